@@ -1,0 +1,6 @@
+#include "shell/Pornire.h"
+
+int main(int argc, char** argv)
+{
+    return PornesteVelmora(argc, argv);
+}

@@ -1,0 +1,15 @@
+#include "questionnaire/TipulSectiune.h"
+
+std::array<Sectiune, kMaxSectiuni> gSectiuni{};
+qint16 gNrSectiuni = 0;
+qint16 gSectiuneCurenta = 0;
+qint16 gIntrebareCurenta = 0;
+
+QString gNume;
+QString gPrenume;
+QString gVarsta;
+QString gAdresa;
+QString gTipHandicap;
+QString gNumeCompletator;
+QString gFunctiaLocMunca;
+QString gDataCompletarii;

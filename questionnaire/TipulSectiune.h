@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// The in-memory questionnaire with the evaluator's answers and the person data.
+// Plain records with fixed-size arrays, read and written directly by the program.
+
+struct Varianta {
+    QString text;
+    qint16 puncte = 0;
+};
+
+struct Intrebare {
+    qint16 variantaAleasa = 0;
+    QString text;
+    qint16 nrVariante = 0;
+    std::array<Varianta, 8> variante{};
+};
+
+struct Sectiune {
+    qint16 nrIntrebari = 0;
+    QString nume;
+    std::array<Intrebare, 21> intrebari{};
+    qint16 punctaj = 0;
+    qint16 punctajMaxim = 0;
+    float procent = 0.0f;
+};
+
+constexpr int kMaxSectiuni = 11;
+constexpr int kMaxIntrebari = 21;
+constexpr int kMaxVariante = 8;
+
+extern std::array<Sectiune, kMaxSectiuni> gSectiuni;
+extern qint16 gNrSectiuni;
+extern qint16 gSectiuneCurenta;
+extern qint16 gIntrebareCurenta;
+
+extern QString gNume;
+extern QString gPrenume;
+extern QString gVarsta;
+extern QString gAdresa;
+extern QString gTipHandicap;
+extern QString gNumeCompletator;
+extern QString gFunctiaLocMunca;
+extern QString gDataCompletarii;

@@ -1,0 +1,4 @@
+#include <QTest>
+class TestChestionar : public QObject { Q_OBJECT };
+QTEST_GUILESS_MAIN(TestChestionar)
+#include "test_chestionar.moc"

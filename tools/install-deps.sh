@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Velmora needs to build, run and be tested.
+#   tools/install-deps.sh          the program
+#   tools/install-deps.sh --tests  also what the tests use (a virtual screen, a PDF printer...)
+set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+packages=(cmake g++ make qt6-base-dev libgl-dev fonts-liberation2 libbenchmark-dev)
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(xvfb xauth x11-utils imagemagick cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils locales)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = "--tests" ]; then
+    # The tests run in the evaluators' locale.
+    if ! locale -a 2>/dev/null | grep -qi '^ro_RO.utf8$'; then
+        $SUDO sed -i 's/^# *ro_RO.UTF-8 UTF-8/ro_RO.UTF-8 UTF-8/' /etc/locale.gen
+        grep -q '^ro_RO.UTF-8 UTF-8' /etc/locale.gen || echo 'ro_RO.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+        $SUDO locale-gen >/dev/null
+    fi
+fi

@@ -1,0 +1,103 @@
+// velmora-resc: writes, reads and checks questionnaire files (resc.dat).
+//   velmora-resc encode questionnaire.json resc.dat
+//   velmora-resc decode resc.dat
+//   velmora-resc check resc.dat
+#include "ChestionarJson.h"
+
+#include "questionnaire/FunctiiBD.h"
+#include "questionnaire/TipulSectiune.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int utilizare()
+{
+    err() << "Utilizare:\n"
+             "  velmora-resc encode chestionar.json resc.dat\n"
+             "  velmora-resc decode resc.dat\n"
+             "  velmora-resc check resc.dat\n";
+    err().flush();
+    return 2;
+}
+
+int esec(const QString& mesaj)
+{
+    err() << "velmora-resc: " << mesaj << '\n';
+    err().flush();
+    return 1;
+}
+
+int codifica(const QString& intrare, const QString& iesire)
+{
+    QFile json(intrare);
+    if (!json.open(QIODevice::ReadOnly))
+        return esec(QStringLiteral("nu pot deschide '%1': %2").arg(intrare, json.errorString()));
+    ChestionarFisier chestionar;
+    QString eroare;
+    QByteArray octeti;
+    if (!CitesteJson(json.readAll(), chestionar, eroare) || !CodificaChestionar(chestionar, octeti, eroare))
+        return esec(QStringLiteral("%1: %2").arg(intrare, eroare));
+    QSaveFile fisier(iesire);
+    if (!fisier.open(QIODevice::WriteOnly) || fisier.write(octeti) != octeti.size() || !fisier.flush() ||
+        !fisier.commit())
+        return esec(QStringLiteral("nu pot scrie '%1': %2").arg(iesire, fisier.errorString()));
+    return 0;
+}
+
+int decodifica(const QString& cale)
+{
+    try {
+        CitesteChestionar(cale);
+    } catch (const EroareChestionar& e) {
+        return esec(e.mesaj());
+    }
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return esec(QStringLiteral("nu pot scrie la iesirea standard"));
+    out.write(ScrieJson(ChestionarDinModel()));
+    return 0;
+}
+
+int verifica(const QString& cale)
+{
+    try {
+        CitesteChestionar(cale);
+    } catch (const EroareChestionar& e) {
+        return esec(e.mesaj());
+    }
+    const QStringList probleme = VerificaLimite(ChestionarDinModel());
+    QTextStream out(stdout);
+    if (probleme.isEmpty()) {
+        out << cale << ": " << gNrSectiuni << " sectiuni, chestionarul poate fi folosit.\n";
+        return 0;
+    }
+    for (const QString& p : probleme)
+        err() << cale << ": " << p << '\n';
+    err().flush();
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == QLatin1String("encode"))
+        return codifica(args[1], args[2]);
+    if (args.size() == 2 && args[0] == QLatin1String("decode"))
+        return decodifica(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("check"))
+        return verifica(args[1]);
+    return utilizare();
+}
