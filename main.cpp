@@ -1,4 +1,4 @@
-#include "shell/Pornire.h"
+#include "screens/Pornire.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,14 @@
-#include "shell/Pornire.h"
+#include "screens/Pornire.h"
 
 #include <QApplication>
 #include <QLabel>
+
+QString gCaleAplicatie;
+qint16 gPornire = 0;
+
+void InregistreazaFerestre() {}
+
+void Main() {}
 
 int PornesteVelmora(int argc, char** argv)
 {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+// A picture that acts as a button: the pressed picture while any mouse button is held,
+// the released picture again on release wherever the pointer is, and clicked() only
+// when the release happens over the control. Pictures come from ilsData1 by key.
+class ButonImagine : public QWidget {
+    Q_OBJECT
+public:
+    // Geometry in twips; the keys are the released and pressed pictures ("btnx1", "btnx2").
+    ButonImagine(QWidget* parinte, const QString& cheieEliberat, const QString& cheieApasat, int stanga, int sus,
+                 int latime, int inaltime);
+
+    QString CheieAfisata() const { return m_cheieAfisata; } // "" until the first press
+    QPixmap Imagine() const { return m_imagine; }
+
+signals:
+    void apasat();
+    void eliberat();
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void arataImagine(const QString& cheie);
+
+    QString m_cheieEliberat;
+    QString m_cheieApasat;
+    QString m_cheieAfisata;
+    QPixmap m_imagine;
+};

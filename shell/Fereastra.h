@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/Ferestre.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+// Where a window first appears.
+enum class PozitieStart { CentruEcran, ImplicitSistem };
+
+// The common frame of the program's windows: borderless, no taskbar entry, a fixed size
+// in twips, a back colour, the background picture drawn unscaled from the top-left,
+// an activation step each time it becomes the active window, and dragging by its
+// caption label.
+class Fereastra : public QWidget {
+    Q_OBJECT
+public:
+    Fereastra(IdFereastra id, int latimeTwips, int inaltimeTwips, quint32 culoareBGR, PozitieStart pozitie);
+
+    IdFereastra id() const { return m_id; }
+
+    // Set by the skin step; drawn unscaled from the top-left corner.
+    void SeteazaImagineFundal(const QPixmap& imagine);
+    QPixmap ImagineFundal() const { return m_fundal; }
+
+    // Caption dragging state of the window.
+    bool Deplasare = false;
+    qint16 PozitieX = 0; // pointer position in the caption at the press, twips
+    qint16 PozitieY = 0;
+
+protected:
+    // The window's activation step; runs on every activation.
+    virtual void Activare() {}
+
+    // Makes the label the window's drag handle (press, move, release).
+    void SeteazaEtichetaDeplasare(QLabel* lblCaption);
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* obiect, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    IdFereastra m_id;
+    QPixmap m_fundal;
+    QLabel* m_lblCaption = nullptr;
+};
