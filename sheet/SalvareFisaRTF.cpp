@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 
 QString gTextRTF;
 
@@ -191,24 +192,31 @@ void InchideDocumentRTF()
 
 QByteArray OctetiRTF(const QString& text)
 {
-    QByteArray octeti;
-    octeti.reserve(text.size());
+    // The longest thing one UTF-16 unit becomes: \u-32768?
+    constexpr qsizetype kMaxOctetiPeUnitate = 9;
+    QByteArray octeti(text.size() + text.size() / 8 + kMaxOctetiPeUnitate, Qt::Uninitialized);
+    char* p = octeti.data();
+    char* sfarsit = p + octeti.size();
     for (const QChar c : text) {
+        if (sfarsit - p < kMaxOctetiPeUnitate) {
+            const qsizetype scris = p - octeti.data();
+            octeti.resize(2 * octeti.size());
+            p = octeti.data() + scris;
+            sfarsit = octeti.data() + octeti.size();
+        }
         const char16_t u = c.unicode();
-        if (u < 0x80) {
-            octeti.append(char(u));
+        const int octet = u < 0x80 ? int(u) : Cp1252::laOctet(c);
+        if (octet >= 0) {
+            *p++ = char(octet);
             continue;
         }
-        const int octet = Cp1252::laOctet(c);
-        if (octet >= 0) {
-            octeti.append(char(octet));
-        } else {
-            // RTF writes the UTF-16 code unit as a signed 16-bit number.
-            octeti.append("\\u");
-            octeti.append(QByteArray::number(qint16(u)));
-            octeti.append('?');
-        }
+        // RTF writes the UTF-16 code unit as a signed 16-bit number.
+        *p++ = '\\';
+        *p++ = 'u';
+        p = std::to_chars(p, sfarsit, int(qint16(u))).ptr;
+        *p++ = '?';
     }
+    octeti.truncate(p - octeti.data());
     return octeti;
 }
 
@@ -238,26 +246,30 @@ QString TextSigurRTF(const QString& text)
     const auto special = [](QChar c) {
         return c == u'\\' || c == u'{' || c == u'}' || c.unicode() < 0x20 || c.unicode() == 0x7F;
     };
-    if (std::none_of(text.cbegin(), text.cend(), special))
+    auto it = std::find_if(text.cbegin(), text.cend(), special);
+    if (it == text.cend())
         return text;
 
     QString sigur;
     sigur.reserve(text.size() + 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    auto inceput = text.cbegin();
+    while (it != text.cend()) {
+        sigur.append(QStringView(inceput, it));
+        const QChar c = *it++;
         if (c == u'\\' || c == u'{' || c == u'}') {
             sigur.append(QLatin1Char('\\'));
             sigur.append(c);
         } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
+            if (c == u'\r' && it != text.cend() && *it == u'\n')
+                ++it;
             sigur.append(QLatin1String("\\line "));
         } else if (c == u'\t') {
             sigur.append(QLatin1String("\\tab "));
-        } else if (!special(c)) {
-            sigur.append(c);
         }
+        inceput = it;
+        it = std::find_if(it, text.cend(), special);
     }
+    sigur.append(QStringView(inceput, it));
     return sigur;
 }
 
