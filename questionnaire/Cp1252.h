@@ -5,7 +5,8 @@
 // Windows-1252, the single-byte code page of the questionnaire file and of the sheet.
 // The five bytes the code page leaves undefined map to the code point of the same
 // number, as Windows does, so every byte has a character and back.
-namespace Cp1252 {
+namespace Cp1252
+{
 
 QChar laCaracter(unsigned char octet);
 

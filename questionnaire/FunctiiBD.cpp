@@ -4,8 +4,10 @@
 #include "questionnaire/TipulSectiune.h"
 
 #include <QFile>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 EroareChestionar::EroareChestionar(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
 
@@ -14,53 +16,131 @@ QString EroareChestionar::mesaj() const
     return QString::fromStdString(what());
 }
 
-namespace {
+namespace
+{
 
 constexpr int kLungimeMaximaText = 500;
 
+// Why a stored text cannot be decoded; empty when it can.
+struct RezultatDecodare {
+    QString text;
+    QString motiv;
+};
+
+// Undoes the shift of one stored text given as the bytes of the file. The checks come
+// in the order of the work: a character whose decoded code leaves 0..255 stops the
+// decoding before the text's length does.
+template <typename CodLa> RezultatDecodare decodeaza(qsizetype lungime, CodLa codLa, qint16 cheie)
+{
+    RezultatDecodare r;
+    r.text.resize(std::min<qsizetype>(lungime, kLungimeMaximaText));
+    QChar* iesire = r.text.data();
+    for (qsizetype p = 0; p < lungime; ++p) {
+        const int cod = codLa(p);
+        if (cod < 0) {
+            r.motiv = QStringLiteral("caracterul %1 al textului nu exista in pagina de cod Windows-1252")
+                          .arg(p + 1);
+            return r;
+        }
+        const int suma = cod + cheie;
+        if (suma < 0 || suma > 255) {
+            r.motiv =
+                QStringLiteral("caracterul %1 al textului (codul %2) iese din intervalul 0..255 cand este "
+                               "decodat cu cheia %3")
+                    .arg(p + 1)
+                    .arg(cod)
+                    .arg(cheie);
+            return r;
+        }
+        if (p >= kLungimeMaximaText) {
+            r.motiv = QStringLiteral("textul are mai mult de %1 de caractere").arg(kLungimeMaximaText);
+            return r;
+        }
+        iesire[p] = Cp1252::laCaracter(static_cast<unsigned char>(suma));
+    }
+    return r;
+}
+
+RezultatDecodare decodeazaOcteti(const char* octeti, qsizetype lungime, qint16 cheie)
+{
+    return decodeaza(
+        lungime, [octeti](qsizetype p) { return int(static_cast<unsigned char>(octeti[p])); }, cheie);
+}
+
 // Sequential reading of comma- and line-separated fields, as the questionnaire file
 // is written: blanks before a field are skipped, a field ends at a comma or a line end
-// (CR LF, LF or CR), and a quoted text runs to the next double quote.
-class CititorCampuri {
+// (CR LF, or LF alone for files edited on Linux), and a quoted field runs to the next
+// double quote.
+class CititorCampuri
+{
 public:
-    CititorCampuri(QByteArray date, QString cale) : m_date(std::move(date)), m_cale(std::move(cale)) {}
-
-    bool laSfarsit() const { return m_poz >= m_date.size(); }
-
-    QString citesteText(const QString& camp)
+    CititorCampuri(const QByteArray& date, const QString& cale)
+        : m_date(date.constData()), m_sfarsit(date.constData() + date.size()), m_poz(m_date), m_cale(cale)
     {
-        incepeCamp(camp);
-        QByteArray valoare;
-        if (m_date.at(m_poz) == '"') {
-            const qsizetype sfarsit = m_date.indexOf('"', m_poz + 1);
-            const qsizetype capat = sfarsit < 0 ? m_date.size() : sfarsit;
-            valoare = m_date.mid(m_poz + 1, capat - m_poz - 1);
-            numaraLinii(m_poz, capat);
-            m_poz = sfarsit < 0 ? m_date.size() : sfarsit + 1;
-            // Whatever stands between the closing quote and the separator is dropped.
-            while (!laSfarsit() && !laSeparator())
-                ++m_poz;
-        } else {
-            valoare = citestePanaLaSeparator();
-        }
-        consumaSeparator();
-        return Cp1252::decodeaza(valoare);
     }
 
-    qint16 citesteNumar(const QString& camp, bool esteNumarator)
+    bool laSfarsit() const { return m_poz >= m_sfarsit; }
+
+    struct Camp {
+        const char* inceput;
+        qsizetype lungime;
+    };
+
+    // The raw bytes of the next field, with its separator consumed.
+    Camp citesteCamp(const QString& camp)
     {
-        incepeCamp(camp);
-        const QByteArray brut = citestePanaLaSeparator().trimmed();
+        while (!laSfarsit() && esteBlanc(*m_poz))
+            ++m_poz;
+        if (laSfarsit()) {
+            // Reading stopped at the end of the file, which is on the last line that has text.
+            const bool dupaLinie = m_poz > m_date && (m_poz[-1] == '\n' || m_poz[-1] == '\r');
+            m_linieCamp = dupaLinie && m_linie > 1 ? m_linie - 1 : m_linie;
+            eroare(camp, QStringLiteral("fisierul se termina inainte de acest camp"));
+        }
+        m_linieCamp = m_linie;
+        Camp rezultat{};
+        if (*m_poz == '"') {
+            const char* inceput = m_poz + 1;
+            const auto* ghilimea = static_cast<const char*>(std::memchr(inceput, '"', m_sfarsit - inceput));
+            const char* capat = ghilimea ? ghilimea : m_sfarsit;
+            numaraLinii(inceput, capat);
+            rezultat = {inceput, capat - inceput};
+            m_poz = capat;
+            // Whatever stands between the closing quote and the separator is dropped.
+            while (!laSfarsit() && !esteSeparator(*m_poz))
+                ++m_poz;
+        } else {
+            const char* inceput = m_poz;
+            while (!laSfarsit() && !esteSeparator(*m_poz))
+                ++m_poz;
+            rezultat = {inceput, m_poz - inceput};
+        }
         consumaSeparator();
-        bool ok = false;
-        const qlonglong valoare = brut.toLongLong(&ok, 10);
-        if (!ok || brut.isEmpty())
-            eroare(camp, QStringLiteral("valoarea '%1' nu este un numar intreg").arg(Cp1252::decodeaza(brut)));
-        if (valoare < std::numeric_limits<qint16>::min() || valoare > std::numeric_limits<qint16>::max())
-            eroare(camp, QStringLiteral("numarul %1 nu este intre -32768 si 32767").arg(valoare));
-        if (esteNumarator && valoare == std::numeric_limits<qint16>::min())
-            eroare(camp, QStringLiteral("numarul -32768 nu poate fi folosit ca numar de elemente"));
-        return static_cast<qint16>(valoare);
+        return rezultat;
+    }
+
+    QString decodeazaText(const Camp& text, const QString& camp, qint16 cheie) const
+    {
+        RezultatDecodare r = decodeazaOcteti(text.inceput, text.lungime, cheie);
+        if (!r.motiv.isEmpty())
+            eroare(camp, r.motiv);
+        return std::move(r.text);
+    }
+
+    // A decimal integer with an optional minus sign, within 16 bits. A count of -32768
+    // is refused as well: its last index, the count minus one, would leave 16 bits.
+    qint16 citesteNumar(const QString& camp, const QString& numeNumarator = {})
+    {
+        const auto [inceput, lungime] = citesteCamp(camp);
+        const QByteArray brut = QByteArray(inceput, lungime).trimmed();
+        const std::optional<long> valoare = numarZecimal(brut);
+        if (!valoare)
+            eroare(camp, QStringLiteral("valoarea '%1' nu este un numar intreg").arg(scurtat(brut)));
+        if (*valoare < std::numeric_limits<qint16>::min() || *valoare > std::numeric_limits<qint16>::max())
+            eroare(camp, QStringLiteral("numarul %1 nu este intre -32768 si 32767").arg(scurtat(brut)));
+        if (!numeNumarator.isEmpty() && *valoare == std::numeric_limits<qint16>::min())
+            eroare(camp, QStringLiteral("-32768 nu poate fi folosit ca numar de %1").arg(numeNumarator));
+        return static_cast<qint16>(*valoare);
     }
 
     [[noreturn]] void eroare(const QString& camp, const QString& motiv) const
@@ -73,143 +153,153 @@ public:
     }
 
 private:
-    bool laSeparator() const
-    {
-        const char c = m_date.at(m_poz);
-        return c == ',' || c == '\r' || c == '\n';
-    }
-
-    void incepeCamp(const QString& camp)
-    {
-        while (!laSfarsit() && (m_date.at(m_poz) == ' ' || m_date.at(m_poz) == '\t'))
-            ++m_poz;
-        m_linieCamp = m_linie;
-        if (laSfarsit())
-            eroare(camp, QStringLiteral("fisierul se termina inainte de acest camp"));
-    }
-
-    QByteArray citestePanaLaSeparator()
-    {
-        const qsizetype inceput = m_poz;
-        while (!laSfarsit() && !laSeparator())
-            ++m_poz;
-        return m_date.mid(inceput, m_poz - inceput);
-    }
+    static bool esteSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
+    static bool esteBlanc(char c) { return c == ' ' || c == '\t'; }
 
     void consumaSeparator()
     {
-        while (!laSfarsit() && (m_date.at(m_poz) == ' ' || m_date.at(m_poz) == '\t'))
-            ++m_poz;
         if (laSfarsit())
             return;
-        const char c = m_date.at(m_poz);
-        if (c == ',') {
+        if (*m_poz == ',') {
             ++m_poz;
-        } else if (c == '\r') {
+        } else if (*m_poz == '\r') {
             ++m_poz;
-            if (!laSfarsit() && m_date.at(m_poz) == '\n')
+            if (!laSfarsit() && *m_poz == '\n')
                 ++m_poz;
             ++m_linie;
-        } else if (c == '\n') {
+        } else if (*m_poz == '\n') {
             ++m_poz;
             ++m_linie;
         }
     }
 
-    void numaraLinii(qsizetype de, qsizetype pana)
+    void numaraLinii(const char* de, const char* pana)
     {
-        for (qsizetype i = de; i < pana; ++i) {
-            if (m_date.at(i) == '\n' || (m_date.at(i) == '\r' && (i + 1 >= pana || m_date.at(i + 1) != '\n')))
+        for (const char* c = de; c < pana; ++c) {
+            if (*c == '\n' || (*c == '\r' && (c + 1 >= pana || c[1] != '\n')))
                 ++m_linie;
         }
     }
 
-    QByteArray m_date;
+    static std::optional<long> numarZecimal(const QByteArray& text)
+    {
+        qsizetype i = 0;
+        const bool negativ = !text.isEmpty() && text.front() == '-';
+        if (negativ)
+            ++i;
+        if (i >= text.size())
+            return std::nullopt;
+        long valoare = 0;
+        for (; i < text.size(); ++i) {
+            const char c = text.at(i);
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            // Anything past 16 bits is out of range however long it goes on.
+            if (valoare <= 100000)
+                valoare = valoare * 10 + (c - '0');
+        }
+        return negativ ? -valoare : valoare;
+    }
+
+    static QString scurtat(const QByteArray& brut)
+    {
+        const QString text = Cp1252::decodeaza(brut.left(40));
+        return brut.size() > 40 ? text + QStringLiteral("...") : text;
+    }
+
+    const char* m_date;
+    const char* m_sfarsit;
+    const char* m_poz;
     QString m_cale;
-    qsizetype m_poz = 0;
     int m_linie = 1;
     int m_linieCamp = 1;
 };
 
-QString decodeazaCamp(CititorCampuri& cititor, const QString& camp, const QString& text, qint16 cheie)
+QString numeIntrebare(int j, int i)
 {
-    try {
-        return DecodeazaText(text, cheie);
-    } catch (const EroareChestionar& e) {
-        cititor.eroare(camp, e.mesaj());
+    return QStringLiteral("intrebarii %1 din sectiunea %2").arg(j + 1).arg(i + 1);
+}
+
+void citesteVariante(CititorCampuri& cititor, Intrebare& q, int j, int i)
+{
+    for (int k = 0; k < q.nrVariante; ++k) {
+        const QString varianta = QStringLiteral("variantei %1 a %2").arg(k + 1).arg(numeIntrebare(j, i));
+        const QString campText = QStringLiteral("'textul %1'").arg(varianta);
+        const auto text = cititor.citesteCamp(campText);
+        if (k >= kMaxVariante) {
+            cititor.eroare(campText,
+                           QStringLiteral("intrebarea %1 din sectiunea %2 are mai mult de %3 variante")
+                               .arg(j + 1)
+                               .arg(i + 1)
+                               .arg(kMaxVariante));
+        }
+        Varianta& v = q.variante[k];
+        v.text = cititor.decodeazaText(text, campText, kCheieVarianta);
+        v.puncte = cititor.citesteNumar(QStringLiteral("'punctajul %1'").arg(varianta));
     }
 }
 
-void verificaIndex(CititorCampuri& cititor, const QString& camp, int index, int limita, const QString& ce)
+void citesteIntrebari(CititorCampuri& cititor, Sectiune& s, int i)
 {
-    if (index >= limita)
-        cititor.eroare(camp, QStringLiteral("%1 (cel mult %2 sunt permise)").arg(ce).arg(limita));
+    for (int j = 0; j < s.nrIntrebari; ++j) {
+        const QString campText = QStringLiteral("'textul %1'").arg(numeIntrebare(j, i));
+        const auto text = cititor.citesteCamp(campText);
+        if (j >= kMaxIntrebari) {
+            cititor.eroare(
+                campText,
+                QStringLiteral("sectiunea %1 are mai mult de %2 de intrebari").arg(i + 1).arg(kMaxIntrebari));
+        }
+        Intrebare& q = s.intrebari[j];
+        q.text = cititor.decodeazaText(text, campText, kCheieIntrebare);
+        q.nrVariante =
+            cititor.citesteNumar(QStringLiteral("'numarul de variante al %1'").arg(numeIntrebare(j, i)),
+                                 QStringLiteral("variante"));
+        citesteVariante(cititor, q, j, i);
+    }
 }
 
 } // namespace
 
 QString DecodeazaText(const QString& text, qint16 cheie)
 {
-    QString rezultat;
-    rezultat.reserve(text.size());
-    for (qsizetype p = 0; p < text.size(); ++p) {
-        if (p >= kLungimeMaximaText)
-            throw EroareChestionar(QStringLiteral("textul are mai mult de %1 de caractere").arg(kLungimeMaximaText));
-        const int cod = Cp1252::laOctet(text.at(p));
-        if (cod < 0)
-            throw EroareChestionar(
-                QStringLiteral("caracterul %1 nu exista in pagina de cod Windows-1252").arg(p + 1));
-        const int suma = cod + cheie;
-        if (suma < 0 || suma > 255)
-            throw EroareChestionar(
-                QStringLiteral("caracterul %1 decodat iese din intervalul 0..255 (depasire)").arg(p + 1));
-        rezultat.append(Cp1252::laCaracter(static_cast<unsigned char>(suma)));
+    RezultatDecodare r = decodeaza(
+        text.size(), [&text](qsizetype p) { return Cp1252::laOctet(text.at(p)); }, cheie);
+    if (!r.motiv.isEmpty()) {
+        r.motiv[0] = r.motiv[0].toUpper();
+        throw EroareChestionar(QStringLiteral("Textul nu poate fi decodat: %1.").arg(r.motiv));
     }
-    return rezultat;
+    return std::move(r.text);
 }
 
 void CitesteChestionar(const QString& cale)
 {
     QFile fisier(cale);
-    if (!fisier.open(QIODevice::ReadOnly))
+    if (!fisier.open(QIODevice::ReadOnly)) {
         throw EroareChestionar(QStringLiteral("Fisierul chestionarului '%1' nu poate fi deschis: %2.")
                                    .arg(cale, fisier.errorString()));
-    CititorCampuri cititor(fisier.readAll(), cale);
+    }
+    const QByteArray date = fisier.readAll();
+    if (fisier.error() != QFileDevice::NoError) {
+        throw EroareChestionar(QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: %2.")
+                                   .arg(cale, fisier.errorString()));
+    }
     fisier.close();
 
-    // Read into a fresh copy so that a failure leaves the model as it was.
+    // Read into a fresh copy, so that a failure leaves the model as it was.
     auto sectiuni = std::make_unique<std::array<Sectiune, kMaxSectiuni>>();
+    CititorCampuri cititor(date, cale);
     int i = 0;
     while (!cititor.laSfarsit()) {
-        const QString nrS = QString::number(i + 1);
-        const QString campTitlu = QStringLiteral("'titlul sectiunii %1'").arg(nrS);
-        const QString titlu = cititor.citesteText(campTitlu);
-        verificaIndex(cititor, campTitlu, i, kMaxSectiuni, QStringLiteral("o sectiune in plus"));
+        const QString campTitlu = QStringLiteral("'titlul sectiunii %1'").arg(i + 1);
+        const auto titlu = cititor.citesteCamp(campTitlu);
+        if (i >= kMaxSectiuni)
+            cititor.eroare(campTitlu,
+                           QStringLiteral("fisierul are mai mult de %1 sectiuni").arg(kMaxSectiuni));
         Sectiune& s = (*sectiuni)[i];
-        s.nume = decodeazaCamp(cititor, campTitlu, titlu, kCheieSectiune);
-        s.nrIntrebari = cititor.citesteNumar(QStringLiteral("'numarul de intrebari al sectiunii %1'").arg(nrS), true);
-        for (int j = 0; j < s.nrIntrebari; ++j) {
-            const QString nrI = QStringLiteral("intrebarii %1 din sectiunea %2").arg(j + 1).arg(nrS);
-            const QString campText = QStringLiteral("'textul %1'").arg(nrI);
-            const QString text = cititor.citesteText(campText);
-            verificaIndex(cititor, campText, j, kMaxIntrebari,
-                          QStringLiteral("sectiunea %1 are o intrebare in plus").arg(nrS));
-            Intrebare& q = s.intrebari[j];
-            q.text = decodeazaCamp(cititor, campText, text, kCheieIntrebare);
-            q.nrVariante = cititor.citesteNumar(QStringLiteral("'numarul de variante al %1'").arg(nrI), true);
-            for (int k = 0; k < q.nrVariante; ++k) {
-                const QString nrV = QStringLiteral("variantei %1 a %2").arg(k + 1).arg(nrI);
-                const QString campVar = QStringLiteral("'textul %1'").arg(nrV);
-                const QString textVar = cititor.citesteText(campVar);
-                verificaIndex(cititor, campVar, k, kMaxVariante,
-                              QStringLiteral("intrebarea %1 din sectiunea %2 are o varianta in plus")
-                                  .arg(j + 1)
-                                  .arg(nrS));
-                Varianta& v = q.variante[k];
-                v.text = decodeazaCamp(cititor, campVar, textVar, kCheieVarianta);
-                v.puncte = cititor.citesteNumar(QStringLiteral("'punctajul %1'").arg(nrV), false);
-            }
-        }
+        s.nume = cititor.decodeazaText(titlu, campTitlu, kCheieSectiune);
+        s.nrIntrebari = cititor.citesteNumar(
+            QStringLiteral("'numarul de intrebari al sectiunii %1'").arg(i + 1), QStringLiteral("intrebari"));
+        citesteIntrebari(cititor, s, i);
         ++i;
     }
     gSectiuni = std::move(*sectiuni);

@@ -14,7 +14,8 @@ constexpr qint16 kCheieVarianta = 8;
 
 // A questionnaire file that cannot be read. The message is a Romanian sentence for
 // the user that names the file, the line and the field where reading stopped.
-class EroareChestionar : public std::runtime_error {
+class EroareChestionar : public std::runtime_error
+{
 public:
     explicit EroareChestionar(const QString& mesaj);
     QString mesaj() const;
@@ -24,8 +25,9 @@ public:
 // Throws EroareChestionar; on failure gSectiuni and gNrSectiuni are left as they were.
 void CitesteChestionar(const QString& cale);
 
-// Undoes the shift of a stored text. Throws EroareChestionar for a text longer than
-// 500 characters or a character whose shifted code leaves 0..255.
+// Undoes the shift of a stored text; the result has the same length. Throws
+// EroareChestionar for a text longer than 500 characters, a character that Windows-1252
+// cannot hold, or one whose shifted code leaves 0..255.
 QString DecodeazaText(const QString& text, qint16 cheie);
 
 // Prepares the model for a new sheet: clears the person's data (the age becomes "0",

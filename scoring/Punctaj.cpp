@@ -10,18 +10,26 @@ QString EroarePunctaj::mesaj() const
     return QString::fromStdString(what());
 }
 
-namespace {
+namespace
+{
 
-bool incape16(long long valoare)
+bool incape16(double valoare)
 {
     return valoare >= std::numeric_limits<qint16>::min() && valoare <= std::numeric_limits<qint16>::max();
 }
 
-qint16 adunaVerificat(qint16 a, qint16 b, const QString& ce)
+[[noreturn]] void nuPoateFiPunctata(const Sectiune& s, const QString& motiv)
 {
-    const long long suma = static_cast<long long>(a) + b;
+    throw EroarePunctaj(QStringLiteral("Sectiunea '%1' nu poate fi punctata: %2. Rezultatele ei anterioare "
+                                       "au ramas neschimbate.")
+                            .arg(s.nume, motiv));
+}
+
+qint16 adunaVerificat(const Sectiune& s, qint16 a, qint16 b, const QString& ce)
+{
+    const int suma = int(a) + int(b);
     if (!incape16(suma))
-        throw EroarePunctaj(QStringLiteral("%1 depaseste intervalul -32768..32767").arg(ce));
+        nuPoateFiPunctata(s, QStringLiteral("%1 depaseste intervalul -32768..32767").arg(ce));
     return static_cast<qint16>(suma);
 }
 
@@ -39,10 +47,14 @@ qint16 PunctajMaximIntrebare(const Intrebare& intrebare)
 
 float Rotunjeste2(float valoare)
 {
+    // The product of a float and 100 is exact in double precision; nearbyint rounds
+    // ties to the even hundredth under the default rounding mode.
     const double sutimi = std::nearbyint(static_cast<double>(valoare) * 100.0);
-    if (!std::isfinite(sutimi) || sutimi < std::numeric_limits<qint16>::min() ||
-        sutimi > std::numeric_limits<qint16>::max())
-        throw EroarePunctaj(QStringLiteral("procentul %1 nu poate fi rotunjit (depasire)").arg(valoare));
+    if (!std::isfinite(sutimi) || !incape16(sutimi)) {
+        throw EroarePunctaj(
+            QStringLiteral("Valoarea %1 nu poate fi rotunjita la doua zecimale: este prea mare (depasire).")
+                .arg(static_cast<double>(valoare)));
+    }
     return static_cast<float>(sutimi / 100.0);
 }
 
@@ -59,26 +71,34 @@ QString TextProcent(float procent, const QLocale& locala)
 void CalculeazaPunctajSectiune(Sectiune& s)
 {
     qint16 punctaj = 0;
-    qint16 maxim = 0;
     for (int j = 0; j < s.nrIntrebari && j < kMaxIntrebari; ++j) {
         const Intrebare& q = s.intrebari[j];
-        const int aleasa = q.variantaAleasa;
-        if (aleasa < 0 || aleasa >= kMaxVariante)
-            throw EroarePunctaj(QStringLiteral("intrebarea %1 are un raspuns inexistent").arg(j + 1));
-        punctaj = adunaVerificat(punctaj, q.variante[aleasa].puncte, QStringLiteral("Punctajul realizat"));
+        if (q.variantaAleasa < 0 || q.variantaAleasa >= kMaxVariante)
+            nuPoateFiPunctata(s, QStringLiteral("intrebarea %1 are un raspuns care nu exista").arg(j + 1));
+        punctaj = adunaVerificat(s, punctaj, q.variante[q.variantaAleasa].puncte,
+                                 QStringLiteral("suma punctelor realizate"));
     }
+    qint16 maxim = 0;
     for (int j = 0; j < s.nrIntrebari && j < kMaxIntrebari; ++j)
-        maxim = adunaVerificat(maxim, PunctajMaximIntrebare(s.intrebari[j]), QStringLiteral("Punctajul maxim"));
+        maxim = adunaVerificat(s, maxim, PunctajMaximIntrebare(s.intrebari[j]),
+                               QStringLiteral("punctajul maxim"));
 
-    const long long produs = static_cast<long long>(punctaj) * 100;
-    if (!incape16(produs))
-        throw EroarePunctaj(QStringLiteral("punctajul realizat %1 este prea mare (cel mult 327 in valoare "
-                                           "absoluta)")
-                                .arg(punctaj));
+    const int produs = int(punctaj) * 100;
+    if (!incape16(produs)) {
+        nuPoateFiPunctata(s,
+                          QStringLiteral("punctajul realizat %1 este prea mare pentru calculul procentului "
+                                         "(cel mult 327 in valoare absoluta)")
+                              .arg(punctaj));
+    }
     if (maxim == 0)
-        throw EroarePunctaj(QStringLiteral("punctajul maxim este 0, deci procentul nu poate fi calculat"));
+        nuPoateFiPunctata(s, QStringLiteral("punctajul maxim este 0, deci procentul nu poate fi calculat"));
     const float procent = static_cast<float>(static_cast<double>(produs) / maxim);
-    Rotunjeste2(procent); // the percentage must also be showable
+    // The percentage is shown rounded to two decimals; one that cannot be rounded
+    // would fail later, on the screen or on the sheet.
+    const double sutimi = std::nearbyint(static_cast<double>(procent) * 100.0);
+    if (!incape16(sutimi))
+        nuPoateFiPunctata(
+            s, QStringLiteral("procentul %1 nu poate fi afisat").arg(static_cast<double>(procent)));
 
     s.punctaj = punctaj;
     s.punctajMaxim = maxim;

@@ -10,7 +10,8 @@
 
 // A section that cannot be scored (a sum that leaves 16 bits, a maximum of 0...).
 // The message is a Romanian sentence for the user.
-class EroarePunctaj : public std::runtime_error {
+class EroarePunctaj : public std::runtime_error
+{
 public:
     explicit EroarePunctaj(const QString& mesaj);
     QString mesaj() const;

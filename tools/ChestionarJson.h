@@ -25,15 +25,21 @@ struct SectiuneFisier {
 using ChestionarFisier = QList<SectiuneFisier>;
 
 // JSON shape: {"sections":[{"title":..,"questions":[{"text":..,"variants":[{"text":..,"points":3}]}]}]}
+// Fails, naming the place, for invalid JSON, a missing member or points outside 16 bits.
 bool CitesteJson(const QByteArray& json, ChestionarFisier& chestionar, QString& eroare);
 QByteArray ScrieJson(const ChestionarFisier& chestionar);
 
 // The bytes of a questionnaire file (quoted fields, CR LF, Windows-1252, shifted texts).
-// Fails, naming the text, for anything the file cannot store.
+// Fails, naming the place, for a text the file cannot store (a double quote, a line end,
+// more than 500 characters, a character outside Windows-1252 or one that the shift
+// takes out of 0..255 or onto a double quote or a line end) and for more sections,
+// questions or variants than the program can read.
 bool CodificaChestionar(const ChestionarFisier& chestionar, QByteArray& octeti, QString& eroare);
 
 // The questionnaire currently held in the program's model.
 ChestionarFisier ChestionarDinModel();
 
-// Every limit that would bite once the program uses the questionnaire.
+// Every limit that would bite once the program uses the questionnaire: no section or more
+// than 8, negative points, a section whose maximum is not within 1..327 or whose achieved
+// total could leave -327..327. Empty when the questionnaire is fully usable.
 QStringList VerificaLimite(const ChestionarFisier& chestionar);

@@ -12,7 +12,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
-namespace {
+namespace
+{
 
 QTextStream& err()
 {
@@ -54,37 +55,41 @@ int codifica(const QString& intrare, const QString& iesire)
     return 0;
 }
 
-int decodifica(const QString& cale)
+bool citesteFisier(const QString& cale)
 {
     try {
         CitesteChestionar(cale);
+        return true;
     } catch (const EroareChestionar& e) {
-        return esec(e.mesaj());
+        esec(e.mesaj());
+        return false;
     }
+}
+
+int decodifica(const QString& cale)
+{
+    if (!citesteFisier(cale))
+        return 1;
     QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
+    const QByteArray json = ScrieJson(ChestionarDinModel());
+    if (!out.open(stdout, QIODevice::WriteOnly) || out.write(json) != json.size() || !out.flush())
         return esec(QStringLiteral("nu pot scrie la iesirea standard"));
-    out.write(ScrieJson(ChestionarDinModel()));
     return 0;
 }
 
 int verifica(const QString& cale)
 {
-    try {
-        CitesteChestionar(cale);
-    } catch (const EroareChestionar& e) {
-        return esec(e.mesaj());
-    }
+    if (!citesteFisier(cale))
+        return 1;
     const QStringList probleme = VerificaLimite(ChestionarDinModel());
-    QTextStream out(stdout);
     if (probleme.isEmpty()) {
-        out << cale << ": " << gNrSectiuni << " sectiuni, chestionarul poate fi folosit.\n";
+        QTextStream(stdout) << cale << ": " << gNrSectiuni << " sectiuni, chestionarul poate fi folosit.\n";
         return 0;
     }
     for (const QString& p : probleme)
         err() << cale << ": " << p << '\n';
-    err().flush();
-    return 1;
+    return esec(
+        QStringLiteral("'%1' nu poate fi folosit de program (%2 probleme).").arg(cale).arg(probleme.size()));
 }
 
 } // namespace
