@@ -264,10 +264,8 @@ QString DecodeazaText(const QString& text, qint16 cheie)
 {
     RezultatDecodare r = decodeaza(
         text.size(), [&text](qsizetype p) { return Cp1252::laOctet(text.at(p)); }, cheie);
-    if (!r.motiv.isEmpty()) {
-        r.motiv[0] = r.motiv[0].toUpper();
+    if (!r.motiv.isEmpty())
         throw EroareChestionar(QStringLiteral("Textul nu poate fi decodat: %1.").arg(r.motiv));
-    }
     return std::move(r.text);
 }
 
