@@ -67,6 +67,37 @@ RezultatDecodare decodeazaOcteti(const char* octeti, qsizetype lungime, qint16 c
         lungime, [octeti](qsizetype p) { return int(static_cast<unsigned char>(octeti[p])); }, cheie);
 }
 
+// Which field of the file is being read. Its name is only put into words when reading
+// fails, so that a good file costs no text formatting.
+struct Loc {
+    enum Fel { Titlu, NrIntrebari, TextIntrebare, NrVariante, TextVarianta, Punctaj };
+    Fel fel;
+    int i = 0; // section
+    int j = 0; // question
+    int k = 0; // variant
+
+    QString nume() const
+    {
+        const QString intrebare = QStringLiteral("intrebarii %1 din sectiunea %2").arg(j + 1).arg(i + 1);
+        const QString varianta = QStringLiteral("variantei %1 a %2").arg(k + 1).arg(intrebare);
+        switch (fel) {
+        case Titlu:
+            return QStringLiteral("'titlul sectiunii %1'").arg(i + 1);
+        case NrIntrebari:
+            return QStringLiteral("'numarul de intrebari al sectiunii %1'").arg(i + 1);
+        case TextIntrebare:
+            return QStringLiteral("'textul %1'").arg(intrebare);
+        case NrVariante:
+            return QStringLiteral("'numarul de variante al %1'").arg(intrebare);
+        case TextVarianta:
+            return QStringLiteral("'textul %1'").arg(varianta);
+        case Punctaj:
+            return QStringLiteral("'punctajul %1'").arg(varianta);
+        }
+        return {};
+    }
+};
+
 // Sequential reading of comma- and line-separated fields, as the questionnaire file
 // is written: blanks before a field are skipped, a field ends at a comma or a line end
 // (CR LF, or LF alone for files edited on Linux), and a quoted field runs to the next
@@ -83,11 +114,11 @@ public:
 
     struct Camp {
         const char* inceput;
-        qsizetype lungime;
+        const char* sfarsit;
     };
 
     // The raw bytes of the next field, with its separator consumed.
-    Camp citesteCamp(const QString& camp)
+    Camp citesteCamp(const Loc& loc)
     {
         while (!laSfarsit() && esteBlanc(*m_poz))
             ++m_poz;
@@ -95,7 +126,7 @@ public:
             // Reading stopped at the end of the file, which is on the last line that has text.
             const bool dupaLinie = m_poz > m_date && (m_poz[-1] == '\n' || m_poz[-1] == '\r');
             m_linieCamp = dupaLinie && m_linie > 1 ? m_linie - 1 : m_linie;
-            eroare(camp, QStringLiteral("fisierul se termina inainte de acest camp"));
+            eroare(loc, QStringLiteral("fisierul se termina inainte de acest camp"));
         }
         m_linieCamp = m_linie;
         Camp rezultat{};
@@ -104,7 +135,7 @@ public:
             const auto* ghilimea = static_cast<const char*>(std::memchr(inceput, '"', m_sfarsit - inceput));
             const char* capat = ghilimea ? ghilimea : m_sfarsit;
             numaraLinii(inceput, capat);
-            rezultat = {inceput, capat - inceput};
+            rezultat = {inceput, capat};
             m_poz = capat;
             // Whatever stands between the closing quote and the separator is dropped.
             while (!laSfarsit() && !esteSeparator(*m_poz))
@@ -113,48 +144,54 @@ public:
             const char* inceput = m_poz;
             while (!laSfarsit() && !esteSeparator(*m_poz))
                 ++m_poz;
-            rezultat = {inceput, m_poz - inceput};
+            rezultat = {inceput, m_poz};
         }
         consumaSeparator();
         return rezultat;
     }
 
-    QString decodeazaText(const Camp& text, const QString& camp, qint16 cheie) const
+    QString decodeazaText(const Camp& text, const Loc& loc, qint16 cheie) const
     {
-        RezultatDecodare r = decodeazaOcteti(text.inceput, text.lungime, cheie);
+        RezultatDecodare r = decodeazaOcteti(text.inceput, text.sfarsit - text.inceput, cheie);
         if (!r.motiv.isEmpty())
-            eroare(camp, r.motiv);
+            eroare(loc, r.motiv);
         return std::move(r.text);
     }
 
     // A decimal integer with an optional minus sign, within 16 bits. A count of -32768
     // is refused as well: its last index, the count minus one, would leave 16 bits.
-    qint16 citesteNumar(const QString& camp, const QString& numeNumarator = {})
+    qint16 citesteNumar(const Loc& loc)
     {
-        const auto [inceput, lungime] = citesteCamp(camp);
-        const QByteArray brut = QByteArray(inceput, lungime).trimmed();
-        const std::optional<long> valoare = numarZecimal(brut);
+        Camp camp = citesteCamp(loc);
+        while (camp.inceput < camp.sfarsit && esteSpatiu(*camp.inceput))
+            ++camp.inceput;
+        while (camp.sfarsit > camp.inceput && esteSpatiu(camp.sfarsit[-1]))
+            --camp.sfarsit;
+        const std::optional<long> valoare = numarZecimal(camp);
         if (!valoare)
-            eroare(camp, QStringLiteral("valoarea '%1' nu este un numar intreg").arg(scurtat(brut)));
+            eroare(loc, QStringLiteral("valoarea '%1' nu este un numar intreg").arg(scurtat(camp)));
         if (*valoare < std::numeric_limits<qint16>::min() || *valoare > std::numeric_limits<qint16>::max())
-            eroare(camp, QStringLiteral("numarul %1 nu este intre -32768 si 32767").arg(scurtat(brut)));
-        if (!numeNumarator.isEmpty() && *valoare == std::numeric_limits<qint16>::min())
-            eroare(camp, QStringLiteral("-32768 nu poate fi folosit ca numar de %1").arg(numeNumarator));
+            eroare(loc, QStringLiteral("numarul %1 nu este intre -32768 si 32767").arg(scurtat(camp)));
+        if (*valoare == std::numeric_limits<qint16>::min() && loc.fel == Loc::NrIntrebari)
+            eroare(loc, QStringLiteral("-32768 nu poate fi folosit ca numar de intrebari"));
+        if (*valoare == std::numeric_limits<qint16>::min() && loc.fel == Loc::NrVariante)
+            eroare(loc, QStringLiteral("-32768 nu poate fi folosit ca numar de variante"));
         return static_cast<qint16>(*valoare);
     }
 
-    [[noreturn]] void eroare(const QString& camp, const QString& motiv) const
+    [[noreturn]] void eroare(const Loc& loc, const QString& motiv) const
     {
         throw EroareChestionar(QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: la linia %2, "
                                               "campul %3: %4.")
                                    .arg(m_cale)
                                    .arg(m_linieCamp)
-                                   .arg(camp, motiv));
+                                   .arg(loc.nume(), motiv));
     }
 
 private:
     static bool esteSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
     static bool esteBlanc(char c) { return c == ' ' || c == '\t'; }
+    static bool esteSpatiu(char c) { return esteBlanc(c) || esteSeparator(c) || c == '\v' || c == '\f'; }
 
     void consumaSeparator()
     {
@@ -181,30 +218,30 @@ private:
         }
     }
 
-    static std::optional<long> numarZecimal(const QByteArray& text)
+    static std::optional<long> numarZecimal(const Camp& text)
     {
-        qsizetype i = 0;
-        const bool negativ = !text.isEmpty() && text.front() == '-';
+        const char* c = text.inceput;
+        const bool negativ = c < text.sfarsit && *c == '-';
         if (negativ)
-            ++i;
-        if (i >= text.size())
+            ++c;
+        if (c >= text.sfarsit)
             return std::nullopt;
         long valoare = 0;
-        for (; i < text.size(); ++i) {
-            const char c = text.at(i);
-            if (c < '0' || c > '9')
+        for (; c < text.sfarsit; ++c) {
+            if (*c < '0' || *c > '9')
                 return std::nullopt;
             // Anything past 16 bits is out of range however long it goes on.
             if (valoare <= 100000)
-                valoare = valoare * 10 + (c - '0');
+                valoare = valoare * 10 + (*c - '0');
         }
         return negativ ? -valoare : valoare;
     }
 
-    static QString scurtat(const QByteArray& brut)
+    static QString scurtat(const Camp& camp)
     {
-        const QString text = Cp1252::decodeaza(brut.left(40));
-        return brut.size() > 40 ? text + QStringLiteral("...") : text;
+        const qsizetype lungime = camp.sfarsit - camp.inceput;
+        const QString text = Cp1252::decodeaza(QByteArray(camp.inceput, std::min<qsizetype>(lungime, 40)));
+        return lungime > 40 ? text + QStringLiteral("...") : text;
     }
 
     const char* m_date;
@@ -215,46 +252,37 @@ private:
     int m_linieCamp = 1;
 };
 
-QString numeIntrebare(int j, int i)
-{
-    return QStringLiteral("intrebarii %1 din sectiunea %2").arg(j + 1).arg(i + 1);
-}
-
-void citesteVariante(CititorCampuri& cititor, Intrebare& q, int j, int i)
+void citesteVariante(CititorCampuri& cititor, Intrebare& q, int i, int j)
 {
     for (int k = 0; k < q.nrVariante; ++k) {
-        const QString varianta = QStringLiteral("variantei %1 a %2").arg(k + 1).arg(numeIntrebare(j, i));
-        const QString campText = QStringLiteral("'textul %1'").arg(varianta);
-        const auto text = cititor.citesteCamp(campText);
+        const Loc loc{Loc::TextVarianta, i, j, k};
+        const auto text = cititor.citesteCamp(loc);
         if (k >= kMaxVariante) {
-            cititor.eroare(campText,
-                           QStringLiteral("intrebarea %1 din sectiunea %2 are mai mult de %3 variante")
-                               .arg(j + 1)
-                               .arg(i + 1)
-                               .arg(kMaxVariante));
+            cititor.eroare(loc, QStringLiteral("intrebarea %1 din sectiunea %2 are mai mult de %3 variante")
+                                    .arg(j + 1)
+                                    .arg(i + 1)
+                                    .arg(kMaxVariante));
         }
         Varianta& v = q.variante[k];
-        v.text = cititor.decodeazaText(text, campText, kCheieVarianta);
-        v.puncte = cititor.citesteNumar(QStringLiteral("'punctajul %1'").arg(varianta));
+        v.text = cititor.decodeazaText(text, loc, kCheieVarianta);
+        v.puncte = cititor.citesteNumar({Loc::Punctaj, i, j, k});
     }
 }
 
 void citesteIntrebari(CititorCampuri& cititor, Sectiune& s, int i)
 {
     for (int j = 0; j < s.nrIntrebari; ++j) {
-        const QString campText = QStringLiteral("'textul %1'").arg(numeIntrebare(j, i));
-        const auto text = cititor.citesteCamp(campText);
+        const Loc loc{Loc::TextIntrebare, i, j};
+        const auto text = cititor.citesteCamp(loc);
         if (j >= kMaxIntrebari) {
             cititor.eroare(
-                campText,
+                loc,
                 QStringLiteral("sectiunea %1 are mai mult de %2 de intrebari").arg(i + 1).arg(kMaxIntrebari));
         }
         Intrebare& q = s.intrebari[j];
-        q.text = cititor.decodeazaText(text, campText, kCheieIntrebare);
-        q.nrVariante =
-            cititor.citesteNumar(QStringLiteral("'numarul de variante al %1'").arg(numeIntrebare(j, i)),
-                                 QStringLiteral("variante"));
-        citesteVariante(cititor, q, j, i);
+        q.text = cititor.decodeazaText(text, loc, kCheieIntrebare);
+        q.nrVariante = cititor.citesteNumar({Loc::NrVariante, i, j});
+        citesteVariante(cititor, q, i, j);
     }
 }
 
@@ -288,15 +316,13 @@ void CitesteChestionar(const QString& cale)
     CititorCampuri cititor(date, cale);
     int i = 0;
     while (!cititor.laSfarsit()) {
-        const QString campTitlu = QStringLiteral("'titlul sectiunii %1'").arg(i + 1);
-        const auto titlu = cititor.citesteCamp(campTitlu);
+        const Loc loc{Loc::Titlu, i};
+        const auto titlu = cititor.citesteCamp(loc);
         if (i >= kMaxSectiuni)
-            cititor.eroare(campTitlu,
-                           QStringLiteral("fisierul are mai mult de %1 sectiuni").arg(kMaxSectiuni));
+            cititor.eroare(loc, QStringLiteral("fisierul are mai mult de %1 sectiuni").arg(kMaxSectiuni));
         Sectiune& s = (*sectiuni)[i];
-        s.nume = cititor.decodeazaText(titlu, campTitlu, kCheieSectiune);
-        s.nrIntrebari = cititor.citesteNumar(
-            QStringLiteral("'numarul de intrebari al sectiunii %1'").arg(i + 1), QStringLiteral("intrebari"));
+        s.nume = cititor.decodeazaText(titlu, loc, kCheieSectiune);
+        s.nrIntrebari = cititor.citesteNumar({Loc::NrIntrebari, i});
         citesteIntrebari(cititor, s, i);
         ++i;
     }
