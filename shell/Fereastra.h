@@ -3,6 +3,7 @@
 #include "shell/Ferestre.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -39,8 +40,13 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* obiect, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    void lblCaption_MouseDown(QMouseEvent* e);
+    void lblCaption_MouseMove();
+    void lblCaption_MouseUp();
+
     IdFereastra m_id;
     QPixmap m_fundal;
     QLabel* m_lblCaption = nullptr;

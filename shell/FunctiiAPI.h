@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -22,3 +23,11 @@ QPixmap CerereImagine(ListaImagini lista, const QString& cheie);
 // The skin step: a rounded region (100 x 100 pixel corner ellipse) made anew from the
 // window's size, and the background picture of the key.
 void AplicaAspect(QWidget* fereastra, ListaImagini lista, const QString& cheie);
+
+// The fixed picture of a control, which the program never changes: "imgbacksectiune"
+// (745 x 40), "imgbackvarianta" (588 x 46), "imgbackrez" (310 x 168), "logo" (61 x 54) and
+// the window icon "icon" (32 x 32). Null for any other key. Does not load the splash.
+QPixmap ImagineFixa(const QString& cheie);
+
+// The rounded shape of a window of that size in pixels (100 x 100 pixel corner ellipse).
+QRegion RegiuneRotunjita(int latime, int inaltime);

@@ -15,4 +15,7 @@ void DeblocheazaFerestre(IdFereastra cutie);
 
 // An error that ends the program: a readable report to the user and to standard error,
 // then the program ends with a non-zero status.
-void EroareFatala(const QString& mesaj);
+[[noreturn]] void EroareFatala(const QString& mesaj);
+
+// A message's carriage returns (CR or CR LF) as the line breaks of a label.
+QString TextCuRanduri(const QString& text);

@@ -1,0 +1,49 @@
+#include "shell/FunctiiAPI.h"
+
+#include "shell/CatalogImagini.h"
+#include "shell/Fereastra.h"
+#include "shell/Ferestre.h"
+
+#include <QPainterPath>
+#include <QPolygon>
+#include <QRegion>
+
+PozitieCursor gPozitieCursor;
+
+QPixmap CerereImagine(ListaImagini lista, const QString& cheie)
+{
+    // The lists belong to the splash window: asking for a picture loads it again, hidden.
+    Ferestre::Ia(IdFereastra::frmSplash);
+    return CatalogImagini::Imagine(lista, cheie);
+}
+
+QPixmap ImagineFixa(const QString& cheie)
+{
+    return CatalogImagini::ImagineFixa(cheie);
+}
+
+QRegion RegiuneRotunjita(int latime, int inaltime)
+{
+    // A 100 x 100 pixel ellipse at each corner.
+    QPainterPath cale;
+    cale.addRoundedRect(QRectF(0, 0, latime, inaltime), 50, 50);
+    return QRegion(cale.toFillPolygon().toPolygon(), Qt::WindingFill);
+}
+
+void AplicaAspect(QWidget* fereastra, ListaImagini lista, const QString& cheie)
+{
+    if (!fereastra)
+        return;
+    // Made anew from the current size each time; it replaces the previous region.
+    fereastra->setMask(RegiuneRotunjita(fereastra->width(), fereastra->height()));
+
+    const QPixmap fundal = CerereImagine(lista, cheie);
+    if (auto* f = qobject_cast<Fereastra*>(fereastra)) {
+        f->SeteazaImagineFundal(fundal);
+        return;
+    }
+    QPalette p = fereastra->palette();
+    p.setBrush(QPalette::Window, QBrush(fundal));
+    fereastra->setPalette(p);
+    fereastra->setAutoFillBackground(true);
+}

@@ -1,0 +1,49 @@
+#include "shell/frmIB.h"
+
+#include "shell/EtichetaCutie.h"
+#include "shell/FunctiiAPI.h"
+#include "shell/Mesaje.h"
+#include "shell/Twips.h"
+
+std::function<void()> frmIB::DecizieDa;
+std::function<void()> frmIB::DecizieNu;
+
+frmIB::frmIB() : Fereastra(IdFereastra::frmIB, 4680, 3090, 0x0080C0FF, PozitieStart::CentruEcran)
+{
+    setObjectName(QStringLiteral("frmIB"));
+
+    lblCaption = EtichetaTitluCutie(this);
+    lblMessage = EtichetaMesajCutie(this);
+
+    imgDa = new ButonImagine(this, QStringLiteral("btnda1"), QStringLiteral("btnda2"), 3510, 255, 885, 705);
+    imgDa->setObjectName(QStringLiteral("imgDa"));
+    connect(imgDa, &ButonImagine::clicked, this, &frmIB::imgDa_Click);
+
+    imgNu = new ButonImagine(this, QStringLiteral("btnnu1"), QStringLiteral("btnnu2"), 3525, 945, 885, 705);
+    imgNu->setObjectName(QStringLiteral("imgNu"));
+    connect(imgNu, &ButonImagine::clicked, this, &frmIB::imgNu_Click);
+
+    SeteazaEtichetaDeplasare(lblCaption);
+}
+
+void frmIB::Activare()
+{
+    AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmmb"));
+    BlocheazaFerestre(IdFereastra::frmIB);
+}
+
+void frmIB::imgDa_Click()
+{
+    DeblocheazaFerestre(IdFereastra::frmIB);
+    // The decision closes the box where it needs to.
+    if (DecizieDa)
+        DecizieDa();
+}
+
+void frmIB::imgNu_Click()
+{
+    DeblocheazaFerestre(IdFereastra::frmIB);
+    if (DecizieNu)
+        DecizieNu();
+    Ferestre::Inchide(IdFereastra::frmIB);
+}

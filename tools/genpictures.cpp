@@ -1,0 +1,530 @@
+// Draws the skin's pictures: the two keyed lists and the controls' fixed pictures,
+// as JPEGs named after their keys, plus the resource file that lists them.
+//   velmora-genpictures <folder>     (normally the source tree's pictures/)
+// Not run at build time: the generated files are committed.
+
+#include "shell/CatalogImagini.h"
+#include "shell/Twips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+
+const QColor kFundalPanou(0xc4, 0xdf, 0xf5); // the panel's base, also behind the buttons
+const QColor kPanouSus(0xd6, 0xea, 0xfa);
+const QColor kPanouJos(0xa9, 0xcd, 0xee);
+const QColor kBleumarin(0x14, 0x26, 0x5a);
+const QColor kBleumarinDeschis(0x2b, 0x4c, 0x94);
+const QColor kCamp(0xec, 0xf5, 0xfd);
+const QColor kMargineCamp(0x86, 0xae, 0xd6);
+const QString kFont = QStringLiteral("Liberation Sans");
+
+QRectF Tw(double stanga, double sus, double latime, double inaltime)
+{
+    return QRectF(stanga / kTwipsPePixel, sus / kTwipsPePixel, latime / kTwipsPePixel,
+                  inaltime / kTwipsPePixel);
+}
+
+// ---- windows --------------------------------------------------------------------------
+
+struct Fereastra {
+    QColor culoareSpate;    // the window's back colour, seen outside the rounded panel
+    double inaltimeBanda;   // caption band, pixels (0: none)
+    QList<QRectF> campuri;  // inset fields, pixels
+    QList<QRectF> butoaneX; // round close buttons, pixels
+    bool splash = false;
+};
+
+void DeseneazaPanou(QPainter& p, QSize marime, const Fereastra& f)
+{
+    p.fillRect(QRect(QPoint(0, 0), marime), f.culoareSpate);
+    const QRectF r(0.5, 0.5, marime.width() - 1.0, marime.height() - 1.0);
+    QPainterPath contur;
+    contur.addRoundedRect(r, 48, 48);
+
+    // A soft shadow along the edges: darker rings toward the outline.
+    for (int i = 6; i >= 1; --i) {
+        QPainterPath inel;
+        inel.addRoundedRect(r.adjusted(i, i, -i, -i), 48 - i, 48 - i);
+        QColor c = kPanouJos.darker(100 + 6 * (7 - i));
+        p.fillPath(inel, c);
+    }
+    QLinearGradient g(0, 0, 0, marime.height());
+    g.setColorAt(0, kPanouSus);
+    g.setColorAt(1, kPanouJos);
+    QPainterPath interior;
+    interior.addRoundedRect(r.adjusted(6, 6, -6, -6), 42, 42);
+    p.fillPath(interior, g);
+
+    if (f.inaltimeBanda > 0) {
+        p.save();
+        p.setClipPath(contur);
+        QLinearGradient b(0, 0, 0, f.inaltimeBanda);
+        b.setColorAt(0, kBleumarinDeschis);
+        b.setColorAt(1, kBleumarin);
+        p.fillRect(QRectF(0, 0, marime.width(), f.inaltimeBanda), b);
+        p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+        p.drawLine(QPointF(0, f.inaltimeBanda + 0.5), QPointF(marime.width(), f.inaltimeBanda + 0.5));
+        p.restore();
+    }
+    p.setPen(QPen(kBleumarin.lighter(140), 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(contur);
+}
+
+void DeseneazaCamp(QPainter& p, const QRectF& r)
+{
+    // A lighter inset field with a thin shadow on its upper edge.
+    QPainterPath c;
+    c.addRoundedRect(r, 9, 9);
+    p.fillPath(c.translated(0, 1.5), QColor(0x5d, 0x86, 0xb5, 70));
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, kCamp.darker(104));
+    g.setColorAt(0.15, kCamp);
+    g.setColorAt(1, kCamp.lighter(102));
+    p.fillPath(c, g);
+    p.setPen(QPen(kMargineCamp, 1));
+    p.drawPath(c);
+}
+
+QColor Spalat(const QColor& c, bool apasat)
+{
+    if (!apasat)
+        return c;
+    // Pressed: the same face, lighter and greyer.
+    const int gri = qGray(c.rgb());
+    QColor amestec((c.red() + gri) / 2, (c.green() + gri) / 2, (c.blue() + gri) / 2);
+    return amestec.lighter(150);
+}
+
+void DeseneazaFataButon(QPainter& p, const QPainterPath& forma, const QRectF& r, bool apasat)
+{
+    p.fillPath(forma.translated(0, 1.5), QColor(0x10, 0x20, 0x40, 90));
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, Spalat(QColor(0x3d, 0x6e, 0xc0), apasat));
+    g.setColorAt(0.5, Spalat(QColor(0x1c, 0x3f, 0x8a), apasat));
+    g.setColorAt(1, Spalat(QColor(0x0d, 0x24, 0x5e), apasat));
+    p.fillPath(forma, g);
+
+    // The gloss: a pale highlight over the upper half.
+    p.save();
+    p.setClipPath(forma);
+    QRectF lucire = r.adjusted(r.width() * 0.06, 1, -r.width() * 0.06, -r.height() * 0.52);
+    QLinearGradient l(lucire.topLeft(), lucire.bottomLeft());
+    l.setColorAt(0, QColor(255, 255, 255, apasat ? 120 : 150));
+    l.setColorAt(1, QColor(255, 255, 255, 15));
+    QPainterPath pl;
+    pl.addRoundedRect(lucire, lucire.height() / 2, lucire.height() / 2);
+    p.fillPath(pl, l);
+    p.restore();
+
+    p.setPen(QPen(Spalat(QColor(0x0a, 0x1a, 0x45), apasat), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(forma);
+}
+
+void ScrieEticheta(QPainter& p, const QRectF& r, const QString& text, double puncte)
+{
+    QFont f(kFont);
+    f.setBold(true);
+    f.setPixelSize(int(puncte));
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 0, 110));
+    p.drawText(r.translated(0, 1), Qt::AlignCenter, text);
+    p.setPen(Qt::white);
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+void DeseneazaButonX(QPainter& p, const QRectF& r, bool apasat)
+{
+    QPainterPath cerc;
+    cerc.addEllipse(r);
+    DeseneazaFataButon(p, cerc, r, apasat);
+    const QPointF c = r.center();
+    const double d = r.width() * 0.2;
+    p.setPen(QPen(Qt::white, qMax(2.0, r.width() * 0.09), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-d, -d), c + QPointF(d, d));
+    p.drawLine(c + QPointF(-d, d), c + QPointF(d, -d));
+}
+
+QImage Fereastra_(QSize marime, const Fereastra& f)
+{
+    QImage img(marime, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    DeseneazaPanou(p, marime, f);
+    for (const QRectF& c : f.campuri)
+        DeseneazaCamp(p, c);
+    for (const QRectF& x : f.butoaneX)
+        DeseneazaButonX(p, x, false);
+    if (f.splash) {
+        // A quiet ornament under the title.
+        p.setPen(QPen(QColor(0x2b, 0x4c, 0x94, 120), 2));
+        p.drawLine(QPointF(60, 178), QPointF(marime.width() - 60, 178));
+    }
+    return img;
+}
+
+Fereastra Def(quint32 bgr, double bandaTwips)
+{
+    Fereastra f;
+    f.culoareSpate = CuloareBGR(bgr);
+    f.inaltimeBanda = bandaTwips / kTwipsPePixel;
+    return f;
+}
+
+// A round close button drawn into the window picture under the window's imgX.
+QRectF CercSub(double stanga, double sus)
+{
+    return Tw(stanga, sus, 735, 720).adjusted(3, 3, -3, -3);
+}
+
+QImage FereastraDupaCheie(const QString& cheie, QSize marime)
+{
+    if (cheie == "frmdate") {
+        Fereastra f = Def(0x0080C0FF, 330);
+        f.campuri = {Tw(330, 870, 7800, 5000)};
+        return Fereastra_(marime, f);
+    }
+    if (cheie == "frmmain") {
+        Fereastra f = Def(0x00E0E0E0, 435);
+        f.campuri = {Tw(300, 690, 1095, 990), Tw(1680, 705, 8580, 1215), Tw(75, 2220, 11370, 5010),
+                     Tw(3090, 7815, 5130, 600)};
+        return Fereastra_(marime, f);
+    }
+    if (cheie == "frmtest") {
+        Fereastra f = Def(0x0080C0FF, 330);
+        f.campuri = {Tw(300, 735, 7965, 1080), Tw(285, 1665, 9000, 5055), Tw(6075, 6825, 2940, 735)};
+        f.butoaneX = {CercSub(8460, 285)};
+        return Fereastra_(marime, f);
+    }
+    if (cheie == "frmmb") {
+        Fereastra f = Def(0x0080C0FF, 330);
+        f.campuri = {Tw(405, 570, 3045, 2190)};
+        f.butoaneX = {CercSub(3615, 285)};
+        return Fereastra_(marime, f);
+    }
+    if (cheie == "frmsalveaza") {
+        Fereastra f = Def(0x0080C0FF, 330);
+        f.campuri = {Tw(165, 660, 4230, 2415)};
+        return Fereastra_(marime, f);
+    }
+    if (cheie == "frmnf") {
+        Fereastra f = Def(0x0080C0FF, 330);
+        f.campuri = {Tw(225, 435, 3900, 570)};
+        return Fereastra_(marime, f);
+    }
+    if (cheie == "frmsplash") {
+        Fereastra f = Def(0x0080C0FF, 0);
+        f.campuri = {Tw(360, 420, 6660, 2100)};
+        f.splash = true;
+        return Fereastra_(marime, f);
+    }
+    return QImage();
+}
+
+// ---- buttons --------------------------------------------------------------------------
+
+QImage Gol(QSize marime)
+{
+    QImage img(marime, QImage::Format_RGB32);
+    img.fill(kFundalPanou);
+    return img;
+}
+
+QImage Pastila(QSize marime, const QString& text, bool apasat)
+{
+    QImage img = Gol(marime);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(1, 1, marime.width() - 2, marime.height() - 3.5);
+    QPainterPath forma;
+    forma.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    DeseneazaFataButon(p, forma, r, apasat);
+    ScrieEticheta(p, r, text, 11.5);
+    return img;
+}
+
+QImage PatratRotunjit(QSize marime, const QString& text, bool apasat)
+{
+    QImage img = Gol(marime);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(3, 3, marime.width() - 6, marime.height() - 7);
+    QPainterPath forma;
+    forma.addRoundedRect(r, 10, 10);
+    DeseneazaFataButon(p, forma, r, apasat);
+    ScrieEticheta(p, r, text, 17);
+    return img;
+}
+
+QImage Glont(QSize marime, bool spreDreapta, bool apasat)
+{
+    QImage img = Gol(marime);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(2, 2, marime.width() - 4, marime.height() - 5.5);
+    const double raza = r.height() / 2;
+    QPainterPath forma;
+    // Rounded at the back, pointed toward the direction of travel.
+    if (spreDreapta) {
+        forma.moveTo(r.left() + raza, r.top());
+        forma.lineTo(r.right() - raza, r.top());
+        forma.lineTo(r.right(), r.center().y());
+        forma.lineTo(r.right() - raza, r.bottom());
+        forma.lineTo(r.left() + raza, r.bottom());
+        forma.arcTo(QRectF(r.left(), r.top(), 2 * raza, r.height()), 270, -180);
+    } else {
+        forma.moveTo(r.right() - raza, r.top());
+        forma.lineTo(r.left() + raza, r.top());
+        forma.lineTo(r.left(), r.center().y());
+        forma.lineTo(r.left() + raza, r.bottom());
+        forma.lineTo(r.right() - raza, r.bottom());
+        forma.arcTo(QRectF(r.right() - 2 * raza, r.top(), 2 * raza, r.height()), 270, 180);
+    }
+    forma.closeSubpath();
+    DeseneazaFataButon(p, forma, r, apasat);
+    ScrieEticheta(p, r, spreDreapta ? QStringLiteral(">") : QStringLiteral("<"), 24);
+    return img;
+}
+
+QImage Rotund(QSize marime, const std::function<void(QPainter&, const QRectF&)>& semn, bool apasat)
+{
+    QImage img = Gol(marime);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double d = qMin(marime.width(), marime.height()) - 5.0;
+    const QRectF r((marime.width() - d) / 2, 1.5, d, d);
+    QPainterPath cerc;
+    cerc.addEllipse(r);
+    DeseneazaFataButon(p, cerc, r, apasat);
+    semn(p, r);
+    return img;
+}
+
+void SemnX(QPainter& p, const QRectF& r)
+{
+    const QPointF c = r.center();
+    const double d = r.width() * 0.2;
+    p.setPen(QPen(Qt::white, r.width() * 0.1, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-d, -d), c + QPointF(d, d));
+    p.drawLine(c + QPointF(-d, d), c + QPointF(d, -d));
+}
+
+void SemnOK(QPainter& p, const QRectF& r)
+{
+    ScrieEticheta(p, r, QStringLiteral("OK"), 15);
+}
+
+void SemnDosar(QPainter& p, const QRectF& r)
+{
+    const QRectF d = r.adjusted(r.width() * 0.24, r.height() * 0.3, -r.width() * 0.24, -r.height() * 0.28);
+    QPainterPath dosar;
+    dosar.moveTo(d.left(), d.top());
+    dosar.lineTo(d.left() + d.width() * 0.4, d.top());
+    dosar.lineTo(d.left() + d.width() * 0.5, d.top() + d.height() * 0.18);
+    dosar.lineTo(d.right(), d.top() + d.height() * 0.18);
+    dosar.lineTo(d.right(), d.bottom());
+    dosar.lineTo(d.left(), d.bottom());
+    dosar.closeSubpath();
+    p.fillPath(dosar, Qt::white);
+}
+
+QImage ButonDupaCheie(const QString& cheie, QSize marime)
+{
+    const bool apasat = cheie.endsWith('2');
+    const QString baza = cheie.chopped(1);
+    if (baza == "btncompleteaza")
+        return Pastila(marime, QStringLiteral("Completeaza"), apasat);
+    if (baza == "btnsalveazafisa")
+        return Pastila(marime, QStringLiteral("Salveaza fisa"), apasat);
+    if (baza == "btntipareste")
+        return Pastila(marime, QStringLiteral("Tipareste"), apasat);
+    if (baza == "btnfisanoua")
+        return Pastila(marime, QStringLiteral("Fisa Noua"), apasat);
+    if (baza == "btnda")
+        return PatratRotunjit(marime, QStringLiteral("Da"), apasat);
+    if (baza == "btnnu")
+        return PatratRotunjit(marime, QStringLiteral("Nu"), apasat);
+    if (baza == "btnprev")
+        return Glont(marime, false, apasat);
+    if (baza == "btnnext")
+        return Glont(marime, true, apasat);
+    if (baza == "btnx")
+        return Rotund(marime, SemnX, apasat);
+    if (baza == "btnok")
+        return Rotund(marime, SemnOK, apasat);
+    if (baza == "btnnf")
+        return Rotund(marime, SemnDosar, apasat);
+    return QImage();
+}
+
+// ---- strips, panels, logo -----------------------------------------------------------
+
+QImage Banda(QSize marime, const QColor& spate)
+{
+    QImage img(marime, QImage::Format_RGB32);
+    img.fill(spate);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(1, 2, marime.width() - 2, marime.height() - 4);
+    QPainterPath forma;
+    forma.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, QColor(0xf4, 0xf9, 0xfe));
+    g.setColorAt(1, QColor(0xcf, 0xe4, 0xf7));
+    p.fillPath(forma, g);
+    p.setPen(QPen(kMargineCamp, 1));
+    p.drawPath(forma);
+    return img;
+}
+
+QImage PanouRezultate(QSize marime)
+{
+    QImage img(marime, QImage::Format_RGB32);
+    img.fill(kCamp);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(1.5, 1.5, marime.width() - 3, marime.height() - 3);
+    QPainterPath forma;
+    forma.addRoundedRect(r, 16, 16);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, QColor(0xfd, 0xfe, 0xff));
+    g.setColorAt(1, QColor(0xd7, 0xe8, 0xf8));
+    p.fillPath(forma, g);
+    p.setPen(QPen(kBleumarinDeschis, 2));
+    p.drawPath(forma);
+    return img;
+}
+
+QImage Emblema(QSize marime, const QColor& spate)
+{
+    QImage img(marime, QImage::Format_RGB32);
+    img.fill(spate);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(1, 1, marime.width() - 2, marime.height() - 2);
+    QPainterPath forma;
+    forma.addRoundedRect(r, r.height() * 0.22, r.height() * 0.22);
+    DeseneazaFataButon(p, forma, r, false);
+    // Two figures, a grown-up and a child, holding hands under a "V".
+    const double u = r.height() / 10;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd3, 0x6e));
+    p.drawEllipse(QPointF(r.center().x() - 2.2 * u, r.top() + 5.2 * u), 1.0 * u, 1.0 * u);
+    p.drawEllipse(QPointF(r.center().x() + 2.0 * u, r.top() + 6.2 * u), 0.8 * u, 0.8 * u);
+    p.setPen(QPen(QColor(0xff, 0xd3, 0x6e), 1.3 * u, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.center().x() - 2.2 * u, r.top() + 6.6 * u),
+               QPointF(r.center().x() - 2.2 * u, r.top() + 8.6 * u));
+    p.drawLine(QPointF(r.center().x() + 2.0 * u, r.top() + 7.3 * u),
+               QPointF(r.center().x() + 2.0 * u, r.top() + 8.6 * u));
+    p.setPen(QPen(QColor(0xff, 0xd3, 0x6e), 0.6 * u, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.center().x() - 1.6 * u, r.top() + 7.2 * u),
+               QPointF(r.center().x() + 1.4 * u, r.top() + 7.6 * u));
+    QFont f(kFont);
+    f.setBold(true);
+    f.setPixelSize(int(4.2 * u));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(r.left(), r.top() + 0.2 * u, r.width(), 4.4 * u), Qt::AlignCenter, QStringLiteral("V"));
+    return img;
+}
+
+QImage FixaDupaCheie(const QString& cheie, QSize marime)
+{
+    if (cheie == "imgbacksectiune" || cheie == "imgbackvarianta")
+        return Banda(marime, kCamp);
+    if (cheie == "imgbackrez")
+        return PanouRezultate(marime);
+    if (cheie == "logo")
+        return Emblema(marime, kCamp);
+    if (cheie == "icon") {
+        QImage img = Emblema(marime, kFundalPanou).convertToFormat(QImage::Format_ARGB32);
+        return img;
+    }
+    return QImage();
+}
+
+QImage Deseneaza(const QString& cheie, QSize marime)
+{
+    if (cheie.startsWith("frm"))
+        return FereastraDupaCheie(cheie, marime);
+    if (cheie.startsWith("btn"))
+        return ButonDupaCheie(cheie, marime);
+    if (cheie == "backvarianta" || cheie == "backsectiune")
+        return Banda(marime, kCamp);
+    return FixaDupaCheie(cheie, marime);
+}
+
+bool Salveaza(const QString& folder, const CatalogImagini::Intrare& i, QStringList& fisiere)
+{
+    const QString cheie = QLatin1String(i.cheie);
+    const QSize marime(i.latime, i.inaltime);
+    const QImage img = Deseneaza(cheie, marime);
+    if (img.size() != marime) {
+        std::fprintf(stderr, "nu stiu sa desenez \"%s\"\n", i.cheie);
+        return false;
+    }
+    const QString nume = QFileInfo(CatalogImagini::Cale(cheie)).fileName();
+    const bool png = nume.endsWith(".png");
+    if (!img.save(folder + '/' + nume, png ? "PNG" : "JPG", png ? -1 : 92)) {
+        std::fprintf(stderr, "nu pot scrie %s\n", qPrintable(nume));
+        return false;
+    }
+    fisiere << nume;
+    return true;
+}
+
+bool ScrieQrc(const QString& folder, const QStringList& fisiere)
+{
+    QFile f(folder + "/pictures.qrc");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    QTextStream s(&f);
+    s << "<!-- Written by tools/genpictures.cpp -->\n<RCC>\n    <qresource prefix=\"/pictures\">\n";
+    for (const QString& n : fisiere)
+        s << "        <file>" << n << "</file>\n";
+    s << "    </qresource>\n</RCC>\n";
+    s.flush();
+    return f.error() == QFile::NoError;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "folosire: velmora-genpictures <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+
+    QStringList fisiere;
+    bool bine = true;
+    for (ListaImagini l : {ListaImagini::ilsData1, ListaImagini::ilsData2}) {
+        for (const auto& i : CatalogImagini::Lista(l))
+            bine = Salveaza(folder, i, fisiere) && bine;
+    }
+    for (const auto& i : CatalogImagini::Fixe())
+        bine = Salveaza(folder, i, fisiere) && bine;
+    if (!ScrieQrc(folder, fisiere)) {
+        std::fprintf(stderr, "nu pot scrie pictures.qrc\n");
+        return 1;
+    }
+    return bine ? 0 : 1;
+}
