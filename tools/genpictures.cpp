@@ -22,7 +22,6 @@ namespace
 {
 
 const QColor kFundalPanou(0xc4, 0xdf, 0xf5); // the panel's base, also behind the buttons
-const QColor kPanouSus(0xd6, 0xea, 0xfa);
 const QColor kPanouJos(0xa9, 0xcd, 0xee);
 const QColor kBleumarin(0x14, 0x26, 0x5a);
 const QColor kBleumarinDeschis(0x2b, 0x4c, 0x94);
@@ -41,6 +40,7 @@ QRectF Tw(double stanga, double sus, double latime, double inaltime)
 struct Fereastra {
     QColor culoareSpate;    // the window's back colour, seen outside the rounded panel
     double inaltimeBanda;   // caption band, pixels (0: none)
+    double latimeBanda = 0; // a band that stops short of the right edge (0: full width)
     QList<QRectF> campuri;  // inset fields, pixels
     QList<QRectF> butoaneX; // round close buttons, pixels
     bool splash = false;
@@ -49,22 +49,22 @@ struct Fereastra {
 void DeseneazaPanou(QPainter& p, QSize marime, const Fereastra& f)
 {
     p.fillRect(QRect(QPoint(0, 0), marime), f.culoareSpate);
-    const QRectF r(0.5, 0.5, marime.width() - 1.0, marime.height() - 1.0);
+    // The same rounded shape as the window's region (100 x 100 pixel corner ellipse).
+    const QRectF r(0, 0, marime.width(), marime.height());
     QPainterPath contur;
-    contur.addRoundedRect(r, 48, 48);
+    contur.addRoundedRect(r, 50, 50);
 
-    // A soft shadow along the edges: darker rings toward the outline.
-    for (int i = 6; i >= 1; --i) {
+    // A soft shadow along the edges: rings that darken toward the outline.
+    constexpr int kInele = 7;
+    for (int i = 0; i < kInele; ++i) {
         QPainterPath inel;
-        inel.addRoundedRect(r.adjusted(i, i, -i, -i), 48 - i, 48 - i);
-        QColor c = kPanouJos.darker(100 + 6 * (7 - i));
-        p.fillPath(inel, c);
+        inel.addRoundedRect(r.adjusted(i, i, -i, -i), 50 - i, 50 - i);
+        p.fillPath(inel, kPanouJos.darker(100 + 4 * (kInele - i)));
     }
-    QLinearGradient g(0, 0, 0, marime.height());
-    g.setColorAt(0, kPanouSus);
-    g.setColorAt(1, kPanouJos);
+    // The inside is flat, so that the buttons' pictures sit on it without a seam.
+    const QColor g = kFundalPanou;
     QPainterPath interior;
-    interior.addRoundedRect(r.adjusted(6, 6, -6, -6), 42, 42);
+    interior.addRoundedRect(r.adjusted(kInele, kInele, -kInele, -kInele), 50 - kInele, 50 - kInele);
     p.fillPath(interior, g);
 
     if (f.inaltimeBanda > 0) {
@@ -73,12 +73,18 @@ void DeseneazaPanou(QPainter& p, QSize marime, const Fereastra& f)
         QLinearGradient b(0, 0, 0, f.inaltimeBanda);
         b.setColorAt(0, kBleumarinDeschis);
         b.setColorAt(1, kBleumarin);
-        p.fillRect(QRectF(0, 0, marime.width(), f.inaltimeBanda), b);
-        p.setPen(QPen(QColor(255, 255, 255, 90), 1));
-        p.drawLine(QPointF(0, f.inaltimeBanda + 0.5), QPointF(marime.width(), f.inaltimeBanda + 0.5));
+        if (f.latimeBanda > 0) {
+            // Ends in a rounded tab, leaving room for the close button at the right.
+            QPainterPath banda;
+            const double h = f.inaltimeBanda;
+            banda.addRoundedRect(QRectF(-h, -h, f.latimeBanda + h, 2 * h), h, h);
+            p.fillPath(banda, b);
+        } else {
+            p.fillRect(QRectF(0, 0, marime.width(), f.inaltimeBanda), b);
+        }
         p.restore();
     }
-    p.setPen(QPen(kBleumarin.lighter(140), 1.2));
+    p.setPen(QPen(kBleumarin.lighter(160), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(contur);
 }
@@ -88,12 +94,8 @@ void DeseneazaCamp(QPainter& p, const QRectF& r)
     // A lighter inset field with a thin shadow on its upper edge.
     QPainterPath c;
     c.addRoundedRect(r, 9, 9);
-    p.fillPath(c.translated(0, 1.5), QColor(0x5d, 0x86, 0xb5, 70));
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, kCamp.darker(104));
-    g.setColorAt(0.15, kCamp);
-    g.setColorAt(1, kCamp.lighter(102));
-    p.fillPath(c, g);
+    p.fillPath(c.translated(0, -1), QColor(0x5d, 0x86, 0xb5, 90)); // sunk: shadow at the top
+    p.fillPath(c, kCamp);
     p.setPen(QPen(kMargineCamp, 1));
     p.drawPath(c);
 }
@@ -193,36 +195,36 @@ QRectF CercSub(double stanga, double sus)
 QImage FereastraDupaCheie(const QString& cheie, QSize marime)
 {
     if (cheie == "frmdate") {
-        Fereastra f = Def(0x0080C0FF, 330);
+        Fereastra f = Def(0x0080C0FF, 255);
         f.campuri = {Tw(330, 870, 7800, 5000)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmmain") {
-        Fereastra f = Def(0x00E0E0E0, 435);
-        f.campuri = {Tw(300, 690, 1095, 990), Tw(1680, 705, 8580, 1215), Tw(75, 2220, 11370, 5010),
-                     Tw(3090, 7815, 5130, 600)};
+        Fereastra f = Def(0x00E0E0E0, 375);
+        f.latimeBanda = 10440 / double(kTwipsPePixel);
+        f.campuri = {Tw(1680, 705, 8580, 1215)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmtest") {
-        Fereastra f = Def(0x0080C0FF, 330);
-        f.campuri = {Tw(300, 735, 7965, 1080), Tw(285, 1665, 9000, 5055), Tw(6075, 6825, 2940, 735)};
+        Fereastra f = Def(0x0080C0FF, 255);
+        f.campuri = {Tw(300, 720, 7965, 900), Tw(285, 1680, 9000, 5010)};
         f.butoaneX = {CercSub(8460, 285)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmmb") {
-        Fereastra f = Def(0x0080C0FF, 330);
+        Fereastra f = Def(0x0080C0FF, 255);
         f.campuri = {Tw(405, 570, 3045, 2190)};
         f.butoaneX = {CercSub(3615, 285)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmsalveaza") {
-        Fereastra f = Def(0x0080C0FF, 330);
-        f.campuri = {Tw(165, 660, 4230, 2415)};
+        Fereastra f = Def(0x0080C0FF, 255);
+        f.campuri = {Tw(195, 690, 4125, 1950), Tw(885, 2595, 1500, 435)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmnf") {
-        Fereastra f = Def(0x0080C0FF, 330);
-        f.campuri = {Tw(225, 435, 3900, 570)};
+        Fereastra f = Def(0x0080C0FF, 255);
+        f.campuri = {Tw(240, 450, 3855, 540)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmsplash") {
@@ -329,7 +331,7 @@ void SemnOK(QPainter& p, const QRectF& r)
 
 void SemnDosar(QPainter& p, const QRectF& r)
 {
-    const QRectF d = r.adjusted(r.width() * 0.24, r.height() * 0.3, -r.width() * 0.24, -r.height() * 0.28);
+    const QRectF d = r.adjusted(r.width() * 0.2, r.height() * 0.26, -r.width() * 0.2, -r.height() * 0.24);
     QPainterPath dosar;
     dosar.moveTo(d.left(), d.top());
     dosar.lineTo(d.left() + d.width() * 0.4, d.top());
@@ -390,6 +392,28 @@ QImage Banda(QSize marime, const QColor& spate)
     return img;
 }
 
+// A main-window row: a light field under the section's name, the button on the panel,
+// and a second field under the percentage and its bar.
+QImage RandSectiune(QSize marime)
+{
+    QImage img(marime, QImage::Format_RGB32);
+    img.fill(kFundalPanou);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const QRectF& r :
+         {QRectF(3, 3, 503, marime.height() - 6.0), QRectF(611, 3, 131, marime.height() - 6.0)}) {
+        QPainterPath forma;
+        forma.addRoundedRect(r, 9, 9);
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, QColor(0xf4, 0xf9, 0xfe));
+        g.setColorAt(1, QColor(0xdc, 0xeb, 0xf8));
+        p.fillPath(forma, g);
+        p.setPen(QPen(kMargineCamp, 1));
+        p.drawPath(forma);
+    }
+    return img;
+}
+
 QImage PanouRezultate(QSize marime)
 {
     QImage img(marime, QImage::Format_RGB32);
@@ -418,37 +442,32 @@ QImage Emblema(QSize marime, const QColor& spate)
     QPainterPath forma;
     forma.addRoundedRect(r, r.height() * 0.22, r.height() * 0.22);
     DeseneazaFataButon(p, forma, r, false);
-    // Two figures, a grown-up and a child, holding hands under a "V".
+    // A white "V" resting in a golden cradle.
     const double u = r.height() / 10;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xff, 0xd3, 0x6e));
-    p.drawEllipse(QPointF(r.center().x() - 2.2 * u, r.top() + 5.2 * u), 1.0 * u, 1.0 * u);
-    p.drawEllipse(QPointF(r.center().x() + 2.0 * u, r.top() + 6.2 * u), 0.8 * u, 0.8 * u);
-    p.setPen(QPen(QColor(0xff, 0xd3, 0x6e), 1.3 * u, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(r.center().x() - 2.2 * u, r.top() + 6.6 * u),
-               QPointF(r.center().x() - 2.2 * u, r.top() + 8.6 * u));
-    p.drawLine(QPointF(r.center().x() + 2.0 * u, r.top() + 7.3 * u),
-               QPointF(r.center().x() + 2.0 * u, r.top() + 8.6 * u));
-    p.setPen(QPen(QColor(0xff, 0xd3, 0x6e), 0.6 * u, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(r.center().x() - 1.6 * u, r.top() + 7.2 * u),
-               QPointF(r.center().x() + 1.4 * u, r.top() + 7.6 * u));
     QFont f(kFont);
     f.setBold(true);
-    f.setPixelSize(int(4.2 * u));
+    f.setPixelSize(int(6.4 * u));
     p.setFont(f);
+    p.setPen(QColor(0, 0, 0, 90));
+    p.drawText(QRectF(r.left(), r.top() + 0.4 * u, r.width(), 7 * u), Qt::AlignCenter, QStringLiteral("V"));
     p.setPen(Qt::white);
-    p.drawText(QRectF(r.left(), r.top() + 0.2 * u, r.width(), 4.4 * u), Qt::AlignCenter, QStringLiteral("V"));
+    p.drawText(QRectF(r.left(), r.top(), r.width(), 7 * u), Qt::AlignCenter, QStringLiteral("V"));
+    p.setPen(QPen(QColor(0xff, 0xc8, 0x4a), 1.1 * u, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(r.center().x() - 3.2 * u, r.top() + 4.2 * u, 6.4 * u, 4.4 * u), 200 * 16, 140 * 16);
     return img;
 }
 
 QImage FixaDupaCheie(const QString& cheie, QSize marime)
 {
-    if (cheie == "imgbacksectiune" || cheie == "imgbackvarianta")
+    if (cheie == "imgbacksectiune")
+        return RandSectiune(marime);
+    if (cheie == "imgbackvarianta")
         return Banda(marime, kCamp);
     if (cheie == "imgbackrez")
         return PanouRezultate(marime);
     if (cheie == "logo")
-        return Emblema(marime, kCamp);
+        return Emblema(marime, kFundalPanou);
     if (cheie == "icon") {
         QImage img = Emblema(marime, kFundalPanou).convertToFormat(QImage::Format_ARGB32);
         return img;
