@@ -4,6 +4,7 @@
 #include "questionnaire/TipulSectiune.h"
 
 #include <QFile>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -61,10 +62,35 @@ template <typename CodLa> RezultatDecodare decodeaza(qsizetype lungime, CodLa co
     return r;
 }
 
+// The Windows-1252 character of every byte, looked up once per text rather than worked
+// out once per character: the reader decodes about a megabyte at most.
+const std::array<QChar, 256>& caractere()
+{
+    static const std::array<QChar, 256> tabel = [] {
+        std::array<QChar, 256> t{};
+        for (int octet = 0; octet < 256; ++octet)
+            t[octet] = Cp1252::laCaracter(static_cast<unsigned char>(octet));
+        return t;
+    }();
+    return tabel;
+}
+
 RezultatDecodare decodeazaOcteti(const char* octeti, qsizetype lungime, qint16 cheie)
 {
-    return decodeaza(
-        lungime, [octeti](qsizetype p) { return int(static_cast<unsigned char>(octeti[p])); }, cheie);
+    const auto codLa = [octeti](qsizetype p) { return int(static_cast<unsigned char>(octeti[p])); };
+    if (lungime > kLungimeMaximaText)
+        return decodeaza(lungime, codLa, cheie);
+    const std::array<QChar, 256>& tabel = caractere();
+    RezultatDecodare r;
+    r.text.resize(lungime);
+    QChar* iesire = r.text.data();
+    for (qsizetype p = 0; p < lungime; ++p) {
+        const int suma = codLa(p) + cheie;
+        if (suma < 0 || suma > 255)
+            return decodeaza(lungime, codLa, cheie); // says which character and why
+        iesire[p] = tabel[suma];
+    }
+    return r;
 }
 
 // Which field of the file is being read. Its name is only put into words when reading
@@ -212,6 +238,8 @@ private:
 
     void numaraLinii(const char* de, const char* pana)
     {
+        if (!std::memchr(de, '\n', pana - de) && !std::memchr(de, '\r', pana - de))
+            return;
         for (const char* c = de; c < pana; ++c) {
             if (*c == '\n' || (*c == '\r' && (c + 1 >= pana || c[1] != '\n')))
                 ++m_linie;
