@@ -1,0 +1,370 @@
+#include "ExempleRTF.h"
+#include "printing/CititorRTF.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <QScopeGuard>
+
+#include <random>
+
+namespace
+{
+
+QChar Aliniere(Qt::Alignment aliniere)
+{
+    if (aliniere & Qt::AlignHCenter)
+        return u'C';
+    if (aliniere & Qt::AlignRight)
+        return u'R';
+    if (aliniere & Qt::AlignJustify)
+        return u'J';
+    return u'L';
+}
+
+// One line per paragraph: its alignment, then each run of text with its format, as
+// "C:text<bi12>" (b bold, i italic, the size in points).
+QString Descriere(const QTextDocument& document)
+{
+    QStringList paragrafe;
+    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
+        QString linie = QString(Aliniere(bloc.blockFormat().alignment())) + u':';
+        for (auto it = bloc.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            linie += fragment.text() + u'<';
+            if (format.fontWeight() == QFont::Bold)
+                linie += u'b';
+            if (format.fontItalic())
+                linie += u'i';
+            linie += QString::number(format.fontPointSize()) + u'>';
+        }
+        paragrafe.append(linie);
+    }
+    return paragrafe.join(u'\n');
+}
+
+QByteArray Rtf(const QByteArray& corp)
+{
+    return R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 Arial;}{\f1\fnil\fcharset0 Courier New;}})" +
+           corp + "}";
+}
+
+QString Text(const QByteArray& rtf)
+{
+    QTextDocument document;
+    CitesteRTF(rtf, document);
+    return document.toRawText();
+}
+
+// A fragment's text as the document holds it must be printable: no control characters other than
+// the tab, no half of a surrogate pair.
+bool TextCorect(const QTextDocument& document)
+{
+    const QString text = document.toRawText();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n')
+            return false;
+        if (c.isHighSurrogate() && (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate()))
+            return false;
+        if (c.isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestCititorRTF : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatare_data();
+    void formatare();
+    void caractere_data();
+    void caractere();
+    void fonturi();
+    void fisaExemplu();
+    void tabelCentralizator();
+    void intrareStricata_data();
+    void intrareStricata();
+    void nuEsteRTF();
+    void fisier();
+    void aleator();
+};
+
+void TestCititorRTF::formatare_data()
+{
+    QTest::addColumn<QByteArray>("corp");
+    QTest::addColumn<QString>("asteptat");
+
+    QTest::newRow("grupurile isi refac formatul")
+        << QByteArray(R"(a{\b b{\i c}d}e)") << QString("L:a<12>b<b12>c<bi12>d<b12>e<12>");
+    QTest::newRow("spatiul dupa cuvantul de control e delimitator")
+        << QByteArray(R"(\b Punctaj maxim: \b0  12)") << QString("L:Punctaj maxim: <b12> 12<12>");
+    QTest::newRow("b0 i0 si parametri")
+        << QByteArray(R"(\b1\i1 x\b0 y\i0 z)") << QString("L:x<bi12>y<i12>z<12>");
+    QTest::newRow("fs in jumatati de punct")
+        << QByteArray(R"(\fs16 a\fs40 b\fs26 c)") << QString("L:a<8>b<20>c<13>");
+    QTest::newRow("par si pard refac alinierea, nu formatul caracterelor")
+        << QByteArray(R"(\qc\fs40\b A\par\pard B\par\pard\qr\i C\par\pard\ql D)")
+        << QString("C:A<b20>\nL:B<b20>\nR:C<bi20>\nL:D<bi20>");
+    QTest::newRow("alinierea e a paragrafului la par")
+        << QByteArray(R"(x\qc\par y)") << QString("C:x<12>\nC:y<12>");
+    QTest::newRow("paragrafe goale") << QByteArray(R"(\par\pard\par\pard x)") << QString("L:\nL:\nL:x<12>");
+    QTest::newRow("plain") << QByteArray(R"(\b\i\fs40 a\plain b)") << QString("L:a<bi20>b<12>");
+    QTest::newRow("parametru urias") << QByteArray(R"(\fs99999999999999999999 a\fs-5 b\fs0 c)")
+                                     << QString("L:abc<1638>");
+    QTest::newRow("cuvinte necunoscute ignorate")
+        << QByteArray(R"(\foo123 a\viewkind4\bar-7 b)") << QString("L:ab<12>");
+    QTest::newRow("destinatii sarite")
+        << QByteArray(R"({\*\generator Quillop;}{\colortbl;\red255\green0\blue0;}{\stylesheet{\s0 Normal;}})"
+                      R"({\info{\title Titlu}{\author Autor}}{\pict\wmetafile8 0102ff}{\header Antet}a)"
+                      R"({\*\unknown{\b x}y}b{\field{\*\fldinst HYPERLINK "u"}{\fldrslt c}})")
+        << QString("L:abc<12>");
+    QTest::newRow("bin sare datele binare") << QByteArray(R"(a{\*\blob\bin3 }}}}b)") << QString("L:ab<12>");
+    QTest::newRow("sfarsitul de linie brut e ignorat") << QByteArray("a\r\nb\nc") << QString("L:abc<12>");
+    QTest::newRow("backslash si sfarsit de linie e paragraf")
+        << QByteArray("a\\\nb") << QString("L:a<12>\nL:b<12>");
+}
+
+void TestCititorRTF::formatare()
+{
+    QFETCH(QByteArray, corp);
+    QFETCH(QString, asteptat);
+    QTextDocument document;
+    QVERIFY(CitesteRTF(Rtf(corp), document));
+    QCOMPARE(Descriere(document), asteptat);
+}
+
+void TestCititorRTF::caractere_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("asteptat");
+
+    QTest::newRow("escape") << Rtf(R"(\\ \{ \})") << QString(R"(\ { })");
+    QTest::newRow("hexa in 1252") << Rtf(R"(\'e2\'ee\'80\'ba)") << QString("âî€º");
+    QTest::newRow("hexa in 1250") << QByteArray(R"({\rtf1\ansi\ansicpg1250 \'ba\'fe\'e2})") << QString("şţâ");
+    QTest::newRow("hexa dupa fcharset")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}{\f1\fcharset238 Arial CE;}})"
+                      R"(\f0\'ba\f1\'ba})")
+        << QString("ºş");
+    QTest::newRow("octeti peste 127 in text") << Rtf("\xe2\xee") << QString("âî");
+    QTest::newRow("u cu ? sarit") << Rtf(R"(\u537?\u539?a)") << QString("șța");
+    QTest::newRow("u negativ") << Rtf(R"(\u-3? )") << QString("\uFFFD ");
+    QTest::newRow("uc0 nu sare nimic") << Rtf(R"(\uc0\u537?)") << QString("ș?");
+    QTest::newRow("uc2 sare doua caractere") << Rtf(R"(\uc2\u537 abc)") << QString("șc");
+    QTest::newRow("inlocuirea hexa e sarita") << Rtf(R"(\u537\'ba\u259\'e3x)") << QString("șăx");
+    QTest::newRow("inlocuirea se opreste la acolada") << Rtf(R"({\uc3\u537?}z)") << QString("șz");
+    QTest::newRow("uc e al grupului") << Rtf(R"({\uc0\u537}\u539?)") << QString("șț");
+    QTest::newRow("pereche de surogate") << Rtf(R"(\u-10179?\u-8704?)") << QString("\U0001F600");
+    QTest::newRow("surogat fara pereche") << Rtf(R"(\u-10179?x\u-8704?)") << QString("\uFFFDx\uFFFD");
+    QTest::newRow("u in afara celor 16 biti") << Rtf(R"(\u99999999999?\u70000?)") << QString("\uFFFD\uFFFD");
+    QTest::newRow("caractere de control eliminate")
+        << Rtf(R"(a\u0?\u7?\u31?\u65533?b)") << QString("a\uFFFDb");
+    QTest::newRow("line si tab") << Rtf(R"(a\line b\tab c)") << QString("a\u2028b\tc");
+    QTest::newRow("caractere numite")
+        << Rtf(R"(\emdash\endash\lquote\rquote\ldblquote\rdblquote\bullet\~)") << QString("—–‘’“”•\u00A0");
+}
+
+void TestCititorRTF::caractere()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, asteptat);
+    QCOMPARE(Text(rtf), asteptat);
+}
+
+void TestCititorRTF::fonturi()
+{
+    QTextDocument document;
+    QVERIFY(CitesteRTF(Rtf(R"(a\f1 b{\f0 c}d\f7 e\plain f)"), document));
+    QStringList familii;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it)
+        familii << it.fragment().text() + u'=' +
+                       it.fragment().charFormat().fontFamilies().toStringList().join(u',');
+    // An unknown font falls back to the default one.
+    QCOMPARE(familii, QStringList({"a=Arial", "b=Courier New", "c=Arial", "d=Courier New", "ef=Arial"}));
+
+    // A font table without groups.
+    QVERIFY(CitesteRTF(R"({\rtf1\deff1{\fonttbl\f0\froman Times;\f1\fswiss Helvetica;}x})", document));
+    QCOMPARE(document.begin().begin().fragment().charFormat().fontFamilies().toStringList(),
+             QStringList{"Helvetica"});
+}
+
+void TestCititorRTF::fisaExemplu()
+{
+    QTextDocument document;
+    QVERIFY(CitesteRTF(ExempleRTF::FisaMica(), document));
+    const QStringList paragrafe = Descriere(document).split(u'\n');
+    const QStringList inceput = {
+        "L:     Q<b12>",
+        "L:",
+        "L:        . <b20>V1<12>",
+        "L:        x <b20>V2<12>",
+        "L:",
+        "L:",
+        "L:",
+        "L:",
+        "C:Punctaj maxim: <b13>12 punct(e)   <13>Punctaj realizat: <b13>9 punct(e)   <13>",
+        "C:" + QString(108, u'-') + "<10>",
+        "C:Grad de integrare A: <b14>75%<14>",
+        "L:",
+        "L:",
+        "L:",
+        "L:",
+        "L:",
+        "L:",
+        "L:",
+        "C:Situatia Centralizata:<b20>",
+    };
+    QCOMPARE(paragrafe.mid(0, inceput.size()), inceput);
+    // The document ends with the empty paragraph of its closing \par.
+    QCOMPARE(paragrafe.size(), inceput.size() + ExempleRTF::kRanduriTabel.size() + 1);
+    QCOMPARE(paragrafe.last(), QString("L:"));
+    QCOMPARE(document.lastBlock().charFormat().fontPointSize(), 9.0);
+}
+
+void TestCititorRTF::tabelCentralizator()
+{
+    QTextDocument document;
+    QVERIFY(CitesteRTF(ExempleRTF::FisaMica(), document));
+    QTextBlock bloc = document.findBlockByNumber(19);
+    for (const QString& rand : ExempleRTF::kRanduriTabel) {
+        QVERIFY(bloc.isValid());
+        QCOMPARE(bloc.text(), rand);
+        QCOMPARE(Aliniere(bloc.blockFormat().alignment()), QChar(u'C'));
+        for (auto it = bloc.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            QCOMPARE(format.fontFamilies().toStringList(), QStringList{"Courier New"});
+            QCOMPARE(format.fontPointSize(), 9.0);
+            QCOMPARE(format.fontWeight(), int(QFont::Normal));
+            QVERIFY(!format.fontItalic());
+        }
+        bloc = bloc.next();
+    }
+}
+
+void TestCititorRTF::intrareStricata_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("asteptat");
+
+    QTest::newRow("acolade in plus") << QByteArray(R"({\rtf1 a}}}b)") << QString("a");
+    QTest::newRow("acolade lipsa") << QByteArray(R"({\rtf1 {{{a\b b)") << QString("ab");
+    QTest::newRow("taiat in cuvant") << QByteArray(R"({\rtf1 a\fs)") << QString("a");
+    QTest::newRow("taiat dupa backslash") << QByteArray("{\\rtf1 a\\") << QString("a");
+    QTest::newRow("taiat in hexa") << QByteArray(R"({\rtf1 a\'e)") << QString("ae");
+    QTest::newRow("hexa gresit") << QByteArray(R"({\rtf1 a\'zzb})") << QString("azzb");
+    QTest::newRow("bin mai lung decat fisierul")
+        << QByteArray(R"({\rtf1 a\bin99999999 bcd})") << QString("a");
+    QTest::newRow("bin negativ") << QByteArray(R"({\rtf1 a\bin-5 b})") << QString("ab");
+    QTest::newRow("cuvant foarte lung")
+        << QByteArray("{\\rtf1 a\\" + QByteArray(100000, 'x') + " b}") << QString("ab");
+    QTest::newRow("imbricare foarte adanca")
+        << QByteArray("{\\rtf1 a" + QByteArray(200000, '{') + "x" + QByteArray(200000, '}') + "b}")
+        << QString("ab");
+    QTest::newRow("octet nul") << QByteArray("{\\rtf1 a\0b}", 11) << QString("ab");
+}
+
+void TestCititorRTF::intrareStricata()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, asteptat);
+    QTextDocument document;
+    QVERIFY(CitesteRTF(rtf, document));
+    QCOMPARE(document.toPlainText(), asteptat);
+}
+
+void TestCititorRTF::nuEsteRTF()
+{
+    QTextDocument document;
+    document.setPlainText("vechi");
+    QVERIFY(!CitesteRTF("Nume si prenume", document));
+    QVERIFY(document.isEmpty());
+    QVERIFY(!CitesteRTF(QByteArray(), document));
+    QVERIFY(CitesteRTF("  \r\n{\\rtf1 x}", document));
+    QCOMPARE(document.toPlainText(), QString("x"));
+}
+
+void TestCititorRTF::fisier()
+{
+    QTemporaryDir dosar;
+    QVERIFY(dosar.isValid());
+    QTextDocument document;
+
+    const QString lipsa = dosar.filePath("lipsa.rtf");
+    const QString mesajLipsa = IncarcaFisierRTF(lipsa, document);
+    QVERIFY(mesajLipsa.contains(lipsa));
+    QVERIFY(mesajLipsa.contains("nu a putut fi deschis"));
+
+    const QString text = dosar.filePath("text.rtf");
+    QFile f(text);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("nu e RTF");
+    f.close();
+    QVERIFY(IncarcaFisierRTF(text, document).contains("nu este un document RTF"));
+
+    const QString fisa = dosar.filePath("temp.rtf");
+    QFile g(fisa);
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.write(ExempleRTF::FisaMica());
+    g.close();
+    QCOMPARE(IncarcaFisierRTF(fisa, document), QString());
+    QVERIFY(document.toPlainText().contains(ExempleRTF::kRanduriTabel.at(4)));
+}
+
+// Random, cut-off and damaged documents: the reader must always finish, and what it produces must be
+// text the document and its layout can hold.
+void TestCititorRTF::aleator()
+{
+    // Random bytes bring characters of scripts no installed font shapes; Qt says so for each one.
+    static QtMessageHandler anterior = nullptr;
+    anterior =
+        qInstallMessageHandler([](QtMsgType tip, const QMessageLogContext& context, const QString& mesaj) {
+            if (!mesaj.contains("OpenType support missing"))
+                anterior(tip, context, mesaj);
+        });
+    auto refacere = qScopeGuard([] { qInstallMessageHandler(anterior); });
+
+    std::mt19937 generator(20051105u);
+    const QByteArray fisa = ExempleRTF::FisaMica();
+    const QList<QByteArray> bucati = {
+        "{",    "}",    "\\",  "\\par ", "\\pard", "\\b",       "\\i0",     "\\fs", "\\f1 ", "\\u",
+        "\\u-", "\\uc", "\\'", "\\bin",  "\\*",    "\\fonttbl", "{\\pict ", "\\qc", "?",     "9",
+        "-",    "e2",   " ",   "a",      "\xe2",   "\\line",    ";",        "\r\n", "\\\\",  "\\{"};
+    auto numar = [&generator](int limita) { return int(generator() % unsigned(limita)); };
+
+    for (int caz = 0; caz < 3000; ++caz) {
+        QByteArray rtf;
+        switch (caz % 3) {
+        case 0: // cut off anywhere
+            rtf = fisa.left(numar(int(fisa.size())));
+            break;
+        case 1: { // damaged bytes
+            rtf = fisa;
+            for (int k = numar(20) + 1; k > 0; --k)
+                rtf[numar(int(rtf.size()))] = char(numar(256));
+            break;
+        }
+        default: // RTF-like noise
+            rtf = "{\\rtf1";
+            for (int k = numar(200); k > 0; --k)
+                rtf += numar(4) == 0 ? QByteArray(1, char(numar(256))) : bucati.at(numar(int(bucati.size())));
+            break;
+        }
+        QTextDocument document;
+        CitesteRTF(rtf, document);
+        if (!TextCorect(document))
+            QFAIL(qPrintable("text gresit pentru: " + rtf.toPercentEncoding()));
+        document.setTextWidth(600);
+        QVERIFY(document.size().height() >= 0);
+    }
+}
+
+QTEST_MAIN(TestCititorRTF)
+#include "test_cititor_rtf.moc"
