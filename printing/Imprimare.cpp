@@ -27,6 +27,7 @@ struct Pagina {
 // single line is taller than a page, so that no page would take any text.
 std::optional<QList<Pagina>> Pagineaza(const QTextDocument& document, qreal inaltime)
 {
+    const qreal inaltimeDocument = document.size().height(); // lays the whole document out
     QList<Pagina> pagini;
     Pagina pagina;
     bool paginaAreRanduri = false;
@@ -48,7 +49,7 @@ std::optional<QList<Pagina>> Pagineaza(const QTextDocument& document, qreal inal
             paginaAreRanduri = true;
         }
     }
-    pagina.jos = document.size().height();
+    pagina.jos = inaltimeDocument;
     pagini.append(pagina);
 
     // A page holding only the empty paragraph after the last character is not printed.
@@ -58,18 +59,28 @@ std::optional<QList<Pagina>> Pagineaza(const QTextDocument& document, qreal inal
     return pagini;
 }
 
+// Draws the page's own lines and nothing of the lines before or after it: a clip alone would still
+// leave their text, hidden, in the printed file.
 void DeseneazaPagina(QPainter& pictor, const QTextDocument& document, const Pagina& pagina,
-                     const QPointF& coltText, qreal latimeHartie)
+                     const QPointF& coltText)
 {
     pictor.save();
     pictor.translate(coltText.x(), coltText.y() - pagina.sus);
-    // Glyphs may overhang the text width, never into the band of the next page.
-    const QRectF banda(-coltText.x(), pagina.sus, latimeHartie, pagina.jos - pagina.sus);
-    pictor.setClipRect(banda);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = banda;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    document.documentLayout()->draw(&pictor, context);
+    pictor.setPen(Qt::black);
+    for (QTextBlock bloc = document.findBlock(pagina.inceput); bloc.isValid(); bloc = bloc.next()) {
+        const QTextLayout* asezare = bloc.layout();
+        const QPointF origine = asezare->position();
+        if (origine.y() >= pagina.jos)
+            break;
+        for (int i = 0; i < asezare->lineCount(); ++i) {
+            const QTextLine rand = asezare->lineAt(i);
+            const qreal sus = origine.y() + rand.y();
+            if (sus >= pagina.jos)
+                break;
+            if (sus >= pagina.sus)
+                rand.draw(&pictor, origine);
+        }
+    }
     pictor.restore();
 }
 
@@ -118,7 +129,7 @@ RezultatTiparire TiparesteRTF(const QTextDocument& document, QPrinter& imprimant
             pictor.end();
             return Esec(QStringLiteral("Imprimanta nu a putut trece la pagina urmatoare."));
         }
-        DeseneazaPagina(pictor, *copie, pagini->at(i), coltText, hartie.width());
+        DeseneazaPagina(pictor, *copie, pagini->at(i), coltText);
         rezultat.inceputuriPagini.append(pagini->at(i).inceput);
     }
     if (!pictor.end() || imprimanta.printerState() == QPrinter::Error)

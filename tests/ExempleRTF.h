@@ -53,4 +53,23 @@ inline QByteArray FisaMica()
     return kAntet + kIntrebare + Totaluri() + kTabel + R"(\par})";
 }
 
+// A sheet of many questions whose long variant texts wrap over several lines; every word is
+// numbered, so that a word lost or printed twice shows.
+inline QByteArray FisaLunga(int intrebari)
+{
+    QByteArray rtf = kAntet + R"(\qc\fs8 TELVIR- Studiul 'Sarnova' 2005\par\pard\par\pard)";
+    for (int q = 0; q < intrebari; ++q) {
+        rtf += R"(\i0\fs24\b      Intrebarea )" + QByteArray::number(q) + R"(\par\pard\par\pard)";
+        for (int v = 0; v < 4; ++v) {
+            rtf += R"(\i0\fs40\b         )" + QByteArray(v == 1 ? "x " : ". ") + R"(\b0\fs24 )";
+            for (int k = 0; k < 12 * (v + 1); ++k)
+                rtf += "c" + QByteArray::number(q) + "v" + QByteArray::number(v) + "w" +
+                       QByteArray::number(k) + " ";
+            rtf += R"(\par\pard)";
+        }
+        rtf += R"(\par\pard\par\pard)";
+    }
+    return rtf + Totaluri() + kTabel + R"(\par})";
+}
+
 } // namespace ExempleRTF
