@@ -18,3 +18,6 @@ void DecizieNu();
 // The save dialog's closing step, run after a sheet was written and the saved-file
 // message shown: completes a pending new sheet, then closes the save dialog.
 void PasInchidereSalvare();
+
+// Shows the save dialog (modeless), when the program has one.
+void ArataDialogSalvare();

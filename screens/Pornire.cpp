@@ -1,19 +1,54 @@
 #include "screens/Pornire.h"
 
+#include "screens/FluxFisaNoua.h"
+#include "screens/frmDate.h"
+#include "screens/frmMain.h"
+#include "screens/frmSplash.h"
+#include "screens/frmTest.h"
+#include "shell/Ferestre.h"
+#include "shell/frmIB.h"
+#include "shell/frmMB.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QCoreApplication>
 
 QString gCaleAplicatie;
 qint16 gPornire = 0;
 
-void InregistreazaFerestre() {}
+void InregistreazaFerestre()
+{
+    Ferestre::Inregistreaza(IdFereastra::frmSplash, [] { return new frmSplash; });
+    Ferestre::Inregistreaza(IdFereastra::frmDate, [] { return new frmDate; });
+    Ferestre::Inregistreaza(IdFereastra::frmMain, [] { return new frmMain; });
+    Ferestre::Inregistreaza(IdFereastra::frmTest, [] { return new frmTest; });
+    Ferestre::Inregistreaza(IdFereastra::frmMB, [] { return new frmMB; });
+    Ferestre::Inregistreaza(IdFereastra::frmIB, [] { return new frmIB; });
 
-void Main() {}
+    frmIB::DecizieDa = DecizieDa;
+    frmIB::DecizieNu = DecizieNu;
+}
+
+void ArataDialogSalvare()
+{
+    if (Ferestre::Ia(IdFereastra::frmSalveaza))
+        Ferestre::Arata(IdFereastra::frmSalveaza);
+}
+
+void Main()
+{
+    // Appended as it is: a folder that already ends in a separator still gets one.
+    gCaleAplicatie = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    gPornire = 1;
+    Ferestre::Arata(IdFereastra::frmSplash);
+}
 
 int PornesteVelmora(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel eticheta(QStringLiteral("Velmora: ferestrele programului sunt in lucru."));
-    eticheta.show();
-    return app.exec();
+    // The windows are hidden and shown all the time; the program ends when the window
+    // registry holds no window any more, hidden ones included.
+    QApplication::setQuitOnLastWindowClosed(false);
+    InregistreazaFerestre();
+    Main();
+    return QApplication::exec();
 }

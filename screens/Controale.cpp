@@ -1,0 +1,162 @@
+#include "screens/Controale.h"
+
+#include "shell/Twips.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QStyleOptionButton>
+#include <algorithm>
+
+QString NumeIndexat(const QString& grup, int index)
+{
+    return grup + QLatin1Char('_') + QString::number(index);
+}
+
+QLabel* EtichetaNoua(QWidget* parinte, const QString& nume, const QString& text, int stanga, int sus,
+                     int latime, int inaltime, const QFont& font, Qt::Alignment aliniere)
+{
+    auto* eticheta = new QLabel(parinte);
+    eticheta->setObjectName(nume);
+    // Names and addresses come from the user and the questionnaire: never markup.
+    eticheta->setTextFormat(Qt::PlainText);
+    eticheta->setFont(font);
+    eticheta->setAlignment(aliniere);
+    eticheta->setWordWrap(true);
+    eticheta->setGeometry(RectTwips(stanga, sus, latime, inaltime));
+    eticheta->setText(text);
+    return eticheta;
+}
+
+void MarimeDupaText(QLabel* eticheta)
+{
+    eticheta->setWordWrap(false);
+    eticheta->resize(eticheta->sizeHint());
+}
+
+QLabel* EtichetaTitlu(QWidget* fereastra, const QString& text, int stanga, int latime, int inaltime,
+                      double puncte)
+{
+    QLabel* eticheta =
+        EtichetaNoua(fereastra, QStringLiteral("lblCaption"), text, stanga, 0, latime, inaltime,
+                     FontVB(QStringLiteral("Arial"), puncte, true), Qt::AlignHCenter | Qt::AlignTop);
+    SeteazaCuloareText(eticheta, CuloareBGR(0x00FFFFFF));
+    return eticheta;
+}
+
+QLabel* ImagineNoua(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime,
+                    const QPixmap& imagine, bool intinsa)
+{
+    auto* control = new QLabel(parinte);
+    control->setObjectName(nume);
+    control->setGeometry(RectTwips(stanga, sus, latime, inaltime));
+    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    control->setScaledContents(intinsa);
+    control->setPixmap(imagine);
+    return control;
+}
+
+void SeteazaCuloareText(QWidget* control, const QColor& culoare)
+{
+    QPalette paleta = control->palette();
+    paleta.setColor(QPalette::WindowText, culoare);
+    paleta.setColor(QPalette::Text, culoare);
+    paleta.setColor(QPalette::ButtonText, culoare);
+    control->setPalette(paleta);
+}
+
+void SeteazaCuloareFundal(QWidget* control, const QColor& culoare)
+{
+    QPalette paleta = control->palette();
+    paleta.setColor(QPalette::Window, culoare);
+    paleta.setColor(QPalette::Base, culoare);
+    paleta.setColor(QPalette::Button, culoare);
+    control->setPalette(paleta);
+    control->setAutoFillBackground(true);
+}
+
+Dreptunghi::Dreptunghi(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime)
+    : QWidget(parinte), m_latimeTwips(latime)
+{
+    setObjectName(nume);
+    setGeometry(RectTwips(stanga, sus, latime, inaltime));
+}
+
+void Dreptunghi::SeteazaLatimeTwips(double latime)
+{
+    m_latimeTwips = std::max(latime, 0.0);
+    resize(Px(m_latimeTwips), height());
+}
+
+void Dreptunghi::paintEvent(QPaintEvent*)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+ButonOptiune::ButonOptiune(QWidget* parinte, const QString& nume, int stanga, int sus, int latime,
+                           int inaltime)
+    : QRadioButton(parinte)
+{
+    setObjectName(nume);
+    setGeometry(RectTwips(stanga, sus, latime, inaltime));
+}
+
+void ButonOptiune::SeteazaText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    update();
+}
+
+void ButonOptiune::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QStyleOptionButton optiune;
+    initStyleOption(&optiune);
+    optiune.text.clear();
+    const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &optiune, this);
+    QStyleOptionButton stilIndicator = optiune;
+    stilIndicator.rect =
+        QRect(indicator.left(), (height() - indicator.height()) / 2, indicator.width(), indicator.height());
+    style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &stilIndicator, &p, this);
+
+    const int spatiu = style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &optiune, this);
+    const QRect zonaText(indicator.right() + 1 + spatiu, 0, width() - indicator.right() - 1 - spatiu,
+                         height());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    p.drawText(zonaText, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_text);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = p.boundingRect(zonaText, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_text)
+                         .adjusted(-1, 0, 1, 0)
+                         .intersected(rect());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+bool ButonOptiune::hitButton(const QPoint& pozitie) const
+{
+    return rect().contains(pozitie);
+}
+
+QPixmap ImagineFixa(const QString& cheie)
+{
+    QSize marime(61, 54);
+    if (cheie == QLatin1String("imgbacksectiune"))
+        marime = QSize(745, 40);
+    else if (cheie == QLatin1String("imgbackvarianta"))
+        marime = QSize(588, 46);
+    else if (cheie == QLatin1String("imgbackrez"))
+        marime = QSize(310, 168);
+    else if (cheie == QLatin1String("icon"))
+        marime = QSize(32, 32);
+    QPixmap imagine(marime);
+    imagine.fill(QColor(198, 214, 240));
+    return imagine;
+}

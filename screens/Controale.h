@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QRadioButton>
+#include <QString>
+#include <QWidget>
+
+// The plain controls the screens are built from, placed in twips like the windows.
+
+// The name of element i of an indexed group of controls ("lblProc_3").
+QString NumeIndexat(const QString& grup, int index);
+
+// A label at a place in twips. Texts are shown as typed (never as markup); a label
+// that is not sized to its text wraps at word boundaries and cuts what does not fit.
+QLabel* EtichetaNoua(QWidget* parinte, const QString& nume, const QString& text, int stanga, int sus,
+                     int latime, int inaltime, const QFont& font, Qt::Alignment aliniere);
+
+// Sized to its text from its left edge, like a label with automatic size.
+void MarimeDupaText(QLabel* eticheta);
+
+// The caption label of a draggable window: top 0, centred, white, transparent.
+QLabel* EtichetaTitlu(QWidget* fereastra, const QString& text, int stanga, int latime, int inaltime,
+                      double puncte);
+
+// A picture control with a fixed picture; a stretched picture fills the control.
+QLabel* ImagineNoua(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime,
+                    const QPixmap& imagine, bool intinsa);
+
+void SeteazaCuloareText(QWidget* control, const QColor& culoare);
+// Makes the control opaque in that colour (also the base colour of a text box).
+void SeteazaCuloareFundal(QWidget* control, const QColor& culoare);
+
+// A rectangle shape: black border, solid white fill. Its width is kept in twips, as
+// set, and drawn at the nearest pixel.
+class Dreptunghi : public QWidget
+{
+    Q_OBJECT
+public:
+    Dreptunghi(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime);
+
+    double LatimeTwips() const { return m_latimeTwips; }
+    void SeteazaLatimeTwips(double latime);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    double m_latimeTwips;
+};
+
+// An option button whose text wraps over the button's height instead of being cut at
+// the right edge, and which answers a click anywhere on it. The text is shown exactly:
+// an ampersand is a character, not an access key.
+class ButonOptiune : public QRadioButton
+{
+    Q_OBJECT
+public:
+    ButonOptiune(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime);
+
+    void SeteazaText(const QString& text);
+    QString Text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pozitie) const override;
+
+private:
+    QString m_text;
+};
+
+// TEMPORARY until the shell lands: the fixed picture of a control by key.
+QPixmap ImagineFixa(const QString& cheie);

@@ -1,0 +1,169 @@
+#include "screens/frmDate.h"
+
+#include "questionnaire/TipulSectiune.h"
+#include "screens/Controale.h"
+#include "screens/FluxFisaNoua.h"
+#include "shell/FunctiiAPI.h"
+#include "shell/Twips.h"
+#include "shell/frmIB.h"
+
+#include <limits>
+
+namespace
+{
+
+const quint32 kFundalCaseta = 0x00FFC0C0;
+const quint32 kTextCaseta = 0x00000080;
+const quint32 kTextEticheta = 0x00C00000;
+const QString kIntrebareGoale = QStringLiteral("Lasati necompletate casutele?: ");
+
+} // namespace
+
+frmDate::frmDate() : Fereastra(IdFereastra::frmDate, 8445, 6180, 0x0080C0FF, PozitieStart::CentruEcran)
+{
+    setObjectName(QStringLiteral("frmDate"));
+    setWindowTitle(QStringLiteral("Fisa Noua"));
+
+    lblCaption = EtichetaTitlu(this, QStringLiteral("Fisa Noua"), 840, 6375, 255, 11.25);
+    SeteazaEtichetaDeplasare(lblCaption);
+
+    const Qt::Alignment dreapta = Qt::AlignRight | Qt::AlignTop;
+    Label10 =
+        etichetaDate(QStringLiteral("Label10"), QStringLiteral("Introduceti datele persoanei si pe ale dv.:"),
+                     2250, 360, 3570, 195, Qt::AlignHCenter | Qt::AlignTop, true);
+    imgOK = new ButonImagine(this, QStringLiteral("btnok1"), QStringLiteral("btnok2"), 300, 330, 735, 720);
+    imgOK->setObjectName(QStringLiteral("imgOK"));
+    imgX = new ButonImagine(this, QStringLiteral("btnx1"), QStringLiteral("btnx2"), 7380, 285, 735, 720);
+    imgX->setObjectName(QStringLiteral("imgX"));
+
+    Label1 =
+        etichetaDate(QStringLiteral("Label1"), QStringLiteral("Nume:"), 3075, 960, 555, 195, dreapta, true);
+    txtNume = casetaSimpla(QStringLiteral("txtNume"), 3960, 960, 3060, 255);
+    Label2 = etichetaDate(QStringLiteral("Label2"), QStringLiteral("Prenume:"), 2820, 1440, 810, 195, dreapta,
+                          true);
+    txtPrenume = casetaSimpla(QStringLiteral("txtPrenume"), 3960, 1440, 3375, 255);
+    Label4 = etichetaDate(QStringLiteral("Label4"), QStringLiteral("Varsta:"), 3015, 1935, 615, 195, dreapta,
+                          true);
+    txtVarsta = casetaSimpla(QStringLiteral("txtVarsta"), 3960, 1920, 255, 255);
+    Label9 = etichetaDate(QStringLiteral("Label9"), QStringLiteral("ani"), 4500, 1920, 270, 195,
+                          Qt::AlignLeft | Qt::AlignTop, true);
+    Label3 = etichetaDate(QStringLiteral("Label3"), QStringLiteral("Adresa:"), 2970, 2415, 660, 195, dreapta,
+                          true);
+    txtAdresa = casetaMultipla(QStringLiteral("txtAdresa"), 3870, 2370, 3540, 570);
+    Label7 = etichetaDate(QStringLiteral("Label7"), QStringLiteral("Tip si grad de handicap:"), 1545, 3165,
+                          2085, 195, dreapta, true);
+    txtTipHandicap = casetaMultipla(QStringLiteral("txtTipHandicap"), 3870, 3090, 3555, 555);
+    Label5 = etichetaDate(QStringLiteral("Label5"),
+                          QStringLiteral("Numele si prenumele persoanei care completeaza grila:"), 495, 4095,
+                          3135, 435, dreapta, false);
+    txtNumePrenumeComp = casetaSimpla(QStringLiteral("txtNumePrenumeComp"), 3960, 4200, 3375, 255);
+    Label6 = etichetaDate(QStringLiteral("Label6"), QStringLiteral("Functia si locul de munca:"), 1380, 4950,
+                          2250, 195, dreapta, true);
+    txtFuncLocMunca = casetaSimpla(QStringLiteral("txtFuncLocMunca"), 3960, 4920, 3375, 255);
+    Label8 =
+        etichetaDate(QStringLiteral("Label8"), QStringLiteral("Data:"), 3150, 5430, 480, 195, dreapta, true);
+    txtData = casetaSimpla(QStringLiteral("txtData"), 3960, 5400, 1095, 255);
+
+    m_casete = {
+        {txtNume, QStringLiteral("NUME"), &gNume},
+        {txtPrenume, QStringLiteral("PRENUME"), &gPrenume},
+        {txtVarsta, QStringLiteral("VARSTA"), &gVarsta},
+        {txtAdresa, QStringLiteral("ADRESA"), &gAdresa},
+        {txtTipHandicap, QStringLiteral("TIP_HANDICAP"), &gTipHandicap},
+        {txtNumePrenumeComp, QStringLiteral("NUME_PRENUME_PERSOANA_CARE_A_COMPLETAT_GRILA"),
+         &gNumeCompletator},
+        {txtFuncLocMunca, QStringLiteral("FUNCTIA_SI_LOCUL_DE_MUNCA"), &gFunctiaLocMunca},
+        {txtData, QStringLiteral("DATA_COMPLETARII"), &gDataCompletarii},
+    };
+    for (size_t k = 1; k < m_casete.size(); ++k)
+        setTabOrder(m_casete[k - 1].control, m_casete[k].control);
+    txtNume->setFocus();
+
+    connect(imgOK, &ButonImagine::clicked, this, &frmDate::imgOK_Click);
+    connect(imgX, &ButonImagine::clicked, this, &frmDate::imgX_Click);
+}
+
+QLabel* frmDate::etichetaDate(const QString& nume, const QString& text, int stanga, int sus, int latime,
+                              int inaltime, Qt::Alignment aliniere, bool dupaText)
+{
+    QLabel* eticheta = EtichetaNoua(this, nume, text, stanga, sus, latime, inaltime,
+                                    FontVB(QStringLiteral("MS Sans Serif"), 8.25, true), aliniere);
+    SeteazaCuloareText(eticheta, CuloareBGR(kTextEticheta));
+    if (dupaText)
+        MarimeDupaText(eticheta);
+    return eticheta;
+}
+
+QLineEdit* frmDate::casetaSimpla(const QString& nume, int stanga, int sus, int latime, int inaltime)
+{
+    auto* caseta = new QLineEdit(this);
+    caseta->setObjectName(nume);
+    caseta->setGeometry(RectTwips(stanga, sus, latime, inaltime));
+    caseta->setFrame(false);
+    caseta->setMaxLength(std::numeric_limits<int>::max());
+    caseta->setFont(FontVB(QStringLiteral("Arial"), 11.25, false));
+    caseta->setTextMargins(0, 0, 0, 0);
+    SeteazaCuloareFundal(caseta, CuloareBGR(kFundalCaseta));
+    SeteazaCuloareText(caseta, CuloareBGR(kTextCaseta));
+    return caseta;
+}
+
+QPlainTextEdit* frmDate::casetaMultipla(const QString& nume, int stanga, int sus, int latime, int inaltime)
+{
+    auto* caseta = new QPlainTextEdit(this);
+    caseta->setObjectName(nume);
+    caseta->setGeometry(RectTwips(stanga, sus, latime, inaltime));
+    caseta->setFrameShape(QFrame::NoFrame);
+    caseta->setTabChangesFocus(true);
+    caseta->setFont(FontVB(QStringLiteral("Arial"), 11.25, false));
+    caseta->document()->setDocumentMargin(1);
+    SeteazaCuloareFundal(caseta, CuloareBGR(kFundalCaseta));
+    SeteazaCuloareFundal(caseta->viewport(), CuloareBGR(kFundalCaseta));
+    SeteazaCuloareText(caseta, CuloareBGR(kTextCaseta));
+    return caseta;
+}
+
+QString frmDate::TextCaseta(const QWidget* control)
+{
+    if (const auto* simpla = qobject_cast<const QLineEdit*>(control))
+        return simpla->text();
+    return qobject_cast<const QPlainTextEdit*>(control)->toPlainText();
+}
+
+QString frmDate::ListaCaseteGoale() const
+{
+    QString lista;
+    for (const Caseta& caseta : m_casete) {
+        if (TextCaseta(caseta.control).isEmpty())
+            lista += caseta.cheie + QLatin1Char('\r');
+    }
+    return lista;
+}
+
+void frmDate::Activare()
+{
+    AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmdate"));
+}
+
+void frmDate::imgOK_Click()
+{
+    const QString lista = ListaCaseteGoale();
+    for (const Caseta& caseta : m_casete)
+        *caseta.sir = TextCaseta(caseta.control);
+
+    if (!lista.isEmpty()) {
+        gActiune = kActiuneDatePentruModificare;
+        auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+        intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
+        intrebare->lblMessage->setText(kIntrebareGoale + QLatin1Char('\r') + lista);
+        Ferestre::Arata(IdFereastra::frmIB);
+        return;
+    }
+    Ferestre::Arata(IdFereastra::frmMain);
+    Ferestre::Inchide(IdFereastra::frmDate);
+}
+
+void frmDate::imgX_Click()
+{
+    Ferestre::InchideToate();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "shell/ButonImagine.h"
+#include "shell/Fereastra.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <vector>
+
+// The person data form: the evaluated person's and the evaluator's data, copied into
+// the person strings by OK, which asks first when boxes were left empty.
+class frmDate : public Fereastra
+{
+    Q_OBJECT
+public:
+    frmDate();
+
+    QLabel* lblCaption;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QLabel* Label10;
+    ButonImagine* imgOK;
+    ButonImagine* imgX;
+
+    QLineEdit* txtNume;
+    QLineEdit* txtPrenume;
+    QLineEdit* txtVarsta;
+    QPlainTextEdit* txtAdresa;
+    QPlainTextEdit* txtTipHandicap;
+    QLineEdit* txtNumePrenumeComp;
+    QLineEdit* txtFuncLocMunca;
+    QLineEdit* txtData;
+
+    // The keys of the empty boxes, each followed by a carriage return, in the form's order.
+    QString ListaCaseteGoale() const;
+
+    void Activare() override;
+
+private slots:
+    void imgOK_Click();
+    void imgX_Click();
+
+private:
+    struct Caseta {
+        QWidget* control;
+        QString cheie;
+        QString* sir;
+    };
+    static QString TextCaseta(const QWidget* control);
+    QLineEdit* casetaSimpla(const QString& nume, int stanga, int sus, int latime, int inaltime);
+    QPlainTextEdit* casetaMultipla(const QString& nume, int stanga, int sus, int latime, int inaltime);
+    QLabel* etichetaDate(const QString& nume, const QString& text, int stanga, int sus, int latime,
+                         int inaltime, Qt::Alignment aliniere, bool dupaText);
+
+    std::vector<Caseta> m_casete;
+};

@@ -1,0 +1,241 @@
+#include "screens/frmMain.h"
+
+#include "questionnaire/TipulSectiune.h"
+#include "screens/FluxFisaNoua.h"
+#include "screens/frmTest.h"
+#include "shell/FunctiiAPI.h"
+#include "shell/Mesaje.h"
+#include "shell/Twips.h"
+#include "shell/frmIB.h"
+
+namespace
+{
+
+struct LocRand {
+    int backStanga, backSus;
+    int sectiuneStanga, sectiuneSus;
+    int testStanga, testSus;
+    int baraStanga, baraSus;
+    int procStanga, procSus;
+};
+
+// The rows are not on an exact grid; these are their designed places.
+constexpr std::array<LocRand, frmMain::kRanduri> kLocuriRanduri{{
+    {165, 2310, 360, 2490, 7920, 2415, 9405, 2415, 9465, 2385},
+    {165, 2910, 360, 3090, 7920, 3015, 9405, 3015, 9480, 2985},
+    {150, 3510, 345, 3690, 7905, 3615, 9390, 3615, 9465, 3585},
+    {150, 4110, 345, 4290, 7905, 4215, 9390, 4215, 9465, 4185},
+    {150, 4710, 345, 4890, 7905, 4815, 9390, 4815, 9465, 4785},
+    {150, 5310, 345, 5505, 7905, 5415, 9390, 5415, 9465, 5385},
+    {135, 5910, 345, 6090, 7890, 6015, 9375, 6015, 9450, 5985},
+    {135, 6510, 330, 6675, 7890, 6615, 9375, 6615, 9450, 6585},
+}};
+
+const quint32 kFundalPersoana = 0x00FDE2D0;
+const quint32 kTextPersoana = 0x00800000;
+const quint32 kTextSectiune = 0x00000080;
+
+ButonImagine* butonNou(QWidget* parinte, const QString& nume, const QString& cheie, int stanga, int sus,
+                       int latime, int inaltime)
+{
+    auto* buton = new ButonImagine(parinte, cheie + QLatin1Char('1'), cheie + QLatin1Char('2'), stanga, sus,
+                                   latime, inaltime);
+    buton->setObjectName(nume);
+    return buton;
+}
+
+} // namespace
+
+EroareSectiuni::EroareSectiuni(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
+
+frmMain::frmMain() : Fereastra(IdFereastra::frmMain, 11580, 8565, 0x00E0E0E0, PozitieStart::CentruEcran)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    const QPixmap icoana = ImagineFixa(QStringLiteral("icon"));
+    QIcon icoane(icoana);
+    icoane.addPixmap(icoana.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    setWindowIcon(icoane);
+
+    // Back to front: row backgrounds, bars, the other controls, the percentages on top.
+    for (int i = 0; i < kRanduri; ++i) {
+        const LocRand& loc = kLocuriRanduri[i];
+        imgBackSectiune[i] =
+            ImagineNoua(this, NumeIndexat(QStringLiteral("imgBackSectiune"), i), loc.backStanga, loc.backSus,
+                        11175, 600, ImagineFixa(QStringLiteral("imgbacksectiune")), false);
+    }
+    for (int i = 0; i < kRanduri; ++i) {
+        const LocRand& loc = kLocuriRanduri[i];
+        shpProcent[i] = new Dreptunghi(this, NumeIndexat(QStringLiteral("shpProcent"), i), loc.baraStanga,
+                                       loc.baraSus, i == 0 ? 1700 : 1695, 390);
+    }
+
+    lblCaption = EtichetaTitlu(this, QStringLiteral("Velmora"), 960, 9270, 375, 15.75);
+    SeteazaEtichetaDeplasare(lblCaption);
+    Image3 = ImagineNoua(this, QStringLiteral("Image3"), 390, 780, 915, 810,
+                         ImagineFixa(QStringLiteral("logo")), false);
+
+    lblNume = etichetaPersoana(QStringLiteral("lblNume"), QStringLiteral("nume"), 1785, 795, 3240, 255);
+    lblPrenume =
+        etichetaPersoana(QStringLiteral("lblPrenume"), QStringLiteral("prenume"), 5160, 795, 4125, 255);
+    lblVarsta = etichetaPersoana(QStringLiteral("lblVarsta"), QString(), 9405, 795, 705, 255);
+    lblTipHandicap = etichetaPersoana(QStringLiteral("lblTipHandicap"),
+                                      QStringLiteral("tip si grad de handicap"), 1770, 1140, 3720, 495);
+    lbladresa =
+        etichetaPersoana(QStringLiteral("lbladresa"), QStringLiteral("adresa"), 5580, 1140, 4545, 690);
+
+    imgSalveazaFisa = butonNou(this, QStringLiteral("imgSalveazaFisa"), QStringLiteral("btnsalveazafisa"),
+                               3240, 7920, 1485, 405);
+    imgTipareste =
+        butonNou(this, QStringLiteral("imgTipareste"), QStringLiteral("btntipareste"), 4920, 7920, 1455, 390);
+    imgFisaNoua =
+        butonNou(this, QStringLiteral("imgFisaNoua"), QStringLiteral("btnfisanoua"), 6600, 7935, 1455, 375);
+    imgX = butonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), 10530, 270, 735, 720);
+
+    creeazaRanduri();
+
+    connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmMain::imgSalveazaFisa_Click);
+    connect(imgTipareste, &ButonImagine::clicked, this, &frmMain::imgTipareste_Click);
+    connect(imgFisaNoua, &ButonImagine::clicked, this, &frmMain::imgFisaNoua_Click);
+    connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);
+}
+
+void frmMain::creeazaRanduri()
+{
+    for (int i = 0; i < kRanduri; ++i) {
+        const LocRand& loc = kLocuriRanduri[i];
+        lblSectiune[i] =
+            EtichetaNoua(this, NumeIndexat(QStringLiteral("lblSectiune"), i),
+                         QStringLiteral("A.hhhhhhhhhhhhhh"), loc.sectiuneStanga, loc.sectiuneSus, 7455, 255,
+                         FontVB(QStringLiteral("Arial"), 11.25, true), Qt::AlignLeft | Qt::AlignTop);
+        SeteazaCuloareText(lblSectiune[i], CuloareBGR(kTextSectiune));
+        imgTest[i] = butonNou(this, NumeIndexat(QStringLiteral("imgTest"), i),
+                              QStringLiteral("btncompleteaza"), loc.testStanga, loc.testSus, 1485, 405);
+        connect(imgTest[i], &ButonImagine::clicked, this, [this, i] { imgTest_Click(i); });
+    }
+    for (int i = 0; i < kRanduri; ++i) {
+        const LocRand& loc = kLocuriRanduri[i];
+        lblProc[i] = EtichetaNoua(this, NumeIndexat(QStringLiteral("lblProc"), i), QStringLiteral("100,00%"),
+                                  loc.procStanga, loc.procSus, 1695, 495,
+                                  FontVB(QStringLiteral("Arial"), 20.25, true), Qt::AlignLeft | Qt::AlignTop);
+        lblProc[i]->setWordWrap(false);
+    }
+}
+
+QLabel* frmMain::etichetaPersoana(const QString& nume, const QString& text, int stanga, int sus, int latime,
+                                  int inaltime)
+{
+    QLabel* eticheta =
+        EtichetaNoua(this, nume, text, stanga, sus, latime, inaltime,
+                     FontVB(QStringLiteral("Arial"), 9.75, true), Qt::AlignLeft | Qt::AlignTop);
+    SeteazaCuloareFundal(eticheta, CuloareBGR(kFundalPersoana));
+    SeteazaCuloareText(eticheta, CuloareBGR(kTextPersoana));
+    return eticheta;
+}
+
+void frmMain::ArataRezultat(int rand, const QString& textProcent, float procent)
+{
+    if (rand < 0 || rand >= kRanduri)
+        return;
+    lblProc[rand]->setText(textProcent);
+    lblProc[rand]->show();
+    shpProcent[rand]->SeteazaLatimeTwips(static_cast<double>(procent) * kLatimeBara / 100.0);
+    shpProcent[rand]->show();
+}
+
+void frmMain::AscundeRezultat(int rand)
+{
+    if (rand < 0 || rand >= kRanduri)
+        return;
+    lblProc[rand]->hide();
+    shpProcent[rand]->hide();
+}
+
+void frmMain::Activare()
+{
+    lblNume->setText(gNume);
+    lblPrenume->setText(gPrenume);
+    // An empty age keeps what the label showed before.
+    if (!gVarsta.isEmpty())
+        lblVarsta->setText(gVarsta + QStringLiteral(" ani"));
+    lbladresa->setText(gAdresa);
+    lblTipHandicap->setText(gTipHandicap);
+    AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmmain"));
+}
+
+void frmMain::imgTest_Click(int index)
+{
+    gSectiuneCurenta = static_cast<qint16>(index);
+    // The results view of a 21-question section leaves the kept index past the last
+    // slot; such an opening starts the section from its first question.
+    if (gIntrebareCurenta < 0 || gIntrebareCurenta >= kMaxIntrebari)
+        gIntrebareCurenta = 0;
+    Ferestre::Arata(IdFereastra::frmTest);
+    auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
+    test->AfiseazaIntrebare(gSectiuni[index].intrebari[gIntrebareCurenta]);
+    test->lblCaption->setText(gSectiuni[index].nume);
+}
+
+void frmMain::imgSalveazaFisa_Click()
+{
+    if (!VerificaCompletare())
+        return;
+    ArataDialogSalvare();
+}
+
+void frmMain::imgTipareste_Click()
+{
+    if (!VerificaCompletare())
+        return;
+}
+
+void frmMain::imgFisaNoua_Click()
+{
+    gActiune = kActiuneSigurNouaFisa;
+    auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+    intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
+    intrebare->lblMessage->setText(QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
+    Ferestre::Arata(IdFereastra::frmIB);
+}
+
+void frmMain::imgX_Click()
+{
+    Ferestre::InchideToate();
+}
+
+void PregatesteSectiuni()
+{
+    if (gNrSectiuni > frmMain::kRanduri)
+        throw EroareSectiuni(
+            QStringLiteral("Chestionarul (resc.dat) are %1 sectiuni, dar fereastra principala "
+                           "are doar %2 randuri de sectiuni.")
+                .arg(gNrSectiuni)
+                .arg(frmMain::kRanduri));
+    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
+    for (int i = 0; i < frmMain::kRanduri; ++i) {
+        principala->lblSectiune[i]->hide();
+        principala->imgTest[i]->hide();
+        principala->imgBackSectiune[i]->hide();
+        principala->lblProc[i]->hide();
+        principala->shpProcent[i]->hide();
+    }
+    for (int i = 0; i < gNrSectiuni; ++i) {
+        principala->imgBackSectiune[i]->show();
+        principala->lblSectiune[i]->setText(gSectiuni[i].nume);
+        principala->lblSectiune[i]->show();
+        principala->imgTest[i]->show();
+    }
+}
+
+bool VerificaCompletare()
+{
+    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
+    for (int i = 0; i < gNrSectiuni && i < frmMain::kRanduri; ++i) {
+        // A visible percentage is the mark of a scored section.
+        if (principala->lblProc[i]->isHidden()) {
+            AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "screens/Controale.h"
+#include "shell/ButonImagine.h"
+#include "shell/Fereastra.h"
+
+#include <QLabel>
+#include <array>
+#include <stdexcept>
+
+// The main window: the person, one row per questionnaire section with its result, and
+// the commands on the whole sheet (save, print, new sheet, exit).
+class frmMain : public Fereastra
+{
+    Q_OBJECT
+public:
+    frmMain();
+
+    static constexpr int kRanduri = 8;
+    // A full (100 %) bar, in twips.
+    static constexpr double kLatimeBara = 1700.0;
+
+    QLabel* lblCaption;
+    QLabel* Image3;
+    QLabel* lblNume;
+    QLabel* lblPrenume;
+    QLabel* lblVarsta;
+    QLabel* lblTipHandicap;
+    QLabel* lbladresa;
+    ButonImagine* imgSalveazaFisa;
+    ButonImagine* imgTipareste;
+    ButonImagine* imgFisaNoua;
+    ButonImagine* imgX;
+
+    std::array<QLabel*, kRanduri> imgBackSectiune{};
+    std::array<QLabel*, kRanduri> lblSectiune{};
+    std::array<ButonImagine*, kRanduri> imgTest{};
+    std::array<Dreptunghi*, kRanduri> shpProcent{};
+    std::array<QLabel*, kRanduri> lblProc{};
+
+    // The scored look of row i: the percentage text and a bar of procent x 1700 / 100
+    // twips (none for a negative percentage).
+    void ArataRezultat(int rand, const QString& textProcent, float procent);
+    // Back to the open look: no percentage, no bar.
+    void AscundeRezultat(int rand);
+
+    void Activare() override;
+
+private slots:
+    void imgTest_Click(int index);
+    void imgSalveazaFisa_Click();
+    void imgTipareste_Click();
+    void imgFisaNoua_Click();
+    void imgX_Click();
+
+private:
+    QLabel* etichetaPersoana(const QString& nume, const QString& text, int stanga, int sus, int latime,
+                             int inaltime);
+    void creeazaRanduri();
+};
+
+// More sections than the main window has rows.
+class EroareSectiuni : public std::runtime_error
+{
+public:
+    explicit EroareSectiuni(const QString& mesaj);
+};
+
+// Sets up one row per section (rows beyond the sections hidden); loads the main window
+// hidden. Throws EroareSectiuni when the questionnaire has more sections than rows.
+void PregatesteSectiuni();
+
+// Passes when every section is scored; otherwise shows "Componentele nu sunt toate
+// completate" once and fails.
+bool VerificaCompletare();

@@ -1,0 +1,242 @@
+#include "screens/frmTest.h"
+
+#include "scoring/Punctaj.h"
+#include "screens/frmMain.h"
+#include "shell/FunctiiAPI.h"
+#include "shell/Mesaje.h"
+#include "shell/Twips.h"
+
+namespace
+{
+
+// What an index outside the fixed bounds reads: a slot holding an empty text and zeros.
+Sectiune& sectiuneGoala()
+{
+    static Sectiune goala;
+    goala = Sectiune{};
+    return goala;
+}
+
+Intrebare& intrebareGoala()
+{
+    static Intrebare goala;
+    goala = Intrebare{};
+    return goala;
+}
+
+ButonImagine* butonNou(QWidget* parinte, const QString& nume, const QString& cheie, int stanga, int sus,
+                       int latime, int inaltime)
+{
+    auto* buton = new ButonImagine(parinte, cheie + QLatin1Char('1'), cheie + QLatin1Char('2'), stanga, sus,
+                                   latime, inaltime);
+    buton->setObjectName(nume);
+    return buton;
+}
+
+} // namespace
+
+Sectiune& SectiuneCurenta()
+{
+    if (gSectiuneCurenta < 0 || gSectiuneCurenta >= kMaxSectiuni)
+        return sectiuneGoala();
+    return gSectiuni[gSectiuneCurenta];
+}
+
+Intrebare& IntrebareCurenta()
+{
+    if (gIntrebareCurenta < 0 || gIntrebareCurenta >= kMaxIntrebari)
+        return intrebareGoala();
+    return SectiuneCurenta().intrebari[gIntrebareCurenta];
+}
+
+frmTest::frmTest() : Fereastra(IdFereastra::frmTest, 9540, 7755, 0x0080C0FF, PozitieStart::CentruEcran)
+{
+    setObjectName(QStringLiteral("frmTest"));
+
+    lblCaption = EtichetaTitlu(this, QStringLiteral("Sectiune"), 840, 7365, 255, 11.25);
+    SeteazaEtichetaDeplasare(lblCaption);
+    imgX = butonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), 8460, 285, 735, 720);
+
+    lblIntrebare =
+        EtichetaNoua(this, QStringLiteral("lblIntrebare"), QStringLiteral("Intrebare"), 390, 810, 7785, 930,
+                     FontVB(QStringLiteral("Arial"), 12, true), Qt::AlignHCenter | Qt::AlignTop);
+    SeteazaCuloareText(lblIntrebare, CuloareBGR(0x00000080));
+
+    grupVariante = new QButtonGroup(this);
+    grupVariante->setObjectName(QStringLiteral("grupVariante"));
+    const QPixmap fasie = ImagineFixa(QStringLiteral("imgbackvarianta"));
+    for (int i = 0; i < kMaxVariante; ++i) {
+        imgBackVarianta[i] = ImagineNoua(this, NumeIndexat(QStringLiteral("imgBackVarianta"), i), 375,
+                                         1740 + 600 * i, 8820, 690, fasie, false);
+    }
+    for (int i = 0; i < kMaxVariante; ++i) {
+        optVariante[i] = new ButonOptiune(this, NumeIndexat(QStringLiteral("optVariante"), i), 945,
+                                          1845 + 600 * i, 8040, 495);
+        optVariante[i]->setFont(FontVB(QStringLiteral("Arial"), 9.75, true));
+        SeteazaCuloareFundal(optVariante[i], CuloareBGR(0x00FFC0C0));
+        SeteazaCuloareText(optVariante[i], CuloareBGR(0x00800000));
+        optVariante[i]->SeteazaText(QStringLiteral("Varianta"));
+        grupVariante->addButton(optVariante[i], i);
+
+        const int sus = i == 7 ? 6165 : 1950 + 600 * i;
+        lblPunctaj[i] =
+            EtichetaNoua(this, NumeIndexat(QStringLiteral("lblPunctaj"), i), QStringLiteral("0 p"), 465, sus,
+                         435, 285, FontVB(QStringLiteral("Arial"), 12, true), Qt::AlignRight | Qt::AlignTop);
+        lblPunctaj[i]->setWordWrap(false);
+        SeteazaCuloareText(lblPunctaj[i], CuloareBGR(0x000000C0));
+    }
+
+    imgBackRez = ImagineNoua(this, QStringLiteral("imgBackRez"), 2430, 2175, 4650, 2520,
+                             ImagineFixa(QStringLiteral("imgbackrez")), false);
+    const Qt::Alignment dreapta = Qt::AlignRight | Qt::AlignTop;
+    const Qt::Alignment stanga = Qt::AlignLeft | Qt::AlignTop;
+    lblLabelPunctajFinal =
+        etichetaRezultat(QStringLiteral("lblLabelPunctajFinal"), QStringLiteral("Punctaj final:"), 2925, 2685,
+                         2415, 0x00C00000, dreapta);
+    lblLabelPunctajMaxim =
+        etichetaRezultat(QStringLiteral("lblLabelPunctajMaxim"), QStringLiteral("Punctaj maxim:"), 2565, 3285,
+                         2775, 0x00C00000, dreapta);
+    lblLabelProcent = etichetaRezultat(QStringLiteral("lblLabelProcent"), QStringLiteral("Procent:"), 3765,
+                                       3885, 1575, 0x00C00000, dreapta);
+    lblPunctajFinal = etichetaRezultat(QStringLiteral("lblPunctajFinal"), QStringLiteral("0"), 5700, 2685,
+                                       1095, 0x000000C0, stanga);
+    lblPunctajMaxim = etichetaRezultat(QStringLiteral("lblPunctajMaxim"), QStringLiteral("0"), 5700, 3285,
+                                       1095, 0x000000C0, stanga);
+    lblProcent = etichetaRezultat(QStringLiteral("lblProcent"), QStringLiteral("0%"), 5700, 3885, 1185,
+                                  0x00000000, stanga);
+
+    imgPrev = butonNou(this, QStringLiteral("imgPrev"), QStringLiteral("btnprev"), 6165, 6900, 1410, 585);
+    imgNext = butonNou(this, QStringLiteral("imgNext"), QStringLiteral("btnnext"), 7530, 6900, 1395, 585);
+
+    connect(imgX, &ButonImagine::clicked, this, &frmTest::imgX_Click);
+    connect(imgPrev, &ButonImagine::clicked, this, &frmTest::imgPrev_Click);
+    connect(imgNext, &ButonImagine::clicked, this, &frmTest::imgNext_Click);
+    // Checking an option by keyboard or by the program records it like a click.
+    connect(grupVariante, &QButtonGroup::idToggled, this, [this](int index, bool ales) {
+        if (ales)
+            optVariante_Click(index);
+    });
+}
+
+QLabel* frmTest::etichetaRezultat(const QString& nume, const QString& text, int stanga, int sus, int latime,
+                                  quint32 culoare, Qt::Alignment aliniere)
+{
+    QLabel* eticheta = EtichetaNoua(this, nume, text, stanga, sus, latime, 495,
+                                    FontVB(QStringLiteral("Arial"), 18, true), aliniere);
+    eticheta->setWordWrap(false);
+    SeteazaCuloareText(eticheta, CuloareBGR(culoare));
+    return eticheta;
+}
+
+void frmTest::Activare()
+{
+    AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmtest"));
+}
+
+void frmTest::AscundeVariante()
+{
+    for (int k = 0; k < kMaxVariante; ++k) {
+        optVariante[k]->hide();
+        lblPunctaj[k]->hide();
+        imgBackVarianta[k]->hide();
+    }
+    imgBackRez->hide();
+    lblPunctajMaxim->hide();
+    lblPunctajFinal->hide();
+    lblProcent->hide();
+    lblLabelPunctajFinal->hide();
+    lblLabelPunctajMaxim->hide();
+    lblLabelProcent->hide();
+}
+
+void frmTest::AfiseazaIntrebare(const Intrebare& intrebare)
+{
+    AscundeVariante();
+    setWindowTitle(SectiuneCurenta().nume);
+    lblIntrebare->setText(intrebare.text);
+    for (int k = 0; k < intrebare.nrVariante && k < kMaxVariante; ++k) {
+        const Varianta& varianta = intrebare.variante[k];
+        optVariante[k]->SeteazaText(varianta.text);
+        optVariante[k]->show();
+        lblPunctaj[k]->setText(QString::number(varianta.puncte) + QStringLiteral(" p"));
+        lblPunctaj[k]->show();
+        imgBackVarianta[k]->show();
+    }
+    const int aleasa = IntrebareCurenta().variantaAleasa;
+    if (aleasa >= 0 && aleasa < kMaxVariante) {
+        optVariante[aleasa]->setChecked(true);
+        optVariante_Click(aleasa);
+    }
+}
+
+void frmTest::afiseazaIntrebareCurenta()
+{
+    AfiseazaIntrebare(IntrebareCurenta());
+}
+
+bool frmTest::AfisareRezultate()
+{
+    Sectiune& s = SectiuneCurenta();
+    QString textProcent;
+    try {
+        CalculeazaPunctajSectiune(s);
+        textProcent = TextProcent(s.procent);
+    } catch (const EroarePunctaj& e) {
+        AfiseazaMesaj(QStringLiteral("Eroare"),
+                      QStringLiteral("Sectiunea \"%1\" nu poate fi punctata: %2.").arg(s.nume, e.mesaj()));
+        return false;
+    }
+
+    AscundeVariante();
+    lblIntrebare->setText(QStringLiteral("Rezultate"));
+    lblPunctajFinal->setText(QString::number(s.punctaj));
+    lblPunctajMaxim->setText(QString::number(s.punctajMaxim));
+    lblProcent->setText(textProcent);
+    for (QWidget* control :
+         {static_cast<QWidget*>(imgBackRez), static_cast<QWidget*>(lblPunctajMaxim),
+          static_cast<QWidget*>(lblPunctajFinal), static_cast<QWidget*>(lblProcent),
+          static_cast<QWidget*>(lblLabelPunctajFinal), static_cast<QWidget*>(lblLabelPunctajMaxim),
+          static_cast<QWidget*>(lblLabelProcent)})
+        control->show();
+
+    Ferestre::Ia<frmMain>(IdFereastra::frmMain)->ArataRezultat(gSectiuneCurenta, textProcent, s.procent);
+    return true;
+}
+
+void frmTest::optVariante_Click(int index)
+{
+    if (gSectiuneCurenta < 0 || gSectiuneCurenta >= kMaxSectiuni || gIntrebareCurenta < 0 ||
+        gIntrebareCurenta >= kMaxIntrebari || index < 0 || index >= kMaxVariante)
+        return;
+    gSectiuni[gSectiuneCurenta].intrebari[gIntrebareCurenta].variantaAleasa = static_cast<qint16>(index);
+}
+
+void frmTest::imgNext_Click()
+{
+    const qint16 n = SectiuneCurenta().nrIntrebari;
+    if (gIntrebareCurenta < n - 1) {
+        ++gIntrebareCurenta;
+        afiseazaIntrebareCurenta();
+    } else if (gIntrebareCurenta == n - 1) {
+        if (AfisareRezultate())
+            ++gIntrebareCurenta;
+    } else {
+        gIntrebareCurenta = 0;
+        Ferestre::Inchide(IdFereastra::frmTest);
+    }
+}
+
+void frmTest::imgPrev_Click()
+{
+    if (gIntrebareCurenta <= 0) {
+        Ferestre::Inchide(IdFereastra::frmTest);
+        return;
+    }
+    --gIntrebareCurenta;
+    afiseazaIntrebareCurenta();
+}
+
+void frmTest::imgX_Click()
+{
+    Ferestre::Inchide(IdFereastra::frmTest);
+}

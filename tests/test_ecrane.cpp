@@ -1,0 +1,579 @@
+// The person data form, the main window and the new-sheet flow, driven as the evaluator
+// drives them.
+
+#include "AjutorEcrane.h"
+
+#include "screens/frmDate.h"
+#include "screens/frmMain.h"
+#include "screens/frmTest.h"
+#include "shell/Mesaje.h"
+#include "shell/Twips.h"
+#include "shell/frmIB.h"
+#include "shell/frmMB.h"
+
+#include <QtTest>
+
+using namespace AjutorEcrane;
+
+namespace
+{
+
+// The save dialog as far as these screens see it: shown, then closed by its own
+// closing step after a completed save.
+QWidget* dialogSalvare()
+{
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("frmSalveaza"));
+    w->resize(409, 215);
+    return w;
+}
+
+} // namespace
+
+class TestEcrane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup() { Curata(); }
+
+    void caseteGoale_data();
+    void caseteGoale();
+    void caseteGoaleDa();
+    void caseteGoaleNu();
+    void focusSiOrdineaTab();
+    void iesireDinDate();
+
+    void pregatesteSectiuni_data();
+    void pregatesteSectiuni();
+    void preaMulteSectiuni();
+    void locurileRandurilor_data();
+    void locurileRandurilor();
+    void verificareaCompletarii_data();
+    void verificareaCompletarii();
+    void activareCuVarstaGoala();
+    void iesireDinPrincipala();
+
+    void fisaNouaAnulata();
+    void fisaNouaFaraSalvare();
+    void fisaNouaCuSalvare();
+    void fisaNouaCuSalvareAmanata();
+    void fisaNouaCuSectiuneNepunctata();
+    void salvareObisnuita();
+
+private:
+    frmDate* date() { return Ia<frmDate>(IdFereastra::frmDate); }
+    frmMain* principala() { return Ia<frmMain>(IdFereastra::frmMain); }
+    frmIB* intrebare() { return DacaExista<frmIB>(IdFereastra::frmIB); }
+    frmMB* mesaj() { return DacaExista<frmMB>(IdFereastra::frmMB); }
+    QList<QWidget*> casete();
+    void scrie(QWidget* caseta, const QString& text);
+    void fisaPunctata(bool toate);
+    void raspunde(bool da);
+    void verificaResetarea();
+};
+
+void TestEcrane::initTestCase()
+{
+    Pregateste();
+    Ferestre::Inregistreaza(IdFereastra::frmSalveaza, dialogSalvare);
+}
+
+QList<QWidget*> TestEcrane::casete()
+{
+    frmDate* d = date();
+    return {d->txtNume,        d->txtPrenume,         d->txtVarsta,       d->txtAdresa,
+            d->txtTipHandicap, d->txtNumePrenumeComp, d->txtFuncLocMunca, d->txtData};
+}
+
+void TestEcrane::scrie(QWidget* caseta, const QString& text)
+{
+    QTest::keyClicks(caseta, text);
+}
+
+// Three sections; with toate, all three scored (2 of 3 points each), else 0 and 2 only.
+void TestEcrane::fisaPunctata(bool toate)
+{
+    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}, {1, 0}}),
+                  FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}, {1, 0}}),
+                  FaSectiune(QStringLiteral("C. Trei"), {{0, 1, 2}, {1, 0}})});
+    PregatesteSectiuni();
+    gNume = QStringLiteral("Pop");
+    gPrenume = QStringLiteral("Ana");
+    gVarsta = QStringLiteral("7");
+    gAdresa = QStringLiteral("Cluj");
+    gTipHandicap = QStringLiteral("grav");
+    gNumeCompletator = QStringLiteral("Ionescu Maria");
+    gFunctiaLocMunca = QStringLiteral("psiholog");
+    gDataCompletarii = QStringLiteral("12.03.2024");
+    Ferestre::Arata(IdFereastra::frmMain);
+    for (int i = 0; i < 3; ++i) {
+        if (!toate && i == 1)
+            continue;
+        Click(principala()->imgTest[i]);
+        auto* test = DacaExista<frmTest>(IdFereastra::frmTest);
+        QTest::mouseClick(test->optVariante[1], Qt::LeftButton);
+        Click(test->imgNext);
+        Click(test->imgNext);
+        QCOMPARE(principala()->lblProc[i]->text(), QStringLiteral("66,67%"));
+        Click(test->imgNext);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (!toate)
+        gSectiuni[1].intrebari[0].variantaAleasa = 2;
+}
+
+void TestEcrane::raspunde(bool da)
+{
+    frmIB* ib = intrebare();
+    QVERIFY(ib && ib->isVisible());
+    Click(da ? ib->imgDa : ib->imgNu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestEcrane::verificaResetarea()
+{
+    QCOMPARE(gNume, QString());
+    QCOMPARE(gPrenume, QString());
+    QCOMPARE(gAdresa, QString());
+    QCOMPARE(gTipHandicap, QString());
+    QCOMPARE(gVarsta, QStringLiteral("0"));
+    QCOMPARE(gNumeCompletator, QStringLiteral("Ionescu Maria"));
+    QCOMPARE(gFunctiaLocMunca, QStringLiteral("psiholog"));
+    QCOMPARE(gDataCompletarii, QStringLiteral("12.03.2024"));
+    QCOMPARE(gSectiuneCurenta, 0);
+    QCOMPARE(gIntrebareCurenta, 0);
+    for (int i = 0; i < 3; ++i) {
+        const Sectiune& s = gSectiuni[i];
+        QCOMPARE(s.intrebari[0].variantaAleasa, 0);
+        QCOMPARE(s.punctaj, 0);
+        QCOMPARE(s.punctajMaxim, 0);
+        QCOMPARE(s.procent, 0.0f);
+        QVERIFY(principala()->lblProc[i]->isHidden());
+        QVERIFY(principala()->shpProcent[i]->isHidden());
+        // The rows stay as set up at the start, names included.
+        QVERIFY(!principala()->lblSectiune[i]->isHidden());
+        QVERIFY(!principala()->imgTest[i]->isHidden());
+        QCOMPARE(principala()->lblSectiune[i]->text(), gSectiuni[i].nume);
+    }
+    QCOMPARE(gSectiuni[2].nume, QStringLiteral("C. Trei"));
+
+    // The empty data form takes the main window's place.
+    QVERIFY(Vizibila(IdFereastra::frmDate));
+    for (QWidget* c : casete())
+        QVERIFY(qobject_cast<QLineEdit*>(c) ? qobject_cast<QLineEdit*>(c)->text().isEmpty()
+                                            : qobject_cast<QPlainTextEdit*>(c)->toPlainText().isEmpty());
+    QVERIFY(Incarcata(IdFereastra::frmMain));
+    QVERIFY(!Vizibila(IdFereastra::frmMain));
+}
+
+void TestEcrane::caseteGoale_data()
+{
+    QTest::addColumn<QStringList>("texte"); // per box, in the form's order
+    QTest::addColumn<QString>("lista");
+
+    const QStringList toate{"Pop", "Ana", "7", "Cluj", "grav", "Ionescu", "psiholog", "azi"};
+    QTest::newRow("toate completate") << toate << QString();
+    QTest::newRow("spatiile conteaza") << QStringList(8, QStringLiteral(" ")) << QString();
+    QStringList faraVarstaData = toate;
+    faraVarstaData[2].clear();
+    faraVarstaData[7].clear();
+    QTest::newRow("varsta si data goale") << faraVarstaData << QStringLiteral("VARSTA\rDATA_COMPLETARII\r");
+    QTest::newRow("toate goale") << QStringList(8, QString())
+                                 << QStringLiteral("NUME\rPRENUME\rVARSTA\rADRESA\rTIP_HANDICAP\r"
+                                                   "NUME_PRENUME_PERSOANA_CARE_A_COMPLETAT_GRILA\r"
+                                                   "FUNCTIA_SI_LOCUL_DE_MUNCA\rDATA_COMPLETARII\r");
+}
+
+void TestEcrane::caseteGoale()
+{
+    QFETCH(QStringList, texte);
+    QFETCH(QString, lista);
+
+    PregatesteSectiuni();
+    Ferestre::Arata(IdFereastra::frmDate);
+    for (int k = 0; k < 8; ++k)
+        scrie(casete()[k], texte[k]);
+    Click(date()->imgOK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Copied in every case.
+    const QList<QString*> siruri{&gNume,        &gPrenume,         &gVarsta,          &gAdresa,
+                                 &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
+    for (int k = 0; k < 8; ++k)
+        QCOMPARE(*siruri[k], texte[k]);
+
+    if (lista.isEmpty()) {
+        QVERIFY(!Incarcata(IdFereastra::frmIB));
+        QVERIFY(!Incarcata(IdFereastra::frmDate));
+        QVERIFY(Vizibila(IdFereastra::frmMain));
+        return;
+    }
+    QVERIFY(intrebare() && intrebare()->isVisible());
+    QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
+    QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Lasati necompletate casutele?: \r") + lista);
+    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru a modifica"));
+    QVERIFY(Vizibila(IdFereastra::frmDate));
+    QVERIFY(!Vizibila(IdFereastra::frmMain));
+}
+
+void TestEcrane::caseteGoaleDa()
+{
+    PregatesteSectiuni();
+    Ferestre::Arata(IdFereastra::frmDate);
+    scrie(date()->txtNume, QStringLiteral("Pop"));
+    scrie(date()->txtAdresa, QStringLiteral("Str. Mica 1"));
+    QTest::keyClick(date()->txtAdresa, Qt::Key_Return);
+    scrie(date()->txtAdresa, QStringLiteral("Iasi"));
+    Click(date()->imgOK);
+    raspunde(true);
+
+    QVERIFY(!Incarcata(IdFereastra::frmIB));
+    QVERIFY(!Incarcata(IdFereastra::frmDate));
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru a modifica"));
+    Activeaza(principala());
+    QVERIFY(principala()->isEnabled());
+    QCOMPARE(principala()->lblNume->text(), QStringLiteral("Pop"));
+    QCOMPARE(principala()->lbladresa->text(), QStringLiteral("Str. Mica 1\nIasi"));
+    QCOMPARE(principala()->lblPrenume->text(), QString());
+    QCOMPARE(principala()->lblVarsta->text(), QString());
+}
+
+void TestEcrane::caseteGoaleNu()
+{
+    PregatesteSectiuni();
+    Ferestre::Arata(IdFereastra::frmDate);
+    scrie(date()->txtPrenume, QStringLiteral("Ana"));
+    Click(date()->imgOK);
+    const QString primaIntrebare = intrebare()->lblMessage->text();
+    raspunde(false);
+
+    QVERIFY(!Incarcata(IdFereastra::frmIB));
+    QVERIFY(Vizibila(IdFereastra::frmDate));
+    QVERIFY(date()->isEnabled());
+    QCOMPARE(date()->txtPrenume->text(), QStringLiteral("Ana"));
+    QVERIFY(!Vizibila(IdFereastra::frmMain));
+
+    // Asked again, with the strings overwritten by what the boxes hold now.
+    scrie(date()->txtPrenume, QStringLiteral("-Maria"));
+    Click(date()->imgOK);
+    QVERIFY(intrebare() && intrebare()->isVisible());
+    QCOMPARE(intrebare()->lblMessage->text(), primaIntrebare);
+    QCOMPARE(gPrenume, QStringLiteral("Ana-Maria"));
+}
+
+void TestEcrane::focusSiOrdineaTab()
+{
+    Ferestre::Arata(IdFereastra::frmDate);
+    QVERIFY(QTest::qWaitForWindowActive(date()));
+    QCOMPARE(QApplication::focusWidget(), date()->txtNume);
+    const QList<QWidget*> ordine = casete();
+    for (int k = 1; k < ordine.size(); ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ordine[k]);
+    }
+    // The multi-line boxes take line breaks, not tabs, and Enter confirms nothing.
+    date()->txtAdresa->setFocus();
+    QTest::keyClick(date()->txtAdresa, Qt::Key_Return);
+    QCOMPARE(date()->txtAdresa->toPlainText(), QStringLiteral("\n"));
+    QVERIFY(!Incarcata(IdFereastra::frmIB));
+    QVERIFY(!Incarcata(IdFereastra::frmMain));
+}
+
+void TestEcrane::iesireDinDate()
+{
+    PregatesteSectiuni();
+    Ferestre::Arata(IdFereastra::frmDate);
+    scrie(date()->txtNume, QStringLiteral("Pop"));
+    Click(date()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(gSfarsituri, 1);
+    QVERIFY(!Incarcata(IdFereastra::frmMain));
+    QVERIFY(!Incarcata(IdFereastra::frmIB));
+    QCOMPARE(gNume, QString());
+}
+
+void TestEcrane::pregatesteSectiuni_data()
+{
+    QTest::addColumn<int>("sectiuni");
+    QTest::newRow("niciuna") << 0;
+    QTest::newRow("trei") << 3;
+    QTest::newRow("opt") << 8;
+}
+
+void TestEcrane::pregatesteSectiuni()
+{
+    QFETCH(int, sectiuni);
+    QList<Sectiune> lista;
+    for (int i = 0; i < sectiuni; ++i)
+        lista.append(FaSectiune(QStringLiteral("Sectiunea %1 cu un nume mai lung").arg(i), {{0, 1}}));
+    IncarcaModel(lista);
+    ::PregatesteSectiuni();
+    frmMain* m = principala();
+    QVERIFY(!m->isVisible());
+    for (int i = 0; i < frmMain::kRanduri; ++i) {
+        const bool deschis = i < sectiuni;
+        QCOMPARE(!m->imgBackSectiune[i]->isHidden(), deschis);
+        QCOMPARE(!m->lblSectiune[i]->isHidden(), deschis);
+        QCOMPARE(!m->imgTest[i]->isHidden(), deschis);
+        QVERIFY(m->lblProc[i]->isHidden());
+        QVERIFY(m->shpProcent[i]->isHidden());
+        if (deschis)
+            QCOMPARE(m->lblSectiune[i]->text(), lista[i].nume);
+    }
+}
+
+void TestEcrane::preaMulteSectiuni()
+{
+    QList<Sectiune> lista;
+    for (int i = 0; i < 9; ++i)
+        lista.append(FaSectiune(QStringLiteral("S%1").arg(i), {{0, 1}}));
+    IncarcaModel(lista);
+    QVERIFY_THROWS_EXCEPTION(EroareSectiuni, ::PregatesteSectiuni());
+}
+
+void TestEcrane::locurileRandurilor_data()
+{
+    QTest::addColumn<int>("rand");
+    QTest::addColumn<QList<int>>("locuri"); // left, top of the five controls in the row's order
+
+    const QList<QList<int>> tabel{
+        {165, 2310, 360, 2490, 7920, 2415, 9405, 2415, 9465, 2385},
+        {165, 2910, 360, 3090, 7920, 3015, 9405, 3015, 9480, 2985},
+        {150, 3510, 345, 3690, 7905, 3615, 9390, 3615, 9465, 3585},
+        {150, 4110, 345, 4290, 7905, 4215, 9390, 4215, 9465, 4185},
+        {150, 4710, 345, 4890, 7905, 4815, 9390, 4815, 9465, 4785},
+        {150, 5310, 345, 5505, 7905, 5415, 9390, 5415, 9465, 5385},
+        {135, 5910, 345, 6090, 7890, 6015, 9375, 6015, 9450, 5985},
+        {135, 6510, 330, 6675, 7890, 6615, 9375, 6615, 9450, 6585},
+    };
+    for (int i = 0; i < tabel.size(); ++i)
+        QTest::addRow("rand %d", i) << i << tabel[i];
+}
+
+void TestEcrane::locurileRandurilor()
+{
+    QFETCH(int, rand);
+    QFETCH(QList<int>, locuri);
+    frmMain* m = principala();
+    const QList<QWidget*> controale{m->imgBackSectiune[rand], m->lblSectiune[rand], m->imgTest[rand],
+                                    m->shpProcent[rand], m->lblProc[rand]};
+    const QList<QSize> marimi{
+        {11175, 600}, {7455, 255}, {1485, 405}, {rand == 0 ? 1700 : 1695, 390}, {1695, 495}};
+    for (int c = 0; c < controale.size(); ++c) {
+        QCOMPARE(controale[c]->geometry(),
+                 RectTwips(locuri[2 * c], locuri[2 * c + 1], marimi[c].width(), marimi[c].height()));
+        QCOMPARE(controale[c]->objectName().section(QLatin1Char('_'), 1), QString::number(rand));
+    }
+    // The percentage is drawn over its bar.
+    QVERIFY(m->children().indexOf(m->lblProc[rand]) > m->children().indexOf(m->shpProcent[rand]));
+    QVERIFY(m->children().indexOf(m->shpProcent[rand]) > m->children().indexOf(m->imgBackSectiune[7]));
+}
+
+void TestEcrane::verificareaCompletarii_data()
+{
+    QTest::addColumn<int>("sectiuni");
+    QTest::addColumn<QList<int>>("punctate");
+    QTest::addColumn<bool>("trece");
+
+    QTest::newRow("0 si 2 punctate, 1 deschisa") << 3 << QList<int>{0, 2} << false;
+    QTest::newRow("toate punctate") << 3 << QList<int>{0, 1, 2} << true;
+    QTest::newRow("nicio sectiune") << 0 << QList<int>{} << true;
+}
+
+void TestEcrane::verificareaCompletarii()
+{
+    QFETCH(int, sectiuni);
+    QFETCH(QList<int>, punctate);
+    QFETCH(bool, trece);
+
+    QList<Sectiune> lista;
+    for (int i = 0; i < sectiuni; ++i)
+        lista.append(FaSectiune(QStringLiteral("S%1").arg(i), {{0, 1}}));
+    IncarcaModel(lista);
+    PregatesteSectiuni();
+    for (int i : punctate)
+        principala()->ArataRezultat(i, QStringLiteral("100%"), 100.0f);
+    Ferestre::Arata(IdFereastra::frmMain);
+
+    for (ButonImagine* comanda : {principala()->imgSalveazaFisa, principala()->imgTipareste}) {
+        Click(comanda);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (trece) {
+            QVERIFY(!Incarcata(IdFereastra::frmMB));
+        } else {
+            QVERIFY(mesaj() && mesaj()->isVisible());
+            QCOMPARE(mesaj()->lblCaption->text(), QStringLiteral("Salvare"));
+            QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Componentele nu sunt toate completate"));
+            QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
+            Click(mesaj()->imgX);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // Save opens the save dialog once the check passes.
+    QCOMPARE(Vizibila(IdFereastra::frmSalveaza), trece);
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+}
+
+void TestEcrane::activareCuVarstaGoala()
+{
+    frmMain* m = principala();
+    QCOMPARE(m->lblNume->text(), QStringLiteral("nume"));
+    QCOMPARE(m->lblPrenume->text(), QStringLiteral("prenume"));
+    QCOMPARE(m->lblTipHandicap->text(), QStringLiteral("tip si grad de handicap"));
+    QCOMPARE(m->lbladresa->text(), QStringLiteral("adresa"));
+    QCOMPARE(m->lblVarsta->text(), QString());
+
+    gNume = QStringLiteral("<b>Pop</b>");
+    Activeaza(m);
+    QCOMPARE(m->lblNume->text(), QStringLiteral("<b>Pop</b>"));
+    QCOMPARE(m->lblNume->textFormat(), Qt::PlainText);
+    QCOMPARE(m->lblVarsta->text(), QString());
+
+    gVarsta = QStringLiteral("7");
+    Activeaza(m);
+    QCOMPARE(m->lblVarsta->text(), QStringLiteral("7 ani"));
+
+    // The next person's empty age leaves the previous one on show.
+    gVarsta.clear();
+    gNume = QStringLiteral("Ion");
+    Activeaza(m);
+    QCOMPARE(m->lblVarsta->text(), QStringLiteral("7 ani"));
+    QCOMPARE(m->lblNume->text(), QStringLiteral("Ion"));
+}
+
+void TestEcrane::iesireDinPrincipala()
+{
+    fisaPunctata(false);
+    Click(principala()->imgTest[1]);
+    Ferestre::Arata(IdFereastra::frmSalveaza);
+    QVERIFY(Incarcata(IdFereastra::frmTest));
+    Click(principala()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(gSfarsituri, 1);
+    for (IdFereastra id : {IdFereastra::frmTest, IdFereastra::frmMain, IdFereastra::frmSalveaza,
+                           IdFereastra::frmSplash, IdFereastra::frmDate})
+        QVERIFY(!Incarcata(id));
+}
+
+void TestEcrane::fisaNouaAnulata()
+{
+    fisaPunctata(true);
+    Click(principala()->imgFisaNoua);
+    QVERIFY(intrebare() && intrebare()->isVisible());
+    QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
+    QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
+    QCOMPARE(gActiune, QStringLiteral("afiseaza Sigur o noua fisa?"));
+
+    raspunde(false);
+    QVERIFY(!Incarcata(IdFereastra::frmIB));
+    QCOMPARE(gActiune, QStringLiteral("afiseaza Sigur o noua fisa?"));
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+    QVERIFY(principala()->isEnabled());
+    QVERIFY(!Vizibila(IdFereastra::frmDate));
+    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(gSectiuni[1].punctaj, 2);
+    QVERIFY(!principala()->lblProc[1]->isHidden());
+}
+
+void TestEcrane::fisaNouaFaraSalvare()
+{
+    fisaPunctata(true);
+    Click(principala()->imgFisaNoua);
+    raspunde(true);
+    // One click never goes on to the save step.
+    QVERIFY(intrebare() && intrebare()->isVisible());
+    QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
+    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QVERIFY(principala()->isEnabled());
+    QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
+
+    raspunde(false);
+    QVERIFY(!Incarcata(IdFereastra::frmIB));
+    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    verificaResetarea();
+}
+
+void TestEcrane::fisaNouaCuSalvare()
+{
+    fisaPunctata(true);
+    Click(principala()->imgFisaNoua);
+    raspunde(true);
+    raspunde(true);
+    QVERIFY(!Incarcata(IdFereastra::frmIB));
+    QVERIFY(Vizibila(IdFereastra::frmSalveaza));
+    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru o noua fisa"));
+    // Nothing is reset before the sheet is saved.
+    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+
+    // The save dialog, after writing the sheet and showing the saved-file message.
+    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat ca '/tmp/x.rtf'."));
+    PasInchidereSalvare();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(gActiune, QString());
+    QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
+    QVERIFY(Vizibila(IdFereastra::frmMB));
+    verificaResetarea();
+}
+
+void TestEcrane::fisaNouaCuSalvareAmanata()
+{
+    fisaPunctata(true);
+    Click(principala()->imgFisaNoua);
+    raspunde(true);
+    raspunde(true);
+    // Closed by its own X: the new sheet still waits for a save.
+    Ferestre::Inchide(IdFereastra::frmSalveaza);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru o noua fisa"));
+    QCOMPARE(gNume, QStringLiteral("Pop"));
+
+    Click(principala()->imgSalveazaFisa);
+    QVERIFY(Vizibila(IdFereastra::frmSalveaza));
+    PasInchidereSalvare();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(gActiune, QString());
+    verificaResetarea();
+}
+
+void TestEcrane::fisaNouaCuSectiuneNepunctata()
+{
+    fisaPunctata(false);
+    Click(principala()->imgFisaNoua);
+    raspunde(true);
+    raspunde(true);
+    QVERIFY(mesaj() && mesaj()->isVisible());
+    QCOMPARE(mesaj()->lblCaption->text(), QStringLiteral("Salvare"));
+    QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Componentele nu sunt toate completate"));
+    QVERIFY(intrebare() && intrebare()->isVisible());
+    QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
+    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
+
+    // The flow goes on from there: close the message, then no.
+    Click(mesaj()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    raspunde(false);
+    verificaResetarea();
+    QCOMPARE(gSectiuni[1].intrebari[0].variantaAleasa, 0);
+}
+
+void TestEcrane::salvareObisnuita()
+{
+    fisaPunctata(true);
+    Click(principala()->imgSalveazaFisa);
+    QVERIFY(Vizibila(IdFereastra::frmSalveaza));
+    PasInchidereSalvare();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+    QVERIFY(!Incarcata(IdFereastra::frmDate));
+    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QVERIFY(!principala()->lblProc[0]->isHidden());
+}
+
+QTEST_MAIN(TestEcrane)
+#include "test_ecrane.moc"

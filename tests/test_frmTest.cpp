@@ -1,0 +1,387 @@
+// The questionnaire screen: its state table, the recorded answers, and the scoring as
+// the evaluator sees it on the screen and on the main window's row.
+
+#include "AjutorEcrane.h"
+
+#include "screens/frmMain.h"
+#include "screens/frmTest.h"
+#include "shell/Twips.h"
+#include "shell/frmMB.h"
+
+#include <QtTest>
+
+using namespace AjutorEcrane;
+
+class TestFrmTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Pregateste(); }
+    void init();
+    void cleanup() { Curata(); }
+
+    void primaDeschidere();
+    void tabelulStarilor_data();
+    void tabelulStarilor();
+    void altaSectiuneCuFereastraDeschisa();
+    void indexul21();
+    void raspunsulSeInregistreaza();
+    void optVarianteSiRanduriGoale();
+    void rezultate_data();
+    void rezultate();
+    void rezultateleRamanPanaLaNouaPunctare();
+    void sectiuneCareNuPoateFiPunctata_data();
+    void sectiuneCareNuPoateFiPunctata();
+
+private:
+    frmMain* principala() { return Ia<frmMain>(IdFereastra::frmMain); }
+    frmTest* test() { return DacaExista<frmTest>(IdFereastra::frmTest); }
+    void deschide(int sectiune) { Click(principala()->imgTest[sectiune]); }
+    int randuriVizibile();
+    void executa(const QString& pasi);
+};
+
+void TestFrmTest::init()
+{
+    // A: three questions (the second has its best points on a later variant),
+    // B: two questions of two variants, C: no questions.
+    IncarcaModel({FaSectiune(QStringLiteral("A. Autonomie"), {{0, 1, 3}, {2, 0, 5, 1}, {1, 2}}),
+                  FaSectiune(QStringLiteral("B. Comunicare"), {{0, 2}, {1, 0}}),
+                  FaSectiune(QStringLiteral("C. Fara intrebari"), {})});
+    PregatesteSectiuni();
+    Ferestre::Arata(IdFereastra::frmMain);
+}
+
+int TestFrmTest::randuriVizibile()
+{
+    int n = 0;
+    for (int k = 0; k < kMaxVariante; ++k) {
+        const bool optiune = !test()->optVariante[k]->isHidden();
+        // A row is shown or hidden whole.
+        if (test()->lblPunctaj[k]->isHidden() == optiune || test()->imgBackVarianta[k]->isHidden() == optiune)
+            return -2;
+        if (optiune) {
+            // Rows are filled from the top, without gaps.
+            if (n != k)
+                return -1;
+            ++n;
+        }
+    }
+    return n;
+}
+
+// "d0" opens section 0 on the main window; "n", "p", "x" press Next, Prev, X; "o2" picks option 2.
+void TestFrmTest::executa(const QString& pasi)
+{
+    for (const QString& pas : pasi.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QChar c = pas.at(0);
+        if (c == QLatin1Char('d'))
+            deschide(pas.mid(1).toInt());
+        else if (c == QLatin1Char('n'))
+            Click(test()->imgNext);
+        else if (c == QLatin1Char('p'))
+            Click(test()->imgPrev);
+        else if (c == QLatin1Char('x'))
+            Click(test()->imgX);
+        else if (c == QLatin1Char('o'))
+            QTest::mouseClick(test()->optVariante[pas.mid(1).toInt()], Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void TestFrmTest::primaDeschidere()
+{
+    deschide(0);
+    QVERIFY(Vizibila(IdFereastra::frmTest));
+    QCOMPARE(gSectiuneCurenta, 0);
+    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(test()->lblCaption->text(), QStringLiteral("A. Autonomie"));
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("A. Autonomie: intrebarea 1"));
+    QCOMPARE(randuriVizibile(), 3);
+    QVERIFY(test()->optVariante[0]->isChecked());
+    QCOMPARE(test()->optVariante[1]->Text(), QStringLiteral("Varianta 1.2"));
+    QCOMPARE(test()->lblPunctaj[0]->text(), QStringLiteral("0 p"));
+    QCOMPARE(test()->lblPunctaj[2]->text(), QStringLiteral("3 p"));
+    QVERIFY(test()->lblProcent->isHidden());
+    QVERIFY(test()->imgBackRez->isHidden());
+}
+
+void TestFrmTest::tabelulStarilor_data()
+{
+    QTest::addColumn<QString>("pasi");
+    QTest::addColumn<int>("q");
+    QTest::addColumn<bool>("deschisa");
+    QTest::addColumn<QString>("intrebare");
+    QTest::addColumn<int>("randuri");
+
+    const QString a2 = QStringLiteral("A. Autonomie: intrebarea 2");
+    const QString a3 = QStringLiteral("A. Autonomie: intrebarea 3");
+    QTest::newRow("next") << "d0 n" << 1 << true << a2 << 4;
+    QTest::newRow("next pe ultima: rezultate") << "d0 n n n" << 3 << true << "Rezultate" << 0;
+    QTest::newRow("next in rezultate inchide") << "d0 n n n n" << 0 << false << "" << 0;
+    QTest::newRow("prev din rezultate") << "d0 n n n p" << 2 << true << a3 << 2;
+    QTest::newRow("prev pe prima inchide") << "d0 p" << 0 << false << "" << 0;
+    QTest::newRow("prev") << "d0 n n p" << 1 << true << a2 << 4;
+    QTest::newRow("x pastreaza indexul") << "d0 n x" << 1 << false << "" << 0;
+    QTest::newRow("indexul pastrat in alta sectiune")
+        << "d0 n x d1" << 1 << true << "B. Comunicare: intrebarea 2" << 2;
+    QTest::newRow("loc gol al unei sectiuni mai scurte") << "d0 n n x d1" << 2 << true << "" << 0;
+    QTest::newRow("next pe loc gol inchide") << "d0 n n x d1 n" << 0 << false << "" << 0;
+    QTest::newRow("prev pe loc gol") << "d0 n n x d1 p" << 1 << true << "B. Comunicare: intrebarea 2" << 2;
+    QTest::newRow("sectiune fara intrebari") << "d2" << 0 << true << "" << 0;
+    QTest::newRow("sectiune fara intrebari: next inchide") << "d2 n" << 0 << false << "" << 0;
+    QTest::newRow("sectiune fara intrebari: prev inchide") << "d2 p" << 0 << false << "" << 0;
+    QTest::newRow("dupa rezultate se reia de la 0")
+        << "d0 n n n n d1" << 0 << true << "B. Comunicare: intrebarea 1" << 2;
+}
+
+void TestFrmTest::tabelulStarilor()
+{
+    QFETCH(QString, pasi);
+    QFETCH(int, q);
+    QFETCH(bool, deschisa);
+    QFETCH(QString, intrebare);
+    QFETCH(int, randuri);
+
+    executa(pasi);
+    QCOMPARE(gIntrebareCurenta, q);
+    QCOMPARE(Incarcata(IdFereastra::frmTest), deschisa);
+    if (deschisa) {
+        QCOMPARE(test()->lblIntrebare->text(), intrebare);
+        QCOMPARE(randuriVizibile(), randuri);
+    }
+    // Section C can never be scored.
+    QVERIFY(principala()->lblProc[2]->isHidden());
+}
+
+void TestFrmTest::altaSectiuneCuFereastraDeschisa()
+{
+    executa(QStringLiteral("d0 n"));
+    frmTest* deschisa = test();
+    deschide(1);
+    QCOMPARE(test(), deschisa);
+    QCOMPARE(gSectiuneCurenta, 1);
+    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(test()->lblCaption->text(), QStringLiteral("B. Comunicare"));
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("B. Comunicare: intrebarea 2"));
+}
+
+void TestFrmTest::indexul21()
+{
+    QList<QList<int>> puncte;
+    for (int j = 0; j < kMaxIntrebari; ++j)
+        puncte.append({0, 1});
+    IncarcaModel(
+        {FaSectiune(QStringLiteral("Lunga"), puncte), FaSectiune(QStringLiteral("Scurta"), {{1, 2}})});
+    PregatesteSectiuni();
+
+    deschide(0);
+    for (int j = 0; j < kMaxIntrebari; ++j)
+        Click(test()->imgNext);
+    QCOMPARE(gIntrebareCurenta, 21);
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
+    Click(test()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(gIntrebareCurenta, 21);
+
+    // An opening with the index past the last slot starts the section from the top.
+    deschide(1);
+    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Scurta: intrebarea 1"));
+    QCOMPARE(randuriVizibile(), 2);
+}
+
+void TestFrmTest::raspunsulSeInregistreaza()
+{
+    executa(QStringLiteral("d0 o2"));
+    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 2);
+    // Choosing is not scoring.
+    QVERIFY(principala()->lblProc[0]->isHidden());
+    QCOMPARE(gSectiuni[0].punctaj, 0);
+
+    executa(QStringLiteral("n o3 p"));
+    QVERIFY(test()->optVariante[2]->isChecked());
+    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 3);
+    executa(QStringLiteral("n"));
+    QVERIFY(test()->optVariante[3]->isChecked());
+    QVERIFY(!test()->optVariante[0]->isChecked());
+
+    // The keyboard chooses like the mouse.
+    test()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(test()));
+    test()->optVariante[3]->setFocus();
+    QTest::keyClick(test()->optVariante[3], Qt::Key_Up);
+    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 2);
+}
+
+void TestFrmTest::optVarianteSiRanduriGoale()
+{
+    IncarcaModel({FaSectiune(QStringLiteral("Opt"), {{1, 2, 3, 4, 5, 6, 7, 8}, {}})});
+    PregatesteSectiuni();
+    deschide(0);
+    QCOMPARE(randuriVizibile(), 8);
+    QCOMPARE(test()->lblPunctaj[7]->text(), QStringLiteral("8 p"));
+    QCOMPARE(test()->optVariante[7]->Text(), QStringLiteral("Varianta 1.8"));
+    Click(test()->imgNext);
+    QCOMPARE(randuriVizibile(), 0);
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Opt: intrebarea 2"));
+}
+
+void TestFrmTest::rezultate_data()
+{
+    QTest::addColumn<QList<QList<int>>>("puncte");
+    QTest::addColumn<QList<int>>("alese");
+    QTest::addColumn<int>("punctaj");
+    QTest::addColumn<int>("maxim");
+    QTest::addColumn<QString>("procent");
+    QTest::addColumn<double>("bara"); // twips
+
+    QTest::newRow("2 din 3") << QList<QList<int>>{{0, 1, 2}, {1, 0}} << QList<int>{1, 0} << 2 << 3
+                             << QStringLiteral("66,67%") << 2.0 * 100 / 3 * 17;
+    QTest::newRow("nimic schimbat: primele variante")
+        << QList<QList<int>>{{1, 3}, {2, 0, 4}} << QList<int>{0, 0} << 3 << 7 << QStringLiteral("42,86%")
+        << 3.0 * 100 / 7 * 17;
+    QTest::newRow("punctaj maxim") << QList<QList<int>>{{0, 2}, {5, 1}} << QList<int>{1, 0} << 7 << 7
+                                   << QStringLiteral("100%") << 1700.0;
+    QTest::newRow("zero") << QList<QList<int>>{{0, 2}} << QList<int>{0} << 0 << 2 << QStringLiteral("0%")
+                          << 0.0;
+    QTest::newRow("12,5") << QList<QList<int>>{{1, 8}} << QList<int>{0} << 1 << 8 << QStringLiteral("12,5%")
+                          << 212.5;
+    QTest::newRow("negativ: bara goala")
+        << QList<QList<int>>{{-1, 2}} << QList<int>{0} << -1 << 2 << QStringLiteral("-50%") << 0.0;
+}
+
+void TestFrmTest::rezultate()
+{
+    QFETCH(QList<QList<int>>, puncte);
+    QFETCH(QList<int>, alese);
+    QFETCH(int, punctaj);
+    QFETCH(int, maxim);
+    QFETCH(QString, procent);
+    QFETCH(double, bara);
+
+    IncarcaModel({FaSectiune(QStringLiteral("Unica"), {{1}}), FaSectiune(QStringLiteral("Test"), puncte)});
+    PregatesteSectiuni();
+    deschide(1);
+    for (int j = 0; j < alese.size(); ++j) {
+        if (alese[j] != 0)
+            QTest::mouseClick(test()->optVariante[alese[j]], Qt::LeftButton);
+        Click(test()->imgNext);
+    }
+
+    QCOMPARE(gIntrebareCurenta, puncte.size());
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
+    QCOMPARE(randuriVizibile(), 0);
+    QCOMPARE(test()->lblPunctajFinal->text(), QString::number(punctaj));
+    QCOMPARE(test()->lblPunctajMaxim->text(), QString::number(maxim));
+    QCOMPARE(test()->lblProcent->text(), procent);
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             test()->imgBackRez, test()->lblPunctajFinal, test()->lblPunctajMaxim, test()->lblProcent,
+             test()->lblLabelPunctajFinal, test()->lblLabelPunctajMaxim, test()->lblLabelProcent})
+        QVERIFY2(!c->isHidden(), qPrintable(c->objectName()));
+    QCOMPARE(test()->lblLabelPunctajFinal->text(), QStringLiteral("Punctaj final:"));
+    QCOMPARE(test()->lblLabelPunctajMaxim->text(), QStringLiteral("Punctaj maxim:"));
+    QCOMPARE(test()->lblLabelProcent->text(), QStringLiteral("Procent:"));
+    QCOMPARE(gSectiuni[1].punctaj, punctaj);
+    QCOMPARE(gSectiuni[1].punctajMaxim, maxim);
+
+    // The row shows the same text and a bar from the unrounded percentage.
+    frmMain* m = principala();
+    QVERIFY(!m->lblProc[1]->isHidden());
+    QCOMPARE(m->lblProc[1]->text(), procent);
+    QVERIFY(!m->shpProcent[1]->isHidden());
+    QVERIFY(qAbs(m->shpProcent[1]->LatimeTwips() - bara) < 0.01);
+    QCOMPARE(m->shpProcent[1]->width(), Px(bara));
+    QCOMPARE(m->shpProcent[1]->height(), Px(390));
+    QVERIFY(m->lblProc[0]->isHidden());
+}
+
+void TestFrmTest::rezultateleRamanPanaLaNouaPunctare()
+{
+    executa(QStringLiteral("d1 o1 n n")); // B: 2 + 1 of 3
+    QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("100%"));
+    executa(QStringLiteral("p o1 x")); // the last answer now earns 0
+    QCOMPARE(gSectiuni[1].punctaj, 3);
+    QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("100%"));
+    QCOMPARE(principala()->shpProcent[1]->width(), Px(1700));
+
+    // The kept index reopens the last question; Next scores again.
+    executa(QStringLiteral("d1"));
+    QVERIFY(test()->optVariante[1]->isChecked());
+    executa(QStringLiteral("n"));
+    QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("66,67%"));
+    QCOMPARE(principala()->shpProcent[1]->width(), Px(2.0 * 100 / 3 * 17));
+}
+
+void TestFrmTest::sectiuneCareNuPoateFiPunctata_data()
+{
+    QTest::addColumn<QList<QList<int>>>("puncte");
+    QTest::addColumn<bool>("punctataInainte");
+    QTest::addColumn<QString>("motiv");
+
+    QTest::newRow("maxim 0") << QList<QList<int>>{{0, 0}, {0, 0}} << false
+                             << QStringLiteral("punctajul maxim este 0");
+    // First scored with the small variants, then the total goes past 327.
+    QTest::newRow("total peste 327, rezultatul vechi ramane")
+        << QList<QList<int>>{{1, 200}, {1, 200}} << true << QStringLiteral("prea mare");
+}
+
+void TestFrmTest::sectiuneCareNuPoateFiPunctata()
+{
+    QFETCH(QList<QList<int>>, puncte);
+    QFETCH(bool, punctataInainte);
+    QFETCH(QString, motiv);
+
+    gNume = QStringLiteral("Pop");
+    gVarsta = QStringLiteral("9");
+    IncarcaModel({FaSectiune(QStringLiteral("Gresita"), puncte)});
+    PregatesteSectiuni();
+    QString procentVechi;
+    if (punctataInainte) {
+        executa(QStringLiteral("d0 n n"));
+        procentVechi = principala()->lblProc[0]->text();
+        QCOMPARE(procentVechi, QStringLiteral("0,5%"));
+        executa(QStringLiteral("p p o1 n o1"));
+    } else {
+        executa(QStringLiteral("d0 o1 n o1"));
+    }
+    const Sectiune inainte = gSectiuni[0];
+
+    Click(test()->imgNext);
+
+    auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
+    QVERIFY(mesaj && mesaj->isVisible());
+    QCOMPARE(mesaj->lblCaption->text(), QStringLiteral("Eroare"));
+    QVERIFY2(mesaj->lblMessage->text().contains(QStringLiteral("Gresita")),
+             qPrintable(mesaj->lblMessage->text()));
+    QVERIFY2(mesaj->lblMessage->text().contains(motiv), qPrintable(mesaj->lblMessage->text()));
+
+    // Nothing is lost: the question is still on screen with its answer, the results and
+    // the row are as before, the person data is untouched.
+    QCOMPARE(gIntrebareCurenta, 1);
+    QVERIFY(Incarcata(IdFereastra::frmTest));
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Gresita: intrebarea 2"));
+    QVERIFY(test()->optVariante[1]->isChecked());
+    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 1);
+    QCOMPARE(gSectiuni[0].punctaj, inainte.punctaj);
+    QCOMPARE(gSectiuni[0].punctajMaxim, inainte.punctajMaxim);
+    QCOMPARE(gSectiuni[0].procent, inainte.procent);
+    QCOMPARE(principala()->lblProc[0]->isHidden(), !punctataInainte);
+    if (punctataInainte)
+        QCOMPARE(principala()->lblProc[0]->text(), procentVechi);
+    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(gVarsta, QStringLiteral("9"));
+
+    // The program goes on: the message closes and the screen answers again.
+    Click(mesaj->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(test()->isEnabled());
+    executa(QStringLiteral("p"));
+    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(gSfarsituri, 0);
+}
+
+QTEST_MAIN(TestFrmTest)
+#include "test_frmTest.moc"
