@@ -115,6 +115,8 @@ QPlainTextEdit* frmDate::casetaMultipla(const QString& nume, int stanga, int sus
     caseta->setGeometry(RectTwips(stanga, sus, latime, inaltime));
     caseta->setFrameShape(QFrame::NoFrame);
     caseta->setTabChangesFocus(true);
+    caseta->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    caseta->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     caseta->setFont(FontVB(QStringLiteral("Arial"), 11.25, false));
     caseta->document()->setDocumentMargin(1);
     SeteazaCuloareFundal(caseta, CuloareBGR(kFundalCaseta));

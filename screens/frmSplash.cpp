@@ -9,6 +9,7 @@
 #include "shell/Twips.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <exception>
 
 frmSplash::frmSplash() : Fereastra(IdFereastra::frmSplash, 7380, 4320, 0x0080C0FF, PozitieStart::CentruEcran)
@@ -58,6 +59,11 @@ void frmSplash::Form_Load()
 {
     lblVersion->setText(TextVersiune());
     MarimeDupaText(lblVersion);
+    // Grown from its left edge the line would run past the window's right border and
+    // lose its last digits; it then ends where its designed box ends.
+    const int dreaptaProiectata = Px(5790 + 1275);
+    if (lblVersion->geometry().right() + 1 > dreaptaProiectata)
+        lblVersion->move(std::max(0, dreaptaProiectata - lblVersion->width()), lblVersion->y());
     AplicaAspect(this, ListaImagini::ilsData2, QStringLiteral("frmsplash"));
 }
 

@@ -83,11 +83,12 @@ void TestPornire::versiunea()
     QCOMPARE(frmSplash::TextVersiune(), QStringLiteral("Versiunea 1.0.0"));
     auto* splash = Ia<frmSplash>(IdFereastra::frmSplash);
     QCOMPARE(splash->lblVersion->text(), QStringLiteral("Versiunea 1.0.0"));
-    // Sized to its text from its designed left edge.
-    QCOMPARE(splash->lblVersion->x(), Px(5790));
+    // Sized to its text, whole and inside the window.
     QCOMPARE(splash->lblVersion->y(), Px(2865));
+    QVERIFY(splash->lblVersion->x() <= Px(5790));
     QVERIFY(splash->lblVersion->width() >=
             splash->lblVersion->fontMetrics().horizontalAdvance(splash->lblVersion->text()));
+    QVERIFY(splash->lblVersion->geometry().right() < Px(7380));
     QCOMPARE(splash->tmrWait->interval(), 2000);
     QVERIFY(splash->tmrWait->isActive());
 }
