@@ -182,8 +182,8 @@ bool frmTest::AfisareRezultate()
         CalculeazaPunctajSectiune(s);
         textProcent = TextProcent(s.procent);
     } catch (const EroarePunctaj& e) {
-        AfiseazaMesaj(QStringLiteral("Eroare"),
-                      QStringLiteral("Sectiunea \"%1\" nu poate fi punctata: %2.").arg(s.nume, e.mesaj()));
+        // The message names the section and the reason; the answers stay for a retry.
+        AfiseazaMesaj(QStringLiteral("Eroare"), e.mesaj());
         return false;
     }
 
