@@ -1,5 +1,6 @@
 #include "screens/Controale.h"
 
+#include "shell/Eticheta.h"
 #include "shell/Twips.h"
 
 #include <QPainter>
@@ -15,10 +16,9 @@ QString NumeIndexat(const QString& grup, int index)
 QLabel* EtichetaNoua(QWidget* parinte, const QString& nume, const QString& text, int stanga, int sus,
                      int latime, int inaltime, const QFont& font, Qt::Alignment aliniere)
 {
-    auto* eticheta = new QLabel(parinte);
+    // A carriage return starts a new line; names and addresses are never taken as markup.
+    auto* eticheta = new Eticheta(QString(), parinte);
     eticheta->setObjectName(nume);
-    // Names and addresses come from the user and the questionnaire: never markup.
-    eticheta->setTextFormat(Qt::PlainText);
     eticheta->setFont(font);
     eticheta->setAlignment(aliniere);
     eticheta->setWordWrap(true);
@@ -143,20 +143,4 @@ void ButonOptiune::paintEvent(QPaintEvent*)
 bool ButonOptiune::hitButton(const QPoint& pozitie) const
 {
     return rect().contains(pozitie);
-}
-
-QPixmap ImagineFixa(const QString& cheie)
-{
-    QSize marime(61, 54);
-    if (cheie == QLatin1String("imgbacksectiune"))
-        marime = QSize(745, 40);
-    else if (cheie == QLatin1String("imgbackvarianta"))
-        marime = QSize(588, 46);
-    else if (cheie == QLatin1String("imgbackrez"))
-        marime = QSize(310, 168);
-    else if (cheie == QLatin1String("icon"))
-        marime = QSize(32, 32);
-    QPixmap imagine(marime);
-    imagine.fill(QColor(198, 214, 240));
-    return imagine;
 }

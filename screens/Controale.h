@@ -69,6 +69,3 @@ protected:
 private:
     QString m_text;
 };
-
-// TEMPORARY until the shell lands: the fixed picture of a control by key.
-QPixmap ImagineFixa(const QString& cheie);

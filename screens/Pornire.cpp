@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
 
 QString gCaleAplicatie;
 qint16 gPornire = 0;
@@ -45,6 +46,8 @@ void Main()
 int PornesteVelmora(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The data form's labels are designed in MS Sans Serif; Liberation Sans keeps their widths.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     // The windows are hidden and shown all the time; the program ends when the window
     // registry holds no window any more, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
