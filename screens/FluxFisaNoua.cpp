@@ -22,6 +22,13 @@ void IncepeFisaNoua()
 
 } // namespace
 
+void ArataDialogSalvare()
+{
+    // Nothing to show while the program is built without its save dialog.
+    if (Ferestre::Ia(IdFereastra::frmSalveaza))
+        Ferestre::Arata(IdFereastra::frmSalveaza);
+}
+
 void DecizieDa()
 {
     // Three tests in a row, each on what the one before left: one click never goes on

@@ -29,12 +29,6 @@ void InregistreazaFerestre()
     frmIB::DecizieNu = DecizieNu;
 }
 
-void ArataDialogSalvare()
-{
-    if (Ferestre::Ia(IdFereastra::frmSalveaza))
-        Ferestre::Arata(IdFereastra::frmSalveaza);
-}
-
 void Main()
 {
     // Appended as it is: a folder that already ends in a separator still gets one.
