@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QComboBox>
+#include <QList>
+#include <QString>
+
+// A mounted volume the evaluator can save on.
+struct Volum {
+    QString radacina; // the folder the volume is mounted on
+    QString nume;     // its label, often empty
+};
+
+// The mounted volumes, pseudo file systems left out, in the system's order.
+QList<Volum> VolumeAccesibile();
+
+// True when the volume mounted at radacina is there and its root can be listed.
+bool VolumGata(const QString& radacina);
+
+// The drive list of the save dialog: one line per volume, its root folder and its
+// label. It starts at the volume of the current folder.
+class ListaDrive : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ListaDrive(QWidget* parinte = nullptr);
+
+    void AdaugaVolum(const Volum& volum);
+    // The root folder of the volume shown.
+    QString Radacina() const;
+};

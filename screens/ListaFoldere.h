@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+class QFileSystemModel;
+class QLabel;
+class QModelIndex;
+class QTreeView;
+
+// The folder list of the save dialog: the folder tree from the file-system root down to
+// the current folder, opened, with that folder's subfolders under it, and the current
+// folder's path written above the tree. The current folder is where the sheet goes;
+// choosing a folder in the tree makes it the current one.
+class ListaFoldere : public QFrame {
+    Q_OBJECT
+public:
+    explicit ListaFoldere(QWidget* parinte = nullptr);
+
+    QString Cale() const { return m_cale; }
+
+    // Opens the folder. False, with the current folder unchanged, when it is not a
+    // folder that can be listed.
+    bool SeteazaCale(const QString& cale);
+
+    // Lists again the subfolders of the current folder (after a folder was made in it).
+    void Reimprospateaza();
+
+    void SeteazaCuloareFundal(const QColor& culoare);
+
+    QTreeView* Arbore() const { return m_arbore; }
+    // The folders the tree shows right under the current folder, by name.
+    QStringList SubfoldereAfisate() const;
+
+signals:
+    void caleSchimbata(const QString& cale);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void arataCale();
+    void folderAles(const QModelIndex& index);
+
+    QLabel* m_eticheta;
+    QTreeView* m_arbore;
+    QFileSystemModel* m_model;
+    QString m_cale;
+};
+
+// True for a folder whose content the user may list and enter.
+bool FolderAccesibil(const QString& cale);

@@ -1,0 +1,76 @@
+#include "screens/frmNF.h"
+
+#include "screens/ListaFoldere.h"
+#include "screens/frmSalveaza.h"
+#include "shell/Ferestre.h"
+#include "shell/FunctiiAPI.h"
+#include "shell/Mesaje.h"
+#include "shell/Twips.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+frmNF::frmNF() : Fereastra(IdFereastra::frmNF, 5220, 1380, 0x0080C0FF, PozitieStart::ImplicitSistem)
+{
+    setObjectName(QStringLiteral("frmNF"));
+
+    lblCaption = new QLabel(QStringLiteral("Creeaza un nou Folder (Dir)"), this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setGeometry(RectTwips(645, 0, 3375, 255));
+    lblCaption->setAlignment(Qt::AlignCenter);
+    lblCaption->setFont(FontVB(QStringLiteral("Arial"), 11.25, true));
+    QPalette paletaCaption = lblCaption->palette();
+    paletaCaption.setColor(QPalette::WindowText, CuloareBGR(0x00FFFFFF));
+    lblCaption->setPalette(paletaCaption);
+    SeteazaEtichetaDeplasare(lblCaption);
+
+    txtDir = new QLineEdit(this);
+    txtDir->setObjectName(QStringLiteral("txtDir"));
+    txtDir->setGeometry(RectTwips(315, 525, 3720, 390));
+    txtDir->setFrame(false);
+    txtDir->setFont(FontVB(QStringLiteral("Arial"), 14.25, true));
+    txtDir->setToolTip(QStringLiteral("pentru a nu creea un folder, lasati blanc"));
+    QPalette paletaNume = txtDir->palette();
+    paletaNume.setColor(QPalette::Text, CuloareBGR(0x00C00000));
+    paletaNume.setColor(QPalette::Base, CuloareBGR(0x00FFC0C0));
+    txtDir->setPalette(paletaNume);
+
+    imgOK = new ButonImagine(this, QStringLiteral("btnok1"), QStringLiteral("btnok2"), 4125, 345, 735, 720);
+    imgOK->setObjectName(QStringLiteral("imgOK"));
+    connect(imgOK, &ButonImagine::clicked, this, &frmNF::imgOK_Click);
+}
+
+void frmNF::Activare()
+{
+    AplicaAspect(this, ListaImagini::ilsData2, QStringLiteral("frmnf"));
+}
+
+void frmNF::imgOK_Click()
+{
+    if (txtDir->text().isEmpty()) {
+        Ferestre::Inchide(IdFereastra::frmNF);
+        return;
+    }
+
+    // When the save dialog was closed meanwhile, a new hidden one gives the folder:
+    // the program's current folder.
+    auto* salveaza = Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza);
+    if (!salveaza)
+        return;
+    const QString cale = UnesteCale(salveaza->lstDir->Cale(), txtDir->text());
+
+    // mkdir() itself, for an errno that tells an existing name from a missing path.
+    if (::mkdir(QFile::encodeName(cale).constData(), 0777) != 0) {
+        const int eroare = errno;
+        if (eroare == EEXIST)
+            AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Mai exista deja folder-ul"));
+        else if (eroare == ENOENT || eroare == ENOTDIR)
+            AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Va rugam nu folositi caractere precum: / \\ | : ;"));
+        return;
+    }
+
+    salveaza->lstDir->Reimprospateaza();
+    Ferestre::Inchide(IdFereastra::frmNF);
+}

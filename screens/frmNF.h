@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/ButonImagine.h"
+#include "shell/Fereastra.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+// The new-folder dialog: makes a folder, named as typed, inside the save dialog's folder.
+class frmNF : public Fereastra {
+    Q_OBJECT
+public:
+    frmNF();
+
+    QLabel* lblCaption;
+    QLineEdit* txtDir;
+    ButonImagine* imgOK;
+
+protected:
+    void Activare() override;
+
+private slots:
+    void imgOK_Click();
+};

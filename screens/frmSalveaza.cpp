@@ -1,0 +1,235 @@
+#include "screens/frmSalveaza.h"
+
+#include "questionnaire/Cp1252.h"
+#include "questionnaire/TipulSectiune.h"
+#include "screens/FluxFisaNoua.h"
+#include "screens/ListaDrive.h"
+#include "screens/ListaFoldere.h"
+#include "sheet/SalvareFisaRTF.h"
+#include "shell/Ferestre.h"
+#include "shell/FunctiiAPI.h"
+#include "shell/Mesaje.h"
+#include "shell/Twips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr quint32 kCuloareText = 0x00800000;
+constexpr quint32 kFundalInitial = 0x00C0E0FF;
+constexpr quint32 kFundalActiv = 0x00F6C4A8;
+
+void SeteazaFundal(QWidget* control, const QColor& culoare)
+{
+    QPalette paleta = control->palette();
+    paleta.setColor(QPalette::Base, culoare);
+    paleta.setColor(QPalette::Button, culoare);
+    paleta.setColor(QPalette::Window, culoare);
+    control->setPalette(paleta);
+}
+
+// The first field of a line read as the last-folder file has always been read:
+// blanks before it are skipped; a quoted field runs to the next quote, commas
+// included; a bare field ends at a comma or at the end of the line.
+std::optional<QString> PrimulCamp(const QString& text)
+{
+    qsizetype inceput = 0;
+    while (inceput < text.size() && (text[inceput] == QLatin1Char(' ') || text[inceput] == QLatin1Char('\t')))
+        ++inceput;
+    if (inceput >= text.size())
+        return std::nullopt;
+    if (text[inceput] == QLatin1Char('"')) {
+        const qsizetype sfarsit = text.indexOf(QLatin1Char('"'), inceput + 1);
+        return text.mid(inceput + 1, sfarsit < 0 ? -1 : sfarsit - inceput - 1);
+    }
+    qsizetype sfarsit = inceput;
+    while (sfarsit < text.size() && text[sfarsit] != QLatin1Char(',') && text[sfarsit] != QLatin1Char('\r') &&
+           text[sfarsit] != QLatin1Char('\n'))
+        ++sfarsit;
+    return text.mid(inceput, sfarsit - inceput);
+}
+
+std::optional<QByteArray> OctetiUltimulFolder(const QString& folder)
+{
+    QByteArray octeti;
+    octeti.reserve(folder.size() + 4);
+    octeti.append('"');
+    for (QChar caracter : folder) {
+        const int octet = Cp1252::laOctet(caracter);
+        // A quote inside would end the field early when it is read back.
+        if (octet < 0 || caracter == QLatin1Char('"'))
+            return std::nullopt;
+        octeti.append(char(octet));
+    }
+    octeti.append("\"\r\n");
+    return octeti;
+}
+
+} // namespace
+
+QString CaleFisierUltimulFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/velmora.ini");
+}
+
+std::optional<QString> CitesteUltimulFolder()
+{
+    QFile fisier(CaleFisierUltimulFolder());
+    if (!fisier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray octeti = fisier.readAll();
+    if (fisier.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return PrimulCamp(Cp1252::decodeaza(octeti));
+}
+
+bool ScrieUltimulFolder(const QString& folder)
+{
+    const std::optional<QByteArray> octeti = OctetiUltimulFolder(folder);
+    if (!octeti)
+        return false;
+    const QString cale = CaleFisierUltimulFolder();
+    QDir().mkpath(QFileInfo(cale).absolutePath());
+    QSaveFile fisier(cale);
+    if (!fisier.open(QIODevice::WriteOnly))
+        return false;
+    if (fisier.write(*octeti) != octeti->size() || !fisier.flush())
+        return false; // the destructor drops the partial copy
+    return fisier.commit();
+}
+
+QString NumeImplicitFisa()
+{
+    return QStringLiteral("FISA ") + gNume + QLatin1Char(' ') + gPrenume + QStringLiteral(".rtf");
+}
+
+QString NormalizeazaNumeFisier(const QString& nume)
+{
+    const qsizetype punct = nume.indexOf(QLatin1Char('.'));
+    if (punct < 0)
+        return nume + QStringLiteral(".rtf");
+    return nume.left(punct + 1) + QStringLiteral("rtf");
+}
+
+QString UnesteCale(const QString& folder, const QString& nume)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + nume;
+    return folder + QLatin1Char('/') + nume;
+}
+
+frmSalveaza::frmSalveaza() : Fereastra(IdFereastra::frmSalveaza, 6135, 3225, 0x0080C0FF, PozitieStart::ImplicitSistem)
+{
+    setObjectName(QStringLiteral("frmSalveaza"));
+    const QColor fundalInitial = CuloareBGR(kFundalInitial);
+
+    lblCaption = new QLabel(QStringLiteral("Salveaza fisa"), this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setGeometry(RectTwips(570, 0, 4275, 255));
+    lblCaption->setAlignment(Qt::AlignCenter);
+    lblCaption->setFont(FontVB(QStringLiteral("Arial"), 11.25, true));
+    QPalette paletaCaption = lblCaption->palette();
+    paletaCaption.setColor(QPalette::WindowText, CuloareBGR(0x00FFFFFF));
+    lblCaption->setPalette(paletaCaption);
+    SeteazaEtichetaDeplasare(lblCaption);
+
+    txtFileName = new QLineEdit(QStringLiteral("nume fisa"), this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setGeometry(RectTwips(255, 750, 4050, 285));
+    txtFileName->setFont(FontVB(QStringLiteral("Arial"), 9.75, true));
+    QPalette paletaNume = txtFileName->palette();
+    paletaNume.setColor(QPalette::Text, CuloareBGR(kCuloareText));
+    txtFileName->setPalette(paletaNume);
+    SeteazaFundal(txtFileName, fundalInitial);
+
+    lstDir = new ListaFoldere(this);
+    lstDir->setObjectName(QStringLiteral("lstDir"));
+    lstDir->setGeometry(RectTwips(255, 1155, 4050, 1440));
+    lstDir->SeteazaCuloareFundal(fundalInitial);
+    // Until the first activation the list is at the program's current folder.
+    lstDir->SeteazaCale(QDir::currentPath());
+
+    lstDrive = new ListaDrive(this);
+    lstDrive->setObjectName(QStringLiteral("lstDrive"));
+    lstDrive->setGeometry(RectTwips(960, 2655, 1350, 315));
+    SeteazaFundal(lstDrive, fundalInitial);
+    connect(lstDrive, &QComboBox::currentIndexChanged, this, &frmSalveaza::lstDrive_Change);
+
+    imgNewFolder = new ButonImagine(this, QStringLiteral("btnnf1"), QStringLiteral("btnnf2"), 4335, 1200, 525, 510);
+    imgNewFolder->setObjectName(QStringLiteral("imgNewFolder"));
+    connect(imgNewFolder, &ButonImagine::clicked, this, &frmSalveaza::imgNewFolder_Click);
+
+    imgSalveazaFisa = new ButonImagine(this, QStringLiteral("btnsalveazafisa1"), QStringLiteral("btnsalveazafisa2"),
+                                       4335, 1710, 1485, 405);
+    imgSalveazaFisa->setObjectName(QStringLiteral("imgSalveazaFisa"));
+    connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmSalveaza::imgSalveazaFisa_Click);
+
+    imgX = new ButonImagine(this, QStringLiteral("btnx1"), QStringLiteral("btnx2"), 5040, 330, 735, 720);
+    imgX->setObjectName(QStringLiteral("imgX"));
+    connect(imgX, &ButonImagine::clicked, this, &frmSalveaza::imgX_Click);
+}
+
+void frmSalveaza::Activare()
+{
+    AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmsalveaza"));
+
+    const QColor fundal = CuloareBGR(kFundalActiv);
+    SeteazaFundal(lstDrive, fundal);
+    lstDir->SeteazaCuloareFundal(fundal);
+    SeteazaFundal(txtFileName, fundal);
+
+    txtFileName->setText(NumeImplicitFisa());
+
+    // No file yet, an empty one, or a folder that is gone: start from the home folder.
+    const std::optional<QString> ultimulFolder = CitesteUltimulFolder();
+    if (!ultimulFolder || !lstDir->SeteazaCale(*ultimulFolder))
+        lstDir->SeteazaCale(QDir::homePath());
+}
+
+void frmSalveaza::imgSalveazaFisa_Click()
+{
+    // The folder is remembered even when the sheet then fails; a failure here only
+    // means the next save starts elsewhere, so the sheet is written regardless.
+    ScrieUltimulFolder(lstDir->Cale());
+
+    txtFileName->setText(NormalizeazaNumeFisier(txtFileName->text()));
+    const QString cale = UnesteCale(lstDir->Cale(), txtFileName->text());
+
+    const RezultatScriere rezultat = SalveazaFisaRTF(cale);
+    if (!rezultat.reusit) {
+        // Nothing was saved: no reset, and the dialog stays for another folder or name.
+        const QString motiv = rezultat.motiv.isEmpty()
+                                  ? QStringLiteral("Fisierul '%1' nu a putut fi salvat.").arg(cale)
+                                  : rezultat.motiv;
+        AfiseazaMesaj(QStringLiteral("Eroare"), motiv);
+        return;
+    }
+
+    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
+    PasInchidereSalvare();
+    Ferestre::Inchide(IdFereastra::frmSalveaza);
+}
+
+void frmSalveaza::imgX_Click()
+{
+    Ferestre::Inchide(IdFereastra::frmSalveaza);
+}
+
+void frmSalveaza::imgNewFolder_Click()
+{
+    Ferestre::Arata(IdFereastra::frmNF);
+}
+
+void frmSalveaza::lstDrive_Change()
+{
+    const QString radacina = lstDrive->Radacina();
+    if (!VolumGata(radacina)) {
+        AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
+        return;
+    }
+    lstDir->SeteazaCale(radacina);
+}

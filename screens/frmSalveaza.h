@@ -1,0 +1,59 @@
+#pragma once
+
+#include "shell/ButonImagine.h"
+#include "shell/Fereastra.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+#include <optional>
+
+class ListaDrive;
+class ListaFoldere;
+
+// The save dialog: a file name, a folder and a drive; writes the evaluation sheet
+// there and remembers the folder for the next time.
+class frmSalveaza : public Fereastra {
+    Q_OBJECT
+public:
+    frmSalveaza();
+
+    QLabel* lblCaption;
+    QLineEdit* txtFileName;
+    ListaFoldere* lstDir;
+    ListaDrive* lstDrive;
+    ButonImagine* imgNewFolder;
+    ButonImagine* imgSalveazaFisa;
+    ButonImagine* imgX;
+
+protected:
+    // Puts back the skin, the default file name and the remembered folder.
+    void Activare() override;
+
+private slots:
+    void imgSalveazaFisa_Click();
+    void imgX_Click();
+    void imgNewFolder_Click();
+    void lstDrive_Change();
+};
+
+// The last-folder file: velmora.ini in the user's configuration folder, one line with
+// the folder of the last save as a quoted field, CR LF, in Windows-1252.
+QString CaleFisierUltimulFolder();
+
+// The first field of the last-folder file; nothing when there is no file or no field.
+std::optional<QString> CitesteUltimulFolder();
+
+// Replaces the last-folder file with the folder. False when the file could not be
+// written, or when the folder cannot be written in this format (a character that
+// Windows-1252 does not have, or a double quote): the old file is then left as it was.
+bool ScrieUltimulFolder(const QString& folder);
+
+// "FISA " + surname + " " + first name + ".rtf".
+QString NumeImplicitFisa();
+
+// Cuts the name after its first "." and puts "rtf" after it; without a "." appends ".rtf".
+QString NormalizeazaNumeFisier(const QString& nume);
+
+// The folder and the name with one "/" between them.
+QString UnesteCale(const QString& folder, const QString& nume);
