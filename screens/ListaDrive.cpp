@@ -6,7 +6,8 @@
 #include <QSet>
 #include <QStorageInfo>
 
-namespace {
+namespace
+{
 
 bool SubFolder(const QString& cale, const QString& folder)
 {
@@ -17,10 +18,10 @@ bool SubFolder(const QString& cale, const QString& folder)
 bool SistemPseudo(const QStorageInfo& volum)
 {
     static const QSet<QByteArray> tipuri = {
-        "autofs",  "binfmt_misc", "bpf",      "cgroup", "cgroup2", "configfs", "debugfs",    "devpts",
-        "devtmpfs", "efivarfs",   "fusectl",  "hugetlbfs", "mqueue", "nsfs",   "proc",       "pstore",
-        "ramfs",   "rpc_pipefs",  "securityfs", "selinuxfs", "squashfs", "sysfs", "tracefs", "rootfs",
-        "fuse.gvfsd-fuse", "fuse.portal"};
+        "autofs", "binfmt_misc", "bpf",      "cgroup",          "cgroup2",    "configfs",  "debugfs",
+        "devpts", "devtmpfs",    "efivarfs", "fusectl",         "hugetlbfs",  "mqueue",    "nsfs",
+        "proc",   "pstore",      "ramfs",    "rpc_pipefs",      "securityfs", "selinuxfs", "squashfs",
+        "sysfs",  "tracefs",     "rootfs",   "fuse.gvfsd-fuse", "fuse.portal"};
     if (tipuri.contains(volum.fileSystemType()))
         return true;
     const QString radacina = volum.rootPath();

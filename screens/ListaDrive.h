@@ -18,7 +18,8 @@ bool VolumGata(const QString& radacina);
 
 // The drive list of the save dialog: one line per volume, its root folder and its
 // label. It starts at the volume of the current folder.
-class ListaDrive : public QComboBox {
+class ListaDrive : public QComboBox
+{
     Q_OBJECT
 public:
     explicit ListaDrive(QWidget* parinte = nullptr);

@@ -20,7 +20,8 @@ bool FolderAccesibil(const QString& cale)
 }
 
 ListaFoldere::ListaFoldere(QWidget* parinte)
-    : QFrame(parinte), m_eticheta(new QLabel(this)), m_arbore(new QTreeView(this)), m_model(new QFileSystemModel(this))
+    : QFrame(parinte), m_eticheta(new QLabel(this)), m_arbore(new QTreeView(this)),
+      m_model(new QFileSystemModel(this))
 {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -41,6 +42,7 @@ ListaFoldere::ListaFoldere(QWidget* parinte)
     connect(m_arbore, &QTreeView::clicked, this, &ListaFoldere::folderAles);
     connect(m_arbore, &QTreeView::activated, this, &ListaFoldere::folderAles);
 
+    m_eticheta->setObjectName(QStringLiteral("lblCale"));
     m_eticheta->setTextFormat(Qt::PlainText);
     m_eticheta->setContentsMargins(2, 0, 2, 0);
 

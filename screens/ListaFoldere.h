@@ -13,7 +13,8 @@ class QTreeView;
 // the current folder, opened, with that folder's subfolders under it, and the current
 // folder's path written above the tree. The current folder is where the sheet goes;
 // choosing a folder in the tree makes it the current one.
-class ListaFoldere : public QFrame {
+class ListaFoldere : public QFrame
+{
     Q_OBJECT
 public:
     explicit ListaFoldere(QWidget* parinte = nullptr);

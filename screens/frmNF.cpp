@@ -67,7 +67,8 @@ void frmNF::imgOK_Click()
         if (eroare == EEXIST)
             AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Mai exista deja folder-ul"));
         else if (eroare == ENOENT || eroare == ENOTDIR)
-            AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Va rugam nu folositi caractere precum: / \\ | : ;"));
+            AfiseazaMesaj(QStringLiteral("Eroare"),
+                          QStringLiteral("Va rugam nu folositi caractere precum: / \\ | : ;"));
         return;
     }
 

@@ -7,7 +7,8 @@
 #include <QLineEdit>
 
 // The new-folder dialog: makes a folder, named as typed, inside the save dialog's folder.
-class frmNF : public Fereastra {
+class frmNF : public Fereastra
+{
     Q_OBJECT
 public:
     frmNF();

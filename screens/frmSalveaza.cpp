@@ -17,7 +17,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace {
+namespace
+{
 
 constexpr quint32 kCuloareText = 0x00800000;
 constexpr quint32 kFundalInitial = 0x00C0E0FF;
@@ -73,7 +74,8 @@ std::optional<QByteArray> OctetiUltimulFolder(const QString& folder)
 
 QString CaleFisierUltimulFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/velmora.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/velmora.ini");
 }
 
 std::optional<QString> CitesteUltimulFolder()
@@ -122,7 +124,8 @@ QString UnesteCale(const QString& folder, const QString& nume)
     return folder + QLatin1Char('/') + nume;
 }
 
-frmSalveaza::frmSalveaza() : Fereastra(IdFereastra::frmSalveaza, 6135, 3225, 0x0080C0FF, PozitieStart::ImplicitSistem)
+frmSalveaza::frmSalveaza()
+    : Fereastra(IdFereastra::frmSalveaza, 6135, 3225, 0x0080C0FF, PozitieStart::ImplicitSistem)
 {
     setObjectName(QStringLiteral("frmSalveaza"));
     const QColor fundalInitial = CuloareBGR(kFundalInitial);
@@ -159,12 +162,13 @@ frmSalveaza::frmSalveaza() : Fereastra(IdFereastra::frmSalveaza, 6135, 3225, 0x0
     SeteazaFundal(lstDrive, fundalInitial);
     connect(lstDrive, &QComboBox::currentIndexChanged, this, &frmSalveaza::lstDrive_Change);
 
-    imgNewFolder = new ButonImagine(this, QStringLiteral("btnnf1"), QStringLiteral("btnnf2"), 4335, 1200, 525, 510);
+    imgNewFolder =
+        new ButonImagine(this, QStringLiteral("btnnf1"), QStringLiteral("btnnf2"), 4335, 1200, 525, 510);
     imgNewFolder->setObjectName(QStringLiteral("imgNewFolder"));
     connect(imgNewFolder, &ButonImagine::clicked, this, &frmSalveaza::imgNewFolder_Click);
 
-    imgSalveazaFisa = new ButonImagine(this, QStringLiteral("btnsalveazafisa1"), QStringLiteral("btnsalveazafisa2"),
-                                       4335, 1710, 1485, 405);
+    imgSalveazaFisa = new ButonImagine(this, QStringLiteral("btnsalveazafisa1"),
+                                       QStringLiteral("btnsalveazafisa2"), 4335, 1710, 1485, 405);
     imgSalveazaFisa->setObjectName(QStringLiteral("imgSalveazaFisa"));
     connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmSalveaza::imgSalveazaFisa_Click);
 
@@ -209,7 +213,8 @@ void frmSalveaza::imgSalveazaFisa_Click()
         return;
     }
 
-    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
+    AfiseazaMesaj(QStringLiteral("Salvare"),
+                  QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
     PasInchidereSalvare();
     Ferestre::Inchide(IdFereastra::frmSalveaza);
 }
@@ -228,7 +233,8 @@ void frmSalveaza::lstDrive_Change()
 {
     const QString radacina = lstDrive->Radacina();
     if (!VolumGata(radacina)) {
-        AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
+        AfiseazaMesaj(QStringLiteral("Eroare"),
+                      QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
         return;
     }
     lstDir->SeteazaCale(radacina);

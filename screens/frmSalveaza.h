@@ -13,7 +13,8 @@ class ListaFoldere;
 
 // The save dialog: a file name, a folder and a drive; writes the evaluation sheet
 // there and remembers the folder for the next time.
-class frmSalveaza : public Fereastra {
+class frmSalveaza : public Fereastra
+{
     Q_OBJECT
 public:
     frmSalveaza();

@@ -1,0 +1,591 @@
+#include "questionnaire/TipulSectiune.h"
+#include "screens/FluxFisaNoua.h"
+#include "screens/ListaDrive.h"
+#include "screens/ListaFoldere.h"
+#include "screens/Pornire.h"
+#include "screens/frmNF.h"
+#include "screens/frmSalveaza.h"
+#include "shell/Ferestre.h"
+#include "shell/Twips.h"
+#include "shell/frmMB.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The save dialog and the new-folder dialog driven as the evaluator drives them, with
+// the home, configuration and current folders in a temporary folder of each test.
+class TestSalveaza : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controale();
+    void numeImplicit_data();
+    void numeImplicit();
+    void normalizare_data();
+    void normalizare();
+    void numeCuPunctInNume();
+    void primaRulareSalvareSiRevenire();
+    void ultimulFolderCuVirguleSiLitere();
+    void ultimulFolderInafaraCp1252();
+    void citireUltimulFolder_data();
+    void citireUltimulFolder();
+    void inchidereaNuScrieNimic();
+    void fisierulExistentEsteInlocuit();
+    void activareaPuneInapoiNumeleSiFolderul();
+    void folderNouEsuat_data();
+    void folderNouEsuat();
+    void folderNouFaraNume();
+    void folderNouCreat();
+    void folderNouDupaInchidereaDialogului();
+    void schimbareDrive();
+    void salvareEsuata_data();
+    void salvareEsuata();
+    void ultimulFolderNuPoateFiScris();
+
+private:
+    frmSalveaza* ArataSalveaza();
+    frmNF* ArataFolderNou();
+    QString Folder(const QString& nume) const;
+
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_acasa;
+    QString m_lucru;
+};
+
+namespace
+{
+
+void Activeaza(QWidget* fereastra)
+{
+    QEvent activare(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(fereastra, &activare);
+}
+
+frmMB* Mesaj()
+{
+    return qobject_cast<frmMB*>(Ferestre::DacaExista(IdFereastra::frmMB));
+}
+
+QString TextMesaj()
+{
+    frmMB* mesaj = Mesaj();
+    return mesaj && mesaj->isVisible()
+               ? mesaj->lblCaption->text() + QStringLiteral(": ") + mesaj->lblMessage->text()
+               : QString();
+}
+
+void InchideMesaj()
+{
+    if (frmMB* mesaj = Mesaj())
+        QTest::mouseClick(mesaj->imgX, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool SalveazaVizibil()
+{
+    QWidget* salveaza = Ferestre::DacaExista(IdFereastra::frmSalveaza);
+    return salveaza && salveaza->isVisible();
+}
+
+QByteArray Continut(const QString& cale)
+{
+    QFile fisier(cale);
+    return fisier.open(QIODevice::ReadOnly) ? fisier.readAll() : QByteArray("<lipseste>");
+}
+
+bool ScrieFisier(const QString& cale, const QByteArray& continut)
+{
+    QFile fisier(cale);
+    return fisier.open(QIODevice::WriteOnly) && fisier.write(continut) == continut.size();
+}
+
+QByteArray Cp1252Citat(const QString& folder)
+{
+    QByteArray octeti = "\"";
+    octeti += folder.toLatin1(); // the test folders use letters that Latin-1 and Windows-1252 share
+    return octeti + "\"\r\n";
+}
+
+} // namespace
+
+void TestSalveaza::initTestCase()
+{
+    InregistreazaFerestre();
+    // Closing the last window must not end the test.
+    Ferestre::SeteazaLaSfarsit([] {});
+}
+
+void TestSalveaza::init()
+{
+    m_temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_temp->isValid());
+    m_acasa = m_temp->filePath(QStringLiteral("acasa"));
+    m_lucru = m_temp->filePath(QStringLiteral("lucru"));
+    QVERIFY(QDir().mkpath(m_acasa + QStringLiteral("/.config")));
+    QVERIFY(QDir().mkpath(m_lucru));
+    qputenv("HOME", QFile::encodeName(m_acasa));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_acasa + QStringLiteral("/.config")));
+    QVERIFY(QDir::setCurrent(m_lucru));
+
+    gNume = QStringLiteral("Pop");
+    gPrenume = QStringLiteral("Ana");
+    gActiune.clear();
+    gNrSectiuni = 0;
+}
+
+void TestSalveaza::cleanup()
+{
+    Ferestre::InchideToate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QDir::setCurrent(QDir::rootPath());
+    m_temp.reset();
+}
+
+frmSalveaza* TestSalveaza::ArataSalveaza()
+{
+    Ferestre::Arata(IdFereastra::frmSalveaza);
+    auto* salveaza = Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza);
+    if (salveaza && !QTest::qWaitForWindowActive(salveaza))
+        Activeaza(salveaza); // no window manager to do it
+    return salveaza;
+}
+
+frmNF* TestSalveaza::ArataFolderNou()
+{
+    auto* salveaza = Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza);
+    QTest::mouseClick(salveaza->imgNewFolder, Qt::LeftButton);
+    auto* nf = Ferestre::Ia<frmNF>(IdFereastra::frmNF);
+    if (nf && !QTest::qWaitForWindowActive(nf))
+        Activeaza(nf);
+    return nf;
+}
+
+QString TestSalveaza::Folder(const QString& nume) const
+{
+    const QString cale = m_temp->filePath(nume);
+    QDir().mkpath(cale);
+    return cale;
+}
+
+void TestSalveaza::controale()
+{
+    frmSalveaza* salveaza = ArataSalveaza();
+    QVERIFY(salveaza);
+    QCOMPARE(salveaza->size(), QSize(409, 215));
+    QCOMPARE(salveaza->lblCaption->text(), QStringLiteral("Salveaza fisa"));
+    QCOMPARE(salveaza->lblCaption->geometry(), RectTwips(570, 0, 4275, 255));
+    QCOMPARE(salveaza->txtFileName->geometry(), RectTwips(255, 750, 4050, 285));
+    QCOMPARE(salveaza->lstDir->geometry(), RectTwips(255, 1155, 4050, 1440));
+    QCOMPARE(salveaza->lstDrive->geometry(), RectTwips(960, 2655, 1350, 315));
+    QCOMPARE(salveaza->imgNewFolder->geometry(), RectTwips(4335, 1200, 525, 510));
+    QCOMPARE(salveaza->imgSalveazaFisa->geometry(), RectTwips(4335, 1710, 1485, 405));
+    QCOMPARE(salveaza->imgX->geometry(), RectTwips(5040, 330, 735, 720));
+    QCOMPARE(salveaza->txtFileName->palette().color(QPalette::Text), QColor(0, 0, 128));
+    // The activation gives the three lists their working colour.
+    for (QWidget* control :
+         {static_cast<QWidget*>(salveaza->txtFileName), static_cast<QWidget*>(salveaza->lstDir),
+          static_cast<QWidget*>(salveaza->lstDrive)})
+        QCOMPARE(control->palette().color(QPalette::Base), QColor(168, 196, 246));
+    QVERIFY(!salveaza->ImagineFundal().isNull());
+    // The folder list names its folder.
+    auto* lblCale = salveaza->lstDir->findChild<QLabel*>(QStringLiteral("lblCale"));
+    QVERIFY(lblCale);
+    QCOMPARE(lblCale->toolTip(), m_acasa);
+
+    frmNF* nf = ArataFolderNou();
+    QVERIFY(nf);
+    QCOMPARE(nf->size(), QSize(348, 92));
+    QCOMPARE(nf->lblCaption->text(), QStringLiteral("Creeaza un nou Folder (Dir)"));
+    QCOMPARE(nf->txtDir->geometry(), RectTwips(315, 525, 3720, 390));
+    QCOMPARE(nf->imgOK->geometry(), RectTwips(4125, 345, 735, 720));
+    QVERIFY(nf->txtDir->text().isEmpty());
+    QCOMPARE(nf->txtDir->toolTip(), QStringLiteral("pentru a nu creea un folder, lasati blanc"));
+    QCOMPARE(nf->txtDir->palette().color(QPalette::Base), QColor(192, 192, 255));
+    QCOMPARE(nf->txtDir->palette().color(QPalette::Text), QColor(0, 0, 192));
+    QVERIFY(!nf->ImagineFundal().isNull());
+}
+
+void TestSalveaza::numeImplicit_data()
+{
+    QTest::addColumn<QString>("nume");
+    QTest::addColumn<QString>("prenume");
+    QTest::addColumn<QString>("asteptat");
+    QTest::newRow("Pop Ana") << "Pop"
+                             << "Ana"
+                             << "FISA Pop Ana.rtf";
+    QTest::newRow("goale") << ""
+                           << ""
+                           << "FISA  .rtf";
+    QTest::newRow("punct in nume") << "Pop Jr."
+                                   << "Ana"
+                                   << "FISA Pop Jr. Ana.rtf";
+}
+
+void TestSalveaza::numeImplicit()
+{
+    QFETCH(QString, nume);
+    QFETCH(QString, prenume);
+    QFETCH(QString, asteptat);
+    gNume = nume;
+    gPrenume = prenume;
+    frmSalveaza* salveaza = ArataSalveaza();
+    QCOMPARE(salveaza->txtFileName->text(), asteptat);
+}
+
+void TestSalveaza::normalizare_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QString>("asteptat");
+    QTest::newRow("fara punct") << "fisa"
+                                << "fisa.rtf";
+    QTest::newRow("alta extensie") << "fisa.doc"
+                                   << "fisa.rtf";
+    QTest::newRow("mai multe puncte") << "a.b.c"
+                                      << "a.rtf";
+    QTest::newRow("gol") << ""
+                         << ".rtf";
+    QTest::newRow("punct la sfarsit") << "fisa."
+                                      << "fisa.rtf";
+    QTest::newRow("blancuri pastrate") << " fisa "
+                                       << " fisa .rtf";
+}
+
+void TestSalveaza::normalizare()
+{
+    QFETCH(QString, tastat);
+    QFETCH(QString, asteptat);
+    QCOMPARE(NormalizeazaNumeFisier(tastat), asteptat);
+
+    // The same through the dialog: the box shows the name the sheet got.
+    frmSalveaza* salveaza = ArataSalveaza();
+    const QString folder = Folder(QStringLiteral("fise"));
+    QVERIFY(salveaza->lstDir->SeteazaCale(folder));
+    salveaza->txtFileName->setText(tastat);
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+    QCOMPARE(salveaza->txtFileName->text(), asteptat);
+    QVERIFY(QFile::exists(folder + QLatin1Char('/') + asteptat));
+}
+
+void TestSalveaza::numeCuPunctInNume()
+{
+    gNume = QStringLiteral("Pop Jr.");
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+    QVERIFY(QFile::exists(m_acasa + QStringLiteral("/FISA Pop Jr.rtf")));
+}
+
+void TestSalveaza::primaRulareSalvareSiRevenire()
+{
+    const QString ini = m_acasa + QStringLiteral("/.config/velmora.ini");
+    QCOMPARE(CaleFisierUltimulFolder(), ini);
+
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    QCOMPARE(salveaza->lstDir->Cale(), m_acasa); // no last-folder file yet
+
+    const QString folder = Folder(QStringLiteral("fise"));
+    QVERIFY(salveaza->lstDir->SeteazaCale(folder));
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+
+    const QString cale = folder + QStringLiteral("/FISA Pop Ana.rtf");
+    QVERIFY(Continut(cale).startsWith("{\\rtf1"));
+    QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
+    QTRY_VERIFY(!salveaza);
+    QVERIFY(!SalveazaVizibil());
+    QCOMPARE(Continut(ini), Cp1252Citat(folder));
+
+    InchideMesaj();
+    salveaza = ArataSalveaza();
+    QCOMPARE(salveaza->lstDir->Cale(), folder);
+    QCOMPARE(salveaza->txtFileName->text(), QStringLiteral("FISA Pop Ana.rtf"));
+}
+
+void TestSalveaza::ultimulFolderCuVirguleSiLitere()
+{
+    const QString folder = Folder(QStringLiteral("Dosare, clasa a II-a, \u00c9l\u00e8ve M\u00fcller \u00df"));
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    QVERIFY(salveaza->lstDir->SeteazaCale(folder));
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+    QVERIFY(QFile::exists(folder + QStringLiteral("/FISA Pop Ana.rtf")));
+
+    const QByteArray ini = Continut(CaleFisierUltimulFolder());
+    QCOMPARE(ini, Cp1252Citat(folder));
+    QVERIFY(ini.contains("\xc9l\xe8ve M\xfcller \xdf")); // one byte a letter, not UTF-8
+
+    InchideMesaj();
+    QTRY_VERIFY(!salveaza);
+    salveaza = ArataSalveaza();
+    QCOMPARE(salveaza->lstDir->Cale(), folder);
+}
+
+void TestSalveaza::ultimulFolderInafaraCp1252()
+{
+    // Windows-1252 has no s-comma: such a folder cannot go into the file and is not
+    // remembered, but the sheet is saved all the same.
+    const QString remembered = Folder(QStringLiteral("vechi"));
+    QVERIFY(ScrieUltimulFolder(remembered));
+    QVERIFY(!ScrieUltimulFolder(Folder(QStringLiteral("ghilimele \" in nume"))));
+    const QString folder = Folder(QStringLiteral("\u0218coala"));
+
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    QVERIFY(salveaza->lstDir->SeteazaCale(folder));
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+    QVERIFY(QFile::exists(folder + QStringLiteral("/FISA Pop Ana.rtf")));
+    QVERIFY(TextMesaj().startsWith(QStringLiteral("Salvare: Fisierul a fost salvat ca '")));
+    QCOMPARE(Continut(CaleFisierUltimulFolder()), Cp1252Citat(remembered));
+}
+
+void TestSalveaza::citireUltimulFolder_data()
+{
+    QTest::addColumn<QByteArray>("continut");
+    QTest::addColumn<QString>("asteptat"); // relative to the test folder; "~" for the home folder
+    QTest::newRow("citat cu virgula") << QByteArray("\"%1/a, b\"\r\n") << "a, b";
+    QTest::newRow("blancuri inainte") << QByteArray("   \"%1/a\"\r\n") << "a";
+    QTest::newRow("fara ghilimele, pana la virgula") << QByteArray("%1/a,b\r\n") << "a";
+    QTest::newRow("fara ghilimele, pana la sfarsitul randului") << QByteArray("%1/a\r\n\"x\"\r\n") << "a";
+    QTest::newRow("fara CR LF") << QByteArray("\"%1/a\"") << "a";
+    QTest::newRow("fisier gol") << QByteArray("") << "~";
+    QTest::newRow("camp gol") << QByteArray("\"\"\r\n") << "~";
+    QTest::newRow("folder disparut") << QByteArray("\"%1/disparut\"\r\n") << "~";
+    QTest::newRow("fisier in loc de folder") << QByteArray("\"%1/fisier\"\r\n") << "~";
+}
+
+void TestSalveaza::citireUltimulFolder()
+{
+    QFETCH(QByteArray, continut);
+    QFETCH(QString, asteptat);
+    Folder(QStringLiteral("a, b"));
+    Folder(QStringLiteral("a"));
+    QVERIFY(ScrieFisier(m_temp->filePath(QStringLiteral("fisier")), "x"));
+    continut.replace("%1", QFile::encodeName(m_temp->path()));
+    QVERIFY(ScrieFisier(CaleFisierUltimulFolder(), continut));
+
+    frmSalveaza* salveaza = ArataSalveaza();
+    QCOMPARE(salveaza->lstDir->Cale(), asteptat == QLatin1String("~") ? m_acasa : m_temp->filePath(asteptat));
+}
+
+void TestSalveaza::inchidereaNuScrieNimic()
+{
+    gActiune = kActiuneDatePentruNouaFisa;
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    QTest::mouseClick(salveaza->imgX, Qt::LeftButton);
+    QTRY_VERIFY(!salveaza);
+    QVERIFY(!QFile::exists(CaleFisierUltimulFolder()));
+    QCOMPARE(QDir(m_acasa).entryList(QDir::Files), QStringList());
+    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QCOMPARE(TextMesaj(), QString());
+}
+
+void TestSalveaza::fisierulExistentEsteInlocuit()
+{
+    const QString cale = m_acasa + QStringLiteral("/FISA Pop Ana.rtf");
+    QVERIFY(ScrieFisier(cale, QByteArray(100000, 'v')));
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+    const QByteArray fisa = Continut(cale);
+    QVERIFY(fisa.startsWith("{\\rtf1"));
+    QVERIFY(!fisa.contains("vvvv"));
+}
+
+void TestSalveaza::activareaPuneInapoiNumeleSiFolderul()
+{
+    const QString remembered = Folder(QStringLiteral("fise"));
+    QVERIFY(ScrieUltimulFolder(remembered));
+    frmSalveaza* salveaza = ArataSalveaza();
+    salveaza->txtFileName->setText(QStringLiteral("alt nume"));
+    QVERIFY(salveaza->lstDir->SeteazaCale(m_lucru));
+
+    frmNF* nf = ArataFolderNou();
+    nf->txtDir->setText(QStringLiteral("nou"));
+    QTest::mouseClick(nf->imgOK, Qt::LeftButton);
+    QVERIFY(QFileInfo(m_lucru + QStringLiteral("/nou")).isDir());
+    QTRY_VERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmNF));
+
+    // Back in the save dialog: what was typed and chosen is gone.
+    salveaza->activateWindow();
+    if (!QTest::qWaitForWindowActive(salveaza))
+        Activeaza(salveaza);
+    QCOMPARE(salveaza->txtFileName->text(), QStringLiteral("FISA Pop Ana.rtf"));
+    QCOMPARE(salveaza->lstDir->Cale(), remembered);
+}
+
+void TestSalveaza::folderNouEsuat_data()
+{
+    QTest::addColumn<QString>("nume");
+    QTest::addColumn<QString>("mesaj");
+    const QString exista = QStringLiteral("Eroare: Mai exista deja folder-ul");
+    const QString lipsa = QStringLiteral("Eroare: Va rugam nu folositi caractere precum: / \\ | : ;");
+    QTest::newRow("folder existent") << "exista" << exista;
+    QTest::newRow("fisier cu acelasi nume") << "fisier" << exista;
+    QTest::newRow("parinte lipsa") << "lipsa/nou" << lipsa;
+    QTest::newRow("parinte fisier") << "fisier/nou" << lipsa;
+}
+
+void TestSalveaza::folderNouEsuat()
+{
+    QFETCH(QString, nume);
+    QFETCH(QString, mesaj);
+    Folder(QStringLiteral("exista"));
+    QVERIFY(ScrieFisier(m_temp->filePath(QStringLiteral("fisier")), "x"));
+    QVERIFY(ScrieUltimulFolder(m_temp->path()));
+
+    frmSalveaza* salveaza = ArataSalveaza();
+    const QStringList inainte = QDir(m_temp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    frmNF* nf = ArataFolderNou();
+    nf->txtDir->setText(nume);
+    QTest::mouseClick(nf->imgOK, Qt::LeftButton);
+
+    QCOMPARE(TextMesaj(), mesaj);
+    QVERIFY(Ferestre::EsteIncarcata(IdFereastra::frmNF));
+    QVERIFY(nf->isVisible());
+    QCOMPARE(nf->txtDir->text(), nume);
+    QCOMPARE(QDir(m_temp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), inainte);
+    QCOMPARE(salveaza->lstDir->Cale(), m_temp->path());
+}
+
+void TestSalveaza::folderNouFaraNume()
+{
+    ArataSalveaza();
+    frmNF* nf = ArataFolderNou();
+    QTest::mouseClick(nf->imgOK, Qt::LeftButton);
+    QTRY_VERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmNF));
+    QCOMPARE(QDir(m_acasa).entryList(QDir::AllDirs | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral(".config")});
+    QCOMPARE(TextMesaj(), QString());
+}
+
+void TestSalveaza::folderNouCreat()
+{
+    QVERIFY(ScrieUltimulFolder(m_lucru));
+    frmSalveaza* salveaza = ArataSalveaza();
+    frmNF* nf = ArataFolderNou();
+    // Taken as typed: the blanks belong to the name.
+    const QString nume = QStringLiteral(" Fise 2024 ");
+    QTest::keyClicks(nf->txtDir, nume);
+    QTest::mouseClick(nf->imgOK, Qt::LeftButton);
+
+    QVERIFY(QFileInfo(m_lucru + QLatin1Char('/') + nume).isDir());
+    QTRY_VERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmNF));
+    QCOMPARE(TextMesaj(), QString());
+    // Listed, not opened.
+    QCOMPARE(salveaza->lstDir->Cale(), m_lucru);
+    QTRY_VERIFY(salveaza->lstDir->SubfoldereAfisate().contains(nume));
+}
+
+void TestSalveaza::folderNouDupaInchidereaDialogului()
+{
+    QVERIFY(ScrieUltimulFolder(m_acasa));
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    frmNF* nf = ArataFolderNou();
+    QTest::mouseClick(salveaza->imgX, Qt::LeftButton);
+    QTRY_VERIFY(!salveaza);
+
+    nf->txtDir->setText(QStringLiteral("nou"));
+    QTest::mouseClick(nf->imgOK, Qt::LeftButton);
+    // A new save dialog, hidden, at the program's current folder gave the place.
+    QVERIFY(QFileInfo(m_lucru + QStringLiteral("/nou")).isDir());
+    QVERIFY(!QFileInfo::exists(m_acasa + QStringLiteral("/nou")));
+    QVERIFY(Ferestre::EsteIncarcata(IdFereastra::frmSalveaza));
+    QVERIFY(!SalveazaVizibil());
+}
+
+void TestSalveaza::schimbareDrive()
+{
+    QVERIFY(ScrieUltimulFolder(m_lucru));
+    frmSalveaza* salveaza = ArataSalveaza();
+    ListaDrive* drive = salveaza->lstDrive;
+    const int indexRadacina = drive->findData(QDir::rootPath());
+    QVERIFY2(indexRadacina >= 0, "the root volume is listed");
+    for (const Volum& volum : VolumeAccesibile()) {
+        for (const char* pseudo : {"/proc", "/sys", "/dev"})
+            QVERIFY2(!volum.radacina.startsWith(QLatin1String(pseudo)), qPrintable(volum.radacina));
+    }
+
+    // A volume that is gone or cannot be read: the message, and the folder stays.
+    drive->AdaugaVolum({m_temp->filePath(QStringLiteral("cd-lipsa")), QStringLiteral("CD")});
+    drive->setCurrentIndex(drive->count() - 1);
+    QCOMPARE(TextMesaj(), QStringLiteral("Eroare: Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
+    QCOMPARE(drive->currentText(), m_temp->filePath(QStringLiteral("cd-lipsa")) + QStringLiteral(" [CD]"));
+    QCOMPARE(salveaza->lstDir->Cale(), m_lucru);
+    InchideMesaj();
+
+    drive->setCurrentIndex(indexRadacina);
+    QCOMPARE(salveaza->lstDir->Cale(), QDir::rootPath());
+}
+
+void TestSalveaza::salvareEsuata_data()
+{
+    QTest::addColumn<QString>("caz");
+    QTest::newRow("folder sters dupa deschidere") << "sters";
+    QTest::newRow("folder fara drept de scriere") << "protejat";
+    QTest::newRow("nume cu folder inexistent") << "nume";
+}
+
+void TestSalveaza::salvareEsuata()
+{
+    QFETCH(QString, caz);
+    if (caz == QLatin1String("protejat") && ::geteuid() == 0)
+        QSKIP("runs as root, who may write into any folder: run the test as another user to check this case");
+
+    const QString folder = Folder(QStringLiteral("fise"));
+    QVERIFY(ScrieUltimulFolder(folder));
+    gActiune = kActiuneDatePentruNouaFisa;
+    frmSalveaza* salveaza = ArataSalveaza();
+    QCOMPARE(salveaza->lstDir->Cale(), folder);
+
+    QString nume = QStringLiteral("fisa");
+    if (caz == QLatin1String("sters"))
+        QVERIFY(QDir(folder).removeRecursively());
+    else if (caz == QLatin1String("protejat"))
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    else
+        nume = QStringLiteral("lipsa/fisa");
+    salveaza->txtFileName->setText(nume);
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+
+    const QString cale = folder + QLatin1Char('/') + nume + QStringLiteral(".rtf");
+    const QString mesaj = TextMesaj();
+    QVERIFY2(mesaj.startsWith(QStringLiteral("Eroare: ")), qPrintable(mesaj));
+    QVERIFY2(mesaj.contains(cale), qPrintable(mesaj));
+    QVERIFY2(!mesaj.contains(QStringLiteral("salvat ca")), qPrintable(mesaj));
+    QVERIFY(!QFileInfo::exists(cale));
+    // Nothing of the sheet is lost: no reset, the new sheet still waits, the dialog stays.
+    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QVERIFY(SalveazaVizibil());
+    QCOMPARE(Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza), salveaza);
+    if (caz == QLatin1String("protejat")) {
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+}
+
+void TestSalveaza::ultimulFolderNuPoateFiScris()
+{
+    // The configuration folder lies under a plain file, so velmora.ini cannot be made.
+    QVERIFY(ScrieFisier(m_temp->filePath(QStringLiteral("blocaj")), "x"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_temp->filePath(QStringLiteral("blocaj/config"))));
+    QVERIFY(!ScrieUltimulFolder(m_lucru));
+
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    QVERIFY(salveaza->lstDir->SeteazaCale(m_lucru));
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+    const QString cale = m_lucru + QStringLiteral("/FISA Pop Ana.rtf");
+    QVERIFY(QFile::exists(cale));
+    QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
+    QTRY_VERIFY(!salveaza);
+}
+
+QTEST_MAIN(TestSalveaza)
+#include "test_salveaza.moc"
