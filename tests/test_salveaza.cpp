@@ -459,7 +459,7 @@ void TestSalveaza::folderNouFaraNume()
     frmNF* nf = ArataFolderNou();
     QTest::mouseClick(nf->imgOK, Qt::LeftButton);
     QTRY_VERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmNF));
-    QCOMPARE(QDir(m_acasa).entryList(QDir::AllDirs | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(m_acasa).entryList(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral(".config")});
     QCOMPARE(TextMesaj(), QString());
 }
