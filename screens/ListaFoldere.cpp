@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QHeaderView>
 #include <QLabel>
+#include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -19,9 +19,55 @@ bool FolderAccesibil(const QString& cale)
     return ::access(QFile::encodeName(cale).constData(), R_OK | X_OK) == 0;
 }
 
+// Keeps of the whole file system only the way down to the current folder and the
+// current folder's own subfolders, so that the small list stays readable.
+class FiltruCaleCurenta : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void SeteazaCale(const QString& cale)
+    {
+        m_cale = cale;
+        invalidateFilter();
+    }
+
+    // Only the folders on the way down are open; the subfolders show as closed.
+    bool hasChildren(const QModelIndex& parinte) const override
+    {
+        if (!parinte.isValid())
+            return true;
+        return PeDrum(cale(mapToSource(parinte))) && QSortFilterProxyModel::hasChildren(parinte);
+    }
+
+protected:
+    bool filterAcceptsRow(int rand, const QModelIndex& parinte) const override
+    {
+        const QString folder = cale(sourceModel()->index(rand, 0, parinte));
+        return m_cale.isEmpty() || PeDrum(folder) || cale(parinte) == m_cale;
+    }
+
+private:
+    QString cale(const QModelIndex& index) const
+    {
+        return static_cast<const QFileSystemModel*>(sourceModel())->filePath(index);
+    }
+
+    // The current folder or one of the folders that hold it.
+    bool PeDrum(const QString& folder) const
+    {
+        if (folder.isEmpty() || folder == m_cale)
+            return true;
+        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        return m_cale.startsWith(prefix);
+    }
+
+    QString m_cale;
+};
+
 ListaFoldere::ListaFoldere(QWidget* parinte)
     : QFrame(parinte), m_eticheta(new QLabel(this)), m_arbore(new QTreeView(this)),
-      m_model(new QFileSystemModel(this))
+      m_model(new QFileSystemModel(this)), m_filtru(new FiltruCaleCurenta(this))
 {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -29,8 +75,11 @@ ListaFoldere::ListaFoldere(QWidget* parinte)
     m_model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     m_model->setReadOnly(true);
     m_model->setRootPath(QDir::rootPath());
+    m_filtru->setSourceModel(m_model);
+    // Folders load in the background: keep the current one in view as they arrive.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &ListaFoldere::arataFolderulCurent);
 
-    m_arbore->setModel(m_model);
+    m_arbore->setModel(m_filtru);
     m_arbore->setHeaderHidden(true);
     for (int coloana = 1; coloana < m_model->columnCount(); ++coloana)
         m_arbore->hideColumn(coloana);
@@ -39,6 +88,8 @@ ListaFoldere::ListaFoldere(QWidget* parinte)
     m_arbore->setUniformRowHeights(true);
     m_arbore->setSelectionMode(QAbstractItemView::SingleSelection);
     m_arbore->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_arbore->setItemsExpandable(false);
+    m_arbore->setRootIsDecorated(false);
     connect(m_arbore, &QTreeView::clicked, this, &ListaFoldere::folderAles);
     connect(m_arbore, &QTreeView::activated, this, &ListaFoldere::folderAles);
 
@@ -58,14 +109,10 @@ bool ListaFoldere::SeteazaCale(const QString& cale)
     if (!FolderAccesibil(cale))
         return false;
     m_cale = QDir::cleanPath(QFileInfo(cale).absoluteFilePath());
-
-    const QModelIndex index = m_model->index(m_cale);
-    for (QModelIndex parinte = index.parent(); parinte.isValid(); parinte = parinte.parent())
-        m_arbore->expand(parinte);
-    m_arbore->expand(index);
-    m_arbore->setCurrentIndex(index);
-    if (index.isValid())
-        m_arbore->scrollTo(index, QAbstractItemView::PositionAtTop);
+    m_filtru->SeteazaCale(m_cale);
+    // Asking for the folder by path makes the model read the way down to it.
+    m_model->index(m_cale);
+    arataFolderulCurent();
     arataCale();
     emit caleSchimbata(m_cale);
     return true;
@@ -73,13 +120,13 @@ bool ListaFoldere::SeteazaCale(const QString& cale)
 
 void ListaFoldere::Reimprospateaza()
 {
-    // The model follows the folder on its own, but only some time later; asking for
-    // each entry by path lists it now.
+    // The model follows the folder on its own, but some time later; asking for each
+    // subfolder by path lists it now.
     const QDir folder(m_cale);
-    const QStringList subfoldere = folder.entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
-    for (const QString& nume : subfoldere)
+    for (const QString& nume : folder.entryList(QDir::AllDirs | QDir::NoDotAndDotDot))
         m_model->index(folder.filePath(nume));
-    m_arbore->expand(m_model->index(m_cale));
+    m_filtru->invalidate();
+    arataFolderulCurent();
 }
 
 void ListaFoldere::SeteazaCuloareFundal(const QColor& culoare)
@@ -94,9 +141,9 @@ void ListaFoldere::SeteazaCuloareFundal(const QColor& culoare)
 QStringList ListaFoldere::SubfoldereAfisate() const
 {
     QStringList nume;
-    const QModelIndex index = m_model->index(m_cale);
-    for (int rand = 0; rand < m_model->rowCount(index); ++rand)
-        nume << m_model->fileName(m_model->index(rand, 0, index));
+    const QModelIndex index = indexCurent();
+    for (int rand = 0; rand < m_filtru->rowCount(index); ++rand)
+        nume << m_filtru->index(rand, 0, index).data().toString();
     return nume;
 }
 
@@ -104,6 +151,22 @@ void ListaFoldere::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
     arataCale();
+}
+
+QModelIndex ListaFoldere::indexCurent() const
+{
+    return m_filtru->mapFromSource(m_model->index(m_cale));
+}
+
+void ListaFoldere::arataFolderulCurent()
+{
+    const QModelIndex index = indexCurent();
+    if (!index.isValid())
+        return;
+    for (QModelIndex deschis = index; deschis.isValid(); deschis = deschis.parent())
+        m_arbore->expand(deschis);
+    m_arbore->setCurrentIndex(index);
+    m_arbore->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 void ListaFoldere::arataCale()
@@ -115,9 +178,9 @@ void ListaFoldere::arataCale()
 
 void ListaFoldere::folderAles(const QModelIndex& index)
 {
-    const QString cale = m_model->filePath(index);
+    const QString cale = m_model->filePath(m_filtru->mapToSource(index));
     if (cale == m_cale || SeteazaCale(cale))
         return;
     // A folder the user may not enter stays closed; the selection goes back.
-    m_arbore->setCurrentIndex(m_model->index(m_cale));
+    m_arbore->setCurrentIndex(indexCurent());
 }

@@ -3,16 +3,18 @@
 #include <QColor>
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
 class QFileSystemModel;
 class QLabel;
 class QModelIndex;
 class QTreeView;
+class FiltruCaleCurenta;
 
-// The folder list of the save dialog: the folder tree from the file-system root down to
-// the current folder, opened, with that folder's subfolders under it, and the current
-// folder's path written above the tree. The current folder is where the sheet goes;
-// choosing a folder in the tree makes it the current one.
+// The folder list of the save dialog, as a tree: the folders from the file-system root
+// down to the current folder, then the current folder's subfolders under it; the
+// current folder's path is written above the tree. The current folder is where the
+// sheet goes; choosing a folder in the tree makes it the current one.
 class ListaFoldere : public QFrame
 {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     void SeteazaCuloareFundal(const QColor& culoare);
 
     QTreeView* Arbore() const { return m_arbore; }
-    // The folders the tree shows right under the current folder, by name.
+    // The names of the folders the tree shows under the current folder.
     QStringList SubfoldereAfisate() const;
 
 signals:
@@ -41,12 +43,15 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    QModelIndex indexCurent() const;
+    void arataFolderulCurent();
     void arataCale();
     void folderAles(const QModelIndex& index);
 
     QLabel* m_eticheta;
     QTreeView* m_arbore;
     QFileSystemModel* m_model;
+    FiltruCaleCurenta* m_filtru;
     QString m_cale;
 };
 

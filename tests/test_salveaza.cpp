@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,7 @@ private slots:
     void folderNouCreat();
     void folderNouDupaInchidereaDialogului();
     void schimbareDrive();
+    void alegereaUnuiFolderInLista();
     void salvareEsuata_data();
     void salvareEsuata();
     void ultimulFolderNuPoateFiScris();
@@ -521,6 +523,28 @@ void TestSalveaza::schimbareDrive()
 
     drive->setCurrentIndex(indexRadacina);
     QCOMPARE(salveaza->lstDir->Cale(), QDir::rootPath());
+}
+
+void TestSalveaza::alegereaUnuiFolderInLista()
+{
+    const QString dosar = Folder(QStringLiteral("dosar/fise"));
+    QVERIFY(ScrieUltimulFolder(m_temp->filePath(QStringLiteral("dosar"))));
+    frmSalveaza* salveaza = ArataSalveaza();
+    QTreeView* arbore = salveaza->lstDir->Arbore();
+    QTRY_COMPARE(salveaza->lstDir->SubfoldereAfisate(), QStringList{QStringLiteral("fise")});
+
+    // A click on a subfolder opens it; a click on a folder above goes back up.
+    const QModelIndex curent = arbore->currentIndex();
+    QTest::mouseClick(arbore->viewport(), Qt::LeftButton, {},
+                      arbore->visualRect(curent.model()->index(0, 0, curent)).center());
+    QCOMPARE(salveaza->lstDir->Cale(), dosar);
+    arbore->scrollToTop();
+    const QModelIndex temp = arbore->currentIndex().parent().parent();
+    QCOMPARE(temp.data().toString(), QFileInfo(m_temp->path()).fileName());
+    QTest::mouseClick(arbore->viewport(), Qt::LeftButton, {}, arbore->visualRect(temp).center());
+    QCOMPARE(salveaza->lstDir->Cale(), m_temp->path());
+    QTRY_VERIFY(salveaza->lstDir->SubfoldereAfisate().contains(QStringLiteral("dosar")));
+    QCOMPARE(salveaza->lstDir->findChild<QLabel*>(QStringLiteral("lblCale"))->toolTip(), m_temp->path());
 }
 
 void TestSalveaza::salvareEsuata_data()
