@@ -215,8 +215,8 @@ void frmSalveaza::imgSalveazaFisa_Click()
 
     AfiseazaMesaj(QStringLiteral("Salvare"),
                   QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
+    // Starts the pending new sheet, if any, and closes this dialog.
     PasInchidereSalvare();
-    Ferestre::Inchide(IdFereastra::frmSalveaza);
 }
 
 void frmSalveaza::imgX_Click()
