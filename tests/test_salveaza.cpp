@@ -3,10 +3,13 @@
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
 #include "screens/Pornire.h"
+#include "screens/frmDate.h"
+#include "screens/frmMain.h"
 #include "screens/frmNF.h"
 #include "screens/frmSalveaza.h"
 #include "shell/Ferestre.h"
 #include "shell/Twips.h"
+#include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
 #include <QDir>
@@ -54,6 +57,7 @@ private slots:
     void salvareEsuata_data();
     void salvareEsuata();
     void ultimulFolderNuPoateFiScris();
+    void fisaNouaCuSalvare();
 
 private:
     frmSalveaza* ArataSalveaza();
@@ -144,6 +148,7 @@ void TestSalveaza::init()
     gPrenume = QStringLiteral("Ana");
     gActiune.clear();
     gNrSectiuni = 0;
+    gSectiuni = {};
 }
 
 void TestSalveaza::cleanup()
@@ -609,6 +614,70 @@ void TestSalveaza::ultimulFolderNuPoateFiScris()
     QVERIFY(QFile::exists(cale));
     QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
     QTRY_VERIFY(!salveaza);
+}
+
+void TestSalveaza::fisaNouaCuSalvare()
+{
+    // One scored section, answered on its second variant.
+    gNrSectiuni = 1;
+    Sectiune& sectiune = gSectiuni[0];
+    sectiune.nume = QStringLiteral("A. Autonomie");
+    sectiune.nrIntrebari = 1;
+    sectiune.intrebari[0].text = QStringLiteral("Se imbraca singur?");
+    sectiune.intrebari[0].nrVariante = 2;
+    sectiune.intrebari[0].variante[0] = {QStringLiteral("Nu"), 0};
+    sectiune.intrebari[0].variante[1] = {QStringLiteral("Da"), 2};
+    sectiune.intrebari[0].variantaAleasa = 1;
+    sectiune.punctaj = 2;
+    sectiune.punctajMaxim = 2;
+    sectiune.procent = 100.0f;
+    gVarsta = QStringLiteral("9");
+    PregatesteSectiuni();
+    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
+    principala->ArataRezultat(0, QStringLiteral("100%"), 100.0f);
+    const QString folder = Folder(QStringLiteral("fise"));
+    QVERIFY(ScrieUltimulFolder(folder));
+
+    Ferestre::Arata(IdFereastra::frmMain);
+    QVERIFY(QTest::qWaitForWindowActive(principala));
+    QTest::mouseClick(principala->imgFisaNoua, Qt::LeftButton);
+    auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+    QVERIFY(QTest::qWaitForWindowActive(intrebare));
+    QCOMPARE(intrebare->lblMessage->text(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
+    QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
+    QCOMPARE(intrebare->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
+    QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
+    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+
+    QPointer<frmSalveaza> salveaza = Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza);
+    QVERIFY(salveaza->isVisible());
+    if (!QTest::qWaitForWindowActive(salveaza))
+        Activeaza(salveaza);
+    QCOMPARE(salveaza->lstDir->Cale(), folder);
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+
+    // The sheet of the old person is on disk before anything is reset.
+    const QString cale = folder + QStringLiteral("/FISA Pop Ana.rtf");
+    const QByteArray fisa = Continut(cale);
+    QVERIFY(fisa.contains("Pop Ana"));
+    QVERIFY(fisa.contains("x \\b0\\fs24 Da"));
+    QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
+
+    // ... and the evaluator is at an empty data form for the next child.
+    QVERIFY(gActiune.isEmpty());
+    QVERIFY(gNume.isEmpty());
+    QCOMPARE(gVarsta, QStringLiteral("0"));
+    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, qint16(0));
+    QTRY_VERIFY(!salveaza);
+    QVERIFY(!SalveazaVizibil());
+    QVERIFY(!principala->isVisible());
+    QVERIFY(principala->lblProc[0]->isHidden());
+    auto* date = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
+    QVERIFY(date->isVisible());
+    for (QLineEdit* caseta : {date->txtNume, date->txtPrenume, date->txtVarsta})
+        QVERIFY(caseta->text().isEmpty());
+    QVERIFY(date->txtAdresa->toPlainText().isEmpty());
+    QVERIFY(date->txtTipHandicap->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestSalveaza)
