@@ -3,6 +3,8 @@
 #include "screens/FluxFisaNoua.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
+#include "screens/frmNF.h"
+#include "screens/frmSalveaza.h"
 #include "screens/frmSplash.h"
 #include "screens/frmTest.h"
 #include "shell/Ferestre.h"
@@ -22,6 +24,8 @@ void InregistreazaFerestre()
     Ferestre::Inregistreaza(IdFereastra::frmDate, [] { return new frmDate; });
     Ferestre::Inregistreaza(IdFereastra::frmMain, [] { return new frmMain; });
     Ferestre::Inregistreaza(IdFereastra::frmTest, [] { return new frmTest; });
+    Ferestre::Inregistreaza(IdFereastra::frmSalveaza, [] { return new frmSalveaza; });
+    Ferestre::Inregistreaza(IdFereastra::frmNF, [] { return new frmNF; });
     Ferestre::Inregistreaza(IdFereastra::frmMB, [] { return new frmMB; });
     Ferestre::Inregistreaza(IdFereastra::frmIB, [] { return new frmIB; });
 
