@@ -5,12 +5,14 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace
@@ -29,6 +31,21 @@ qint16 Twips16(double pixeli)
 bool MutareDeSistem()
 {
     return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
+// For the start-up measurement (bench/startup.sh): with VELMORA_TRACE_START set, the
+// moment the first window has been painted goes to standard error, in milliseconds
+// since the epoch. Nothing is written otherwise.
+void NoteazaPrimaAfisare()
+{
+    static bool notat = false;
+    if (notat)
+        return;
+    notat = true;
+    if (qEnvironmentVariableIsSet("VELMORA_TRACE_START")) {
+        std::fprintf(stderr, "VELMORA_TRACE_START shown %lld\n", QDateTime::currentMSecsSinceEpoch());
+        std::fflush(stderr);
+    }
 }
 
 } // namespace
@@ -78,6 +95,8 @@ bool Fereastra::event(QEvent* e)
     const bool rezultat = QWidget::event(e);
     if (e->type() == QEvent::WindowActivate)
         Activare();
+    else if (e->type() == QEvent::Paint)
+        NoteazaPrimaAfisare();
     return rezultat;
 }
 
