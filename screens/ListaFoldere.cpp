@@ -114,7 +114,6 @@ bool ListaFoldere::SeteazaCale(const QString& cale)
     m_model->index(m_cale);
     arataFolderulCurent();
     arataCale();
-    emit caleSchimbata(m_cale);
     return true;
 }
 

@@ -36,9 +36,6 @@ public:
     // The names of the folders the tree shows under the current folder.
     QStringList SubfoldereAfisate() const;
 
-signals:
-    void caleSchimbata(const QString& cale);
-
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
