@@ -3,11 +3,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include <memory>
 #include <optional>
 
 namespace
@@ -93,8 +93,8 @@ RezultatTiparire Esec(const QString& mesaj)
 
 } // namespace
 
-RezultatTiparire TiparesteRTF(const QTextDocument& document, QPrinter& imprimanta, int stanga, int sus,
-                              int dreapta, int jos)
+RezultatTiparire TiparesteRTF(QTextDocument& document, QPrinter& imprimanta, int stanga, int sus, int dreapta,
+                              int jos)
 {
     if (!imprimanta.isValid())
         return Esec(QStringLiteral("Imprimanta nu este disponibila."));
@@ -110,12 +110,13 @@ RezultatTiparire TiparesteRTF(const QTextDocument& document, QPrinter& imprimant
         return Esec(QStringLiteral("Hartia imprimantei este prea mica pentru marginile fisei."));
 
     // The document is laid out with the printer's own font metrics, at the width between the margins.
-    std::unique_ptr<QTextDocument> copie(document.clone());
-    copie->documentLayout()->setPaintDevice(&imprimanta);
-    copie->setDocumentMargin(0);
-    copie->setTextWidth(latimeText);
+    // The layout must not keep pointing at the printer once this returns.
+    document.documentLayout()->setPaintDevice(&imprimanta);
+    auto fara = qScopeGuard([&document] { document.documentLayout()->setPaintDevice(nullptr); });
+    document.setDocumentMargin(0);
+    document.setTextWidth(latimeText);
 
-    const std::optional<QList<Pagina>> pagini = Pagineaza(*copie, inaltimeText);
+    const std::optional<QList<Pagina>> pagini = Pagineaza(document, inaltimeText);
     if (!pagini)
         return Esec(QStringLiteral("Un rand al fisei este mai inalt decat pagina: tiparirea a fost oprita."));
 
@@ -129,7 +130,7 @@ RezultatTiparire TiparesteRTF(const QTextDocument& document, QPrinter& imprimant
             pictor.end();
             return Esec(QStringLiteral("Imprimanta nu a putut trece la pagina urmatoare."));
         }
-        DeseneazaPagina(pictor, *copie, pagini->at(i), coltText);
+        DeseneazaPagina(pictor, document, pagini->at(i), coltText);
         rezultat.inceputuriPagini.append(pagini->at(i).inceput);
     }
     if (!pictor.end() || imprimanta.printerState() == QPrinter::Error)

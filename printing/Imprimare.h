@@ -24,5 +24,6 @@ struct RezultatTiparire {
 // the paper's edges, whatever the printer's unprintable border). Each page takes as many whole
 // lines as fit and the next page starts at the first character that did not fit. A line too tall
 // for any page stops the print before anything is sent to the printer.
-RezultatTiparire TiparesteRTF(const QTextDocument& document, QPrinter& imprimanta, int stanga, int sus,
-                              int dreapta, int jos);
+// The document is left laid out at the printer's text width, without a margin of its own.
+RezultatTiparire TiparesteRTF(QTextDocument& document, QPrinter& imprimanta, int stanga, int sus, int dreapta,
+                              int jos);
