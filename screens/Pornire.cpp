@@ -1,5 +1,6 @@
 #include "screens/Pornire.h"
 
+#include "printing/frmPrint.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
@@ -28,6 +29,7 @@ void InregistreazaFerestre()
     Ferestre::Inregistreaza(IdFereastra::frmNF, [] { return new frmNF; });
     Ferestre::Inregistreaza(IdFereastra::frmMB, [] { return new frmMB; });
     Ferestre::Inregistreaza(IdFereastra::frmIB, [] { return new frmIB; });
+    Ferestre::Inregistreaza(IdFereastra::frmPrint, [] { return new frmPrint; });
 
     frmIB::DecizieDa = DecizieDa;
     frmIB::DecizieNu = DecizieNu;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/Fereastra.h"
+
+#include <QLabel>
+#include <QTextDocument>
+#include <QTimer>
+
+// The small navy window shown while the sheet is printed: "Se tipareste..." and the printer's
+// name. It takes no input, has no skin and cannot be dragged; it closes itself five seconds
+// after it was created. It also holds the sheet being printed (rtfPrint), never shown.
+class frmPrint : public Fereastra
+{
+    Q_OBJECT
+public:
+    frmPrint();
+
+    QLabel* lblCaption;
+    QLabel* lblImprimanta;
+    QTextDocument* rtfPrint;
+    QTimer* tmrWait10secs;
+
+protected:
+    void Activare() override;
+
+private slots:
+    void tmrWait10secs_Timer();
+};

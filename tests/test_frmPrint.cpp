@@ -1,0 +1,327 @@
+// The print command and its window: the sheet printed for real on the default printer (a
+// CUPS-PDF queue in the tests), and every way the print can fail told to the user.
+
+#include "AjutorEcrane.h"
+#include "Pdf.h"
+
+#include "printing/CititorRTF.h"
+#include "printing/Imprimare.h"
+#include "printing/frmPrint.h"
+#include "scoring/Punctaj.h"
+#include "sheet/SalvareFisaRTF.h"
+#include "shell/Twips.h"
+#include "shell/frmMB.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace AjutorEcrane;
+
+namespace
+{
+
+QByteArray Citeste(const QString& cale)
+{
+    QFile fisier(cale);
+    return fisier.open(QIODevice::ReadOnly) ? fisier.readAll() : QByteArray();
+}
+
+// The answers and the person data, to show that a failed print leaves them as they were.
+QString Instantaneu()
+{
+    QStringList parti = {gNume,
+                         gPrenume,
+                         gVarsta,
+                         gAdresa,
+                         gTipHandicap,
+                         gNumeCompletator,
+                         gFunctiaLocMunca,
+                         gDataCompletarii,
+                         QString::number(gNrSectiuni)};
+    for (int i = 0; i < gNrSectiuni; ++i) {
+        const Sectiune& s = gSectiuni[i];
+        parti << QString::number(s.punctaj) << QString::number(s.punctajMaxim) << QString::number(s.procent);
+        for (int j = 0; j < s.nrIntrebari; ++j)
+            parti << QString::number(s.intrebari[j].variantaAleasa);
+    }
+    return parti.join(u'|');
+}
+
+QString DosarCupsPdf()
+{
+    QString iesire = "${HOME}/PDF";
+    QFile configurare("/etc/cups/cups-pdf.conf");
+    if (configurare.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression out(R"(^\s*Out\s+(\S+))", QRegularExpression::MultilineOption);
+        if (const auto m = out.match(QString::fromUtf8(configurare.readAll())); m.hasMatch())
+            iesire = m.captured(1);
+    }
+    const passwd* utilizator = getpwuid(getuid());
+    if (utilizator == nullptr)
+        return {};
+    return iesire.replace("${HOME}", QString::fromLocal8Bit(utilizator->pw_dir))
+        .replace("${USER}", QString::fromLocal8Bit(utilizator->pw_name));
+}
+
+QString CautaPdf(const QString& dosar, const QString& marca)
+{
+    QDirIterator it(dosar, {"*.pdf"}, QDir::Files);
+    while (it.hasNext()) {
+        const QString cale = it.next();
+        if (it.fileName().contains(marca))
+            return cale;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestFrmPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fereastra();
+    void seInchideDupaCinciSecunde();
+    void tiparesteFisa();
+    void fisierTemporarImposibil();
+    void faraImprimanta();
+
+private:
+    void UmpleFisa(const QString& nume);
+    frmMB* mesaj() { return DacaExista<frmMB>(IdFereastra::frmMB); }
+    frmPrint* tiparire() { return DacaExista<frmPrint>(IdFereastra::frmPrint); }
+
+    QTemporaryDir m_dosar;
+    QString m_dosarInitial;
+};
+
+void TestFrmPrint::initTestCase()
+{
+    QVERIFY(m_dosar.isValid());
+    m_dosarInitial = QDir::currentPath();
+    Pregateste();
+}
+
+// Every case prints from an empty folder of its own: temp.rtf goes to the current folder.
+void TestFrmPrint::init()
+{
+    const QString dosar = m_dosar.filePath(QTest::currentTestFunction());
+    QVERIFY(QDir().mkpath(dosar));
+    QVERIFY(QDir::setCurrent(dosar));
+}
+
+void TestFrmPrint::cleanup()
+{
+    Curata();
+    QDir::setCurrent(m_dosarInitial);
+}
+
+void TestFrmPrint::UmpleFisa(const QString& nume)
+{
+    IncarcaModel({FaSectiune("Autonomie personala", {{0, 1, 2}, {0, 2}, {1, 2, 3, 4}}),
+                  FaSectiune("Comunicare", {{0, 1}, {0, 1, 2}})});
+    gSectiuni[0].intrebari[2].variantaAleasa = 3;
+    gSectiuni[1].intrebari[0].variantaAleasa = 1;
+    for (int i = 0; i < gNrSectiuni; ++i)
+        CalculeazaPunctajSectiune(gSectiuni[i]);
+    gNume = nume;
+    gPrenume = "Ana";
+    gVarsta = "9";
+    gAdresa = "Str. Lalelelor nr. 3";
+    gTipHandicap = "neuromotor";
+    gDataCompletarii = "12.05.2005";
+    gNumeCompletator = "Ionescu Maria";
+    gFunctiaLocMunca = "psiholog";
+}
+
+void TestFrmPrint::fereastra()
+{
+    auto* f = Ia<frmPrint>(IdFereastra::frmPrint);
+    QVERIFY(f);
+    QCOMPARE(f->objectName(), QString("frmPrint"));
+    QCOMPARE(f->size(), QSize(Px(2460), Px(645)));
+    QCOMPARE(f->windowTitle(), QString("frmPrint - formular ascuns"));
+    QVERIFY(f->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(f->windowFlags() & Qt::Tool); // no taskbar entry
+    QVERIFY(!f->isEnabled());
+    QCOMPARE(f->palette().color(QPalette::Window), CuloareBGR(0x00800000));
+
+    const struct {
+        QLabel* eticheta;
+        QString nume;
+        QRect loc;
+        double puncte;
+    } etichete[] = {{f->lblCaption, "lblCaption", RectTwips(45, 45, 2445, 375), 15.75},
+                    {f->lblImprimanta, "lblImprimanta", RectTwips(15, 405, 2445, 240), 8.25}};
+    for (const auto& e : etichete) {
+        QCOMPARE(e.eticheta->objectName(), e.nume);
+        QCOMPARE(e.eticheta->text(), QString("Se tipareste..."));
+        QCOMPARE(e.eticheta->geometry(), e.loc);
+        QCOMPARE(e.eticheta->font().family(), QString("Arial"));
+        QCOMPARE(e.eticheta->font().pointSizeF(), e.puncte);
+        QVERIFY(e.eticheta->font().bold());
+        QVERIFY(e.eticheta->alignment() & Qt::AlignHCenter);
+        QCOMPARE(e.eticheta->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::white));
+    }
+    QCOMPARE(f->findChild<QTextDocument*>("rtfPrint"), f->rtfPrint);
+    QCOMPARE(f->tmrWait10secs->interval(), 5000);
+    QVERIFY(f->tmrWait10secs->isActive()); // from the moment the window is created
+
+    // Shown and activated, it takes no skin and cannot be dragged by its caption.
+    Ferestre::Arata(IdFereastra::frmPrint);
+    Activeaza(f);
+    QVERIFY(f->ImagineFundal().isNull());
+    QVERIFY(f->mask().isEmpty());
+    const QPoint loc = f->pos();
+    QTest::mousePress(f->lblCaption, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(f->lblCaption, QPoint(60, 20));
+    QTest::mouseRelease(f->lblCaption, Qt::LeftButton, {}, QPoint(60, 20));
+    QCOMPARE(f->pos(), loc);
+}
+
+void TestFrmPrint::seInchideDupaCinciSecunde()
+{
+    QElapsedTimer ceas;
+    ceas.start();
+    Ferestre::Arata(IdFereastra::frmPrint);
+    // A second show, as a second print does, does not start the count again.
+    QTest::qWait(1000);
+    Ferestre::Arata(IdFereastra::frmPrint);
+    Activeaza(tiparire());
+    QTRY_VERIFY_WITH_TIMEOUT(!Incarcata(IdFereastra::frmPrint), 8000);
+    QVERIFY2(ceas.elapsed() >= 4950 && ceas.elapsed() < 5800, qPrintable(QString::number(ceas.elapsed())));
+}
+
+void TestFrmPrint::tiparesteFisa()
+{
+    const QPrinterInfo implicita = QPrinterInfo::defaultPrinter();
+    if (implicita.isNull())
+        QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
+    if (!Pdf::UneltePrezente())
+        QSKIP("pdftotext si pdfinfo (poppler-utils) lipsesc.");
+    const QString dosarPdf = DosarCupsPdf();
+
+    const QString marca = "Tiparire" + QUuid::createUuid().toString(QUuid::Id128).left(10);
+    UmpleFisa(marca);
+    const QString inainte = Instantaneu();
+    QVERIFY(TiparesteFisa());
+
+    // The window shows the printer's name and stays up after the print.
+    QVERIFY(Vizibila(IdFereastra::frmPrint));
+    frmPrint* fereastra = tiparire();
+    QCOMPARE(fereastra->lblImprimanta->text(), implicita.printerName());
+    QVERIFY(!Incarcata(IdFereastra::frmMB));
+    QCOMPARE(Instantaneu(), inainte);
+
+    // temp.rtf stays in the current folder, the same as a saved sheet.
+    const QByteArray temp = Citeste("temp.rtf");
+    QVERIFY(SalveazaFisaRTF(m_dosar.filePath("salvata.rtf")).reusit);
+    QCOMPARE(temp, Citeste(m_dosar.filePath("salvata.rtf")));
+
+    // What came out of the printer looks as the sheet printed straight to PDF.
+    QString cale;
+    QTRY_VERIFY_WITH_TIMEOUT(!(cale = CautaPdf(dosarPdf, marca)).isEmpty(), 60000);
+    auto stergere = qScopeGuard([&cale] { QFile::remove(cale); });
+    QTextDocument document;
+    QCOMPARE(IncarcaFisierRTF("temp.rtf", document), QString());
+    QPrinter imprimanta(implicita, QPrinter::HighResolution);
+    QPrinter direct(QPrinter::HighResolution);
+    direct.setOutputFormat(QPrinter::PdfFormat);
+    direct.setResolution(imprimanta.resolution());
+    direct.setPageLayout(imprimanta.pageLayout());
+    direct.setOutputFileName(m_dosar.filePath("direct.pdf"));
+    const RezultatTiparire asteptat =
+        TiparesteRTF(document, direct, kMargineStanga, kMargineSus, kMargineDreapta, kMargineJos);
+    QVERIFY(asteptat.reusit);
+    QTRY_COMPARE_WITH_TIMEOUT(Pdf::NumarPagini(cale), int(asteptat.inceputuriPagini.size()), 30000);
+    const QList<QImage> tiparite = Pdf::Imagini(cale, 100);
+    const QList<QImage> asteptate = Pdf::Imagini(direct.outputFileName(), 100);
+    QCOMPARE(tiparite.size(), asteptate.size());
+    for (qsizetype i = 0; i < tiparite.size(); ++i) {
+        QVERIFY(Pdf::CernealaInPlus(tiparite.at(i), asteptate.at(i)) < 0.01);
+        QVERIFY(Pdf::CernealaInPlus(asteptate.at(i), tiparite.at(i)) < 0.01);
+    }
+
+    // A second print while the window is up reuses it and writes temp.rtf again.
+    gPrenume = "Ioana";
+    const QString marca2 = marca + "b";
+    gNume = marca2;
+    QVERIFY(TiparesteFisa());
+    QCOMPARE(tiparire(), fereastra);
+    QVERIFY(SalveazaFisaRTF(m_dosar.filePath("salvata2.rtf")).reusit);
+    QCOMPARE(Citeste("temp.rtf"), Citeste(m_dosar.filePath("salvata2.rtf")));
+    QVERIFY(Citeste("temp.rtf") != temp);
+    QString cale2;
+    QTRY_VERIFY_WITH_TIMEOUT(!(cale2 = CautaPdf(dosarPdf, marca2)).isEmpty(), 60000);
+    QFile::remove(cale2);
+}
+
+// A current folder where temp.rtf cannot be written: a folder already stands under that name.
+void TestFrmPrint::fisierTemporarImposibil()
+{
+    if (QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
+    UmpleFisa("Popescu");
+    QVERIFY(QDir().mkdir("temp.rtf"));
+    const QString inainte = Instantaneu();
+
+    QVERIFY(!TiparesteFisa());
+    QVERIFY(!Incarcata(IdFereastra::frmPrint));
+    QVERIFY(Vizibila(IdFereastra::frmMB));
+    QCOMPARE(mesaj()->lblCaption->text(), QString("Eroare"));
+    const QString text = mesaj()->lblMessage->text();
+    QVERIFY2(text.contains("temp.rtf") && text.endsWith("\rFisa nu a fost tiparita."), qPrintable(text));
+    QCOMPARE(Instantaneu(), inainte);
+    QVERIFY(QFileInfo("temp.rtf").isDir());
+}
+
+// Without a reachable CUPS there is no default printer. libcups reads CUPS_SERVER once per
+// process, so the case runs in a process of its own.
+void TestFrmPrint::faraImprimanta()
+{
+    if (!qEnvironmentVariableIsSet("VELMORA_FARA_IMPRIMANTA")) {
+        QProcess proces;
+        QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
+        mediu.insert("VELMORA_FARA_IMPRIMANTA", "1");
+        mediu.insert("CUPS_SERVER", m_dosar.filePath("nu-exista/cups.sock"));
+        proces.setProcessEnvironment(mediu);
+        proces.start(QCoreApplication::applicationFilePath(), {"faraImprimanta"});
+        QVERIFY(proces.waitForFinished(60000));
+        const QString iesire = QString::fromUtf8(proces.readAllStandardOutput());
+        if (iesire.contains("SKIP"))
+            QSKIP("CUPS_SERVER nu a ascuns imprimanta implicita.");
+        QVERIFY2(proces.exitCode() == 0, qPrintable(iesire));
+        return;
+    }
+
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("Imprimanta implicita este inca vizibila.");
+    UmpleFisa("Popescu");
+    const QString inainte = Instantaneu();
+    QVERIFY(!TiparesteFisa());
+    QVERIFY(!Incarcata(IdFereastra::frmPrint));
+    QVERIFY(Vizibila(IdFereastra::frmMB));
+    QCOMPARE(mesaj()->lblCaption->text(), QString("Eroare"));
+    QCOMPARE(mesaj()->lblMessage->text(),
+             QString("Nu este instalata nicio imprimanta.\rFisa nu a fost tiparita."));
+    QVERIFY(!QFile::exists("temp.rtf"));
+    QCOMPARE(Instantaneu(), inainte);
+}
+
+QTEST_MAIN(TestFrmPrint)
+#include "test_frmPrint.moc"
