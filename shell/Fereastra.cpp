@@ -55,6 +55,8 @@ Fereastra::Fereastra(IdFereastra id, int latimeTwips, int inaltimeTwips, quint32
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_id(id)
 {
     setFixedSize(Px(latimeTwips), Px(inaltimeTwips));
+    // Only the window registry decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     QPalette p = palette();
     p.setColor(QPalette::Window, CuloareBGR(culoareBGR));

@@ -38,11 +38,12 @@ QRectF Tw(double stanga, double sus, double latime, double inaltime)
 // ---- windows --------------------------------------------------------------------------
 
 struct Fereastra {
-    QColor culoareSpate;    // the window's back colour, seen outside the rounded panel
-    double inaltimeBanda;   // caption band, pixels (0: none)
-    double latimeBanda = 0; // a band that stops short of the right edge (0: full width)
-    QList<QRectF> campuri;  // inset fields, pixels
-    QList<QRectF> butoaneX; // round close buttons, pixels
+    QColor culoareSpate;       // the window's back colour, seen outside the rounded panel
+    double inaltimeBanda;      // caption band, pixels (0: none)
+    double latimeBanda = 0;    // a band that stops short of the right edge (0: full width)
+    QList<QRectF> campuri;     // inset fields, pixels
+    QList<QPainterPath> forme; // inset fields of other shapes
+    QList<QRectF> butoaneX;    // round close buttons, pixels
     bool splash = false;
 };
 
@@ -89,11 +90,16 @@ void DeseneazaPanou(QPainter& p, QSize marime, const Fereastra& f)
     p.drawPath(contur);
 }
 
-void DeseneazaCamp(QPainter& p, const QRectF& r)
+QPainterPath Rotunjit(const QRectF& r)
 {
-    // A lighter inset field with a thin shadow on its upper edge.
     QPainterPath c;
     c.addRoundedRect(r, 9, 9);
+    return c;
+}
+
+void DeseneazaCamp(QPainter& p, const QPainterPath& c)
+{
+    // A lighter inset field, sunk: a thin shadow along its upper edge.
     p.fillPath(c.translated(0, -1), QColor(0x5d, 0x86, 0xb5, 90)); // sunk: shadow at the top
     p.fillPath(c, kCamp);
     p.setPen(QPen(kMargineCamp, 1));
@@ -167,6 +173,8 @@ QImage Fereastra_(QSize marime, const Fereastra& f)
     p.setRenderHint(QPainter::Antialiasing);
     DeseneazaPanou(p, marime, f);
     for (const QRectF& c : f.campuri)
+        DeseneazaCamp(p, Rotunjit(c));
+    for (const QPainterPath& c : f.forme)
         DeseneazaCamp(p, c);
     for (const QRectF& x : f.butoaneX)
         DeseneazaButonX(p, x, false);
@@ -196,7 +204,9 @@ QImage FereastraDupaCheie(const QString& cheie, QSize marime)
 {
     if (cheie == "frmdate") {
         Fereastra f = Def(0x0080C0FF, 255);
-        f.campuri = {Tw(330, 870, 7800, 5000)};
+        // Narrower at the top, between the OK and close buttons.
+        f.forme = {
+            Rotunjit(Tw(1140, 870, 6150, 5000)).united(Rotunjit(Tw(330, 1140, 7800, 4730))).simplified()};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmmain") {
@@ -401,7 +411,7 @@ QImage RandSectiune(QSize marime)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     for (const QRectF& r :
-         {QRectF(3, 3, 503, marime.height() - 6.0), QRectF(611, 3, 131, marime.height() - 6.0)}) {
+         {QRectF(3, 3, 503, marime.height() - 6.0), QRectF(617, 3, 125, marime.height() - 6.0)}) {
         QPainterPath forma;
         forma.addRoundedRect(r, 9, 9);
         QLinearGradient g(r.topLeft(), r.bottomLeft());
