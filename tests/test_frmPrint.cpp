@@ -199,10 +199,12 @@ void TestFrmPrint::seInchideDupaCinciSecunde()
     QElapsedTimer ceas;
     ceas.start();
     Ferestre::Arata(IdFereastra::frmPrint);
+    QTimer* ceasFereastra = tiparire()->tmrWait10secs;
+    QTRY_VERIFY(ceasFereastra->remainingTime() <= 4000);
     // A second show, as a second print does, does not start the count again.
-    QTest::qWait(1000);
     Ferestre::Arata(IdFereastra::frmPrint);
     Activeaza(tiparire());
+    QVERIFY(ceasFereastra->remainingTime() <= 4000);
     QTRY_VERIFY_WITH_TIMEOUT(!Incarcata(IdFereastra::frmPrint), 8000);
     QVERIFY2(ceas.elapsed() >= 4950 && ceas.elapsed() < 5800, qPrintable(QString::number(ceas.elapsed())));
 }
