@@ -123,7 +123,11 @@ void BM_TiparesteFisaMaximaPdf(benchmark::State& state)
     state.counters["pagini"] = pagini;
 }
 // The warm-up loads the fonts at the printer's resolution once, as LibreOffice's first start below.
-BENCHMARK(BM_TiparesteFisaMaximaPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(1.0);
+BENCHMARK(BM_TiparesteFisaMaximaPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinWarmUpTime(1.0)
+    ->MinTime(3.0);
 
 // The same temp.rtf converted to PDF by LibreOffice, for comparison; skipped without soffice.
 void BM_LibreOfficeFisaMaximaPdf(benchmark::State& state)

@@ -132,6 +132,9 @@ RezultatTiparire TiparesteRTF(QTextDocument& document, QPrinter& imprimanta, int
     document.documentLayout()->setPaintDevice(&imprimanta);
     auto fara = qScopeGuard([&document] { document.documentLayout()->setPaintDevice(nullptr); });
     document.setDocumentMargin(0);
+    // Keeping the shaped glyphs from the layout spares shaping every line again to draw it.
+    for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next())
+        bloc.layout()->setCacheEnabled(true);
     document.setTextWidth(latimeText);
 
     const std::optional<QList<Pagina>> pagini = Pagineaza(document, inaltimeText);
