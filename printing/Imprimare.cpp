@@ -130,7 +130,7 @@ RezultatTiparire TiparesteRTF(QTextDocument& document, QPrinter& imprimanta, int
     // The document is laid out with the printer's own font metrics, at the width between the margins.
     // The layout must not keep pointing at the printer once this returns.
     document.documentLayout()->setPaintDevice(&imprimanta);
-    auto fara = qScopeGuard([&document] { document.documentLayout()->setPaintDevice(nullptr); });
+    auto eliberare = qScopeGuard([&document] { document.documentLayout()->setPaintDevice(nullptr); });
     document.setDocumentMargin(0);
     // Keeping the shaped glyphs from the layout spares shaping every line again to draw it.
     for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next())
