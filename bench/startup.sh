@@ -12,8 +12,6 @@ program=${2:-"$(dirname "$0")/../build/velmora"}
 program=$(readlink -f "$program")
 asteptare_rss=4 # seconds: the splash hands over after 2 s
 
-ecran=99
-while [ -e "/tmp/.X${ecran}-lock" ] || [ -e "/tmp/.X11-unix/X${ecran}" ]; do ecran=$((ecran + 1)); done
 dosar=$(mktemp -d)
 pid_x=""
 pid=""
@@ -24,12 +22,18 @@ curata() {
 }
 trap curata EXIT
 
-Xvfb ":${ecran}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and tells its number once it is ready.
+fifo_ecran=$(mktemp -u)
+mkfifo "$fifo_ecran"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo_ecran" >/dev/null 2>&1 &
 pid_x=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X${ecran}" ] && break
-    sleep 0.05
-done
+ecran=""
+read -r -t 10 ecran <"$fifo_ecran" || true
+rm -f "$fifo_ecran"
+if [ -z "$ecran" ]; then
+    echo "startup.sh: Xvfb did not start" >&2
+    exit 1
+fi
 export DISPLAY=":${ecran}" QT_QPA_PLATFORM=xcb VELMORA_TRACE_START=1
 # The program's own folder and config stay out of the user's way.
 export HOME="$dosar" XDG_CONFIG_HOME="$dosar/.config" XDG_RUNTIME_DIR="$dosar/run"

@@ -39,6 +39,8 @@ void AfiseazaMesaj(const QString& caption, const QString& mesaj)
         return;
     mb->lblCaption->setText(caption);
     mb->lblMessage->setText(mesaj);
+    // The question box may have disabled it while loaded; a box on screen must answer.
+    mb->setEnabled(true);
     Ferestre::Arata(IdFereastra::frmMB);
 }
 

@@ -669,6 +669,8 @@ private slots:
         QVERIFY(!main->isEnabled());
         QVERIFY(ib->isVisible());
 
+        QVERIFY(mb->isEnabled());
+
         // Closing the message enables every window, the question box included.
         Clic(mb->imgX);
         QVERIFY(!Ferestre::EsteIncarcata(Id::frmMB));
@@ -682,6 +684,22 @@ private slots:
         QTRY_VERIFY(!main->isEnabled());
         QVERIFY(Ferestre::EsteIncarcata(Id::frmMB));
         QVERIFY(!Ferestre::DacaExista(Id::frmMB)->isVisible());
+    }
+
+    void mesajPesteIntrebareActiva()
+    {
+        // The question box has disabled (and so loaded) the message box; a message shown
+        // now still answers its close picture.
+        auto* ib = Arata<frmIB>(Id::frmIB);
+        QVERIFY(!Ferestre::DacaExista(Id::frmMB)->isEnabled());
+        AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Mai exista deja folder-ul"));
+        auto* mb = Ferestre::Ia<frmMB>(Id::frmMB);
+        QVERIFY(mb->isEnabled());
+        QTRY_VERIFY(mb->isActiveWindow());
+        QVERIFY(!ib->isEnabled());
+        Clic(mb->imgX);
+        QVERIFY(!Ferestre::EsteIncarcata(Id::frmMB));
+        QVERIFY(ib->isEnabled());
     }
 
     void eroareFatala()

@@ -11,10 +11,6 @@ iesire=${2:-screenshot.png}
 if [ $# -ge 2 ]; then shift 2; else shift $#; fi
 if [ $# -eq 0 ]; then set -- "$(dirname "$0")/../build/velmora"; fi
 
-# A display number that no other X server is using.
-ecran=99
-while [ -e "/tmp/.X${ecran}-lock" ] || [ -e "/tmp/.X11-unix/X${ecran}" ]; do ecran=$((ecran + 1)); done
-
 pid_x=""
 pid_program=""
 curata() {
@@ -23,14 +19,16 @@ curata() {
 }
 trap curata EXIT
 
-Xvfb ":${ecran}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and tells its number once it is ready.
+fifo_ecran=$(mktemp -u)
+mkfifo "$fifo_ecran"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo_ecran" >/dev/null 2>&1 &
 pid_x=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X${ecran}" ] && break
-    sleep 0.05
-done
-if [ ! -e "/tmp/.X11-unix/X${ecran}" ]; then
-    echo "screenshot.sh: Xvfb did not start on :${ecran}" >&2
+ecran=""
+read -r -t 10 ecran <"$fifo_ecran" || true
+rm -f "$fifo_ecran"
+if [ -z "$ecran" ]; then
+    echo "screenshot.sh: Xvfb did not start" >&2
     exit 1
 fi
 
