@@ -1,5 +1,6 @@
 #include "screens/frmMain.h"
 
+#include "printing/Imprimare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/frmTest.h"
@@ -187,6 +188,7 @@ void frmMain::imgTipareste_Click()
 {
     if (!VerificaCompletare())
         return;
+    TiparesteFisa();
 }
 
 void frmMain::imgFisaNoua_Click()

@@ -398,7 +398,11 @@ void TestEcrane::verificareaCompletarii()
         principala()->ArataRezultat(i, QStringLiteral("100%"), 100.0f);
     Ferestre::Arata(IdFereastra::frmMain);
 
-    for (ButonImagine* comanda : {principala()->imgSalveazaFisa, principala()->imgTipareste}) {
+    // A passing Print goes on to the printer; that road is the printing tests' own.
+    QList<ButonImagine*> comenzi{principala()->imgSalveazaFisa};
+    if (!trece)
+        comenzi.append(principala()->imgTipareste);
+    for (ButonImagine* comanda : comenzi) {
         Click(comanda);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (trece) {

@@ -8,6 +8,7 @@
 #include "printing/Imprimare.h"
 #include "printing/frmPrint.h"
 #include "scoring/Punctaj.h"
+#include "screens/frmMain.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Twips.h"
 #include "shell/frmMB.h"
@@ -100,6 +101,7 @@ private slots:
     void tiparesteFisa();
     void fisierTemporarImposibil();
     void faraImprimanta();
+    void comandaTiparesteDinFereastraPrincipala();
 
 private:
     void UmpleFisa(const QString& nume);
@@ -322,6 +324,29 @@ void TestFrmPrint::faraImprimanta()
     QCOMPARE(mesaj()->lblMessage->text(),
              QString("Nu este instalata nicio imprimanta.\rFisa nu a fost tiparita."));
     QVERIFY(!QFile::exists("temp.rtf"));
+    QCOMPARE(Instantaneu(), inainte);
+}
+
+// The main window's Print button, once every section is scored, prints the sheet of the model.
+void TestFrmPrint::comandaTiparesteDinFereastraPrincipala()
+{
+    if (QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
+    UmpleFisa("Principala");
+    PregatesteSectiuni();
+    auto* principala = Ia<frmMain>(IdFereastra::frmMain);
+    for (int i = 0; i < gNrSectiuni; ++i)
+        principala->ArataRezultat(i, TextProcent(gSectiuni[i].procent), gSectiuni[i].procent);
+    Ferestre::Arata(IdFereastra::frmMain);
+    const QString inainte = Instantaneu();
+
+    Click(principala->imgTipareste);
+
+    QVERIFY(Vizibila(IdFereastra::frmPrint));
+    QCOMPARE(tiparire()->lblImprimanta->text(), QPrinterInfo::defaultPrinter().printerName());
+    QVERIFY(!Incarcata(IdFereastra::frmMB));
+    QVERIFY(SalveazaFisaRTF(m_dosar.filePath("principala.rtf")).reusit);
+    QCOMPARE(Citeste("temp.rtf"), Citeste(m_dosar.filePath("principala.rtf")));
     QCOMPARE(Instantaneu(), inainte);
 }
 
