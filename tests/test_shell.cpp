@@ -80,11 +80,6 @@ public:
     }
 };
 
-void Activeaza(QWidget* w)
-{
-    Ferestre::Arata(Ferestre::DacaExista(Id::frmMB) == w ? Id::frmMB : Id::frmIB);
-}
-
 void Clic(ButonImagine* b, Qt::MouseButton buton = Qt::LeftButton)
 {
     QTest::mouseClick(b, buton, {}, b->rect().center());
