@@ -1,5 +1,8 @@
 #include "ExempleRTF.h"
 #include "printing/CititorRTF.h"
+#include "questionnaire/TipulSectiune.h"
+#include "scoring/Punctaj.h"
+#include "sheet/SalvareFisaRTF.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +99,8 @@ private slots:
     void nuEsteRTF();
     void fisier();
     void aleator();
+    void textePastrateInFisa_data();
+    void textePastrateInFisa();
 };
 
 void TestCititorRTF::formatare_data()
@@ -364,6 +369,66 @@ void TestCititorRTF::aleator()
         document.setTextWidth(600);
         QVERIFY(document.size().height() >= 0);
     }
+}
+
+void TestCititorRTF::textePastrateInFisa_data()
+{
+    QTest::addColumn<QString>("tastat");
+    QTest::addColumn<QString>("citit");
+    QTest::newRow("acolade") << QString("{Pop} }{") << QString("{Pop} }{");
+    QTest::newRow("cuvant de control") << QString("\\par \\b0 x") << QString("\\par \\b0 x");
+    QTest::newRow("cale") << QString("C:\\dosar\\fisa") << QString("C:\\dosar\\fisa");
+    QTest::newRow("Windows-1252") << QString("Bâlc Înălțime") << QString("Bâlc Înălțime");
+    QTest::newRow("virgula dedesubt") << QString("Ștefan Țuțea, ă") << QString("Ștefan Țuțea, ă");
+    QTest::newRow("in afara BMP") << QString("copil \U0001F600 vesel") << QString("copil \U0001F600 vesel");
+    QTest::newRow("randuri CR LF") << QString("Str. Lalelelor 3\r\nBloc A\rScara 2\nApt 4")
+                                   << QString("Str. Lalelelor 3\nBloc A\nScara 2\nApt 4");
+}
+
+// Whatever the evaluator types comes back from the written sheet exactly as typed: it never
+// changes the document's structure, no character is lost, and the lines of an address stay apart.
+void TestCititorRTF::textePastrateInFisa()
+{
+    QFETCH(QString, tastat);
+    QFETCH(QString, citit);
+    gSectiuni = {};
+    gNrSectiuni = 1;
+    Sectiune& s = gSectiuni[0];
+    s.nume = tastat;
+    s.nrIntrebari = 1;
+    s.intrebari[0].text = tastat;
+    s.intrebari[0].nrVariante = 1;
+    s.intrebari[0].variante[0] = {tastat, 1};
+    CalculeazaPunctajSectiune(s);
+    gNume = tastat;
+    gPrenume = QString();
+    gVarsta = "9";
+    gAdresa = tastat;
+    gTipHandicap = tastat;
+    gNumeCompletator = tastat;
+    gFunctiaLocMunca = tastat;
+    gDataCompletarii = tastat;
+
+    QTemporaryDir dosar;
+    QVERIFY(dosar.isValid());
+    const QString cale = dosar.filePath("fisa.rtf");
+    QVERIFY(SalveazaFisaRTF(cale).reusit);
+    QTextDocument document;
+    QCOMPARE(IncarcaFisierRTF(cale, document), QString());
+    const QString text = document.toPlainText().replace(QChar::LineSeparator, u'\n');
+
+    const QStringList asteptate = {"Nume si prenume: " + citit + " ",
+                                   "Adresa: " + citit,
+                                   "Tip si grad de handicap: " + citit,
+                                   "Data completarii: " + citit,
+                                   "Numele, prenumele persoanei care a completat grila: " + citit,
+                                   "Functia si locul de munca: " + citit,
+                                   "     " + citit,
+                                   "x " + citit,
+                                   "Punctaj maxim: 1 punct(e)"};
+    for (const QString& rand : asteptate)
+        QVERIFY2(text.contains(rand), qPrintable(rand + "\n---\n" + text));
+    QVERIFY2(text.contains(citit.toUpper()), qPrintable(text));
 }
 
 QTEST_MAIN(TestCititorRTF)
