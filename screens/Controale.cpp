@@ -1,5 +1,6 @@
 #include "screens/Controale.h"
 
+#include "shell/ButonImagine.h"
 #include "shell/Eticheta.h"
 #include "shell/Twips.h"
 
@@ -41,6 +42,15 @@ QLabel* EtichetaTitlu(QWidget* fereastra, const QString& text, int stanga, int l
                      FontVB(QStringLiteral("Arial"), puncte, true), Qt::AlignHCenter | Qt::AlignTop);
     SeteazaCuloareText(eticheta, CuloareBGR(0x00FFFFFF));
     return eticheta;
+}
+
+ButonImagine* ButonNou(QWidget* parinte, const QString& nume, const QString& cheie, int stanga, int sus,
+                       int latime, int inaltime)
+{
+    auto* buton = new ButonImagine(parinte, cheie + QLatin1Char('1'), cheie + QLatin1Char('2'), stanga, sus,
+                                   latime, inaltime);
+    buton->setObjectName(nume);
+    return buton;
 }
 
 QLabel* ImagineNoua(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime,

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class ButonImagine;
+
 // The plain controls the screens are built from, placed in twips like the windows.
 
 // The name of element i of an indexed group of controls ("lblProc_3").
@@ -23,6 +25,10 @@ void MarimeDupaText(QLabel* eticheta);
 // The caption label of a draggable window: top 0, centred, white, transparent.
 QLabel* EtichetaTitlu(QWidget* fereastra, const QString& text, int stanga, int latime, int inaltime,
                       double puncte);
+
+// A picture button named nume whose released and pressed pictures are cheie + "1" and cheie + "2".
+ButonImagine* ButonNou(QWidget* parinte, const QString& nume, const QString& cheie, int stanga, int sus,
+                       int latime, int inaltime);
 
 // A picture control with a fixed picture; a stretched picture fills the control.
 QLabel* ImagineNoua(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime,

@@ -36,15 +36,6 @@ const quint32 kFundalPersoana = 0x00FDE2D0;
 const quint32 kTextPersoana = 0x00800000;
 const quint32 kTextSectiune = 0x00000080;
 
-ButonImagine* butonNou(QWidget* parinte, const QString& nume, const QString& cheie, int stanga, int sus,
-                       int latime, int inaltime)
-{
-    auto* buton = new ButonImagine(parinte, cheie + QLatin1Char('1'), cheie + QLatin1Char('2'), stanga, sus,
-                                   latime, inaltime);
-    buton->setObjectName(nume);
-    return buton;
-}
-
 } // namespace
 
 EroareSectiuni::EroareSectiuni(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
@@ -85,13 +76,13 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, 11580, 8565, 0x00E0E0E0, Po
     lbladresa =
         etichetaPersoana(QStringLiteral("lbladresa"), QStringLiteral("adresa"), 5580, 1140, 4545, 690);
 
-    imgSalveazaFisa = butonNou(this, QStringLiteral("imgSalveazaFisa"), QStringLiteral("btnsalveazafisa"),
+    imgSalveazaFisa = ButonNou(this, QStringLiteral("imgSalveazaFisa"), QStringLiteral("btnsalveazafisa"),
                                3240, 7920, 1485, 405);
     imgTipareste =
-        butonNou(this, QStringLiteral("imgTipareste"), QStringLiteral("btntipareste"), 4920, 7920, 1455, 390);
+        ButonNou(this, QStringLiteral("imgTipareste"), QStringLiteral("btntipareste"), 4920, 7920, 1455, 390);
     imgFisaNoua =
-        butonNou(this, QStringLiteral("imgFisaNoua"), QStringLiteral("btnfisanoua"), 6600, 7935, 1455, 375);
-    imgX = butonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), 10530, 270, 735, 720);
+        ButonNou(this, QStringLiteral("imgFisaNoua"), QStringLiteral("btnfisanoua"), 6600, 7935, 1455, 375);
+    imgX = ButonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), 10530, 270, 735, 720);
 
     creeazaRanduri();
 
@@ -110,7 +101,7 @@ void frmMain::creeazaRanduri()
                          QStringLiteral("A.hhhhhhhhhhhhhh"), loc.sectiuneStanga, loc.sectiuneSus, 7455, 255,
                          FontVB(QStringLiteral("Arial"), 11.25, true), Qt::AlignLeft | Qt::AlignTop);
         SeteazaCuloareText(lblSectiune[i], CuloareBGR(kTextSectiune));
-        imgTest[i] = butonNou(this, NumeIndexat(QStringLiteral("imgTest"), i),
+        imgTest[i] = ButonNou(this, NumeIndexat(QStringLiteral("imgTest"), i),
                               QStringLiteral("btncompleteaza"), loc.testStanga, loc.testSus, 1485, 405);
         connect(imgTest[i], &ButonImagine::clicked, this, [this, i] { imgTest_Click(i); });
     }

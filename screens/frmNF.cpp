@@ -1,5 +1,6 @@
 #include "screens/frmNF.h"
 
+#include "screens/Controale.h"
 #include "screens/ListaFoldere.h"
 #include "screens/frmSalveaza.h"
 #include "shell/Ferestre.h"
@@ -16,14 +17,7 @@ frmNF::frmNF() : Fereastra(IdFereastra::frmNF, 5220, 1380, 0x0080C0FF, PozitieSt
 {
     setObjectName(QStringLiteral("frmNF"));
 
-    lblCaption = new QLabel(QStringLiteral("Creeaza un nou Folder (Dir)"), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setGeometry(RectTwips(645, 0, 3375, 255));
-    lblCaption->setAlignment(Qt::AlignCenter);
-    lblCaption->setFont(FontVB(QStringLiteral("Arial"), 11.25, true));
-    QPalette paletaCaption = lblCaption->palette();
-    paletaCaption.setColor(QPalette::WindowText, CuloareBGR(0x00FFFFFF));
-    lblCaption->setPalette(paletaCaption);
+    lblCaption = EtichetaTitlu(this, QStringLiteral("Creeaza un nou Folder (Dir)"), 645, 3375, 255, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
     txtDir = new QLineEdit(this);

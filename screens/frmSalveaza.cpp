@@ -2,6 +2,7 @@
 
 #include "questionnaire/Cp1252.h"
 #include "questionnaire/TipulSectiune.h"
+#include "screens/Controale.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
@@ -130,14 +131,7 @@ frmSalveaza::frmSalveaza()
     setObjectName(QStringLiteral("frmSalveaza"));
     const QColor fundalInitial = CuloareBGR(kFundalInitial);
 
-    lblCaption = new QLabel(QStringLiteral("Salveaza fisa"), this);
-    lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setGeometry(RectTwips(570, 0, 4275, 255));
-    lblCaption->setAlignment(Qt::AlignCenter);
-    lblCaption->setFont(FontVB(QStringLiteral("Arial"), 11.25, true));
-    QPalette paletaCaption = lblCaption->palette();
-    paletaCaption.setColor(QPalette::WindowText, CuloareBGR(0x00FFFFFF));
-    lblCaption->setPalette(paletaCaption);
+    lblCaption = EtichetaTitlu(this, QStringLiteral("Salveaza fisa"), 570, 4275, 255, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
     txtFileName = new QLineEdit(QStringLiteral("nume fisa"), this);

@@ -24,15 +24,6 @@ Intrebare& intrebareGoala()
     return goala;
 }
 
-ButonImagine* butonNou(QWidget* parinte, const QString& nume, const QString& cheie, int stanga, int sus,
-                       int latime, int inaltime)
-{
-    auto* buton = new ButonImagine(parinte, cheie + QLatin1Char('1'), cheie + QLatin1Char('2'), stanga, sus,
-                                   latime, inaltime);
-    buton->setObjectName(nume);
-    return buton;
-}
-
 } // namespace
 
 Sectiune& SectiuneCurenta()
@@ -55,7 +46,7 @@ frmTest::frmTest() : Fereastra(IdFereastra::frmTest, 9540, 7755, 0x0080C0FF, Poz
 
     lblCaption = EtichetaTitlu(this, QStringLiteral("Sectiune"), 840, 7365, 255, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
-    imgX = butonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), 8460, 285, 735, 720);
+    imgX = ButonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), 8460, 285, 735, 720);
 
     lblIntrebare =
         EtichetaNoua(this, QStringLiteral("lblIntrebare"), QStringLiteral("Intrebare"), 390, 810, 7785, 930,
@@ -105,8 +96,8 @@ frmTest::frmTest() : Fereastra(IdFereastra::frmTest, 9540, 7755, 0x0080C0FF, Poz
     lblProcent = etichetaRezultat(QStringLiteral("lblProcent"), QStringLiteral("0%"), 5700, 3885, 1185,
                                   0x00000000, stanga);
 
-    imgPrev = butonNou(this, QStringLiteral("imgPrev"), QStringLiteral("btnprev"), 6165, 6900, 1410, 585);
-    imgNext = butonNou(this, QStringLiteral("imgNext"), QStringLiteral("btnnext"), 7530, 6900, 1395, 585);
+    imgPrev = ButonNou(this, QStringLiteral("imgPrev"), QStringLiteral("btnprev"), 6165, 6900, 1410, 585);
+    imgNext = ButonNou(this, QStringLiteral("imgNext"), QStringLiteral("btnnext"), 7530, 6900, 1395, 585);
 
     connect(imgX, &ButonImagine::clicked, this, &frmTest::imgX_Click);
     connect(imgPrev, &ButonImagine::clicked, this, &frmTest::imgPrev_Click);

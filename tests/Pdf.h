@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QTemporaryDir>
@@ -12,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 // What poppler-utils read back from a printed PDF, for checking a print the way a reader sees it.
 namespace Pdf
@@ -164,6 +169,36 @@ inline double CernealaInPlus(const QImage& a, const QImage& b, int raza = 2)
         }
     }
     return cerneala == 0 ? 0.0 : double(inPlus) / double(cerneala);
+}
+
+// The folder CUPS-PDF writes the printing user's files to.
+inline QString DosarCupsPdf()
+{
+    QString iesire = "${HOME}/PDF";
+    QFile configurare("/etc/cups/cups-pdf.conf");
+    if (configurare.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression out(R"(^\s*Out\s+(\S+))", QRegularExpression::MultilineOption);
+        if (const auto m = out.match(QString::fromUtf8(configurare.readAll())); m.hasMatch())
+            iesire = m.captured(1);
+    }
+    // CUPS-PDF writes in the home that the password database gives the printing user.
+    const passwd* utilizator = getpwuid(getuid());
+    if (utilizator == nullptr)
+        return {};
+    return iesire.replace("${HOME}", QString::fromLocal8Bit(utilizator->pw_dir))
+        .replace("${USER}", QString::fromLocal8Bit(utilizator->pw_name));
+}
+
+// The PDF in dosar whose name holds marca (the job title), or "" while there is none.
+inline QString CautaPdf(const QString& dosar, const QString& marca)
+{
+    QDirIterator it(dosar, {"*.pdf"}, QDir::Files);
+    while (it.hasNext()) {
+        const QString cale = it.next();
+        if (it.fileName().contains(marca))
+            return cale;
+    }
+    return {};
 }
 
 } // namespace Pdf

@@ -58,33 +58,6 @@ QString Instantaneu()
     return parti.join(u'|');
 }
 
-QString DosarCupsPdf()
-{
-    QString iesire = "${HOME}/PDF";
-    QFile configurare("/etc/cups/cups-pdf.conf");
-    if (configurare.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression out(R"(^\s*Out\s+(\S+))", QRegularExpression::MultilineOption);
-        if (const auto m = out.match(QString::fromUtf8(configurare.readAll())); m.hasMatch())
-            iesire = m.captured(1);
-    }
-    const passwd* utilizator = getpwuid(getuid());
-    if (utilizator == nullptr)
-        return {};
-    return iesire.replace("${HOME}", QString::fromLocal8Bit(utilizator->pw_dir))
-        .replace("${USER}", QString::fromLocal8Bit(utilizator->pw_name));
-}
-
-QString CautaPdf(const QString& dosar, const QString& marca)
-{
-    QDirIterator it(dosar, {"*.pdf"}, QDir::Files);
-    while (it.hasNext()) {
-        const QString cale = it.next();
-        if (it.fileName().contains(marca))
-            return cale;
-    }
-    return {};
-}
-
 } // namespace
 
 class TestFrmPrint : public QObject
@@ -218,7 +191,7 @@ void TestFrmPrint::tiparesteFisa()
         QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
     if (!Pdf::UneltePrezente())
         QSKIP("pdftotext si pdfinfo (poppler-utils) lipsesc.");
-    const QString dosarPdf = DosarCupsPdf();
+    const QString dosarPdf = Pdf::DosarCupsPdf();
 
     const QString marca = "Tiparire" + QUuid::createUuid().toString(QUuid::Id128).left(10);
     UmpleFisa(marca);
@@ -239,7 +212,7 @@ void TestFrmPrint::tiparesteFisa()
 
     // What came out of the printer looks as the sheet printed straight to PDF.
     QString cale;
-    QTRY_VERIFY_WITH_TIMEOUT(!(cale = CautaPdf(dosarPdf, marca)).isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(cale = Pdf::CautaPdf(dosarPdf, marca)).isEmpty(), 60000);
     auto stergere = qScopeGuard([&cale] { QFile::remove(cale); });
     QTextDocument document;
     QCOMPARE(IncarcaFisierRTF("temp.rtf", document), QString());
@@ -271,7 +244,7 @@ void TestFrmPrint::tiparesteFisa()
     QCOMPARE(Citeste("temp.rtf"), Citeste(m_dosar.filePath("salvata2.rtf")));
     QVERIFY(Citeste("temp.rtf") != temp);
     QString cale2;
-    QTRY_VERIFY_WITH_TIMEOUT(!(cale2 = CautaPdf(dosarPdf, marca2)).isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(cale2 = Pdf::CautaPdf(dosarPdf, marca2)).isEmpty(), 60000);
     QFile::remove(cale2);
 }
 

@@ -132,34 +132,6 @@ QStringList TabelReconstruit(const Pdf::Pagina& pagina)
     return randuri;
 }
 
-QString DosarCupsPdf()
-{
-    QString iesire = "${HOME}/PDF";
-    QFile configurare("/etc/cups/cups-pdf.conf");
-    if (configurare.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression out(R"(^\s*Out\s+(\S+))", QRegularExpression::MultilineOption);
-        if (const auto m = out.match(QString::fromUtf8(configurare.readAll())); m.hasMatch())
-            iesire = m.captured(1);
-    }
-    // CUPS-PDF writes in the home that the password database gives the printing user.
-    const passwd* utilizator = getpwuid(getuid());
-    if (utilizator == nullptr)
-        return {};
-    return iesire.replace("${HOME}", QString::fromLocal8Bit(utilizator->pw_dir))
-        .replace("${USER}", QString::fromLocal8Bit(utilizator->pw_name));
-}
-
-QString CautaPdf(const QString& dosar, const QString& marca)
-{
-    QDirIterator it(dosar, {"*.pdf"}, QDir::Files);
-    while (it.hasNext()) {
-        const QString cale = it.next();
-        if (it.fileName().contains(marca))
-            return cale;
-    }
-    return {};
-}
-
 } // namespace
 
 class TestImprimare : public QObject
@@ -308,7 +280,7 @@ void TestImprimare::imprimantaCups()
     const QPrinterInfo implicita = QPrinterInfo::defaultPrinter();
     if (implicita.isNull())
         QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
-    const QString dosar = DosarCupsPdf();
+    const QString dosar = Pdf::DosarCupsPdf();
     if (dosar.isEmpty())
         QSKIP("Nu se stie unde scrie CUPS-PDF.");
 
@@ -323,7 +295,7 @@ void TestImprimare::imprimantaCups()
     QVERIFY2(rezultat.reusit, qPrintable(rezultat.mesaj));
 
     QString cale;
-    QTRY_VERIFY_WITH_TIMEOUT(!(cale = CautaPdf(dosar, marca)).isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(cale = Pdf::CautaPdf(dosar, marca)).isEmpty(), 60000);
     auto stergere = qScopeGuard([&cale] { QFile::remove(cale); });
     // CUPS-PDF writes the file while the job runs: wait until it reads as a whole PDF.
     QTRY_COMPARE_WITH_TIMEOUT(Pdf::NumarPagini(cale), int(rezultat.inceputuriPagini.size()), 30000);
