@@ -6,6 +6,8 @@
 #include "shell/Mesaje.h"
 #include "shell/Twips.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -183,6 +185,9 @@ bool frmTest::AfisareRezultate()
     lblPunctajFinal->setText(QString::number(s.punctaj));
     lblPunctajMaxim->setText(QString::number(s.punctajMaxim));
     lblProcent->setText(textProcent);
+    // Two decimals and the percent sign in 18-point bold are a few pixels wider than the
+    // label's designed width; widen it rather than cut the "%" off.
+    lblProcent->resize(std::max(Px(1185), lblProcent->sizeHint().width()), lblProcent->height());
     for (QWidget* control :
          {static_cast<QWidget*>(imgBackRez), static_cast<QWidget*>(lblPunctajMaxim),
           static_cast<QWidget*>(lblPunctajFinal), static_cast<QWidget*>(lblProcent),

@@ -276,6 +276,9 @@ void TestFrmTest::rezultate()
     QCOMPARE(test()->lblPunctajFinal->text(), QString::number(punctaj));
     QCOMPARE(test()->lblPunctajMaxim->text(), QString::number(maxim));
     QCOMPARE(test()->lblProcent->text(), procent);
+    // The whole percentage is readable: nothing of it, the "%" included, is cut off.
+    QVERIFY(test()->lblProcent->width() >= test()->lblProcent->fontMetrics().horizontalAdvance(procent));
+    QCOMPARE(test()->lblProcent->pos(), RectTwips(5700, 3885, 1185, 495).topLeft());
     for (QWidget* c : std::initializer_list<QWidget*>{
              test()->imgBackRez, test()->lblPunctajFinal, test()->lblPunctajMaxim, test()->lblProcent,
              test()->lblLabelPunctajFinal, test()->lblLabelPunctajMaxim, test()->lblLabelProcent})
