@@ -305,7 +305,8 @@ void TestFrmPrint::comandaTiparesteDinFereastraPrincipala()
 {
     if (QPrinterInfo::defaultPrinter().isNull())
         QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
-    UmpleFisa("Principala");
+    const QString marca = "Principala" + QUuid::createUuid().toString(QUuid::Id128).left(10);
+    UmpleFisa(marca);
     PregatesteSectiuni();
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
     for (int i = 0; i < gNrSectiuni; ++i)
@@ -321,6 +322,11 @@ void TestFrmPrint::comandaTiparesteDinFereastraPrincipala()
     QVERIFY(SalveazaFisaRTF(m_dosar.filePath("principala.rtf")).reusit);
     QCOMPARE(Citeste("temp.rtf"), Citeste(m_dosar.filePath("principala.rtf")));
     QCOMPARE(Instantaneu(), inainte);
+
+    // The job reached the printer; its PDF is not left in the printing user's folder.
+    QString cale;
+    QTRY_VERIFY_WITH_TIMEOUT(!(cale = Pdf::CautaPdf(Pdf::DosarCupsPdf(), marca)).isEmpty(), 60000);
+    QVERIFY(QFile::remove(cale));
 }
 
 QTEST_MAIN(TestFrmPrint)
