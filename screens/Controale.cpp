@@ -53,10 +53,33 @@ ButonImagine* ButonNou(QWidget* parinte, const QString& nume, const QString& che
     return buton;
 }
 
+namespace
+{
+
+// A fixed picture looks the same whether its window is enabled or not: the windows are
+// disabled only while a message or question box is up, and must not turn grey behind it.
+class ImagineFixaControl : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pictor(this);
+        if (hasScaledContents())
+            pictor.drawPixmap(rect(), pixmap());
+        else
+            pictor.drawPixmap(0, 0, pixmap());
+    }
+};
+
+} // namespace
+
 QLabel* ImagineNoua(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime,
                     const QPixmap& imagine, bool intinsa)
 {
-    auto* control = new QLabel(parinte);
+    auto* control = new ImagineFixaControl(parinte);
     control->setObjectName(nume);
     control->setGeometry(RectTwips(stanga, sus, latime, inaltime));
     control->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -53,6 +53,7 @@ private slots:
     void verificareaCompletarii_data();
     void verificareaCompletarii();
     void activareCuVarstaGoala();
+    void imaginiSubCutiaDeMesaj();
     void iesireDinPrincipala();
 
     void fisaNouaAnulata();
@@ -419,6 +420,22 @@ void TestEcrane::verificareaCompletarii()
     // Save opens the save dialog once the check passes.
     QCOMPARE(Vizibila(IdFereastra::frmSalveaza), trece);
     QVERIFY(Vizibila(IdFereastra::frmMain));
+}
+
+// While a message box is up the main window is disabled; its pictures must not turn grey.
+void TestEcrane::imaginiSubCutiaDeMesaj()
+{
+    fisaPunctata(true);
+    Ferestre::Arata(IdFereastra::frmMain);
+    frmMain* m = principala();
+    const QImage sigla = m->Image3->grab().toImage();
+    const QImage rand = m->imgBackSectiune[0]->grab().toImage();
+
+    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Mesaj"));
+    Activeaza(mesaj());
+    QVERIFY(!m->isEnabled());
+    QCOMPARE(m->Image3->grab().toImage(), sigla);
+    QCOMPARE(m->imgBackSectiune[0]->grab().toImage(), rand);
 }
 
 void TestEcrane::activareCuVarstaGoala()
