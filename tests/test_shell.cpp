@@ -29,6 +29,29 @@ QString Nume(Id id)
     return QLatin1String(nume[int(id)]);
 }
 
+// The horizontal extent of the dark red ink of each text line of a message label.
+QList<QPair<int, int>> RanduriCerneala(const QImage& img)
+{
+    QList<QPair<int, int>> randuri;
+    bool inRand = false;
+    for (int y = 0; y < img.height(); ++y) {
+        int stanga = img.width(), dreapta = -1;
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() < 200 && c.green() < 100) {
+                stanga = qMin(stanga, x);
+                dreapta = qMax(dreapta, x);
+            }
+        }
+        if (dreapta >= 0 && !inRand)
+            randuri.append({stanga, dreapta});
+        else if (dreapta >= 0)
+            randuri.last() = {qMin(randuri.last().first, stanga), qMax(randuri.last().second, dreapta)};
+        inRand = dreapta >= 0;
+    }
+    return randuri;
+}
+
 // A small skinned window standing in for the program's screens: a caption label that
 // drags it, one picture button, and a count of its activations.
 class FereastraProba : public Fereastra
@@ -586,27 +609,26 @@ private slots:
         AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("unu\rdoi doi doi\r\ntrei"));
         QCOMPARE(mb->lblMessage->text(), QStringLiteral("unu\rdoi doi doi\r\ntrei"));
         const QImage img = mb->lblMessage->grab().toImage();
-        QList<QPair<int, int>> randuri; // horizontal extent of ink, per text line
-        bool inRand = false;
-        for (int y = 0; y < img.height(); ++y) {
-            int stanga = img.width(), dreapta = -1;
-            for (int x = 0; x < img.width(); ++x) {
-                const QColor c = img.pixelColor(x, y);
-                if (c.red() < 200 && c.green() < 100) { // the dark red text
-                    stanga = qMin(stanga, x);
-                    dreapta = qMax(dreapta, x);
-                }
-            }
-            if (dreapta >= 0 && !inRand)
-                randuri.append({stanga, dreapta});
-            else if (dreapta >= 0)
-                randuri.last() = {qMin(randuri.last().first, stanga), qMax(randuri.last().second, dreapta)};
-            inRand = dreapta >= 0;
-        }
+        const QList<QPair<int, int>> randuri = RanduriCerneala(img);
         QCOMPARE(randuri.size(), 3);
         for (const auto& r : randuri)
             QVERIFY2(qAbs((r.first + r.second) - (img.width() - 1)) <= 3, "line not centred");
         QVERIFY(randuri[1].second - randuri[1].first > randuri[0].second - randuri[0].first);
+    }
+
+    void caleLungaSeRupe()
+    {
+        // A saved sheet's path longer than the box is broken over lines, never cut at the edges.
+        auto* mb = Ferestre::Ia<frmMB>(Id::frmMB);
+        AfiseazaMesaj(
+            QStringLiteral("Salvare"),
+            QStringLiteral("Fisierul a fost salvat ca '/home/evaluator/DocumenteleMeleCuFiseDeEvaluare/"
+                           "Anul2026/FISA Pop Ana.rtf'."));
+        const QImage img = mb->lblMessage->grab().toImage();
+        const QList<QPair<int, int>> randuri = RanduriCerneala(img);
+        QVERIFY(randuri.size() >= 3);
+        for (const auto& r : randuri)
+            QVERIFY2(r.first > 0 && r.second < img.width() - 1, "text cut at the label's edge");
     }
 
     void intrebareDa()
