@@ -1,3 +1,4 @@
+#include "ModelBench.h"
 #include "printing/CititorRTF.h"
 #include "printing/Imprimare.h"
 #include "questionnaire/TipulSectiune.h"
@@ -21,46 +22,7 @@
 namespace
 {
 
-QString Text(int lungime, int numar)
-{
-    const QString bucata =
-        QStringLiteral("Copilul își leagă șireturile singur, fără ajutor, în clasă nr. %1; ").arg(numar);
-    QString text;
-    while (text.size() < lungime)
-        text += bucata;
-    text.truncate(lungime);
-    return text;
-}
-
-void UmpleFisaMaxima()
-{
-    gSectiuni = {};
-    gNrSectiuni = kMaxSectiuni;
-    gNume = QStringLiteral("Popescu");
-    gPrenume = QStringLiteral("Ana-Maria");
-    gVarsta = QStringLiteral("9");
-    gAdresa = QStringLiteral("Str. Lalelelor nr. 3, Cluj-Napoca");
-    gTipHandicap = QStringLiteral("neuromotor, grad accentuat");
-    gDataCompletarii = QStringLiteral("12.05.2005");
-    gNumeCompletator = QStringLiteral("Ionescu Maria");
-    gFunctiaLocMunca = QStringLiteral("psiholog, CJRAE Cluj");
-    for (int i = 0; i < kMaxSectiuni; ++i) {
-        Sectiune& sectiune = gSectiuni[i];
-        sectiune.nume = Text(500, i);
-        sectiune.nrIntrebari = kMaxIntrebari;
-        for (int j = 0; j < kMaxIntrebari; ++j) {
-            Intrebare& intrebare = sectiune.intrebari[j];
-            intrebare.text = Text(500, j);
-            intrebare.nrVariante = kMaxVariante;
-            intrebare.variantaAleasa = qint16(j % kMaxVariante);
-            for (int k = 0; k < kMaxVariante; ++k)
-                intrebare.variante[k] = {Text(500, k), qint16(k)};
-        }
-        sectiune.punctajMaxim = kMaxIntrebari * (kMaxVariante - 1);
-        sectiune.punctaj = qint16(sectiune.punctajMaxim * i / kMaxSectiuni);
-        sectiune.procent = 100.0f * sectiune.punctaj / sectiune.punctajMaxim;
-    }
-}
+using namespace ModelBench;
 
 // The largest sheet written once, as the print command writes it.
 struct FisaMaxima {
