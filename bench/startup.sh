@@ -23,17 +23,9 @@ curata() {
 trap curata EXIT
 
 # Xvfb picks a free display itself and tells its number once it is ready.
-fifo_ecran=$(mktemp -u)
-mkfifo "$fifo_ecran"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo_ecran" >/dev/null 2>&1 &
-pid_x=$!
-ecran=""
-read -r -t 10 ecran <"$fifo_ecran" || true
-rm -f "$fifo_ecran"
-if [ -z "$ecran" ]; then
-    echo "startup.sh: Xvfb did not start" >&2
-    exit 1
-fi
+# shellcheck source=tools/xvfb-lib.sh
+source "$(dirname "$0")/../tools/xvfb-lib.sh"
+porneste_xvfb startup.sh
 export DISPLAY=":${ecran}" QT_QPA_PLATFORM=xcb VELMORA_TRACE_START=1
 # The program's own folder and config stay out of the user's way.
 export HOME="$dosar" XDG_CONFIG_HOME="$dosar/.config" XDG_RUNTIME_DIR="$dosar/run"
