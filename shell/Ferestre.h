@@ -42,8 +42,8 @@ void SeteazaActivata(IdFereastra id, bool activata);
 // frmNF, frmDate, frmMB, frmIB, frmSplash, frmPrint.
 void InchideToate();
 
-// Called with the program's exit status when the last loaded window has closed
-// (the default quits the application with status 0). Tests replace it.
+// Called when the last loaded window has closed (the default quits the application with
+// status 0). Tests replace it.
 void SeteazaLaSfarsit(std::function<void()> laSfarsit);
 
 } // namespace Ferestre
