@@ -180,6 +180,13 @@ void frmSalveaza::Activare()
     lstDir->SeteazaCuloareFundal(fundal);
     SeteazaFundal(txtFileName, fundal);
 
+    // Back from the message of a failed save, the name and folder stay as the user left them,
+    // so that only what was wrong needs changing.
+    if (m_pastreazaDupaEsec) {
+        m_pastreazaDupaEsec = false;
+        return;
+    }
+
     txtFileName->setText(NumeImplicitFisa());
 
     // No file yet, an empty one, or a folder that is gone: start from the home folder.
@@ -203,6 +210,7 @@ void frmSalveaza::imgSalveazaFisa_Click()
         const QString motiv = rezultat.motiv.isEmpty()
                                   ? QStringLiteral("Fisierul '%1' nu a putut fi salvat.").arg(cale)
                                   : rezultat.motiv;
+        m_pastreazaDupaEsec = true;
         AfiseazaMesaj(QStringLiteral("Eroare"), motiv);
         return;
     }

@@ -36,6 +36,10 @@ private slots:
     void imgX_Click();
     void imgNewFolder_Click();
     void lstDrive_Change();
+
+private:
+    // Set by a save that failed: the next activation keeps the typed name and folder.
+    bool m_pastreazaDupaEsec = false;
 };
 
 // The last-folder file: velmora.ini in the user's configuration folder, one line with

@@ -593,6 +593,14 @@ void TestSalveaza::salvareEsuata()
     QCOMPARE(gNume, QStringLiteral("Pop"));
     QVERIFY(SalveazaVizibil());
     QCOMPARE(Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza), salveaza);
+    // Back from the message, the name and the folder are as the user left them.
+    InchideMesaj();
+    Activeaza(salveaza);
+    QCOMPARE(salveaza->txtFileName->text(), nume + QStringLiteral(".rtf"));
+    QCOMPARE(salveaza->lstDir->Cale(), folder);
+    // Only that once: a later activation puts back the default name, as always.
+    Activeaza(salveaza);
+    QCOMPARE(salveaza->txtFileName->text(), QStringLiteral("FISA Pop Ana.rtf"));
     if (caz == QLatin1String("protejat")) {
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
