@@ -1,16 +1,8 @@
 #include "printing/Imprimare.h"
 
-#include "printing/CititorRTF.h"
-#include "printing/frmPrint.h"
-#include "questionnaire/TipulSectiune.h"
-#include "sheet/SalvareFisaRTF.h"
-#include "shell/Ferestre.h"
-#include "shell/Mesaje.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -92,16 +84,6 @@ void DeseneazaPagina(QPainter& pictor, const QTextDocument& document, const Pagi
     pictor.restore();
 }
 
-// The staging file of the print, in the current folder.
-const QString kFisierTemporar = QStringLiteral("temp.rtf");
-
-bool OpresteTiparirea(const QString& motiv)
-{
-    Ferestre::Inchide(IdFereastra::frmPrint);
-    AfiseazaMesaj(QStringLiteral("Eroare"), motiv + QStringLiteral("\rFisa nu a fost tiparita."));
-    return false;
-}
-
 RezultatTiparire Esec(const QString& mesaj)
 {
     RezultatTiparire rezultat;
@@ -158,34 +140,4 @@ RezultatTiparire TiparesteRTF(QTextDocument& document, QPrinter& imprimanta, int
         return Esec(QStringLiteral("Imprimanta nu a putut termina tiparirea."));
     rezultat.reusit = true;
     return rezultat;
-}
-
-bool TiparesteFisa()
-{
-    const QPrinterInfo implicita = QPrinterInfo::defaultPrinter();
-    if (implicita.isNull())
-        return OpresteTiparirea(QStringLiteral("Nu este instalata nicio imprimanta."));
-
-    auto* fereastra = Ferestre::Ia<frmPrint>(IdFereastra::frmPrint);
-    if (fereastra == nullptr)
-        return OpresteTiparirea(QStringLiteral("Fereastra de tiparire nu a putut fi deschisa."));
-    fereastra->lblImprimanta->setText(implicita.printerName());
-    Ferestre::Arata(IdFereastra::frmPrint);
-    // Drawn at once: the print runs to its end before the event loop gets a turn.
-    fereastra->repaint();
-
-    const RezultatScriere scriere = SalveazaFisaRTF(kFisierTemporar);
-    if (!scriere.reusit)
-        return OpresteTiparirea(scriere.motiv);
-    const QString citire = IncarcaFisierRTF(kFisierTemporar, *fereastra->rtfPrint);
-    if (!citire.isEmpty())
-        return OpresteTiparirea(citire);
-
-    QPrinter imprimanta(implicita, QPrinter::HighResolution);
-    imprimanta.setDocName(QStringLiteral("Fisa %1 %2").arg(gNume, gPrenume).simplified());
-    const RezultatTiparire rezultat = TiparesteRTF(*fereastra->rtfPrint, imprimanta, kMargineStanga,
-                                                   kMargineSus, kMargineDreapta, kMargineJos);
-    if (!rezultat.reusit)
-        return OpresteTiparirea(rezultat.mesaj);
-    return true;
 }

@@ -1,10 +1,10 @@
 #include "screens/Pornire.h"
 
-#include "printing/frmPrint.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
 #include "screens/frmNF.h"
+#include "screens/frmPrint.h"
 #include "screens/frmSalveaza.h"
 #include "screens/frmSplash.h"
 #include "screens/frmTest.h"

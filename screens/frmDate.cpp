@@ -1,8 +1,8 @@
 #include "screens/frmDate.h"
 
 #include "questionnaire/TipulSectiune.h"
-#include "screens/Controale.h"
 #include "screens/FluxFisaNoua.h"
+#include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Twips.h"
 #include "shell/frmIB.h"

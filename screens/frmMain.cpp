@@ -1,8 +1,8 @@
 #include "screens/frmMain.h"
 
-#include "printing/Imprimare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
+#include "screens/TiparesteFisa.h"
 #include "screens/frmTest.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Mesaje.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/Controale.h"
 #include "shell/ButonImagine.h"
+#include "shell/Controale.h"
 #include "shell/Fereastra.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "screens/frmNF.h"
 
-#include "screens/Controale.h"
 #include "screens/ListaFoldere.h"
 #include "screens/frmSalveaza.h"
+#include "shell/Controale.h"
 #include "shell/Ferestre.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Mesaje.h"

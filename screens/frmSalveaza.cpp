@@ -2,11 +2,11 @@
 
 #include "questionnaire/Cp1252.h"
 #include "questionnaire/TipulSectiune.h"
-#include "screens/Controale.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
 #include "sheet/SalvareFisaRTF.h"
+#include "shell/Controale.h"
 #include "shell/Ferestre.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Mesaje.h"

@@ -1,9 +1,9 @@
 #include "screens/frmSplash.h"
 
 #include "questionnaire/FunctiiBD.h"
-#include "screens/Controale.h"
 #include "screens/Pornire.h"
 #include "screens/frmMain.h"
+#include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Mesaje.h"
 #include "shell/Twips.h"

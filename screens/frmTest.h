@@ -1,8 +1,8 @@
 #pragma once
 
 #include "questionnaire/TipulSectiune.h"
-#include "screens/Controale.h"
 #include "shell/ButonImagine.h"
+#include "shell/Controale.h"
 #include "shell/Fereastra.h"
 
 #include <QButtonGroup>

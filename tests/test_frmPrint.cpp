@@ -6,9 +6,10 @@
 
 #include "printing/CititorRTF.h"
 #include "printing/Imprimare.h"
-#include "printing/frmPrint.h"
 #include "scoring/Punctaj.h"
+#include "screens/TiparesteFisa.h"
 #include "screens/frmMain.h"
+#include "screens/frmPrint.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Twips.h"
 #include "shell/frmMB.h"

@@ -1,4 +1,4 @@
-#include "screens/Controale.h"
+#include "shell/Controale.h"
 
 #include "shell/ButonImagine.h"
 #include "shell/Eticheta.h"

@@ -1,4 +1,4 @@
-#include "printing/frmPrint.h"
+#include "screens/frmPrint.h"
 
 #include "shell/Eticheta.h"
 #include "shell/Twips.h"
