@@ -1,7 +1,7 @@
 #include "ModelBench.h"
-#include "printing/CititorRTF.h"
 #include "printing/Imprimare.h"
 #include "questionnaire/TipulSectiune.h"
+#include "rtf/CititorRTF.h"
 #include "sheet/SalvareFisaRTF.h"
 
 #include <QDir>

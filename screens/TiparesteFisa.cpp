@@ -1,8 +1,8 @@
 #include "screens/TiparesteFisa.h"
 
-#include "printing/CititorRTF.h"
 #include "printing/Imprimare.h"
 #include "questionnaire/TipulSectiune.h"
+#include "rtf/CititorRTF.h"
 #include "screens/frmPrint.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Ferestre.h"

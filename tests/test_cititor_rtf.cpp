@@ -1,6 +1,6 @@
 #include "ExempleRTF.h"
-#include "printing/CititorRTF.h"
 #include "questionnaire/TipulSectiune.h"
+#include "rtf/CititorRTF.h"
 #include "scoring/Punctaj.h"
 #include "sheet/SalvareFisaRTF.h"
 

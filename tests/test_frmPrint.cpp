@@ -4,8 +4,8 @@
 #include "AjutorEcrane.h"
 #include "Pdf.h"
 
-#include "printing/CititorRTF.h"
 #include "printing/Imprimare.h"
+#include "rtf/CititorRTF.h"
 #include "scoring/Punctaj.h"
 #include "screens/TiparesteFisa.h"
 #include "screens/frmMain.h"

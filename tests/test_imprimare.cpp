@@ -1,7 +1,7 @@
 #include "ExempleRTF.h"
 #include "Pdf.h"
-#include "printing/CititorRTF.h"
 #include "printing/Imprimare.h"
+#include "rtf/CititorRTF.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,3 +1,4 @@
+#include "files/UltimulFolder.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/ListaDrive.h"

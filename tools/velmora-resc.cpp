@@ -4,12 +4,12 @@
 //   velmora-resc check resc.dat
 #include "ChestionarJson.h"
 
+#include "files/ScriereAtomica.h"
 #include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace
@@ -48,10 +48,9 @@ int codifica(const QString& intrare, const QString& iesire)
     QByteArray octeti;
     if (!CitesteJson(json.readAll(), chestionar, eroare) || !CodificaChestionar(chestionar, octeti, eroare))
         return esec(QStringLiteral("%1: %2").arg(intrare, eroare));
-    QSaveFile fisier(iesire);
-    if (!fisier.open(QIODevice::WriteOnly) || fisier.write(octeti) != octeti.size() || !fisier.flush() ||
-        !fisier.commit())
-        return esec(QStringLiteral("nu pot scrie '%1': %2").arg(iesire, fisier.errorString()));
+    const RezultatScriere scriere = ScrieAtomic(iesire, octeti);
+    if (!scriere.reusit)
+        return esec(scriere.motiv);
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "printing/CititorRTF.h"
+#include "rtf/CititorRTF.h"
 
 #include "questionnaire/Cp1252.h"
 
