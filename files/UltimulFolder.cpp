@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace
 {
@@ -32,20 +33,14 @@ std::optional<QString> PrimulCamp(const QString& text)
     return text.mid(inceput, sfarsit - inceput);
 }
 
-std::optional<QByteArray> OctetiUltimulFolder(const QString& folder)
+// UTF-8 when the bytes are valid UTF-8; otherwise the Windows-1252 of files written before.
+QString Decodeaza(const QByteArray& octeti)
 {
-    QByteArray octeti;
-    octeti.reserve(folder.size() + 4);
-    octeti.append('"');
-    for (QChar caracter : folder) {
-        const int octet = Cp1252::laOctet(caracter);
-        // A quote inside would end the field early when it is read back.
-        if (octet < 0 || caracter == QLatin1Char('"'))
-            return std::nullopt;
-        octeti.append(char(octet));
-    }
-    octeti.append("\"\r\n");
-    return octeti;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(octeti);
+    if (!utf8.hasError())
+        return text;
+    return Cp1252::decodeaza(octeti);
 }
 
 } // namespace
@@ -64,15 +59,15 @@ std::optional<QString> CitesteUltimulFolder()
     const QByteArray octeti = fisier.readAll();
     if (fisier.error() != QFileDevice::NoError)
         return std::nullopt;
-    return PrimulCamp(Cp1252::decodeaza(octeti));
+    return PrimulCamp(Decodeaza(octeti));
 }
 
 bool ScrieUltimulFolder(const QString& folder)
 {
-    const std::optional<QByteArray> octeti = OctetiUltimulFolder(folder);
-    if (!octeti)
+    if (folder.contains(QLatin1Char('"')))
         return false;
     const QString cale = CaleFisierUltimulFolder();
     QDir().mkpath(QFileInfo(cale).absolutePath());
-    return ScrieAtomic(cale, *octeti).reusit;
+    const QByteArray octeti = '"' + folder.toUtf8() + "\"\r\n";
+    return ScrieAtomic(cale, octeti).reusit;
 }

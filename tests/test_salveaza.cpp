@@ -42,7 +42,7 @@ private slots:
     void numeCuPunctInNume();
     void primaRulareSalvareSiRevenire();
     void ultimulFolderCuVirguleSiLitere();
-    void ultimulFolderInafaraCp1252();
+    void ultimulFolderCuDiacritice();
     void citireUltimulFolder_data();
     void citireUltimulFolder();
     void inchidereaNuScrieNimic();
@@ -117,11 +117,9 @@ bool ScrieFisier(const QString& cale, const QByteArray& continut)
     return fisier.open(QIODevice::WriteOnly) && fisier.write(continut) == continut.size();
 }
 
-QByteArray Cp1252Citat(const QString& folder)
+QByteArray Utf8Citat(const QString& folder)
 {
-    QByteArray octeti = "\"";
-    octeti += folder.toLatin1(); // the test folders use letters that Latin-1 and Windows-1252 share
-    return octeti + "\"\r\n";
+    return "\"" + folder.toUtf8() + "\"\r\n";
 }
 
 } // namespace
@@ -310,7 +308,7 @@ void TestSalveaza::primaRulareSalvareSiRevenire()
     QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
     QTRY_VERIFY(!salveaza);
     QVERIFY(!SalveazaVizibil());
-    QCOMPARE(Continut(ini), Cp1252Citat(folder));
+    QCOMPARE(Continut(ini), Utf8Citat(folder));
 
     InchideMesaj();
     salveaza = ArataSalveaza();
@@ -327,8 +325,8 @@ void TestSalveaza::ultimulFolderCuVirguleSiLitere()
     QVERIFY(QFile::exists(folder + QStringLiteral("/FISA Pop Ana.rtf")));
 
     const QByteArray ini = Continut(CaleFisierUltimulFolder());
-    QCOMPARE(ini, Cp1252Citat(folder));
-    QVERIFY(ini.contains("\xc9l\xe8ve M\xfcller \xdf")); // one byte a letter, not UTF-8
+    QCOMPARE(ini, Utf8Citat(folder));
+    QVERIFY(ini.contains("\xc3\x89l\xc3\xa8ve M\xc3\xbcller \xc3\x9f")); // UTF-8, not Windows-1252
 
     InchideMesaj();
     QTRY_VERIFY(!salveaza);
@@ -336,21 +334,27 @@ void TestSalveaza::ultimulFolderCuVirguleSiLitere()
     QCOMPARE(salveaza->lstDir->Cale(), folder);
 }
 
-void TestSalveaza::ultimulFolderInafaraCp1252()
+void TestSalveaza::ultimulFolderCuDiacritice()
 {
-    // Windows-1252 has no s-comma: such a folder cannot go into the file and is not
-    // remembered, but the sheet is saved all the same.
+    // Romanian letters that Windows-1252 lacks are remembered too; only a double quote, which
+    // would end the field early, keeps a folder out of the file.
     const QString remembered = Folder(QStringLiteral("vechi"));
     QVERIFY(ScrieUltimulFolder(remembered));
     QVERIFY(!ScrieUltimulFolder(Folder(QStringLiteral("ghilimele \" in nume"))));
-    const QString folder = Folder(QStringLiteral("\u0218coala"));
+    QCOMPARE(Continut(CaleFisierUltimulFolder()), Utf8Citat(remembered));
+    const QString folder = Folder(QStringLiteral("Fi\u0219e evalu\u0103ri 2026 \u021b\u00ee\u00e2"));
 
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     QVERIFY(salveaza->lstDir->SeteazaCale(folder));
     QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
     QVERIFY(QFile::exists(folder + QStringLiteral("/FISA Pop Ana.rtf")));
     QVERIFY(TextMesaj().startsWith(QStringLiteral("Salvare: Fisierul a fost salvat ca '")));
-    QCOMPARE(Continut(CaleFisierUltimulFolder()), Cp1252Citat(remembered));
+    QCOMPARE(Continut(CaleFisierUltimulFolder()), Utf8Citat(folder));
+
+    InchideMesaj();
+    QTRY_VERIFY(!salveaza);
+    salveaza = ArataSalveaza();
+    QCOMPARE(salveaza->lstDir->Cale(), folder);
 }
 
 void TestSalveaza::citireUltimulFolder_data()
@@ -365,6 +369,11 @@ void TestSalveaza::citireUltimulFolder_data()
     QTest::newRow("fisier gol") << QByteArray("") << "~";
     QTest::newRow("camp gol") << QByteArray("\"\"\r\n") << "~";
     QTest::newRow("folder disparut") << QByteArray("\"%1/disparut\"\r\n") << "~";
+    // Written before in Windows-1252: not valid UTF-8, so read as Windows-1252.
+    QTest::newRow("Windows-1252 de dinainte")
+        << QByteArray("\"%1/\xc9l\xe8ve \x80\"\r\n") << "\u00c9l\u00e8ve \u20ac";
+    QTest::newRow("UTF-8") << QByteArray("\"%1/\xc3\x89l\xc3\xa8ve \xc8\x99\"\r\n")
+                           << "\u00c9l\u00e8ve \u0219";
     QTest::newRow("fisier in loc de folder") << QByteArray("\"%1/fisier\"\r\n") << "~";
 }
 
@@ -374,6 +383,8 @@ void TestSalveaza::citireUltimulFolder()
     QFETCH(QString, asteptat);
     Folder(QStringLiteral("a, b"));
     Folder(QStringLiteral("a"));
+    Folder(QStringLiteral("\u00c9l\u00e8ve \u20ac"));
+    Folder(QStringLiteral("\u00c9l\u00e8ve \u0219"));
     QVERIFY(ScrieFisier(m_temp->filePath(QStringLiteral("fisier")), "x"));
     continut.replace("%1", QFile::encodeName(m_temp->path()));
     QVERIFY(ScrieFisier(CaleFisierUltimulFolder(), continut));
