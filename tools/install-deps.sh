@@ -7,7 +7,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-packages=(cmake g++ make qt6-base-dev libgl-dev fonts-liberation2 libbenchmark-dev)
+packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libgl-dev fonts-liberation2 libbenchmark-dev)
 if [ "${1:-}" = "--tests" ]; then
     packages+=(xvfb xauth x11-utils imagemagick cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils locales)
 fi

@@ -1,0 +1,536 @@
+#include "archive/Arhiva.h"
+
+#include "archive/EroareArhiva.h"
+#include "archive/LocatieArhiva.h"
+#include "archive/SchemaArhiva.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cerrno>
+#include <cstdio>
+
+namespace
+{
+
+// Long enough for another copy of the program to finish any write of one evaluation,
+// even on a slow disk.
+constexpr int kAsteptareMs = 10000;
+
+QString numeConexiune()
+{
+    static QAtomicInteger<quint64> numar;
+    return QStringLiteral("velmora-arhiva-%1").arg(numar.fetchAndAddRelaxed(1));
+}
+
+// A null QString would be bound as NULL, which the NOT NULL columns refuse.
+QVariant text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QString momentText(const QDateTime& moment)
+{
+    return moment.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime momentDinText(const QString& text)
+{
+    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return moment.toUTC();
+}
+
+StareFisa stareDinText(const QString& text)
+{
+    return text == QLatin1String("salvata") ? StareFisa::Salvata : StareFisa::Neterminata;
+}
+
+TipEveniment tipDinText(const QString& text)
+{
+    return text == QLatin1String("tiparire") ? TipEveniment::Tiparire : TipEveniment::Salvare;
+}
+
+bool eDeteriorare(const QSqlError& eroare)
+{
+    const int cod = CodSqlite(eroare);
+    return cod == 11 /* SQLITE_CORRUPT */ || cod == 26 /* SQLITE_NOTADB */;
+}
+
+// A connection that lives only while the file is looked at before it is used.
+class ConexiuneScurta
+{
+public:
+    ConexiuneScurta(const QString& cale, const QString& optiuni) : m_nume(numeConexiune())
+    {
+        m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nume);
+        m_bd.setDatabaseName(cale);
+        m_bd.setConnectOptions(optiuni);
+    }
+    ~ConexiuneScurta()
+    {
+        m_bd.close();
+        m_bd = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nume);
+    }
+    QSqlDatabase& bd() { return m_bd; }
+
+private:
+    QString m_nume;
+    QSqlDatabase m_bd;
+};
+
+QString optiuniConexiune(bool doarCitire)
+{
+    QString optiuni = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kAsteptareMs);
+    if (doarCitire)
+        optiuni += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    return optiuni;
+}
+
+// name-deteriorata-2026-03-14-092653.sqlite beside name.sqlite, -2, -3... when taken.
+QString numeDeoparte(const QString& cale)
+{
+    const QFileInfo info(cale);
+    const QString marca = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString sufix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString numar = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
+        const QString nume = info.dir().filePath(info.completeBaseName() + QStringLiteral("-deteriorata-") +
+                                                 marca + numar + sufix);
+        if (!QFileInfo::exists(nume) && !QFileInfo::exists(nume + QStringLiteral("-wal")))
+            return nume;
+    }
+}
+
+} // namespace
+
+OptiuniArhiva OptiuniArhiva::Program()
+{
+    OptiuniArhiva o;
+    o.mutaDeteriorata = true;
+    o.folderulProgramului = true;
+    return o;
+}
+
+OptiuniArhiva OptiuniArhiva::Citire()
+{
+    OptiuniArhiva o;
+    o.doarCitire = true;
+    return o;
+}
+
+OptiuniArhiva OptiuniArhiva::Scriere()
+{
+    return OptiuniArhiva();
+}
+
+Arhiva::Arhiva(const QString& cale, const OptiuniArhiva& optiuni)
+    : m_cale(cale), m_conexiune(numeConexiune()), m_doarCitire(optiuni.doarCitire)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        throw EroareArhiva(QStringLiteral("Programul nu are driverul SQLite al bibliotecii Qt (pachetul "
+                                          "libqt6sql6-sqlite)."));
+    try {
+        deschide(optiuni);
+    } catch (...) {
+        m_bd.close();
+        m_bd = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_conexiune);
+        throw;
+    }
+}
+
+Arhiva::~Arhiva()
+{
+    m_interogari.clear();
+    m_bd.close();
+    m_bd = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_conexiune);
+}
+
+void Arhiva::deschide(const OptiuniArhiva& optiuni)
+{
+    if (optiuni.doarCitire) {
+        if (!QFileInfo(m_cale).isFile())
+            throw EroareArhiva(QStringLiteral("Arhiva '%1' nu exista.").arg(m_cale));
+    } else {
+        PregatesteFolderArhiva(QFileInfo(m_cale).absolutePath(), optiuni.folderulProgramului);
+        PregatesteFisierArhiva(m_cale);
+    }
+    if (esteDeteriorata(optiuni)) {
+        mutaDeoparte();
+        PregatesteFisierArhiva(m_cale);
+    }
+    deschideConexiunea(optiuni.doarCitire);
+}
+
+// Looks at the file through a reader of its own, so that a file this version must not
+// change is left exactly as it is. Throws for a newer version and for a file that
+// can't be read; true for one that is not a sound archive and may be moved aside.
+bool Arhiva::esteDeteriorata(const OptiuniArhiva& optiuni)
+{
+    QString motiv;
+    {
+        ConexiuneScurta c(m_cale, optiuniConexiune(true));
+        try {
+            if (!c.bd().open())
+                throw c.bd().lastError();
+            const AntetArhiva antet = CitesteAntet(c.bd());
+            if (antet.versiune > kVersiuneSchema)
+                throw EroareArhiva(MesajVersiuneNoua(m_cale));
+            if (antet.areTabele && antet.idAplicatie != kIdAplicatie)
+                motiv = QStringLiteral("nu este o arhiva Velmora");
+            else if (const QString verificare = VerificaIntegritatea(c.bd());
+                     verificare != QLatin1String("ok"))
+                motiv = QStringLiteral("fisierul este deteriorat");
+            m_goala = antet.versiune == 0;
+        } catch (const QSqlError& e) {
+            if (!eDeteriorare(e))
+                throw EroareArhiva(
+                    QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(m_cale, MotivSql(e, m_cale)));
+            motiv = QStringLiteral("fisierul este deteriorat sau nu este o arhiva");
+        }
+    }
+    if (motiv.isEmpty())
+        return false;
+    if (!optiuni.mutaDeteriorata)
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi folosita: %2.").arg(m_cale, motiv));
+    return true;
+}
+
+// Renames the file with its journal files, so that nothing of it is lost and the new
+// archive does not take up the old journal.
+void Arhiva::mutaDeoparte()
+{
+    const QString nou = numeDeoparte(m_cale);
+    for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QByteArray din = QFile::encodeName(m_cale + sufix);
+        const QByteArray in = QFile::encodeName(nou + sufix);
+        if (std::rename(din.constData(), in.constData()) != 0 && !(errno == ENOENT && !sufix.isEmpty()))
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1' este deteriorata si nu poate fi mutata deoparte: %2.")
+                    .arg(m_cale, MotivErrno(errno)));
+    }
+    m_caleMutata = nou;
+    m_goala = false;
+}
+
+QString Arhiva::mesajMutare() const
+{
+    if (m_caleMutata.isEmpty())
+        return QString();
+    return QStringLiteral("Arhiva '%1' era deteriorata. A fost pastrata sub numele '%2' si a fost inceputa o "
+                          "arhiva noua.")
+        .arg(m_cale, m_caleMutata);
+}
+
+void Arhiva::deschideConexiunea(bool doarCitire)
+{
+    m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexiune);
+    m_bd.setDatabaseName(m_cale);
+    m_bd.setConnectOptions(optiuniConexiune(doarCitire));
+    if (!m_bd.open())
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi deschisa: %2.")
+                               .arg(m_cale, MotivSql(m_bd.lastError(), m_cale)));
+    ConfigureazaConexiunea(m_bd, doarCitire);
+    if (!doarCitire) {
+        MigreazaArhiva(m_bd, m_cale);
+        m_goala = false;
+    }
+}
+
+void Arhiva::verificaScriere() const
+{
+    if (m_doarCitire)
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' a fost deschisa numai pentru citire.").arg(m_cale));
+}
+
+QSqlQuery& Arhiva::interogare(const char* sql)
+{
+    auto& q = m_interogari[sql];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(m_bd);
+        if (!q->prepare(QString::fromLatin1(sql))) {
+            const std::unique_ptr<QSqlQuery> esuata = std::move(q);
+            m_interogari.erase(sql);
+            esec(*esuata, "pregatirea unei cereri");
+        }
+    }
+    return *q;
+}
+
+void Arhiva::esec(const QSqlQuery& q, const char* ceFacea)
+{
+    throw EroareArhiva(QStringLiteral("Arhiva '%1': %2 nu a reusit: %3.")
+                           .arg(m_cale, QString::fromLatin1(ceFacea), MotivSql(q.lastError(), m_cale)));
+}
+
+void Arhiva::executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea)
+{
+    int i = 0;
+    for (const QVariant& v : valori)
+        q.bindValue(i++, v);
+    if (!q.exec())
+        esec(q, ceFacea);
+}
+
+template <typename Lucru> void Arhiva::inTranzactie(Lucru&& lucru)
+{
+    executa(interogare("BEGIN IMMEDIATE"), {}, "inceperea scrierii");
+    try {
+        lucru();
+        executa(interogare("COMMIT"), {}, "incheierea scrierii");
+    } catch (...) {
+        // After a failed COMMIT SQLite may already have rolled back; this one then
+        // fails harmlessly.
+        QSqlQuery(m_bd).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+void Arhiva::scrie(FisaArhivata& fisa)
+{
+    verificaScriere();
+    qint64 id = 0;
+    inTranzactie([&] { id = scrieFisa(fisa, fisa.id); });
+    fisa.id = id;
+}
+
+qint64 Arhiva::scrieFisa(const FisaArhivata& fisa, qint64 id)
+{
+    QSqlQuery& q = interogare(
+        "INSERT INTO fise (id, uid, creata, modificata, stare, inchisa, nume, prenume, varsta, adresa, "
+        "tip_handicap, data_completarii, nume_completator, functia_loc_munca, chestionar_sha256, "
+        "sectiune_curenta, intrebare_curenta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (id) DO UPDATE SET uid = excluded.uid, creata = excluded.creata, "
+        "modificata = excluded.modificata, stare = excluded.stare, inchisa = excluded.inchisa, "
+        "nume = excluded.nume, prenume = excluded.prenume, varsta = excluded.varsta, "
+        "adresa = excluded.adresa, tip_handicap = excluded.tip_handicap, "
+        "data_completarii = excluded.data_completarii, nume_completator = excluded.nume_completator, "
+        "functia_loc_munca = excluded.functia_loc_munca, chestionar_sha256 = excluded.chestionar_sha256, "
+        "sectiune_curenta = excluded.sectiune_curenta, intrebare_curenta = excluded.intrebare_curenta");
+    executa(q,
+            {id == 0 ? QVariant(QMetaType::fromType<qint64>()) : QVariant(id),
+             fisa.uid.toString(QUuid::WithoutBraces), momentText(fisa.creata), momentText(fisa.modificata),
+             TextStare(fisa.stare), int(fisa.inchisa), text(fisa.nume), text(fisa.prenume), text(fisa.varsta),
+             text(fisa.adresa), text(fisa.tipHandicap), text(fisa.dataCompletarii),
+             text(fisa.numeCompletator), text(fisa.functiaLocMunca), text(fisa.sha256Chestionar),
+             int(fisa.sectiuneCurenta), int(fisa.intrebareCurenta)},
+            "scrierea fisei");
+    if (id == 0)
+        id = q.lastInsertId().toLongLong();
+    else
+        stergeSurplusul(fisa, id);
+    scrieSectiuni(fisa, id);
+    scrieEvenimente(fisa, id);
+    return id;
+}
+
+// Rows of sections, questions and events that the evaluation no longer has.
+void Arhiva::stergeSurplusul(const FisaArhivata& fisa, qint64 id)
+{
+    executa(interogare("DELETE FROM sectiuni WHERE fisa_id = ? AND nr >= ?"), {id, int(fisa.sectiuni.size())},
+            "stergerea sectiunilor in plus");
+    for (int s = 0; s < fisa.sectiuni.size(); ++s)
+        executa(interogare("DELETE FROM raspunsuri WHERE fisa_id = ? AND sectiune = ? AND intrebare >= ?"),
+                {id, s, int(fisa.sectiuni[s].variante.size())}, "stergerea raspunsurilor in plus");
+    executa(interogare("DELETE FROM evenimente WHERE fisa_id = ? AND nr >= ?"),
+            {id, int(fisa.evenimente.size())}, "stergerea evenimentelor in plus");
+}
+
+void Arhiva::scrieSectiuni(const FisaArhivata& fisa, qint64 id)
+{
+    QSqlQuery& sectiune = interogare(
+        "INSERT INTO sectiuni (fisa_id, nr, titlu, nr_intrebari, punctata, punctaj, punctaj_maxim, procent, "
+        "intrebare_curenta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (fisa_id, nr) DO UPDATE SET "
+        "titlu = excluded.titlu, nr_intrebari = excluded.nr_intrebari, punctata = excluded.punctata, "
+        "punctaj = excluded.punctaj, punctaj_maxim = excluded.punctaj_maxim, procent = excluded.procent, "
+        "intrebare_curenta = excluded.intrebare_curenta");
+    QSqlQuery& raspuns =
+        interogare("INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) VALUES (?, ?, ?, ?) "
+                   "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta");
+    for (int s = 0; s < fisa.sectiuni.size(); ++s) {
+        const SectiuneArhivata& sec = fisa.sectiuni[s];
+        executa(sectiune,
+                {id, s, text(sec.titlu), int(sec.variante.size()), int(sec.punctata), int(sec.punctaj),
+                 int(sec.punctajMaxim), double(sec.procent), int(sec.intrebareCurenta)},
+                "scrierea unei sectiuni");
+        for (int i = 0; i < sec.variante.size(); ++i)
+            executa(raspuns, {id, s, i, int(sec.variante[i])}, "scrierea unui raspuns");
+    }
+}
+
+void Arhiva::scrieEvenimente(const FisaArhivata& fisa, qint64 id)
+{
+    QSqlQuery& q = interogare(
+        "INSERT INTO evenimente (fisa_id, nr, tip, moment, cale, imprimanta) VALUES (?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (fisa_id, nr) DO UPDATE SET tip = excluded.tip, moment = excluded.moment, "
+        "cale = excluded.cale, imprimanta = excluded.imprimanta");
+    for (int e = 0; e < fisa.evenimente.size(); ++e) {
+        const EvenimentFisa& ev = fisa.evenimente[e];
+        executa(q,
+                {id, e, TextTipEveniment(ev.tip), momentText(ev.moment), text(ev.cale), text(ev.imprimanta)},
+                "scrierea unui eveniment");
+    }
+}
+
+std::optional<FisaArhivata> Arhiva::citeste(qint64 id)
+{
+    if (m_goala)
+        return std::nullopt;
+    QSqlQuery& q = interogare(
+        "SELECT uid, creata, modificata, stare, inchisa, nume, prenume, varsta, adresa, tip_handicap, "
+        "data_completarii, nume_completator, functia_loc_munca, chestionar_sha256, sectiune_curenta, "
+        "intrebare_curenta FROM fise WHERE id = ?");
+    executa(q, {id}, "citirea fisei");
+    if (!q.next()) {
+        q.finish();
+        return std::nullopt;
+    }
+    FisaArhivata f;
+    f.id = id;
+    f.uid = QUuid::fromString(q.value(0).toString());
+    f.creata = momentDinText(q.value(1).toString());
+    f.modificata = momentDinText(q.value(2).toString());
+    f.stare = stareDinText(q.value(3).toString());
+    f.inchisa = q.value(4).toInt() != 0;
+    QString* persoana[] = {&f.nume,        &f.prenume,         &f.varsta,          &f.adresa,
+                           &f.tipHandicap, &f.dataCompletarii, &f.numeCompletator, &f.functiaLocMunca};
+    for (int i = 0; i < 8; ++i)
+        *persoana[i] = q.value(5 + i).toString();
+    f.sha256Chestionar = q.value(13).toString();
+    f.sectiuneCurenta = qint16(q.value(14).toInt());
+    f.intrebareCurenta = qint16(q.value(15).toInt());
+    q.finish();
+    citesteSectiuni(f);
+    citesteEvenimente(f);
+    return f;
+}
+
+void Arhiva::citesteSectiuni(FisaArhivata& f)
+{
+    QSqlQuery& s = interogare("SELECT nr, titlu, nr_intrebari, punctata, punctaj, punctaj_maxim, procent, "
+                              "intrebare_curenta FROM sectiuni WHERE fisa_id = ? ORDER BY nr");
+    executa(s, {f.id}, "citirea sectiunilor");
+    while (s.next()) {
+        SectiuneArhivata sec;
+        sec.titlu = s.value(1).toString();
+        sec.variante.resize(s.value(2).toInt());
+        sec.punctata = s.value(3).toInt() != 0;
+        sec.punctaj = qint16(s.value(4).toInt());
+        sec.punctajMaxim = qint16(s.value(5).toInt());
+        sec.procent = float(s.value(6).toDouble());
+        sec.intrebareCurenta = qint16(s.value(7).toInt());
+        if (s.value(0).toInt() != f.sectiuni.size())
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1': fisa %2 are sectiuni lipsa.").arg(m_cale).arg(f.id));
+        f.sectiuni.append(sec);
+    }
+    s.finish();
+    QSqlQuery& r = interogare("SELECT sectiune, intrebare, varianta FROM raspunsuri WHERE fisa_id = ? ORDER "
+                              "BY sectiune, intrebare");
+    executa(r, {f.id}, "citirea raspunsurilor");
+    int gasite = 0;
+    while (r.next()) {
+        const int sec = r.value(0).toInt();
+        const int intrebare = r.value(1).toInt();
+        if (sec < 0 || sec >= f.sectiuni.size() || intrebare < 0 ||
+            intrebare >= f.sectiuni[sec].variante.size())
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1': fisa %2 are raspunsuri fara intrebare.").arg(m_cale).arg(f.id));
+        f.sectiuni[sec].variante[intrebare] = qint16(r.value(2).toInt());
+        ++gasite;
+    }
+    r.finish();
+    int asteptate = 0;
+    for (const SectiuneArhivata& sec : f.sectiuni)
+        asteptate += sec.variante.size();
+    if (gasite != asteptate)
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1': fisa %2 are raspunsuri lipsa.").arg(m_cale).arg(f.id));
+}
+
+void Arhiva::citesteEvenimente(FisaArhivata& f)
+{
+    QSqlQuery& q =
+        interogare("SELECT tip, moment, cale, imprimanta FROM evenimente WHERE fisa_id = ? ORDER BY nr");
+    executa(q, {f.id}, "citirea evenimentelor");
+    while (q.next())
+        f.evenimente.append({tipDinText(q.value(0).toString()), momentDinText(q.value(1).toString()),
+                             q.value(2).toString(), q.value(3).toString()});
+    q.finish();
+}
+
+QList<qint64> Arhiva::iduri()
+{
+    QList<qint64> rezultat;
+    if (m_goala)
+        return rezultat;
+    QSqlQuery& q = interogare("SELECT id FROM fise ORDER BY id");
+    executa(q, {}, "citirea listei de fise");
+    while (q.next())
+        rezultat.append(q.value(0).toLongLong());
+    q.finish();
+    return rezultat;
+}
+
+QList<FisaArhivata> Arhiva::toate()
+{
+    QList<FisaArhivata> fise;
+    for (qint64 id : iduri())
+        if (auto f = citeste(id))
+            fise.append(*f);
+    return fise;
+}
+
+std::optional<FisaArhivata> Arhiva::ultimaNeterminata(const QString& sha256Chestionar)
+{
+    if (m_goala)
+        return std::nullopt;
+    QSqlQuery& q = interogare("SELECT id FROM fise WHERE chestionar_sha256 = ? AND stare = 'neterminata' "
+                              "AND inchisa = 0 ORDER BY modificata DESC, id DESC LIMIT 1");
+    executa(q, {text(sha256Chestionar)}, "cautarea fisei neterminate");
+    const std::optional<qint64> id = q.next() ? std::optional(q.value(0).toLongLong()) : std::nullopt;
+    q.finish();
+    return id ? citeste(*id) : std::nullopt;
+}
+
+RaportImport Arhiva::importa(const QList<FisaArhivata>& fise)
+{
+    verificaScriere();
+    RaportImport raport;
+    inTranzactie([&] {
+        QSet<QUuid> vazute;
+        for (int i = 0; i < fise.size(); ++i) {
+            const FisaArhivata& f = fise[i];
+            QSqlQuery& dupaUid = interogare("SELECT id FROM fise WHERE uid = ?");
+            executa(dupaUid, {f.uid.toString(QUuid::WithoutBraces)}, "cautarea fisei");
+            const bool exista = dupaUid.next();
+            const qint64 idExistent = exista ? dupaUid.value(0).toLongLong() : 0;
+            dupaUid.finish();
+            if (exista || vazute.contains(f.uid)) {
+                raport.sarite.append(
+                    exista ? QStringLiteral(
+                                 "Fisa %1 din fisier (id %2) exista deja in arhiva (id %3); a fost sarita.")
+                                 .arg(i + 1)
+                                 .arg(f.id)
+                                 .arg(idExistent)
+                           : QStringLiteral(
+                                 "Fisa %1 din fisier (id %2) apare de doua ori in fisier; a fost sarita.")
+                                 .arg(i + 1)
+                                 .arg(f.id));
+                continue;
+            }
+            vazute.insert(f.uid);
+            QSqlQuery& dupaId = interogare("SELECT 1 FROM fise WHERE id = ?");
+            executa(dupaId, {f.id}, "cautarea fisei");
+            const bool idOcupat = dupaId.next();
+            dupaId.finish();
+            raport.adaugate.append(scrieFisa(f, idOcupat ? 0 : f.id));
+        }
+    });
+    return raport;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "archive/FisaArhivata.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QSqlQuery;
+
+// How an archive is opened.
+struct OptiuniArhiva {
+    // Only reads: the file must exist and is never changed, not even its journal mode.
+    bool doarCitire = false;
+    // A file that is not a sound archive is moved aside under a time-stamped name and a
+    // new archive started in its place; otherwise opening fails.
+    bool mutaDeteriorata = false;
+    // The folder is the program's own data folder, kept at 0700 even if it was not.
+    bool folderulProgramului = false;
+
+    // The program: creates what is missing, moves a damaged file aside.
+    static OptiuniArhiva Program();
+    // A tool that only reads, and one that also adds evaluations.
+    static OptiuniArhiva Citire();
+    static OptiuniArhiva Scriere();
+};
+
+// What an import did: the evaluations added (their ids in this archive) and one
+// sentence for each one left out because the archive already held it.
+struct RaportImport {
+    QList<qint64> adaugate;
+    QStringList sarite;
+};
+
+// The local archive of evaluations: one SQLite file, used by one thread (the one that
+// opened it). Several programs may use the same file at once; each waits for the
+// others' short writes. Every failure is an EroareArhiva whose message names the file.
+class Arhiva
+{
+public:
+    // Opens the archive at cale, creating its folder (0700) and file (0600) when missing
+    // and bringing an older version up to date. Throws EroareArhiva when it can't be
+    // used: folder or file not creatable, file damaged (and not moved aside), made by a
+    // newer version of the program (left untouched).
+    Arhiva(const QString& cale, const OptiuniArhiva& optiuni);
+    ~Arhiva();
+    Arhiva(const Arhiva&) = delete;
+    Arhiva& operator=(const Arhiva&) = delete;
+
+    const QString& cale() const { return m_cale; }
+    // Where a damaged file was moved while opening; empty when none was.
+    const QString& caleMutata() const { return m_caleMutata; }
+    // The sentence for the user about that move; empty when none was made.
+    QString mesajMutare() const;
+
+    // Keeps the whole evaluation in one transaction: added when its id is 0 (the id is
+    // then set), replaced otherwise. On failure nothing of this write is kept and the
+    // archive holds what the last successful write left.
+    void scrie(FisaArhivata& fisa);
+
+    std::optional<FisaArhivata> citeste(qint64 id);
+    // Every evaluation, by id.
+    QList<FisaArhivata> toate();
+    QList<qint64> iduri();
+    // The most recently changed evaluation of this questionnaire that is unfinished and
+    // was not closed, if any.
+    std::optional<FisaArhivata> ultimaNeterminata(const QString& sha256Chestionar);
+
+    // Adds the evaluations in one transaction: either all that are new are added or,
+    // on failure, none. One already held (same uid) is left out and reported. An id
+    // that is free here is kept, otherwise a new one is given.
+    RaportImport importa(const QList<FisaArhivata>& fise);
+
+private:
+    void deschide(const OptiuniArhiva& optiuni);
+    bool esteDeteriorata(const OptiuniArhiva& optiuni);
+    void mutaDeoparte();
+    void deschideConexiunea(bool doarCitire);
+    template <typename Lucru> void inTranzactie(Lucru&& lucru);
+    qint64 scrieFisa(const FisaArhivata& fisa, qint64 id);
+    void scrieSectiuni(const FisaArhivata& fisa, qint64 id);
+    void scrieEvenimente(const FisaArhivata& fisa, qint64 id);
+    void stergeSurplusul(const FisaArhivata& fisa, qint64 id);
+    void citesteSectiuni(FisaArhivata& fisa);
+    void citesteEvenimente(FisaArhivata& fisa);
+    QSqlQuery& interogare(const char* sql);
+    void executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea);
+    [[noreturn]] void esec(const QSqlQuery& q, const char* ceFacea);
+    void verificaScriere() const;
+
+    QString m_cale;
+    QString m_caleMutata;
+    QString m_conexiune;
+    bool m_doarCitire = false;
+    bool m_goala = false; // read-only on a file that was never set up: holds nothing
+    QSqlDatabase m_bd;
+    std::map<const char*, std::unique_ptr<QSqlQuery>> m_interogari;
+};

@@ -1,0 +1,143 @@
+#include "archive/ArhivaInFundal.h"
+
+#include "archive/EroareArhiva.h"
+
+#include <exception>
+
+ArhivaInFundal::ArhivaInFundal(QObject* parent) : QObject(parent), m_fir([this] { bucla(); }) {}
+
+ArhivaInFundal::~ArhivaInFundal()
+{
+    {
+        std::lock_guard lacat(m_mutex);
+        m_opreste = true;
+    }
+    m_semnal.notify_all();
+    m_fir.join();
+}
+
+void ArhivaInFundal::bucla()
+{
+    for (;;) {
+        Lucrare lucrare;
+        {
+            std::unique_lock lacat(m_mutex);
+            m_semnal.wait(lacat, [this] { return m_opreste || !m_coada.empty(); });
+            if (m_coada.empty()) {
+                // The connection belongs to this thread and is closed in it.
+                m_arhiva.reset();
+                return;
+            }
+            lucrare = std::move(m_coada.front());
+            m_coada.pop_front();
+        }
+        if (lucrare.fisa)
+            scrieInFir(std::move(*lucrare.fisa));
+        else
+            lucrare.lucru();
+        {
+            std::lock_guard lacat(m_mutex);
+            ++m_terminate;
+        }
+        m_semnal.notify_all();
+    }
+}
+
+void ArhivaInFundal::adauga(Lucrare lucrare, bool inlocuiesteFisa)
+{
+    {
+        std::lock_guard lacat(m_mutex);
+        if (inlocuiesteFisa) {
+            for (Lucrare& asteptand : m_coada) {
+                if (asteptand.fisa && asteptand.fisa->uid == lucrare.fisa->uid) {
+                    asteptand.fisa = std::move(lucrare.fisa);
+                    return;
+                }
+            }
+        }
+        m_coada.push_back(std::move(lucrare));
+        ++m_trimise;
+    }
+    m_semnal.notify_all();
+}
+
+void ArhivaInFundal::executa(const std::function<void(Arhiva&)>& lucru)
+{
+    std::exception_ptr eroare;
+    bool gata = false;
+    adauga({std::nullopt,
+            [&] {
+                try {
+                    if (!m_arhiva)
+                        throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
+                    lucru(*m_arhiva);
+                } catch (...) {
+                    eroare = std::current_exception();
+                }
+                std::lock_guard lacat(m_mutex);
+                gata = true;
+            }},
+           false);
+    {
+        std::unique_lock lacat(m_mutex);
+        m_semnal.wait(lacat, [&] { return gata; });
+    }
+    if (eroare)
+        std::rethrow_exception(eroare);
+}
+
+void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
+{
+    std::exception_ptr eroare;
+    bool gata = false;
+    adauga({std::nullopt,
+            [&] {
+                try {
+                    m_arhiva = std::make_unique<Arhiva>(cale, optiuni);
+                    m_mesajMutare = m_arhiva->mesajMutare();
+                } catch (...) {
+                    eroare = std::current_exception();
+                }
+                std::lock_guard lacat(m_mutex);
+                gata = true;
+            }},
+           false);
+    {
+        std::unique_lock lacat(m_mutex);
+        m_semnal.wait(lacat, [&] { return gata; });
+    }
+    if (eroare)
+        std::rethrow_exception(eroare);
+    m_deschisa = true;
+}
+
+void ArhivaInFundal::scrie(const FisaArhivata& fisa)
+{
+    if (m_deschisa)
+        adauga({fisa, {}}, true);
+}
+
+void ArhivaInFundal::goleste()
+{
+    std::unique_lock lacat(m_mutex);
+    const quint64 tinta = m_trimise;
+    m_semnal.wait(lacat, [&] { return m_terminate >= tinta; });
+}
+
+void ArhivaInFundal::scrieInFir(FisaArhivata fisa)
+{
+    if (fisa.id == 0)
+        fisa.id = m_iduri.value(fisa.uid);
+    try {
+        m_arhiva->scrie(fisa);
+        m_iduri.insert(fisa.uid, fisa.id);
+        if (m_esuata) {
+            m_esuata = false;
+            emit scriereRefacuta();
+        }
+    } catch (const EroareArhiva& e) {
+        if (!m_esuata)
+            emit scriereEsuata(e.mesaj());
+        m_esuata = true;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "archive/Arhiva.h"
+
+#include <QObject>
+#include <QUuid>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// The archive written from a thread of its own, so that the commit's sync to the disk
+// never holds up a click. Writes happen in the order they were asked for; a later state
+// of an evaluation still waiting in the queue replaces the earlier one in its place (the
+// archive keeps whole evaluations, so nothing is lost). Everything queued is on the disk
+// before goleste() or the destructor returns.
+class ArhivaInFundal : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ArhivaInFundal(QObject* parent = nullptr);
+    // Writes what is still queued, then stops the thread.
+    ~ArhivaInFundal() override;
+
+    // Opens the archive in the writing thread and waits. Throws EroareArhiva; the
+    // archive then stays closed and scrie() does nothing.
+    void deschide(const QString& cale, const OptiuniArhiva& optiuni);
+    bool deschisa() const { return m_deschisa; }
+    // As Arhiva::mesajMutare, for the opening above.
+    const QString& mesajMutare() const { return m_mesajMutare; }
+
+    // Queues the evaluation's current state and returns at once. Its id is given by
+    // the archive on the first write; later states may carry id 0.
+    void scrie(const FisaArhivata& fisa);
+    // Waits until everything queued so far has been written or has failed.
+    void goleste();
+    // Runs lucru on the archive in the writing thread after what is queued, and waits;
+    // an exception it throws is thrown here.
+    void executa(const std::function<void(Arhiva&)>& lucru);
+
+signals:
+    // From the writing thread: the first write that failed after one that succeeded (the
+    // message names the file and the reason), and the first that succeeded again.
+    void scriereEsuata(const QString& mesaj);
+    void scriereRefacuta();
+
+private:
+    struct Lucrare {
+        std::optional<FisaArhivata> fisa; // a state to write, or
+        std::function<void()> lucru;      // any other work
+    };
+    void adauga(Lucrare lucrare, bool inlocuiesteFisa);
+    void bucla();
+    void scrieInFir(FisaArhivata fisa);
+
+    std::thread m_fir;
+    std::mutex m_mutex;
+    std::condition_variable m_semnal;
+    std::deque<Lucrare> m_coada;
+    quint64 m_trimise = 0; // jobs queued and jobs finished, to wait on
+    quint64 m_terminate = 0;
+    bool m_opreste = false;
+
+    // Owned by the writing thread.
+    std::unique_ptr<Arhiva> m_arhiva;
+    QHash<QUuid, qint64> m_iduri;
+    bool m_esuata = false;
+
+    bool m_deschisa = false;
+    QString m_mesajMutare;
+};

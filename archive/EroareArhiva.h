@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+class QSqlError;
+
+// The archive could not do what it was asked. The message is a Romanian sentence
+// without diacritics for the user; it names the archive file or folder and the reason,
+// never a person's data.
+class EroareArhiva : public std::runtime_error
+{
+public:
+    explicit EroareArhiva(const QString& mesaj);
+    QString mesaj() const;
+};
+
+// The reason behind an errno value, as the end of a sentence ("discul este plin").
+QString MotivErrno(int cod);
+
+// The reason behind a failed SQLite statement on the archive at cale, as the end of a
+// sentence. Only the engine's result code is used: its text may quote the data being
+// written. A failed read or write on a disk without free space is told as a full disk.
+QString MotivSql(const QSqlError& eroare, const QString& cale);
+
+// SQLite's primary result code of a failed statement (SQLITE_FULL is 13...), 0 when
+// the error did not come from the engine.
+int CodSqlite(const QSqlError& eroare);

@@ -1,0 +1,26 @@
+#include "archive/FisaArhivata.h"
+
+const QList<CampPersoana>& CampuriPersoana()
+{
+    static const QList<CampPersoana> campuri{
+        {"nume", &FisaArhivata::nume},
+        {"prenume", &FisaArhivata::prenume},
+        {"varsta", &FisaArhivata::varsta},
+        {"adresa", &FisaArhivata::adresa},
+        {"tip_handicap", &FisaArhivata::tipHandicap},
+        {"data_completarii", &FisaArhivata::dataCompletarii},
+        {"nume_completator", &FisaArhivata::numeCompletator},
+        {"functia_loc_munca", &FisaArhivata::functiaLocMunca},
+    };
+    return campuri;
+}
+
+QString TextStare(StareFisa stare)
+{
+    return stare == StareFisa::Salvata ? QStringLiteral("salvata") : QStringLiteral("neterminata");
+}
+
+QString TextTipEveniment(TipEveniment tip)
+{
+    return tip == TipEveniment::Tiparire ? QStringLiteral("tiparire") : QStringLiteral("salvare");
+}

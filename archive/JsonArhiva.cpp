@@ -1,0 +1,279 @@
+#include "archive/JsonArhiva.h"
+
+#include "archive/EroareArhiva.h"
+#include "questionnaire/TipulSectiune.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+const QString kFormat = QStringLiteral("velmora-arhiva");
+constexpr int kVersiuneFormat = 1;
+
+QString moment(const QDateTime& m)
+{
+    return m.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QJsonObject sectiuneInJson(const SectiuneArhivata& s)
+{
+    QJsonArray variante;
+    for (qint16 v : s.variante)
+        variante.append(v);
+    return {{"titlu", s.titlu},
+            {"punctata", s.punctata},
+            {"punctaj", s.punctaj},
+            {"punctaj_maxim", s.punctajMaxim},
+            {"procent", double(s.procent)},
+            {"intrebare_curenta", s.intrebareCurenta},
+            {"variante", variante}};
+}
+
+QJsonObject evenimentInJson(const EvenimentFisa& e)
+{
+    QJsonObject o{{"tip", TextTipEveniment(e.tip)}, {"moment", moment(e.moment)}};
+    if (e.tip == TipEveniment::Salvare)
+        o.insert("cale", e.cale);
+    else
+        o.insert("imprimanta", e.imprimanta);
+    return o;
+}
+
+// Where in a record the reader is, for the message when something there is wrong.
+class Loc
+{
+public:
+    Loc(int fisa, QString camp) : m_fisa(fisa), m_camp(std::move(camp)) {}
+    Loc camp(const QString& nume) const { return {m_fisa, m_camp.isEmpty() ? nume : m_camp + '.' + nume}; }
+    Loc element(qsizetype i) const { return {m_fisa, m_camp + QStringLiteral("[%1]").arg(i)}; }
+    [[noreturn]] void esec(const QString& motiv) const
+    {
+        if (m_fisa == 0)
+            throw EroareArhiva(QStringLiteral("Fisierul, campul '%1': %2.").arg(m_camp, motiv));
+        throw EroareArhiva(
+            QStringLiteral("Fisa %1 din fisier, campul '%2': %3.").arg(m_fisa).arg(m_camp, motiv));
+    }
+
+private:
+    int m_fisa;
+    QString m_camp;
+};
+
+QJsonValue membru(const QJsonObject& o, const QString& nume, const Loc& loc)
+{
+    const auto it = o.constFind(nume);
+    if (it == o.constEnd())
+        loc.camp(nume).esec(QStringLiteral("lipseste"));
+    return *it;
+}
+
+QString textDin(const QJsonValue& v, const Loc& loc)
+{
+    if (!v.isString())
+        loc.esec(QStringLiteral("trebuie sa fie un text"));
+    return v.toString();
+}
+
+bool booleanDin(const QJsonValue& v, const Loc& loc)
+{
+    if (!v.isBool())
+        loc.esec(QStringLiteral("trebuie sa fie true sau false"));
+    return v.toBool();
+}
+
+qint64 intregDin(const QJsonValue& v, const Loc& loc, qint64 minim, qint64 maxim)
+{
+    const double d = v.toDouble();
+    if (!v.isDouble() || d != std::trunc(d) || d < double(minim) || d > double(maxim))
+        loc.esec(QStringLiteral("trebuie sa fie un numar intreg intre %1 si %2").arg(minim).arg(maxim));
+    return qint64(d);
+}
+
+qint16 intreg16Din(const QJsonValue& v, const Loc& loc, qint64 minim = std::numeric_limits<qint16>::min(),
+                   qint64 maxim = std::numeric_limits<qint16>::max())
+{
+    return qint16(intregDin(v, loc, minim, maxim));
+}
+
+QJsonArray listaDin(const QJsonValue& v, const Loc& loc, qsizetype maxim)
+{
+    if (!v.isArray())
+        loc.esec(QStringLiteral("trebuie sa fie o lista"));
+    const QJsonArray a = v.toArray();
+    if (a.size() > maxim)
+        loc.esec(QStringLiteral("are mai mult de %1 elemente").arg(maxim));
+    return a;
+}
+
+QJsonObject obiectDin(const QJsonValue& v, const Loc& loc)
+{
+    if (!v.isObject())
+        loc.esec(QStringLiteral("trebuie sa fie un obiect"));
+    return v.toObject();
+}
+
+QDateTime momentDin(const QJsonValue& v, const Loc& loc)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?Z$"));
+    const QString text = textDin(v, loc);
+    const QDateTime m = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!forma.match(text).hasMatch() || !m.isValid())
+        loc.esec(QStringLiteral("trebuie sa fie un moment UTC de forma 2026-03-14T09:26:53.589Z"));
+    return m.toUTC();
+}
+
+SectiuneArhivata sectiuneDin(const QJsonValue& v, const Loc& loc)
+{
+    const QJsonObject o = obiectDin(v, loc);
+    SectiuneArhivata s;
+    s.titlu = textDin(membru(o, "titlu", loc), loc.camp("titlu"));
+    s.punctata = booleanDin(membru(o, "punctata", loc), loc.camp("punctata"));
+    s.punctaj = intreg16Din(membru(o, "punctaj", loc), loc.camp("punctaj"));
+    s.punctajMaxim = intreg16Din(membru(o, "punctaj_maxim", loc), loc.camp("punctaj_maxim"));
+    const QJsonValue procent = membru(o, "procent", loc);
+    s.procent = float(procent.toDouble());
+    if (!procent.isDouble() || !std::isfinite(s.procent))
+        loc.camp("procent").esec(QStringLiteral("trebuie sa fie un numar"));
+    s.intrebareCurenta =
+        intreg16Din(membru(o, "intrebare_curenta", loc), loc.camp("intrebare_curenta"), 0, kMaxIntrebari);
+    const Loc locVariante = loc.camp("variante");
+    const QJsonArray variante = listaDin(membru(o, "variante", loc), locVariante, kMaxIntrebari);
+    for (qsizetype i = 0; i < variante.size(); ++i)
+        s.variante.append(intreg16Din(variante[i], locVariante.element(i), 0, kMaxVariante - 1));
+    return s;
+}
+
+EvenimentFisa evenimentDin(const QJsonValue& v, const Loc& loc)
+{
+    const QJsonObject o = obiectDin(v, loc);
+    EvenimentFisa e;
+    const QString tip = textDin(membru(o, "tip", loc), loc.camp("tip"));
+    if (tip == TextTipEveniment(TipEveniment::Salvare)) {
+        e.tip = TipEveniment::Salvare;
+        e.cale = textDin(membru(o, "cale", loc), loc.camp("cale"));
+    } else if (tip == TextTipEveniment(TipEveniment::Tiparire)) {
+        e.tip = TipEveniment::Tiparire;
+        e.imprimanta = textDin(membru(o, "imprimanta", loc), loc.camp("imprimanta"));
+    } else {
+        loc.camp("tip").esec(QStringLiteral("trebuie sa fie \"salvare\" sau \"tiparire\""));
+    }
+    e.moment = momentDin(membru(o, "moment", loc), loc.camp("moment"));
+    return e;
+}
+
+void persoanaDin(const QJsonValue& v, const Loc& loc, FisaArhivata& f)
+{
+    const QJsonObject o = obiectDin(v, loc);
+    for (const CampPersoana& camp : CampuriPersoana()) {
+        const QString nume = QString::fromLatin1(camp.nume);
+        f.*camp.camp = textDin(membru(o, nume, loc), loc.camp(nume));
+    }
+}
+
+FisaArhivata fisaDin(const QJsonValue& v, int nr)
+{
+    const Loc loc(nr, QString());
+    if (!v.isObject())
+        throw EroareArhiva(QStringLiteral("Fisa %1 din fisier nu este un obiect JSON.").arg(nr));
+    const QJsonObject o = v.toObject();
+    FisaArhivata f;
+    f.id = intregDin(membru(o, "id", loc), loc.camp("id"), 1, qint64(1) << 53);
+    f.uid = QUuid::fromString(textDin(membru(o, "uid", loc), loc.camp("uid")));
+    if (f.uid.isNull())
+        loc.camp("uid").esec(QStringLiteral("trebuie sa fie un identificator UUID"));
+    f.creata = momentDin(membru(o, "creata", loc), loc.camp("creata"));
+    f.modificata = momentDin(membru(o, "modificata", loc), loc.camp("modificata"));
+    const QString stare = textDin(membru(o, "stare", loc), loc.camp("stare"));
+    if (stare != TextStare(StareFisa::Neterminata) && stare != TextStare(StareFisa::Salvata))
+        loc.camp("stare").esec(QStringLiteral("trebuie sa fie \"neterminata\" sau \"salvata\""));
+    f.stare = stare == TextStare(StareFisa::Salvata) ? StareFisa::Salvata : StareFisa::Neterminata;
+    f.inchisa = booleanDin(membru(o, "inchisa", loc), loc.camp("inchisa"));
+    persoanaDin(membru(o, "persoana", loc), loc.camp("persoana"), f);
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    f.sha256Chestionar = textDin(membru(o, "chestionar_sha256", loc), loc.camp("chestionar_sha256"));
+    if (!hex.match(f.sha256Chestionar).hasMatch())
+        loc.camp("chestionar_sha256").esec(QStringLiteral("trebuie sa aiba 64 de cifre hexazecimale mici"));
+    f.sectiuneCurenta =
+        intreg16Din(membru(o, "sectiune_curenta", loc), loc.camp("sectiune_curenta"), 0, kMaxSectiuni - 1);
+    f.intrebareCurenta =
+        intreg16Din(membru(o, "intrebare_curenta", loc), loc.camp("intrebare_curenta"), 0, kMaxIntrebari);
+    const Loc locSectiuni = loc.camp("sectiuni");
+    const QJsonArray sectiuni = listaDin(membru(o, "sectiuni", loc), locSectiuni, kMaxSectiuni);
+    for (qsizetype i = 0; i < sectiuni.size(); ++i)
+        f.sectiuni.append(sectiuneDin(sectiuni[i], locSectiuni.element(i)));
+    const Loc locEvenimente = loc.camp("evenimente");
+    const QJsonArray evenimente =
+        listaDin(membru(o, "evenimente", loc), locEvenimente, std::numeric_limits<int>::max());
+    for (qsizetype i = 0; i < evenimente.size(); ++i)
+        f.evenimente.append(evenimentDin(evenimente[i], locEvenimente.element(i)));
+    return f;
+}
+
+} // namespace
+
+QJsonObject FisaInJson(const FisaArhivata& f)
+{
+    QJsonObject persoana;
+    for (const CampPersoana& camp : CampuriPersoana())
+        persoana.insert(QString::fromLatin1(camp.nume), f.*camp.camp);
+    QJsonArray sectiuni;
+    for (const SectiuneArhivata& s : f.sectiuni)
+        sectiuni.append(sectiuneInJson(s));
+    QJsonArray evenimente;
+    for (const EvenimentFisa& e : f.evenimente)
+        evenimente.append(evenimentInJson(e));
+    return {{"id", f.id},
+            {"uid", f.uid.toString(QUuid::WithoutBraces)},
+            {"creata", moment(f.creata)},
+            {"modificata", moment(f.modificata)},
+            {"stare", TextStare(f.stare)},
+            {"inchisa", f.inchisa},
+            {"persoana", persoana},
+            {"chestionar_sha256", f.sha256Chestionar},
+            {"sectiune_curenta", f.sectiuneCurenta},
+            {"intrebare_curenta", f.intrebareCurenta},
+            {"sectiuni", sectiuni},
+            {"evenimente", evenimente}};
+}
+
+QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise)
+{
+    QJsonArray lista;
+    for (const FisaArhivata& f : fise)
+        lista.append(FisaInJson(f));
+    const QJsonObject radacina{{"format", kFormat}, {"versiune", kVersiuneFormat}, {"fise", lista}};
+    return QJsonDocument(radacina).toJson(QJsonDocument::Indented);
+}
+
+QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti)
+{
+    QJsonParseError eroare{};
+    const QJsonDocument doc = QJsonDocument::fromJson(octeti, &eroare);
+    if (eroare.error != QJsonParseError::NoError)
+        throw EroareArhiva(QStringLiteral("Fisierul nu este JSON valid: %1 (la octetul %2).")
+                               .arg(eroare.errorString())
+                               .arg(eroare.offset));
+    const Loc loc(0, QString());
+    if (!doc.isObject())
+        throw EroareArhiva(QStringLiteral("Fisierul nu este un export al arhivei Velmora."));
+    const QJsonObject o = doc.object();
+    if (o.value("format") != kFormat)
+        throw EroareArhiva(
+            QStringLiteral("Fisierul nu este un export al arhivei Velmora (campul 'format')."));
+    if (intregDin(membru(o, "versiune", loc), loc.camp("versiune"), 1, std::numeric_limits<int>::max()) >
+        kVersiuneFormat)
+        throw EroareArhiva(QStringLiteral("Fisierul a fost facut de o versiune mai noua a programului."));
+    const QJsonArray lista =
+        listaDin(membru(o, "fise", loc), loc.camp("fise"), std::numeric_limits<int>::max());
+    QList<FisaArhivata> fise;
+    fise.reserve(lista.size());
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        fise.append(fisaDin(lista[i], int(i + 1)));
+    return fise;
+}

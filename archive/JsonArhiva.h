@@ -1,0 +1,26 @@
+#pragma once
+
+#include "archive/FisaArhivata.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+
+// The archive's exchange format, used by velmora-arhiva's export, import and show:
+//   {"format": "velmora-arhiva", "versiune": 1, "fise": [FISA, ...]}
+// FISA: {"id", "uid", "creata", "modificata", "stare", "inchisa",
+//        "persoana": {"nume", "prenume", "varsta", "adresa", "tip_handicap",
+//                     "data_completarii", "nume_completator", "functia_loc_munca"},
+//        "chestionar_sha256", "sectiune_curenta", "intrebare_curenta",
+//        "sectiuni": [{"titlu", "punctata", "punctaj", "punctaj_maxim", "procent",
+//                      "intrebare_curenta", "variante": [0, 2, ...]}],
+//        "evenimente": [{"tip": "salvare", "moment", "cale"} |
+//                       {"tip": "tiparire", "moment", "imprimanta"}]}
+// Times are ISO 8601 in UTC with milliseconds, as in the archive's columns.
+
+QJsonObject FisaInJson(const FisaArhivata& fisa);
+QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise);
+
+// Reads an export from its bytes, whatever they hold. Throws EroareArhiva naming the
+// record (counted from 1) and the field that is wrong, never the data in it.
+QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti);

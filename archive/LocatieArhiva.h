@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Where the archive lives and how its folder and file are made private: they hold
+// health data about children, so only their owner may read them.
+
+// $VELMORA_ARHIVA when set, else arhiva.sqlite in the user's data folder
+// ($XDG_DATA_HOME/velmora, normally ~/.local/share/velmora). Throws EroareArhiva
+// when the system names no data folder.
+QString CaleImplicitaArhiva();
+
+// Creates the archive's folder and every missing parent, each with mode 0700, and
+// tightens the folder itself to 0700 when it is the program's own data folder.
+// Throws EroareArhiva naming the folder and the reason.
+void PregatesteFolderArhiva(const QString& folder, bool folderulProgramului);
+
+// Creates the archive file empty with mode 0600 when it is missing, and takes the
+// rights of group and others away from the file and its journal files when they have
+// them. Throws EroareArhiva naming the file and the reason.
+void PregatesteFisierArhiva(const QString& cale);

@@ -1,0 +1,150 @@
+#include "archive/SchemaArhiva.h"
+
+#include "archive/EroareArhiva.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <functional>
+
+namespace
+{
+
+const char* const kSchema1[] = {
+    R"(CREATE TABLE fise (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        uid TEXT NOT NULL UNIQUE,
+        creata TEXT NOT NULL,
+        modificata TEXT NOT NULL,
+        stare TEXT NOT NULL CHECK (stare IN ('neterminata', 'salvata')),
+        inchisa INTEGER NOT NULL CHECK (inchisa IN (0, 1)),
+        nume TEXT NOT NULL,
+        prenume TEXT NOT NULL,
+        varsta TEXT NOT NULL,
+        adresa TEXT NOT NULL,
+        tip_handicap TEXT NOT NULL,
+        data_completarii TEXT NOT NULL,
+        nume_completator TEXT NOT NULL,
+        functia_loc_munca TEXT NOT NULL,
+        chestionar_sha256 TEXT NOT NULL,
+        sectiune_curenta INTEGER NOT NULL,
+        intrebare_curenta INTEGER NOT NULL))",
+    R"(CREATE TABLE sectiuni (
+        fisa_id INTEGER NOT NULL REFERENCES fise (id) ON DELETE CASCADE,
+        nr INTEGER NOT NULL,
+        titlu TEXT NOT NULL,
+        nr_intrebari INTEGER NOT NULL,
+        punctata INTEGER NOT NULL CHECK (punctata IN (0, 1)),
+        punctaj INTEGER NOT NULL,
+        punctaj_maxim INTEGER NOT NULL,
+        procent REAL NOT NULL,
+        intrebare_curenta INTEGER NOT NULL,
+        PRIMARY KEY (fisa_id, nr)))",
+    R"(CREATE TABLE raspunsuri (
+        fisa_id INTEGER NOT NULL,
+        sectiune INTEGER NOT NULL,
+        intrebare INTEGER NOT NULL,
+        varianta INTEGER NOT NULL,
+        PRIMARY KEY (fisa_id, sectiune, intrebare),
+        FOREIGN KEY (fisa_id, sectiune) REFERENCES sectiuni (fisa_id, nr) ON DELETE CASCADE))",
+    R"(CREATE TABLE evenimente (
+        fisa_id INTEGER NOT NULL REFERENCES fise (id) ON DELETE CASCADE,
+        nr INTEGER NOT NULL,
+        tip TEXT NOT NULL CHECK (tip IN ('salvare', 'tiparire')),
+        moment TEXT NOT NULL,
+        cale TEXT NOT NULL,
+        imprimanta TEXT NOT NULL,
+        PRIMARY KEY (fisa_id, nr)))",
+    "CREATE INDEX fise_modificata ON fise (modificata)",
+    "CREATE INDEX fise_persoana ON fise (nume, prenume)",
+    "CREATE INDEX fise_neterminate ON fise (chestionar_sha256, stare, inchisa)",
+};
+
+void executa(QSqlDatabase& bd, const QString& sql, const QString& cale)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(sql))
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
+                               .arg(cale, MotivSql(q.lastError(), cale)));
+}
+
+void pasul1(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema1)
+        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, QStringLiteral("PRAGMA application_id = %1").arg(kIdAplicatie), cale);
+}
+
+// pasi[v] takes an archive from version v to v + 1.
+const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1};
+
+int citesteIntreg(QSqlDatabase& bd, const QString& sql)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(sql) || !q.next())
+        throw q.lastError();
+    return q.value(0).toInt();
+}
+
+} // namespace
+
+void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire)
+{
+    QStringList pragme{QStringLiteral("PRAGMA foreign_keys = ON"),
+                       QStringLiteral("PRAGMA secure_delete = ON"),
+                       QStringLiteral("PRAGMA synchronous = FULL")};
+    // Changing the journal mode writes to the file, so a reader leaves it to writers.
+    if (!doarCitire)
+        pragme.prepend(QStringLiteral("PRAGMA journal_mode = WAL"));
+    for (const QString& sql : pragme)
+        executa(bd, sql, bd.databaseName());
+}
+
+void MigreazaArhiva(QSqlDatabase& bd, const QString& cale)
+{
+    // IMMEDIATE takes the write lock at once, so two copies starting together wait for
+    // each other here instead of both creating the tables.
+    executa(bd, QStringLiteral("BEGIN IMMEDIATE"), cale);
+    try {
+        int versiune = 0;
+        try {
+            versiune = citesteIntreg(bd, QStringLiteral("PRAGMA user_version"));
+        } catch (const QSqlError& e) {
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(cale, MotivSql(e, cale)));
+        }
+        if (versiune > kVersiuneSchema)
+            throw EroareArhiva(MesajVersiuneNoua(cale));
+        for (int v = versiune; v < kVersiuneSchema; ++v)
+            kPasi[v](bd, cale);
+        if (versiune != kVersiuneSchema)
+            executa(bd, QStringLiteral("PRAGMA user_version = %1").arg(kVersiuneSchema), cale);
+        executa(bd, QStringLiteral("COMMIT"), cale);
+    } catch (...) {
+        QSqlQuery(bd).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+QString MesajVersiuneNoua(const QString& cale)
+{
+    return QStringLiteral("Arhiva '%1' a fost facuta de o versiune mai noua a programului; aceasta "
+                          "versiune nu o poate folosi si nu o modifica.")
+        .arg(cale);
+}
+
+AntetArhiva CitesteAntet(QSqlDatabase& bd)
+{
+    AntetArhiva antet;
+    antet.versiune = citesteIntreg(bd, QStringLiteral("PRAGMA user_version"));
+    antet.idAplicatie = citesteIntreg(bd, QStringLiteral("PRAGMA application_id"));
+    antet.areTabele = citesteIntreg(bd, QStringLiteral("SELECT count(*) FROM sqlite_master")) > 0;
+    return antet;
+}
+
+QString VerificaIntegritatea(QSqlDatabase& bd)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
+        throw q.lastError();
+    return q.value(0).toString();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+// The archive's tables and their versions. Every statement that only SQLite
+// understands (pragmas, the row id tables) is in this unit.
+//
+// The tables, so that a window can list, filter and chart without decoding anything:
+//   fise        one row per evaluation: person texts, questionnaire, status, position
+//   sectiuni    one row per section of an evaluation: title, scored, results
+//   raspunsuri  one row per question of a section: the chosen variant
+//   evenimente  one row per save (sheet path) or print (printer), in order
+// Times are ISO 8601 text in UTC with milliseconds ("2026-03-14T09:26:53.589Z"),
+// which sorts as it reads.
+
+// The version this program writes, kept in PRAGMA user_version.
+constexpr int kVersiuneSchema = 1;
+
+// Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
+constexpr int kIdAplicatie = 0x564C4D41;
+
+// The settings every connection needs: WAL journal, full sync at each commit, foreign
+// keys, deleted data overwritten. Throws EroareArhiva.
+void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire);
+
+// Brings an archive of an older version (0: a new, empty file) up to kVersiuneSchema,
+// one step per version, in one transaction with the version change. Another copy of
+// the program may be doing the same at the same time. Throws EroareArhiva.
+void MigreazaArhiva(QSqlDatabase& bd, const QString& cale);
+
+// Why an archive of a newer version is left alone.
+QString MesajVersiuneNoua(const QString& cale);
+
+// PRAGMA user_version and application_id, and whether the file holds any table.
+struct AntetArhiva {
+    int versiune = 0;
+    int idAplicatie = 0;
+    bool areTabele = false;
+};
+// Throws the QSqlError of the first failed statement.
+AntetArhiva CitesteAntet(QSqlDatabase& bd);
+
+// The first line of PRAGMA quick_check ("ok" for a sound file). Throws the QSqlError
+// of a failed statement.
+QString VerificaIntegritatea(QSqlDatabase& bd);

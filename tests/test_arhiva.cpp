@@ -1,0 +1,842 @@
+#include "FiseArhiva.h"
+#include "archive/Arhiva.h"
+#include "archive/ArhivaInFundal.h"
+#include "archive/EroareArhiva.h"
+#include "archive/JsonArhiva.h"
+#include "archive/LocatieArhiva.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+using FiseArhiva::Completa;
+
+int Drepturi(const QString& cale)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+QByteArray Continut(const QString& cale)
+{
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<lipsa>");
+}
+
+void Scrie(const QString& cale, const QByteArray& octeti)
+{
+    QFile f(cale);
+    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(cale));
+    QCOMPARE(f.write(octeti), octeti.size());
+}
+
+// Runs SQL on the file through a connection of the test's own, outside the archive.
+QVariant Sql(const QString& cale, const QString& sql)
+{
+    QVariant rezultat;
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
+        bd.setDatabaseName(cale);
+        if (bd.open()) {
+            QSqlQuery q(bd);
+            if (q.exec(sql) && q.next())
+                rezultat = q.value(0);
+        }
+        bd.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test"));
+    return rezultat;
+}
+
+QString MesajDeschidere(const QString& cale, const OptiuniArhiva& optiuni)
+{
+    try {
+        Arhiva arhiva(cale, optiuni);
+    } catch (const EroareArhiva& e) {
+        return e.mesaj();
+    }
+    return QStringLiteral("<s-a deschis>");
+}
+
+// A small tmpfs mounted over a temporary folder, for real full and read-only disks.
+// Mounting needs root (the tests run as root); elsewhere the cases that need it skip.
+class DiscMic
+{
+public:
+    explicit DiscMic(const QString& optiuni)
+    {
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), optiuni,
+                     QStringLiteral("velmora-test"), m_dir.path()});
+        m_montat =
+            mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        m_eroare = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+    }
+    ~DiscMic()
+    {
+        if (m_montat)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_dir.path()});
+    }
+    bool montat() const { return m_montat; }
+    QString eroare() const { return m_eroare; }
+    QString cale(const QString& nume) const { return m_dir.filePath(nume); }
+
+    // Fills every free block with one file; true when the disk ended full.
+    bool umple()
+    {
+        QFile f(cale(QStringLiteral("umplutura")));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+            return false;
+        const QByteArray bloc(4096, 'x');
+        while (f.write(bloc) == bloc.size() && f.flush()) {
+        }
+        return f.error() != QFileDevice::NoError;
+    }
+    void elibereaza() { QFile::remove(cale(QStringLiteral("umplutura"))); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_montat = false;
+    QString m_eroare;
+};
+
+#define CERE_DISC(disc)                                                                                      \
+    if (!(disc).montat())                                                                                    \
+    QSKIP(qPrintable(QStringLiteral("un tmpfs nu poate fi montat aici: ") + (disc).eroare()))
+
+struct RezultatProgram {
+    int cod = -1;
+    QByteArray iesire;
+    QByteArray erori;
+};
+
+RezultatProgram Ruleaza(const QString& program, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(program, argumente);
+    RezultatProgram r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.cod = p.exitCode();
+    r.iesire = p.readAllStandardOutput();
+    r.erori = p.readAllStandardError();
+    return r;
+}
+
+RezultatProgram Unealta(const QString& arhiva, const QStringList& argumente)
+{
+    return Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+                   QStringList{QStringLiteral("--db"), arhiva} + argumente);
+}
+
+// The archive's records without what another archive may number differently.
+FisaArhivata FaraId(FisaArhivata f)
+{
+    f.id = 0;
+    f.uid = QUuid();
+    return f;
+}
+
+// An evaluation among others: its questionnaire ("x" or "y"), status, whether it was
+// closed, and when it last changed (minutes after it was begun).
+struct DateFisa {
+    QByteArray chestionar;
+    StareFisa stare;
+    bool inchisa;
+    int minute;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<DateFisa>)
+
+class TestArhiva : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString cale(const QString& nume) const { return m_dir->filePath(nume); }
+    QString arhivaCu(const QList<FisaArhivata>& fise);
+
+private slots:
+    void init();
+
+    void locatiaSiDrepturile();
+    void arhivaNouaEsteWalCuVersiune();
+    void scrieSiCitesteFisaIntreaga();
+    void rescrieFisaCuMaiPutineRanduri();
+    void ultimaNeterminata_data();
+    void ultimaNeterminata();
+
+    void inFundalScrieInOrdineSiGoleste();
+    void inFundalDiscPlinApoiRefacut();
+
+    void folderNeinfiintabil_data();
+    void folderNeinfiintabil();
+    void scriereEsuataPeDiscPlinApoiRecuperata();
+    void arhivaDeteriorataMutataDeoparte_data();
+    void arhivaDeteriorataMutataDeoparte();
+    void versiuneMaiNouaLasataNeatinsa();
+    void douaProgrameOArhiva();
+
+    void jsonGresit_data();
+    void jsonGresit();
+    void importGresitNuSchimbaNimic_data();
+    void importGresitNuSchimbaNimic();
+    void importPeDiscPlinNuSchimbaNimic();
+    void exportApoiImportAceleasiFise();
+    void unealta_data();
+    void unealta();
+};
+
+void TestArhiva::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    qunsetenv("VELMORA_ARHIVA");
+}
+
+QString TestArhiva::arhivaCu(const QList<FisaArhivata>& fise)
+{
+    const QString c = cale(QStringLiteral("sursa/arhiva.sqlite"));
+    Arhiva arhiva(c, OptiuniArhiva::Scriere());
+    for (FisaArhivata f : fise)
+        arhiva.scrie(f);
+    return c;
+}
+
+void TestArhiva::locatiaSiDrepturile()
+{
+    const QString date = cale(QStringLiteral("date"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(date));
+    const QString implicita = date + QStringLiteral("/velmora/arhiva.sqlite");
+    QCOMPARE(CaleImplicitaArhiva(), implicita);
+    qputenv("VELMORA_ARHIVA", QFile::encodeName(cale(QStringLiteral("alta.sqlite"))));
+    QCOMPARE(CaleImplicitaArhiva(), cale(QStringLiteral("alta.sqlite")));
+    qunsetenv("VELMORA_ARHIVA");
+
+    {
+        Arhiva arhiva(CaleImplicitaArhiva(), OptiuniArhiva::Program());
+        FisaArhivata f = Completa();
+        arhiva.scrie(f);
+        QCOMPARE(Drepturi(date + QStringLiteral("/velmora")), 0700);
+        QCOMPARE(Drepturi(implicita), 0600);
+        QCOMPARE(Drepturi(implicita + QStringLiteral("-wal")), 0600);
+        QCOMPARE(Drepturi(implicita + QStringLiteral("-shm")), 0600);
+    }
+    // A folder and file left open to others by an earlier copy or by hand are closed again.
+    QVERIFY(::chmod(QFile::encodeName(date + QStringLiteral("/velmora")).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(implicita).constData(), 0644) == 0);
+    Arhiva arhiva(implicita, OptiuniArhiva::Program());
+    QCOMPARE(Drepturi(date + QStringLiteral("/velmora")), 0700);
+    QCOMPARE(Drepturi(implicita), 0600);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+void TestArhiva::arhivaNouaEsteWalCuVersiune()
+{
+    const QString c = cale(QStringLiteral("a/b/arhiva.sqlite"));
+    {
+        Arhiva arhiva(c, OptiuniArhiva::Scriere());
+    }
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA application_id")).toInt(), 0x564C4D41);
+    // Opening it again changes nothing.
+    {
+        Arhiva arhiva(c, OptiuniArhiva::Program());
+    }
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+}
+
+void TestArhiva::scrieSiCitesteFisaIntreaga()
+{
+    const QString c = cale(QStringLiteral("arhiva.sqlite"));
+    FisaArhivata f = Completa();
+    {
+        Arhiva arhiva(c, OptiuniArhiva::Program());
+        arhiva.scrie(f);
+        QCOMPARE(f.id, 1);
+        QCOMPARE(arhiva.citeste(f.id), f);
+
+        FiseArhiva::Pas(f, 7);
+        f.sectiuni[6].punctata = true;
+        f.sectiuni[6].procent = 200.0f / 3.0f;
+        f.stare = StareFisa::Salvata;
+        f.inchisa = true;
+        f.evenimente.append({TipEveniment::Salvare, f.modificata, QStringLiteral("/tmp/a.rtf"), {}});
+        arhiva.scrie(f);
+        QCOMPARE(f.id, 1);
+    }
+    // Another connection, as after a restart, reads the last write whole.
+    Arhiva dupa(c, OptiuniArhiva::Citire());
+    QCOMPARE(dupa.iduri(), QList<qint64>{1});
+    const std::optional<FisaArhivata> citita = dupa.citeste(1);
+    QVERIFY(citita);
+    QCOMPARE(*citita, f);
+    QCOMPARE(citita->sectiuni[6].procent, 200.0f / 3.0f);
+    QCOMPARE(citita->adresa, Completa().adresa);
+    QVERIFY(!dupa.citeste(2));
+    // The rows a window lists and charts, without decoding anything.
+    QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM raspunsuri WHERE fisa_id = 1")).toInt(), 8 * 21);
+    QCOMPARE(Sql(c, QStringLiteral("SELECT procent FROM sectiuni WHERE fisa_id = 1 AND nr = 6")).toDouble(),
+             double(200.0f / 3.0f));
+    QCOMPARE(Sql(c, QStringLiteral("SELECT cale FROM evenimente WHERE fisa_id = 1 AND nr = 2")).toString(),
+             QStringLiteral("/tmp/a.rtf"));
+}
+
+void TestArhiva::rescrieFisaCuMaiPutineRanduri()
+{
+    const QString c = cale(QStringLiteral("arhiva.sqlite"));
+    Arhiva arhiva(c, OptiuniArhiva::Scriere());
+    FisaArhivata f = Completa();
+    arhiva.scrie(f);
+    f.sectiuni.resize(3);
+    f.sectiuni[1].variante.resize(4);
+    f.evenimente.resize(1);
+    arhiva.scrie(f);
+    QCOMPARE(arhiva.citeste(f.id), f);
+    QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM raspunsuri")).toInt(), 21 + 4 + 21);
+}
+
+void TestArhiva::ultimaNeterminata_data()
+{
+    using Fisa = DateFisa;
+    QTest::addColumn<QList<Fisa>>("fise");
+    QTest::addColumn<int>("aleasa"); // index in fise, -1 for none
+    const auto N = StareFisa::Neterminata;
+    const auto S = StareFisa::Salvata;
+    QTest::newRow("arhiva goala") << QList<Fisa>{} << -1;
+    QTest::newRow("alt chestionar") << QList<Fisa>{{"y", N, false, 5}} << -1;
+    QTest::newRow("salvata") << QList<Fisa>{{"x", S, false, 5}} << -1;
+    QTest::newRow("inchisa") << QList<Fisa>{{"x", N, true, 5}} << -1;
+    QTest::newRow("cea mai recenta") << QList<Fisa>{{"x", N, false, 5},
+                                                    {"x", N, false, 9},
+                                                    {"x", N, false, 7}}
+                                     << 1;
+    QTest::newRow("mai noi dar de alt fel")
+        << QList<Fisa>{{"x", N, false, 1}, {"y", N, false, 9}, {"x", S, false, 8}, {"x", N, true, 7}} << 0;
+}
+
+void TestArhiva::ultimaNeterminata()
+{
+    using Fisa = DateFisa;
+    QFETCH(QList<Fisa>, fise);
+    QFETCH(int, aleasa);
+    Arhiva arhiva(cale(QStringLiteral("arhiva.sqlite")), OptiuniArhiva::Scriere());
+    QList<qint64> iduri;
+    for (const Fisa& d : fise) {
+        FisaArhivata f = Completa();
+        f.sha256Chestionar = FiseArhiva::Sha256(d.chestionar);
+        f.stare = d.stare;
+        f.inchisa = d.inchisa;
+        f.modificata = f.creata.addSecs(60 * d.minute);
+        arhiva.scrie(f);
+        iduri.append(f.id);
+    }
+    const std::optional<FisaArhivata> gasita = arhiva.ultimaNeterminata(FiseArhiva::Sha256("x"));
+    QCOMPARE(gasita.has_value(), aleasa >= 0);
+    if (gasita)
+        QCOMPARE(gasita->id, iduri[aleasa]);
+}
+
+void TestArhiva::inFundalScrieInOrdineSiGoleste()
+{
+    const QString c = cale(QStringLiteral("arhiva.sqlite"));
+    FisaArhivata a = Completa(QStringLiteral("A"));
+    FisaArhivata b = Completa(QStringLiteral("B"));
+    {
+        ArhivaInFundal fundal;
+        fundal.deschide(c, OptiuniArhiva::Program());
+        for (int pas = 0; pas < 60; ++pas) {
+            FiseArhiva::Pas(pas % 2 ? a : b, pas);
+            fundal.scrie(pas % 2 ? a : b);
+        }
+        a.inchisa = true;
+        fundal.scrie(a);
+        // Closing the program writes what is still queued before it ends.
+    }
+    Arhiva arhiva(c, OptiuniArhiva::Citire());
+    const QList<FisaArhivata> fise = arhiva.toate();
+    QCOMPARE(fise.size(), 2);
+    const bool aPrima = fise[0].uid == a.uid;
+    QCOMPARE(FaraId(fise[aPrima ? 0 : 1]), FaraId(a));
+    QCOMPARE(FaraId(fise[aPrima ? 1 : 0]), FaraId(b));
+}
+
+void TestArhiva::inFundalDiscPlinApoiRefacut()
+{
+    DiscMic disc(QStringLiteral("size=512k"));
+    CERE_DISC(disc);
+    const QString c = disc.cale(QStringLiteral("arhiva.sqlite"));
+    ArhivaInFundal fundal;
+    fundal.deschide(c, OptiuniArhiva::Program());
+    QSignalSpy esecuri(&fundal, &ArhivaInFundal::scriereEsuata);
+    QSignalSpy refaceri(&fundal, &ArhivaInFundal::scriereRefacuta);
+    FisaArhivata f = Completa();
+    fundal.scrie(f);
+    fundal.goleste();
+    QVERIFY(disc.umple());
+    for (int pas = 0; pas < 30; ++pas) {
+        FiseArhiva::Pas(f, pas);
+        f.adresa += QString(300, QChar('y'));
+        fundal.scrie(f);
+        fundal.goleste();
+    }
+    // Told once, not at every step.
+    QCOMPARE(esecuri.size(), 1);
+    QVERIFY(esecuri[0][0].toString().contains(QLatin1String("discul este plin")));
+    QCOMPARE(refaceri.size(), 0);
+    disc.elibereaza();
+    FiseArhiva::Pas(f, 31);
+    fundal.scrie(f);
+    fundal.goleste();
+    QCOMPARE(refaceri.size(), 1);
+    fundal.executa([&](Arhiva& arhiva) {
+        const QList<FisaArhivata> fise = arhiva.toate();
+        QCOMPARE(fise.size(), 1);
+        QCOMPARE(FaraId(fise[0]), FaraId(f));
+    });
+}
+
+void TestArhiva::folderNeinfiintabil_data()
+{
+    QTest::addColumn<QString>("disc"); // mount options of a tmpfs, empty for none
+    QTest::addColumn<QString>("motiv");
+    QTest::newRow("fisier in locul folderului") << QString() << "in locul unui folder exista un fisier";
+    QTest::newRow("disc doar pentru citire") << "ro,size=1m"
+                                             << "discul este protejat la scriere";
+    QTest::newRow("disc plin") << "size=64k"
+                               << "discul este plin";
+}
+
+void TestArhiva::folderNeinfiintabil()
+{
+    QFETCH(QString, disc);
+    QFETCH(QString, motiv);
+    std::unique_ptr<DiscMic> mic;
+    QString radacina = cale(QStringLiteral("date"));
+    if (disc.isEmpty()) {
+        Scrie(radacina, "nu sunt un folder");
+    } else {
+        mic = std::make_unique<DiscMic>(disc);
+        CERE_DISC(*mic);
+        radacina = mic->cale(QStringLiteral("date"));
+        if (disc.contains(QLatin1String("size=64k"))) {
+            QDir().mkpath(radacina + QStringLiteral("/velmora"));
+            QVERIFY(mic->umple());
+        }
+    }
+    const QString c = radacina + QStringLiteral("/velmora/arhiva.sqlite");
+    const QString mesaj = MesajDeschidere(c, OptiuniArhiva::Program());
+    QVERIFY2(mesaj.contains(motiv), qPrintable(mesaj));
+    QVERIFY2(mesaj.contains(radacina + QStringLiteral("/velmora")), qPrintable(mesaj));
+    // Failing is not success in disguise: nothing half-made is left to be taken for an archive.
+    if (disc.isEmpty())
+        QCOMPARE(Continut(radacina), QByteArray("nu sunt un folder"));
+}
+
+void TestArhiva::scriereEsuataPeDiscPlinApoiRecuperata()
+{
+    DiscMic disc(QStringLiteral("size=512k"));
+    CERE_DISC(disc);
+    const QString c = disc.cale(QStringLiteral("arhiva.sqlite"));
+    FisaArhivata f = Completa();
+    FisaArhivata scrisa;
+    {
+        Arhiva arhiva(c, OptiuniArhiva::Program());
+        arhiva.scrie(f);
+        scrisa = f;
+        QVERIFY(disc.umple());
+        // Steps go on in memory while the disk is full; each write fails and says why.
+        int esecuri = 0;
+        for (int pas = 0; pas < 40; ++pas) {
+            FiseArhiva::Pas(f, pas);
+            f.nume += QString(200, QChar('x'));
+            try {
+                arhiva.scrie(f);
+                scrisa = f;
+            } catch (const EroareArhiva& e) {
+                ++esecuri;
+                QVERIFY2(e.mesaj().contains(QLatin1String("discul este plin")), qPrintable(e.mesaj()));
+                QVERIFY2(e.mesaj().contains(c), qPrintable(e.mesaj()));
+                QVERIFY2(!e.mesaj().contains(QStringLiteral("Ștefănescu")), qPrintable(e.mesaj()));
+            }
+        }
+        QVERIFY(esecuri > 0);
+        // What the archive holds is the last write that succeeded, whole.
+        QCOMPARE(arhiva.citeste(f.id), scrisa);
+        disc.elibereaza();
+        FiseArhiva::Pas(f, 41);
+        arhiva.scrie(f);
+    }
+    Arhiva dupa(c, OptiuniArhiva::Citire());
+    QCOMPARE(dupa.citeste(f.id), f);
+}
+
+void TestArhiva::arhivaDeteriorataMutataDeoparte_data()
+{
+    QTest::addColumn<QString>("fel");
+    QTest::newRow("gunoi") << "gunoi";
+    QTest::newRow("trunchiata la jumatate") << "jumatate";
+    QTest::newRow("trunchiata in antet") << "antet";
+    QTest::newRow("baza altui program") << "alt program";
+}
+
+void TestArhiva::arhivaDeteriorataMutataDeoparte()
+{
+    QFETCH(QString, fel);
+    const QString c = cale(QStringLiteral("arhiva.sqlite"));
+    if (fel == QLatin1String("gunoi")) {
+        QByteArray gunoi(65536, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(gunoi.data()), gunoi.size() / 4);
+        Scrie(c, gunoi);
+    } else if (fel == QLatin1String("alt program")) {
+        Sql(c, QStringLiteral("CREATE TABLE note (text TEXT)"));
+    } else {
+        QList<FisaArhivata> fise;
+        for (int i = 0; i < 30; ++i)
+            fise.append(Completa(QStringLiteral("Nume%1").arg(i)));
+        const QString sursa = arhivaCu(fise);
+        QByteArray octeti = Continut(sursa);
+        QVERIFY(octeti.size() > 100000);
+        octeti.truncate(fel == QLatin1String("antet") ? 60 : octeti.size() / 2);
+        Scrie(c, octeti);
+    }
+    const QByteArray inainte = Continut(c);
+
+    // A tool that does not repair refuses and leaves the file as it was.
+    const QString refuz = MesajDeschidere(c, OptiuniArhiva::Scriere());
+    QVERIFY2(refuz.contains(QLatin1String("nu poate fi folosita")), qPrintable(refuz));
+    QCOMPARE(Continut(c), inainte);
+
+    // The program keeps the file under another name and starts afresh.
+    Arhiva arhiva(c, OptiuniArhiva::Program());
+    const QString mutata = arhiva.caleMutata();
+    QVERIFY2(QFileInfo(mutata).fileName().startsWith(QLatin1String("arhiva-deteriorata-")),
+             qPrintable(mutata));
+    QCOMPARE(QFileInfo(mutata).absolutePath(), QFileInfo(c).absolutePath());
+    QCOMPARE(Continut(mutata), inainte);
+    QVERIFY(arhiva.mesajMutare().contains(c));
+    QVERIFY(arhiva.mesajMutare().contains(mutata));
+    QVERIFY(arhiva.iduri().isEmpty());
+    FisaArhivata f = Completa();
+    arhiva.scrie(f);
+    QCOMPARE(arhiva.citeste(f.id), f);
+}
+
+void TestArhiva::versiuneMaiNouaLasataNeatinsa()
+{
+    const QString c = arhivaCu({Completa()});
+    Sql(c, QStringLiteral("PRAGMA user_version = 2"));
+    const QByteArray inainte = Continut(c);
+    for (const OptiuniArhiva& optiuni :
+         {OptiuniArhiva::Program(), OptiuniArhiva::Scriere(), OptiuniArhiva::Citire()}) {
+        const QString mesaj = MesajDeschidere(c, optiuni);
+        QVERIFY2(mesaj.contains(QLatin1String("versiune mai noua a programului")), qPrintable(mesaj));
+        QVERIFY2(mesaj.contains(c), qPrintable(mesaj));
+    }
+    QCOMPARE(Continut(c), inainte);
+    QCOMPARE(QDir(QFileInfo(c).absolutePath()).entryList({QStringLiteral("*deteriorata*")}), QStringList());
+    const QFileInfo jurnal(c + QStringLiteral("-wal"));
+    QVERIFY(!jurnal.exists() || jurnal.size() == 0);
+}
+
+void TestArhiva::douaProgrameOArhiva()
+{
+    // Both start on an archive that does not exist yet, so they also race to create it.
+    const QString c = cale(QStringLiteral("comuna/arhiva.sqlite"));
+    const int pasi = 150;
+    QProcess unu, doi;
+    unu.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Unu"), QString::number(pasi)});
+    doi.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Doi"), QString::number(pasi)});
+    QVERIFY(unu.waitForFinished(120000));
+    QVERIFY(doi.waitForFinished(120000));
+    QCOMPARE(unu.readAllStandardError(), QByteArray());
+    QCOMPARE(doi.readAllStandardError(), QByteArray());
+    QCOMPARE(unu.exitCode(), 0);
+    QCOMPARE(doi.exitCode(), 0);
+    const qint64 idUnu = unu.readAllStandardOutput().trimmed().toLongLong();
+    const qint64 idDoi = doi.readAllStandardOutput().trimmed().toLongLong();
+    QVERIFY(idUnu != idDoi);
+
+    Arhiva arhiva(c, OptiuniArhiva::Citire());
+    QCOMPARE(arhiva.iduri().size(), 2);
+    for (const auto& [id, nume] :
+         {std::pair{idUnu, QStringLiteral("Unu")}, std::pair{idDoi, QStringLiteral("Doi")}}) {
+        FisaArhivata asteptata = Completa(nume);
+        for (int pas = 0; pas < pasi; ++pas)
+            FiseArhiva::Pas(asteptata, pas);
+        const std::optional<FisaArhivata> citita = arhiva.citeste(id);
+        QVERIFY(citita);
+        QCOMPARE(FaraId(*citita), FaraId(asteptata));
+    }
+}
+
+void TestArhiva::jsonGresit_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("mesaj");
+    const QJsonObject buna = FisaInJson([] {
+        FisaArhivata f = Completa();
+        f.id = 4;
+        return f;
+    }());
+    const auto cu = [&](const std::function<void(QJsonObject&)>& schimba) {
+        QJsonObject f = buna;
+        schimba(f);
+        QJsonObject g = buna;
+        g.insert("uid", QUuid::createUuid().toString(QUuid::WithoutBraces));
+        return QJsonDocument(
+                   QJsonObject{{"format", "velmora-arhiva"}, {"versiune", 1}, {"fise", QJsonArray{g, f}}})
+            .toJson();
+    };
+    const auto inSectiune = [](QJsonObject& f, const QString& camp, const QJsonValue& v) {
+        QJsonArray s = f["sectiuni"].toArray();
+        QJsonObject a = s[2].toObject();
+        a[camp] = v;
+        s[2] = a;
+        f["sectiuni"] = s;
+    };
+    QTest::newRow("nu e JSON") << QByteArray("{\"format\": ") << "nu este JSON valid";
+    QTest::newRow("gol") << QByteArray() << "nu este JSON valid";
+    QTest::newRow("lista") << QByteArray("[]") << "nu este un export al arhivei";
+    QTest::newRow("alt format") << QByteArray(R"({"format":"alt","versiune":1,"fise":[]})")
+                                << "nu este un export al arhivei";
+    QTest::newRow("versiune noua") << QByteArray(R"({"format":"velmora-arhiva","versiune":2,"fise":[]})")
+                                   << "versiune mai noua";
+    QTest::newRow("fise nu e lista") << QByteArray(R"({"format":"velmora-arhiva","versiune":1,"fise":{}})")
+                                     << "campul 'fise': trebuie sa fie o lista";
+    QTest::newRow("fisa nu e obiect") << QByteArray(R"({"format":"velmora-arhiva","versiune":1,"fise":[3]})")
+                                      << "Fisa 1 din fisier nu este un obiect";
+    QTest::newRow("nume lipsa") << cu([](QJsonObject& f) {
+        QJsonObject p = f["persoana"].toObject();
+        p.remove("nume");
+        f["persoana"] = p;
+    }) << "Fisa 2 din fisier, campul 'persoana.nume': lipseste";
+    QTest::newRow("prenume numar") << cu([](QJsonObject& f) {
+        QJsonObject p = f["persoana"].toObject();
+        p["prenume"] = 5;
+        f["persoana"] = p;
+    }) << "Fisa 2 din fisier, campul 'persoana.prenume': trebuie sa fie un text";
+    QTest::newRow("id zecimal") << cu([](QJsonObject& f) { f["id"] = 1.5; })
+                                << "campul 'id': trebuie sa fie un numar intreg";
+    QTest::newRow("uid gresit") << cu([](QJsonObject& f) { f["uid"] = "x"; }) << "campul 'uid'";
+    QTest::newRow("moment fara fus") << cu([](QJsonObject& f) { f["creata"] = "2026-03-14T09:26:53"; })
+                                     << "campul 'creata': trebuie sa fie un moment UTC";
+    QTest::newRow("stare") << cu([](QJsonObject& f) { f["stare"] = "pierduta"; }) << "campul 'stare'";
+    QTest::newRow("sha scurt") << cu([](QJsonObject& f) { f["chestionar_sha256"] = "abc"; })
+                               << "campul 'chestionar_sha256'";
+    QTest::newRow("varianta 8") << cu([&](QJsonObject& f) {
+        inSectiune(f, "variante", QJsonArray{0, 8});
+    }) << "campul 'sectiuni[2].variante[1]': trebuie sa fie un numar intreg intre 0 si 7";
+    QTest::newRow("punctaj peste 16 biti")
+        << cu([&](QJsonObject& f) { inSectiune(f, "punctaj", 40000); }) << "campul 'sectiuni[2].punctaj'";
+    QTest::newRow("procent text") << cu([&](QJsonObject& f) { inSectiune(f, "procent", "50"); })
+                                  << "campul 'sectiuni[2].procent': trebuie sa fie un numar";
+    QTest::newRow("12 sectiuni") << cu([](QJsonObject& f) {
+        QJsonArray s = f["sectiuni"].toArray();
+        while (s.size() < 12)
+            s.append(s[0]);
+        f["sectiuni"] = s;
+    }) << "campul 'sectiuni': are mai mult de 11 elemente";
+    QTest::newRow("eveniment necunoscut") << cu([](QJsonObject& f) {
+        QJsonArray e = f["evenimente"].toArray();
+        QJsonObject a = e[1].toObject();
+        a["tip"] = "stergere";
+        e[1] = a;
+        f["evenimente"] = e;
+    }) << "campul 'evenimente[1].tip'";
+    QTest::newRow("tiparire fara imprimanta") << cu([](QJsonObject& f) {
+        QJsonArray e = f["evenimente"].toArray();
+        QJsonObject a = e[1].toObject();
+        a.remove("imprimanta");
+        e[1] = a;
+        f["evenimente"] = e;
+    }) << "campul 'evenimente[1].imprimanta': lipseste";
+}
+
+void TestArhiva::jsonGresit()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, mesaj);
+    try {
+        CitesteJsonArhiva(json);
+        QFAIL("fisierul gresit a fost primit");
+    } catch (const EroareArhiva& e) {
+        QVERIFY2(e.mesaj().contains(mesaj), qPrintable(e.mesaj()));
+        // The message names the place, never what a person typed there.
+        QVERIFY2(!e.mesaj().contains(QStringLiteral("Ștefănescu")), qPrintable(e.mesaj()));
+        QVERIFY2(!e.mesaj().contains(QStringLiteral("Țepeș")), qPrintable(e.mesaj()));
+    }
+}
+
+void TestArhiva::importGresitNuSchimbaNimic_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("mesaj");
+    FisaArhivata noua = Completa(QStringLiteral("Noua"));
+    noua.id = 9;
+    FisaArhivata stricata = Completa(QStringLiteral("Stricata"));
+    stricata.id = 10;
+    QJsonObject s = FisaInJson(stricata);
+    s["sectiune_curenta"] = -1;
+    QJsonDocument doc(QJsonObject{
+        {"format", "velmora-arhiva"}, {"versiune", 1}, {"fise", QJsonArray{FisaInJson(noua), s}}});
+    QTest::newRow("a doua fisa stricata") << doc.toJson() << "Fisa 2 din fisier, campul 'sectiune_curenta'";
+    QByteArray taiat = doc.toJson();
+    taiat.chop(40);
+    QTest::newRow("fisier taiat") << taiat << "nu este JSON valid";
+}
+
+void TestArhiva::importGresitNuSchimbaNimic()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, mesaj);
+    const QString c = arhivaCu({Completa(), Completa()});
+    QList<FisaArhivata> inainte;
+    {
+        Arhiva a(c, OptiuniArhiva::Citire());
+        inainte = a.toate();
+    }
+    Scrie(cale(QStringLiteral("import.json")), json);
+    const RezultatProgram r = Unealta(c, {QStringLiteral("import"), cale(QStringLiteral("import.json"))});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(r.erori.contains(mesaj.toUtf8()), r.erori.constData());
+    QVERIFY2(r.erori.contains("Arhiva nu a fost schimbata"), r.erori.constData());
+    QVERIFY2(!r.erori.contains("Noua") && !r.erori.contains("Stricata"), r.erori.constData());
+    Arhiva dupa(c, OptiuniArhiva::Citire());
+    QCOMPARE(dupa.toate(), inainte);
+}
+
+void TestArhiva::importPeDiscPlinNuSchimbaNimic()
+{
+    DiscMic disc(QStringLiteral("size=512k"));
+    CERE_DISC(disc);
+    const QString c = disc.cale(QStringLiteral("arhiva.sqlite"));
+    // The program stays open on the archive, as during an evaluation, so the tool
+    // finds its journal files and fails only when the import's writes need room.
+    Arhiva program(c, OptiuniArhiva::Program());
+    FisaArhivata f = Completa();
+    program.scrie(f);
+    const QList<FisaArhivata> inainte = program.toate();
+    QList<FisaArhivata> multe;
+    for (int i = 0; i < 60; ++i) {
+        FisaArhivata f = Completa(QStringLiteral("Import%1").arg(i));
+        f.id = 100 + i;
+        multe.append(f);
+    }
+    Scrie(cale(QStringLiteral("multe.json")), ScrieJsonArhiva(multe));
+    QVERIFY(disc.umple());
+    const RezultatProgram r = Unealta(c, {QStringLiteral("import"), cale(QStringLiteral("multe.json"))});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(r.erori.contains("discul este plin"), r.erori.constData());
+    QVERIFY2(r.erori.contains("scrierii nu a reusit"), r.erori.constData());
+    disc.elibereaza();
+    QCOMPARE(program.toate(), inainte);
+    FiseArhiva::Pas(f, 1);
+    program.scrie(f);
+    QCOMPARE(program.iduri(), QList<qint64>{f.id});
+}
+
+void TestArhiva::exportApoiImportAceleasiFise()
+{
+    QList<FisaArhivata> fise{Completa(), Completa(QStringLiteral("Al doilea")), Completa(QString())};
+    fise[1].stare = StareFisa::Salvata;
+    fise[2].sectiuni.clear();
+    fise[2].evenimente.clear();
+    const QString sursa = arhivaCu(fise);
+    const QString json = cale(QStringLiteral("export.json"));
+    RezultatProgram r = Unealta(sursa, {QStringLiteral("export"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QCOMPARE(Drepturi(json), 0600);
+
+    const QString tinta = cale(QStringLiteral("tinta/arhiva.sqlite"));
+    r = Unealta(tinta, {QStringLiteral("import"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY2(r.iesire.contains("Au fost adaugate 3 fise; 0 erau deja"), r.iesire.constData());
+    QList<FisaArhivata> exportate;
+    {
+        Arhiva a(sursa, OptiuniArhiva::Citire());
+        exportate = a.toate();
+    }
+    {
+        Arhiva b(tinta, OptiuniArhiva::Citire());
+        QCOMPARE(b.toate(), exportate);
+    }
+
+    // The same file again: every evaluation is already there, each one said, nothing doubled.
+    r = Unealta(tinta, {QStringLiteral("import"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QCOMPARE(r.iesire.count("exista deja in arhiva"), 3);
+    QVERIFY2(r.iesire.contains("Au fost adaugate 0 fise; 3 erau deja"), r.iesire.constData());
+    Arhiva b(tinta, OptiuniArhiva::Citire());
+    QCOMPARE(b.toate(), exportate);
+}
+
+void TestArhiva::unealta_data()
+{
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<int>("cod");
+    QTest::addColumn<QString>("iesire"); // expected in standard output
+    QTest::addColumn<QString>("erori");  // expected in standard error
+    QTest::newRow("list") << QStringList{"list"} << 0
+                          << QStringLiteral(
+                                 "1\tneterminata\tȘtefănescu\tIon-Țepeș \"Nelu\"\t14.03.2026\t"
+                                 "2026-03-14T10:26:53.589Z\t33,33%\t50%\t55,56%\t58,33%\t60%\t-\t-\t-\n")
+                          << QString();
+    QTest::newRow("list ascunde liniile noi")
+        << QStringList{"list"} << 0 << QStringLiteral("2\tsalvata\tDoi\\trânduri\\n\\\\x\t") << QString();
+    QTest::newRow("show") << QStringList{"show", "2"} << 0 << QStringLiteral("\"stare\": \"salvata\"")
+                          << QString();
+    QTest::newRow("show fisa lipsa") << QStringList{"show", "99"} << 1 << QString()
+                                     << QStringLiteral("Fisa 99 nu exista");
+    QTest::newRow("show fara numar") << QStringList{"show", "x"} << 1 << QString()
+                                     << QStringLiteral("'x' nu este numarul unei fise");
+    QTest::newRow("comanda necunoscuta")
+        << QStringList{"sterge"} << 2 << QString() << QStringLiteral("Utilizare");
+    QTest::newRow("import fisier lipsa") << QStringList{"import", "/nu/exista.json"} << 1 << QString()
+                                         << QStringLiteral("'/nu/exista.json' nu poate fi citit");
+    QTest::newRow("export in folder lipsa") << QStringList{"export", "/nu/exista/e.json"} << 1 << QString()
+                                            << QStringLiteral("'/nu/exista/e.json' nu poate fi scris");
+}
+
+void TestArhiva::unealta()
+{
+    QFETCH(QStringList, argumente);
+    QFETCH(int, cod);
+    QFETCH(QString, iesire);
+    QFETCH(QString, erori);
+    FisaArhivata doi = Completa(QStringLiteral("Doi\trânduri\n\\x"));
+    doi.stare = StareFisa::Salvata;
+    const QString c = arhivaCu({Completa(), doi});
+    const RezultatProgram r = Unealta(c, argumente);
+    QVERIFY2(r.cod == cod, r.erori.constData());
+    QVERIFY2(QString::fromUtf8(r.iesire).contains(iesire), r.iesire.constData());
+    QVERIFY2(QString::fromUtf8(r.erori).contains(erori), r.erori.constData());
+    if (cod != 0)
+        QVERIFY2(!r.erori.contains("Ștefănescu"), r.erori.constData());
+}
+
+QTEST_GUILESS_MAIN(TestArhiva)
+#include "test_arhiva.moc"

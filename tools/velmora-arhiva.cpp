@@ -1,0 +1,190 @@
+// velmora-arhiva: the local archive of evaluations, for administrators and scripts.
+//   velmora-arhiva [--db ARHIVA] list
+//   velmora-arhiva [--db ARHIVA] show ID
+//   velmora-arhiva [--db ARHIVA] export FISIER.json
+//   velmora-arhiva [--db ARHIVA] import FISIER.json
+#include "archive/Arhiva.h"
+#include "archive/EroareArhiva.h"
+#include "archive/JsonArhiva.h"
+#include "archive/LocatieArhiva.h"
+#include "scoring/Punctaj.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace
+{
+
+constexpr int kEsec = 1;
+constexpr int kUtilizare = 2;
+
+int utilizare()
+{
+    QTextStream(stderr) << "Utilizare:\n"
+                           "  velmora-arhiva [--db ARHIVA] list\n"
+                           "  velmora-arhiva [--db ARHIVA] show ID\n"
+                           "  velmora-arhiva [--db ARHIVA] export FISIER.json\n"
+                           "  velmora-arhiva [--db ARHIVA] import FISIER.json\n";
+    return kUtilizare;
+}
+
+int esec(const QString& mesaj)
+{
+    QTextStream(stderr) << "velmora-arhiva: " << mesaj << '\n';
+    return kEsec;
+}
+
+// Standard output may be a full disk or a closed pipe: that is a failure too.
+void scrieIesirea(const QByteArray& octeti)
+{
+    QFile iesire;
+    if (!iesire.open(stdout, QIODevice::WriteOnly) || iesire.write(octeti) != octeti.size() ||
+        !iesire.flush())
+        throw EroareArhiva(QStringLiteral("Iesirea standard nu poate fi scrisa."));
+}
+
+// One field of a list line: tabs and line breaks would split the line, so they are
+// written as \t, \n and \r, and a backslash as two.
+QString campLinie(const QString& text)
+{
+    QString rezultat;
+    rezultat.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            rezultat += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\t'))
+            rezultat += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\n'))
+            rezultat += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            rezultat += QStringLiteral("\\r");
+        else
+            rezultat += c;
+    }
+    return rezultat;
+}
+
+QString linie(const FisaArhivata& f)
+{
+    QStringList campuri{
+        QString::number(f.id), TextStare(f.stare),           campLinie(f.nume),
+        campLinie(f.prenume),  campLinie(f.dataCompletarii), f.modificata.toString(Qt::ISODateWithMs)};
+    for (const SectiuneArhivata& s : f.sectiuni) {
+        QString procent = QStringLiteral("-");
+        if (s.punctata) {
+            try {
+                procent = TextProcent(s.procent);
+            } catch (const EroarePunctaj&) {
+                procent = QStringLiteral("?");
+            }
+        }
+        campuri.append(procent);
+    }
+    return campuri.join(QLatin1Char('\t')) + QLatin1Char('\n');
+}
+
+int listeaza(const QString& cale)
+{
+    Arhiva arhiva(cale, OptiuniArhiva::Citire());
+    QString text;
+    for (const FisaArhivata& f : arhiva.toate())
+        text += linie(f);
+    scrieIesirea(text.toUtf8());
+    return 0;
+}
+
+int arata(const QString& cale, const QString& textId)
+{
+    bool ok = false;
+    const qint64 id = textId.toLongLong(&ok);
+    if (!ok || id <= 0)
+        return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(textId));
+    Arhiva arhiva(cale, OptiuniArhiva::Citire());
+    const std::optional<FisaArhivata> fisa = arhiva.citeste(id);
+    if (!fisa)
+        return esec(QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(cale));
+    scrieIesirea(QJsonDocument(FisaInJson(*fisa)).toJson(QJsonDocument::Indented));
+    return 0;
+}
+
+int exporta(const QString& cale, const QString& fisier)
+{
+    Arhiva arhiva(cale, OptiuniArhiva::Citire());
+    const QList<FisaArhivata> fise = arhiva.toate();
+    const QByteArray json = ScrieJsonArhiva(fise);
+    QSaveFile iesire(fisier);
+    // The export holds the same health data as the archive: only its owner reads it.
+    if (!iesire.open(QIODevice::WriteOnly) ||
+        !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        iesire.write(json) != json.size() || !iesire.commit())
+        return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
+    scrieIesirea(
+        QStringLiteral("Au fost exportate %1 fise in '%2'.\n").arg(fise.size()).arg(fisier).toUtf8());
+    return 0;
+}
+
+int importa(const QString& cale, const QString& fisier)
+{
+    QFile intrare(fisier);
+    if (!intrare.open(QIODevice::ReadOnly))
+        return esec(
+            QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
+    const QByteArray octeti = intrare.readAll();
+    if (intrare.error() != QFileDevice::NoError)
+        return esec(
+            QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
+    QList<FisaArhivata> fise;
+    try {
+        fise = CitesteJsonArhiva(octeti);
+    } catch (const EroareArhiva& e) {
+        return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj()));
+    }
+    Arhiva arhiva(cale, OptiuniArhiva::Scriere());
+    const RaportImport raport = arhiva.importa(fise);
+    QString text;
+    for (const QString& sarita : raport.sarite)
+        text += sarita + QLatin1Char('\n');
+    text += QStringLiteral("Au fost adaugate %1 fise; %2 erau deja in arhiva.\n")
+                .arg(raport.adaugate.size())
+                .arg(raport.sarite.size());
+    scrieIesirea(text.toUtf8());
+    return 0;
+}
+
+int ruleaza(QStringList args)
+{
+    QString cale;
+    if (args.size() >= 2 && args[0] == QLatin1String("--db")) {
+        cale = args[1];
+        args = args.mid(2);
+    }
+    if (args.isEmpty())
+        return utilizare();
+    const QString comanda = args[0];
+    if (cale.isEmpty())
+        cale = CaleImplicitaArhiva();
+    if (comanda == QLatin1String("list") && args.size() == 1)
+        return listeaza(cale);
+    if (comanda == QLatin1String("show") && args.size() == 2)
+        return arata(cale, args[1]);
+    if (comanda == QLatin1String("export") && args.size() == 2)
+        return exporta(cale, args[1]);
+    if (comanda == QLatin1String("import") && args.size() == 2)
+        return importa(cale, args[1]);
+    return utilizare();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return ruleaza(app.arguments().mid(1));
+    } catch (const EroareArhiva& e) {
+        return esec(e.mesaj());
+    }
+}
