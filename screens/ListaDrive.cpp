@@ -2,6 +2,7 @@
 
 #include "screens/ListaFoldere.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QSet>
 #include <QStorageInfo>
@@ -60,6 +61,8 @@ ListaDrive::ListaDrive(QWidget* parinte) : QComboBox(parinte)
     const int curent = findData(QStorageInfo(QDir::currentPath()).rootPath());
     if (curent >= 0)
         setCurrentIndex(curent);
+    arataTextulIntreg();
+    connect(this, &QComboBox::currentIndexChanged, this, &ListaDrive::arataTextulIntreg);
 }
 
 void ListaDrive::AdaugaVolum(const Volum& volum)
@@ -67,6 +70,27 @@ void ListaDrive::AdaugaVolum(const Volum& volum)
     const QString text =
         volum.nume.isEmpty() ? volum.radacina : QStringLiteral("%1 [%2]").arg(volum.radacina, volum.nume);
     addItem(text, volum.radacina);
+    setItemData(count() - 1, text, Qt::ToolTipRole);
+    arataTextulIntreg();
+}
+
+void ListaDrive::arataTextulIntreg()
+{
+    setToolTip(currentText());
+}
+
+void ListaDrive::showPopup()
+{
+    // Made wide enough for the longest mount path, with room for the style's margins
+    // around a line and a scroll bar; the list may go past the dialog's edge.
+    const QFontMetrics litere = view()->fontMetrics();
+    int text = 0;
+    for (int i = 0; i < count(); ++i)
+        text = qMax(text, litere.horizontalAdvance(itemText(i)));
+    const int margini = 2 * view()->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                        4 * litere.averageCharWidth();
+    view()->setMinimumWidth(qMax(width(), text + margini));
+    QComboBox::showPopup();
 }
 
 QString ListaDrive::Radacina() const

@@ -17,7 +17,8 @@ QList<Volum> VolumeAccesibile();
 bool VolumGata(const QString& radacina);
 
 // The drive list of the save dialog: one line per volume, its root folder and its
-// label. It starts at the volume of the current folder.
+// label. It starts at the volume of the current folder. The box is narrow: the open list
+// is as wide as its longest line, and each line, and the box, tell it whole as a tooltip.
 class ListaDrive : public QComboBox
 {
     Q_OBJECT
@@ -27,4 +28,9 @@ public:
     void AdaugaVolum(const Volum& volum);
     // The root folder of the volume shown.
     QString Radacina() const;
+
+    void showPopup() override;
+
+private:
+    void arataTextulIntreg();
 };

@@ -96,13 +96,9 @@ QLabel* frmDate::etichetaDate(const QString& nume, const QString& text, int stan
 
 QLineEdit* frmDate::casetaSimpla(const QString& nume, int stanga, int sus, int latime, int inaltime)
 {
-    auto* caseta = new QLineEdit(this);
-    caseta->setObjectName(nume);
-    caseta->setGeometry(RectTwips(stanga, sus, latime, inaltime));
-    caseta->setFrame(false);
+    auto* caseta = new CasetaSimpla(this, nume, stanga, sus, latime, inaltime, false);
     caseta->setMaxLength(std::numeric_limits<int>::max());
     caseta->setFont(FontVB(QStringLiteral("Arial"), 11.25, false));
-    caseta->setTextMargins(0, 0, 0, 0);
     SeteazaCuloareFundal(caseta, CuloareBGR(kFundalCaseta));
     SeteazaCuloareText(caseta, CuloareBGR(kTextCaseta));
     return caseta;

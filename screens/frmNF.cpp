@@ -20,10 +20,7 @@ frmNF::frmNF() : Fereastra(IdFereastra::frmNF, 5220, 1380, 0x0080C0FF, PozitieSt
     lblCaption = EtichetaTitlu(this, QStringLiteral("Creeaza un nou Folder (Dir)"), 645, 3375, 255, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
-    txtDir = new QLineEdit(this);
-    txtDir->setObjectName(QStringLiteral("txtDir"));
-    txtDir->setGeometry(RectTwips(315, 525, 3720, 390));
-    txtDir->setFrame(false);
+    txtDir = new CasetaSimpla(this, QStringLiteral("txtDir"), 315, 525, 3720, 390, false);
     txtDir->setFont(FontVB(QStringLiteral("Arial"), 14.25, true));
     txtDir->setToolTip(QStringLiteral("pentru a nu creea un folder, lasati blanc"));
     QPalette paletaNume = txtDir->palette();

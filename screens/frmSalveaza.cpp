@@ -61,9 +61,8 @@ frmSalveaza::frmSalveaza()
     lblCaption = EtichetaTitlu(this, QStringLiteral("Salveaza fisa"), 570, 4275, 255, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
-    txtFileName = new QLineEdit(QStringLiteral("nume fisa"), this);
-    txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    txtFileName->setGeometry(RectTwips(255, 750, 4050, 285));
+    txtFileName = new CasetaSimpla(this, QStringLiteral("txtFileName"), 255, 750, 4050, 285, true);
+    txtFileName->setText(QStringLiteral("nume fisa"));
     txtFileName->setFont(FontVB(QStringLiteral("Arial"), 9.75, true));
     QPalette paletaNume = txtFileName->palette();
     paletaNume.setColor(QPalette::Text, CuloareBGR(kCuloareText));

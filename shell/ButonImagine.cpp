@@ -20,26 +20,44 @@ ButonImagine::ButonImagine(QWidget* parinte, const QString& cheieEliberat, const
 void ButonImagine::mousePressEvent(QMouseEvent* e)
 {
     // Any mouse button shows the pressed look.
+    m_dubluClic = false;
+    m_apasat = true;
     arataImagine(m_cheieApasat);
     emit apasat();
     e->accept();
 }
 
+void ButonImagine::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click looks pressed, but its release is not a second
+    // click (one Next, one answer).
+    m_dubluClic = true;
+    if (!m_apasat) {
+        // Some platforms deliver the double click in place of the second press.
+        arataImagine(m_cheieApasat);
+        emit apasat();
+    }
+    e->accept();
+}
+
 void ButonImagine::mouseReleaseEvent(QMouseEvent* e)
 {
+    const bool clic =
+        !m_dubluClic && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    m_dubluClic = false;
+    m_apasat = false;
     arataImagine(m_cheieEliberat);
     emit eliberat();
     e->accept();
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (clic)
         emit clicked();
 }
 
 void ButonImagine::paintEvent(QPaintEvent*)
 {
-    if (m_imagine.isNull())
-        return;
     QPainter p(this);
-    p.drawPixmap(0, 0, m_imagine);
+    if (!m_imagine.isNull())
+        p.drawPixmap(0, 0, m_imagine);
 }
 
 void ButonImagine::arataImagine(const QString& cheie)

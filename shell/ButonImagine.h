@@ -6,7 +6,8 @@
 
 // A picture that acts as a button: the pressed picture while any mouse button is held,
 // the released picture again on release wherever the pointer is, and clicked() only
-// when the release happens over the control. Pictures come from ilsData1 by key.
+// when the release happens over the control. A double click is one click: its second
+// press shows the pressed picture but clicks nothing. Pictures come from ilsData1 by key.
 class ButonImagine : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -34,4 +36,8 @@ private:
     QString m_cheieApasat;
     QString m_cheieAfisata;
     QPixmap m_imagine;
+    // A mouse button is held on the control.
+    bool m_apasat = false;
+    // The press being held is the second one of a double click.
+    bool m_dubluClic = false;
 };

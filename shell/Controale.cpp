@@ -4,9 +4,11 @@
 #include "shell/Eticheta.h"
 #include "shell/Twips.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleOptionButton>
+#include <QValidator>
 #include <algorithm>
 
 QString NumeIndexat(const QString& grup, int index)
@@ -107,6 +109,71 @@ void SeteazaCuloareFundal(QWidget* control, const QColor& culoare)
     control->setAutoFillBackground(true);
 }
 
+namespace
+{
+
+// Turns every line break (CR LF, CR, LF, and the Unicode line and paragraph separators)
+// into one blank, keeping the cursor after the same character.
+class FaraRanduri : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& pozitie) const override
+    {
+        QString rezultat;
+        rezultat.reserve(text.size());
+        int pozitieNoua = pozitie;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+                if (i < pozitie)
+                    --pozitieNoua; // the CR dropped before the cursor
+                continue;          // the LF that follows gives the blank
+            }
+            const bool rand = c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
+                              c == QChar::ParagraphSeparator;
+            rezultat.append(rand ? QLatin1Char(' ') : c);
+        }
+        text = rezultat;
+        pozitie = pozitieNoua;
+        return Acceptable;
+    }
+};
+
+// QLineEdit keeps 2 pixels on each side of its text, besides any text margin.
+constexpr int kMargineInternaCaseta = 2;
+
+} // namespace
+
+CasetaSimpla::CasetaSimpla(QWidget* parinte, const QString& nume, int stanga, int sus, int latime,
+                           int inaltime, bool chenar)
+    : QLineEdit(parinte)
+{
+    setObjectName(nume);
+    setGeometry(RectTwips(stanga, sus, latime, inaltime));
+    setFrame(chenar);
+    setValidator(new FaraRanduri(this));
+    if (!chenar)
+        setTextMargins(-kMargineInternaCaseta, 0, -kMargineInternaCaseta, 0);
+}
+
+void CasetaSimpla::changeEvent(QEvent* e)
+{
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        potrivesteFontul();
+}
+
+void CasetaSimpla::potrivesteFontul()
+{
+    if (hasFrame() || font().hintingPreference() == QFont::PreferFullHinting)
+        return;
+    QFont f = font();
+    f.setHintingPreference(QFont::PreferFullHinting);
+    setFont(f);
+}
+
 Dreptunghi::Dreptunghi(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime)
     : QWidget(parinte), m_latimeTwips(latime)
 {
@@ -176,4 +243,28 @@ void ButonOptiune::paintEvent(QPaintEvent*)
 bool ButonOptiune::hitButton(const QPoint& pozitie) const
 {
     return rect().contains(pozitie);
+}
+
+void ButonOptiune::mousePressEvent(QMouseEvent* e)
+{
+    m_dubluClic = false;
+    QRadioButton::mousePressEvent(e);
+}
+
+void ButonOptiune::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // Delivered after the second press, which already shows the button down.
+    m_dubluClic = true;
+    e->accept();
+}
+
+void ButonOptiune::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!m_dubluClic) {
+        QRadioButton::mouseReleaseEvent(e);
+        return;
+    }
+    m_dubluClic = false;
+    setDown(false);
+    e->accept();
 }

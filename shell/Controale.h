@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,24 @@ void SeteazaCuloareText(QWidget* control, const QColor& culoare);
 // Makes the control opaque in that colour (also the base colour of a text box).
 void SeteazaCuloareFundal(QWidget* control, const QColor& culoare);
 
+// A one-line text box at a place in twips. A line break pasted into it becomes a blank:
+// the box cannot show a second line, and the sheet must print what was seen. Without a
+// border it has no inner margin and draws its text with whole-pixel letter widths, as on
+// the platform the forms were drawn for, so that a value as wide as the box shows whole.
+class CasetaSimpla : public QLineEdit
+{
+    Q_OBJECT
+public:
+    CasetaSimpla(QWidget* parinte, const QString& nume, int stanga, int sus, int latime, int inaltime,
+                 bool chenar);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void potrivesteFontul();
+};
+
 // A rectangle shape: black border, solid white fill. Its width is kept in twips, as
 // set, and drawn at the nearest pixel.
 class Dreptunghi : public QWidget
@@ -57,8 +76,8 @@ private:
 };
 
 // An option button whose text wraps over the button's height instead of being cut at
-// the right edge, and which answers a click anywhere on it. The text is shown exactly:
-// an ampersand is a character, not an access key.
+// the right edge, and which answers a click anywhere on it; a double click is one click.
+// The text is shown exactly: an ampersand is a character, not an access key.
 class ButonOptiune : public QRadioButton
 {
     Q_OBJECT
@@ -71,7 +90,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     bool hitButton(const QPoint& pozitie) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     QString m_text;
+    // The press being held is the second one of a double click.
+    bool m_dubluClic = false;
 };

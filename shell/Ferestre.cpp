@@ -3,9 +3,11 @@
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPointer>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -42,6 +44,76 @@ std::function<void()>& laSfarsit()
 Intrare& intrare(IdFereastra id)
 {
     return tabel()[static_cast<int>(id)];
+}
+
+// The windows in the order they were last shown, the latest last.
+std::vector<IdFereastra>& ordineAfisare()
+{
+    static std::vector<IdFereastra> ordine;
+    return ordine;
+}
+
+// Set while the exit closes every window: nothing is brought forward meanwhile.
+bool gInchidereGenerala = false;
+
+bool esteCutie(IdFereastra id)
+{
+    return id == IdFereastra::frmMB || id == IdFereastra::frmIB;
+}
+
+QWidget* vizibila(IdFereastra id)
+{
+    QWidget* w = intrare(id).fereastra;
+    return w && w->isVisible() ? w : nullptr;
+}
+
+void aduceInFata(QWidget* w)
+{
+    w->raise();
+    w->activateWindow();
+}
+
+// A message or question box on screen stays above every other window of the program
+// and keeps the keyboard, whatever was shown after it: the windows under it are
+// disabled, and without a window manager nothing else would bring it back. The message
+// box goes above the question box, which it may speak for.
+bool aduceCutiileInFata()
+{
+    QWidget* sus = nullptr;
+    for (IdFereastra cutie : {IdFereastra::frmIB, IdFereastra::frmMB}) {
+        if (QWidget* w = vizibila(cutie)) {
+            w->raise();
+            sus = w;
+        }
+    }
+    if (sus)
+        sus->activateWindow();
+    return sus != nullptr;
+}
+
+// After the active window or a box went away, the keyboard goes to a box still on
+// screen, else to the window shown last, so that the user is never left without an
+// active window (there may be no window manager to choose one).
+void activeazaUrmatoarea()
+{
+    if (gInchidereGenerala || aduceCutiileInFata())
+        return;
+    const std::vector<IdFereastra>& ordine = ordineAfisare();
+    for (auto it = ordine.rbegin(); it != ordine.rend(); ++it) {
+        if (QWidget* w = vizibila(*it)) {
+            aduceInFata(w);
+            return;
+        }
+    }
+}
+
+// Called when a window leaves the screen: hands the keyboard on if it had it.
+void dupaDisparitie(IdFereastra id, QWidget* w)
+{
+    auto& ordine = ordineAfisare();
+    ordine.erase(std::remove(ordine.begin(), ordine.end(), id), ordine.end());
+    if (esteCutie(id) || QApplication::activeWindow() == w || QApplication::activeWindow() == nullptr)
+        activeazaUrmatoarea();
 }
 
 bool niciunaIncarcata()
@@ -113,15 +185,22 @@ void Arata(IdFereastra id)
     QWidget* w = Ia(id);
     if (!w)
         return;
+    auto& ordine = ordineAfisare();
+    ordine.erase(std::remove(ordine.begin(), ordine.end(), id), ordine.end());
+    ordine.push_back(id);
     w->show();
-    w->raise();
-    w->activateWindow();
+    aduceInFata(w);
+    if (id != IdFereastra::frmMB)
+        aduceCutiileInFata();
 }
 
 void Ascunde(IdFereastra id)
 {
-    if (QWidget* w = DacaExista(id))
-        w->hide();
+    QWidget* w = DacaExista(id);
+    if (!w || w->isHidden())
+        return;
+    w->hide();
+    dupaDisparitie(id, w);
 }
 
 void Inchide(IdFereastra id)
@@ -132,8 +211,11 @@ void Inchide(IdFereastra id)
         return;
     i.fereastra = nullptr;
     i.incarcata = nullptr;
+    const bool eraVizibila = w->isVisible();
     w->hide();
     w->deleteLater();
+    if (eraVizibila)
+        dupaDisparitie(id, w);
     verificaSfarsit();
 }
 
@@ -145,10 +227,12 @@ void SeteazaActivata(IdFereastra id, bool activata)
 
 void InchideToate()
 {
+    gInchidereGenerala = true;
     for (IdFereastra id : {IdFereastra::frmTest, IdFereastra::frmMain, IdFereastra::frmSalveaza,
                            IdFereastra::frmNF, IdFereastra::frmDate, IdFereastra::frmMB, IdFereastra::frmIB,
                            IdFereastra::frmSplash, IdFereastra::frmPrint})
         Inchide(id);
+    gInchidereGenerala = false;
 }
 
 void SeteazaLaSfarsit(std::function<void()> f)

@@ -21,6 +21,10 @@ frmMB::frmMB() : Fereastra(IdFereastra::frmMB, 4680, 3090, 0x0080C0FF, PozitieSt
 
 void frmMB::Activare()
 {
+    // An activation asked for while the box was on screen may arrive after it closed:
+    // a box that is gone disables nothing.
+    if (!isVisible())
+        return;
     AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmmb"));
     BlocheazaFerestre(IdFereastra::frmMB);
 }

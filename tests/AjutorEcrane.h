@@ -97,6 +97,14 @@ inline void Click(ButonImagine* buton)
     QTest::mouseClick(buton, Qt::LeftButton);
 }
 
+// A double click as the window system delivers it: press, release, press, double click, release.
+inline void DubluClic(QWidget* control)
+{
+    QWidget* fereastra = control->window();
+    QTest::mouseDClick(fereastra->windowHandle(), Qt::LeftButton, {},
+                       control->mapTo(fereastra, control->rect().center()));
+}
+
 // Ferestre::Inchide discards the window later; tests look at the registry at once.
 inline bool Incarcata(IdFereastra id)
 {

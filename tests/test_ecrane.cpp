@@ -11,6 +11,8 @@
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
+#include <QClipboard>
+#include <QPainter>
 #include <QtTest>
 
 using namespace AjutorEcrane;
@@ -43,6 +45,10 @@ private slots:
     void caseteGoaleDa();
     void caseteGoaleNu();
     void focusSiOrdineaTab();
+    void randurileLipite_data();
+    void randurileLipite();
+    void valoareaIntreagaInCaseta_data();
+    void valoareaIntreagaInCaseta();
     void iesireDinDate();
 
     void pregatesteSectiuni_data();
@@ -58,6 +64,7 @@ private slots:
 
     void fisaNouaAnulata();
     void fisaNouaFaraSalvare();
+    void dubluClicPeDa();
     void fisaNouaCuSalvare();
     void fisaNouaCuSalvareAmanata();
     void fisaNouaCuSectiuneNepunctata();
@@ -281,6 +288,98 @@ void TestEcrane::focusSiOrdineaTab()
     QCOMPARE(date()->txtAdresa->toPlainText(), QStringLiteral("\n"));
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QVERIFY(!Incarcata(IdFereastra::frmMain));
+}
+
+void TestEcrane::randurileLipite_data()
+{
+    QTest::addColumn<QString>("caseta");
+    QTest::addColumn<QString>("lipit");
+    QTest::addColumn<QString>("asteptat");
+    const QString trei = QStringLiteral("7\r\nani\nsi\rjumatate");
+    const QString unRand = QStringLiteral("7 ani si jumatate");
+    for (const char* simpla :
+         {"txtNume", "txtPrenume", "txtVarsta", "txtNumePrenumeComp", "txtFuncLocMunca", "txtData"})
+        QTest::newRow(simpla) << simpla << trei << unRand;
+    QTest::newRow("separator Unicode")
+        << "txtNume" << QStringLiteral("Pop\u2028Ana") << QStringLiteral("Pop Ana");
+    // The multi-line boxes keep their lines.
+    const QString adresa = QStringLiteral("Str. Lunga 3\nCluj");
+    QTest::newRow("txtAdresa") << "txtAdresa" << adresa << adresa;
+    QTest::newRow("txtTipHandicap") << "txtTipHandicap" << adresa << adresa;
+}
+
+void TestEcrane::randurileLipite()
+{
+    // Lines pasted into a one-line box become one line with blanks: the sheet prints what
+    // the box showed.
+    QFETCH(QString, caseta);
+    QFETCH(QString, lipit);
+    QFETCH(QString, asteptat);
+    PregatesteSectiuni();
+    Ferestre::Arata(IdFereastra::frmDate);
+    QVERIFY(QTest::qWaitForWindowActive(date()));
+    auto* c = date()->findChild<QWidget*>(caseta);
+    QVERIFY(c);
+    c->setFocus();
+    QGuiApplication::clipboard()->setText(lipit);
+    QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+    for (QWidget* w : casete()) {
+        if (w != c)
+            scrie(w, QStringLiteral("x"));
+    }
+    const QList<QString*> siruri = {&gNume,        &gPrenume,         &gVarsta,          &gAdresa,
+                                    &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
+    const QString* sir = siruri[casete().indexOf(c)];
+    Click(date()->imgOK);
+    const QString copiat = *sir;
+    QCOMPARE(copiat, asteptat);
+}
+
+void TestEcrane::valoareaIntreagaInCaseta_data()
+{
+    QTest::addColumn<QString>("caseta");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("varsta") << "txtVarsta"
+                            << "12";
+    QTest::newRow("data") << "txtData"
+                          << "13.12.2026";
+    QTest::newRow("nume") << "txtNume"
+                          << "Popescu";
+}
+
+void TestEcrane::valoareaIntreagaInCaseta()
+{
+    // A value as wide as a borderless box is seen whole, its first letter included.
+    QFETCH(QString, caseta);
+    QFETCH(QString, text);
+    Ferestre::Arata(IdFereastra::frmDate);
+    auto* c = date()->findChild<QLineEdit*>(caseta);
+    c->setText(text);
+    c->clearFocus();
+
+    // The ink of the text drawn freely in the box's font, and the ink seen in the box.
+    const auto latimeCerneala = [](const QImage& img) {
+        int stanga = img.width(), dreapta = -1;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                if (img.pixelColor(x, y).green() < 140) {
+                    stanga = qMin(stanga, x);
+                    dreapta = qMax(dreapta, x);
+                }
+            }
+        }
+        return dreapta - stanga + 1;
+    };
+    QImage liber(200, c->height(), QImage::Format_RGB32);
+    liber.fill(c->palette().color(QPalette::Base));
+    {
+        QPainter p(&liber);
+        p.setFont(c->font());
+        p.setPen(c->palette().color(QPalette::Text));
+        p.drawText(QRect(10, 0, 190, c->height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    QVERIFY(QFontMetrics(c->font()).horizontalAdvance(text) <= c->width());
+    QCOMPARE(latimeCerneala(c->grab().toImage()), latimeCerneala(liber));
 }
 
 void TestEcrane::iesireDinDate()
@@ -515,6 +614,19 @@ void TestEcrane::fisaNouaFaraSalvare()
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
     verificaResetarea();
+}
+
+void TestEcrane::dubluClicPeDa()
+{
+    // A double click on yes answers only the question it was made on.
+    fisaPunctata(true);
+    Click(principala()->imgFisaNoua);
+    DubluClic(intrebare()->imgDa);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(intrebare() && intrebare()->isVisible());
+    QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
+    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 }
 
 void TestEcrane::fisaNouaCuSalvare()

@@ -28,6 +28,7 @@ private slots:
     void indexul21();
     void raspunsulSeInregistreaza();
     void optVarianteSiRanduriGoale();
+    void dubluClic();
     void rezultate_data();
     void rezultate();
     void rezultateleRamanPanaLaNouaPunctare();
@@ -226,6 +227,22 @@ void TestFrmTest::optVarianteSiRanduriGoale()
     Click(test()->imgNext);
     QCOMPARE(randuriVizibile(), 0);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Opt: intrebarea 2"));
+}
+
+void TestFrmTest::dubluClic()
+{
+    // A double click on Next goes one question on; on an option it is one choice.
+    deschide(0);
+    DubluClic(test()->imgNext);
+    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("A. Autonomie: intrebarea 2"));
+
+    QSignalSpy clic(test()->optVariante[2], &QAbstractButton::clicked);
+    DubluClic(test()->optVariante[2]);
+    QCOMPARE(clic.count(), 1);
+    QVERIFY(test()->optVariante[2]->isChecked());
+    QVERIFY(!test()->optVariante[2]->isDown());
+    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 2);
 }
 
 void TestFrmTest::rezultate_data()

@@ -13,6 +13,8 @@
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -54,6 +56,7 @@ private slots:
     void folderNouCreat();
     void folderNouDupaInchidereaDialogului();
     void schimbareDrive();
+    void caleaDriveuluiIntreaga();
     void alegereaUnuiFolderInLista();
     void salvareEsuata_data();
     void salvareEsuata();
@@ -542,6 +545,28 @@ void TestSalveaza::schimbareDrive()
     QCOMPARE(salveaza->lstDir->Cale(), QDir::rootPath());
 }
 
+void TestSalveaza::caleaDriveuluiIntreaga()
+{
+    // A mount path longer than the narrow box is whole in the open list and as a tooltip.
+    frmSalveaza* salveaza = ArataSalveaza();
+    ListaDrive* drive = salveaza->lstDrive;
+    const QString cale = QStringLiteral("/media/evaluator/STICK_EVALUARI_2026");
+    drive->AdaugaVolum({cale, QString()});
+    QVERIFY(drive->fontMetrics().horizontalAdvance(cale) > drive->width());
+    QCOMPARE(drive->itemData(drive->count() - 1, Qt::ToolTipRole).toString(), cale);
+    drive->setCurrentIndex(drive->count() - 1);
+    InchideMesaj(); // the stick is not there: "Drive-ul nu este gata"
+    QCOMPARE(drive->toolTip(), cale);
+
+    drive->showPopup();
+    QTRY_VERIFY(drive->view()->isVisible());
+    // Room for the whole line, whatever margins the style puts around an item.
+    const int text = drive->view()->fontMetrics().horizontalAdvance(cale);
+    QVERIFY2(drive->view()->viewport()->width() >= text,
+             qPrintable(QStringLiteral("%1 < %2").arg(drive->view()->viewport()->width()).arg(text)));
+    drive->hidePopup();
+}
+
 void TestSalveaza::alegereaUnuiFolderInLista()
 {
     const QString dosar = Folder(QStringLiteral("dosar/fise"));
@@ -698,6 +723,16 @@ void TestSalveaza::fisaNouaCuSalvare()
         QVERIFY(caseta->text().isEmpty());
     QVERIFY(date->txtAdresa->toPlainText().isEmpty());
     QVERIFY(date->txtTipHandicap->toPlainText().isEmpty());
+
+    // The message stays above the empty form shown after it, and it has the keyboard.
+    frmMB* mesaj = Mesaj();
+    QTRY_COMPARE(QApplication::activeWindow(), mesaj);
+    QVERIFY(mesaj->isEnabled());
+    QVERIFY(!date->isEnabled());
+    // Closed, it gives the form back, ready for typing.
+    InchideMesaj();
+    QTRY_COMPARE(QApplication::activeWindow(), date);
+    QVERIFY(date->isEnabled());
 }
 
 QTEST_MAIN(TestSalveaza)

@@ -108,6 +108,14 @@ void Clic(ButonImagine* b, Qt::MouseButton buton = Qt::LeftButton)
     QTest::mouseClick(b, buton, {}, b->rect().center());
 }
 
+// A double click as the window system delivers it: press, release, press, double click, release.
+void DubluClic(QWidget* control)
+{
+    QWidget* fereastra = control->window();
+    QTest::mouseDClick(fereastra->windowHandle(), Qt::LeftButton, {},
+                       control->mapTo(fereastra, control->rect().center()));
+}
+
 // The offscreen platform cannot raise windows or clip them; say so once, not per window.
 QtMessageHandler gMesajeQt = nullptr;
 void FaraZgomot(QtMsgType tip, const QMessageLogContext& context, const QString& text)
@@ -425,6 +433,56 @@ private slots:
         QTest::mouseRelease(b, buton, {}, QPoint(10, 10));
         QCOMPARE(b->CheieAfisata(), QStringLiteral("btnok1"));
         QCOMPARE(clic.count(), 0);
+    }
+
+    void butonImagineDubluClic()
+    {
+        auto* w = Arata(Id::frmDate);
+        ButonImagine* b = w->imgOK;
+        QSignalSpy clic(b, &ButonImagine::clicked);
+        QSignalSpy apasari(b, &ButonImagine::apasat);
+        DubluClic(b);
+        // Both presses show the pressed picture; only the first release clicks.
+        QCOMPARE(apasari.count(), 2);
+        QCOMPARE(clic.count(), 1);
+        QCOMPARE(b->CheieAfisata(), QStringLiteral("btnok1"));
+        // The next single click counts again.
+        Clic(b);
+        QCOMPARE(clic.count(), 2);
+    }
+
+    void cutiaRamaneDeasupra_data()
+    {
+        QTest::addColumn<Id>("cutie");
+        QTest::newRow("frmMB") << Id::frmMB;
+        QTest::newRow("frmIB") << Id::frmIB;
+    }
+    void cutiaRamaneDeasupra()
+    {
+        // A box stays above, and keeps the keyboard over, whatever the program shows after it.
+        QFETCH(Id, cutie);
+        Arata(Id::frmMain);
+        if (cutie == Id::frmMB)
+            AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat."));
+        else
+            Ferestre::Arata(Id::frmIB);
+        QWidget* c = Ferestre::DacaExista(cutie);
+        QTRY_COMPARE(QApplication::activeWindow(), c);
+
+        Ferestre::Arata(Id::frmDate);
+        QWidget* date = Ferestre::DacaExista(Id::frmDate);
+        QVERIFY(date->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), c);
+        QVERIFY(c->isEnabled());
+        QVERIFY(!date->isEnabled());
+
+        // Closed, it hands the keyboard to the window shown last, enabled again.
+        if (cutie == Id::frmMB)
+            Clic(Ferestre::Ia<frmMB>(Id::frmMB)->imgX);
+        else
+            Clic(Ferestre::Ia<frmIB>(Id::frmIB)->imgNu);
+        QTRY_COMPARE(QApplication::activeWindow(), date);
+        QVERIFY(date->isEnabled());
     }
 
     void deplasare()
