@@ -1,4 +1,4 @@
-#include "ChestionarJson.h"
+#include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"

@@ -20,8 +20,6 @@ QString EroareChestionar::mesaj() const
 namespace
 {
 
-constexpr int kLungimeMaximaText = 500;
-
 // Why a stored text cannot be decoded; empty when it can.
 struct RezultatDecodare {
     QString text;

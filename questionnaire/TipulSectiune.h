@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionnaire/Limite.h"
+
 #include <QString>
 #include <array>
 
@@ -15,21 +17,17 @@ struct Intrebare {
     qint16 variantaAleasa = 0;
     QString text;
     qint16 nrVariante = 0;
-    std::array<Varianta, 8> variante{};
+    std::array<Varianta, kMaxVariante> variante{};
 };
 
 struct Sectiune {
     qint16 nrIntrebari = 0;
     QString nume;
-    std::array<Intrebare, 21> intrebari{};
+    std::array<Intrebare, kMaxIntrebari> intrebari{};
     qint16 punctaj = 0;
     qint16 punctajMaxim = 0;
     float procent = 0.0f;
 };
-
-constexpr int kMaxSectiuni = 11;
-constexpr int kMaxIntrebari = 21;
-constexpr int kMaxVariante = 8;
 
 extern std::array<Sectiune, kMaxSectiuni> gSectiuni;
 extern qint16 gNrSectiuni;

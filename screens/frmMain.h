@@ -1,5 +1,6 @@
 #pragma once
 
+#include "questionnaire/Limite.h"
 #include "shell/ButonImagine.h"
 #include "shell/Controale.h"
 #include "shell/Fereastra.h"
@@ -16,7 +17,7 @@ class frmMain : public Fereastra
 public:
     frmMain();
 
-    static constexpr int kRanduri = 8;
+    static constexpr int kRanduri = kMaxSectiuniAfisate;
     // A full (100 %) bar, in twips.
     static constexpr double kLatimeBara = 1700.0;
 

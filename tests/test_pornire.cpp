@@ -3,7 +3,7 @@
 
 #include "AjutorEcrane.h"
 
-#include "ChestionarJson.h"
+#include "questionnaire/ChestionarJson.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
 #include "screens/frmSplash.h"

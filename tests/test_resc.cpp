@@ -1,6 +1,6 @@
 // velmora-resc: encoding questionnaires into resc.dat, decoding and checking them,
 // and the bundled questionnaire itself.
-#include "ChestionarJson.h"
+#include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 

@@ -2,7 +2,7 @@
 //   velmora-resc encode questionnaire.json resc.dat
 //   velmora-resc decode resc.dat
 //   velmora-resc check resc.dat
-#include "ChestionarJson.h"
+#include "questionnaire/ChestionarJson.h"
 
 #include "files/ScriereAtomica.h"
 #include "questionnaire/FunctiiBD.h"

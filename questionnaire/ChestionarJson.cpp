@@ -1,4 +1,4 @@
-#include "ChestionarJson.h"
+#include "questionnaire/ChestionarJson.h"
 
 #include "questionnaire/Cp1252.h"
 #include "questionnaire/FunctiiBD.h"
@@ -12,9 +12,7 @@
 namespace
 {
 
-constexpr int kRanduriFereastra = 8;
 constexpr int kLimitaProcent = 327;
-constexpr int kLungimeMaximaText = 500;
 
 bool esteIntreg16(const QJsonValue& v)
 {
@@ -250,10 +248,10 @@ QStringList VerificaLimite(const ChestionarFisier& chestionar)
     QStringList probleme;
     if (chestionar.isEmpty())
         probleme << QStringLiteral("chestionarul nu are nicio sectiune");
-    if (chestionar.size() > kRanduriFereastra)
+    if (chestionar.size() > kMaxSectiuniAfisate)
         probleme << QStringLiteral("chestionarul are %1 sectiuni, fereastra principala arata cel mult %2")
                         .arg(chestionar.size())
-                        .arg(kRanduriFereastra);
+                        .arg(kMaxSectiuniAfisate);
     for (int i = 0; i < chestionar.size(); ++i) {
         const SectiuneFisier& s = chestionar[i];
         const QString us = QStringLiteral("sectiunea %1 ('%2')").arg(i + 1).arg(s.titlu);
