@@ -46,6 +46,8 @@ void Main()
 int PornesteVelmora(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Ties the windows to the menu entry ro.velmora.Velmora.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ro.velmora.Velmora"));
     // The data form's labels are designed in MS Sans Serif; Liberation Sans keeps their widths.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     // The windows are hidden and shown all the time; the program ends when the window

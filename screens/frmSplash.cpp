@@ -1,5 +1,6 @@
 #include "screens/frmSplash.h"
 
+#include "questionnaire/CautareChestionar.h"
 #include "questionnaire/FunctiiBD.h"
 #include "screens/Pornire.h"
 #include "screens/frmMain.h"
@@ -85,7 +86,7 @@ void frmSplash::tmrWait_Timer()
     gPornire = 0;
     Ferestre::Arata(IdFereastra::frmDate);
     try {
-        CitesteChestionar(gCaleAplicatie + QStringLiteral("resc.dat"));
+        CitesteChestionar(GasesteChestionar(gCaleAplicatie));
         PregatesteSectiuni();
     } catch (const std::exception& e) {
         // Nothing can be worked on without the questionnaire: report and end.

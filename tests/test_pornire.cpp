@@ -11,6 +11,7 @@
 #include "shell/Twips.h"
 #include "shell/frmMB.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -157,25 +158,36 @@ void TestPornire::eroareLaPornire_data()
 {
     QTest::addColumn<QByteArray>("continut"); // empty: no resc.dat at all
     QTest::addColumn<int>("sectiuni");
+    QTest::addColumn<bool>("inDosarulDeDate"); // under velmora/ in $XDG_DATA_DIRS, not next to the program
     QTest::addColumn<QString>("mesaj");
 
-    QTest::newRow("fisier lipsa") << QByteArray() << 0 << QStringLiteral("nu poate fi deschis");
-    QTest::newRow("fisier stricat") << QByteArray("\"Titlu\",abc\r\n") << 0
-                                    << QStringLiteral("nu poate fi citit");
-    QTest::newRow("noua sectiuni") << QByteArray() << 9 << QStringLiteral("9 sectiuni");
+    QTest::newRow("fisier lipsa") << QByteArray() << 0 << false
+                                  << QStringLiteral(
+                                         "(resc.dat) nu a fost gasit. Locuri cautate:\n@/resc.dat\n"
+                                         "@/date1/velmora/resc.dat\n@/date2/velmora/resc.dat");
+    QTest::newRow("fisier stricat") << QByteArray("\"Titlu\",abc\r\n") << 0 << false
+                                    << QStringLiteral("'@/resc.dat' nu poate fi citit");
+    QTest::newRow("stricat in dosarul de date")
+        << QByteArray("\"Titlu\",abc\r\n") << 0 << true
+        << QStringLiteral("'@/date2/velmora/resc.dat' nu poate fi citit");
+    QTest::newRow("noua sectiuni") << QByteArray() << 9 << false << QStringLiteral("9 sectiuni");
 }
 
 void TestPornire::eroareLaPornire()
 {
     QFETCH(QByteArray, continut);
     QFETCH(int, sectiuni);
+    QFETCH(bool, inDosarulDeDate);
     QFETCH(QString, mesaj);
 
     QTemporaryDir dosar;
     QVERIFY(dosar.isValid());
+    mesaj.replace(QLatin1Char('@'), dosar.path());
     const QString program = dosar.filePath(QStringLiteral("velmora"));
     QVERIFY(QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/velmora"), program));
-    const QString resc = dosar.filePath(QStringLiteral("resc.dat"));
+    QVERIFY(QDir().mkpath(dosar.filePath(QStringLiteral("date2/velmora"))));
+    const QString resc = dosar.filePath(inDosarulDeDate ? QStringLiteral("date2/velmora/resc.dat")
+                                                        : QStringLiteral("resc.dat"));
     if (sectiuni > 0) {
         QVERIFY(scrieResc(resc, chestionar(sectiuni)));
     } else if (!continut.isEmpty()) {
@@ -187,6 +199,9 @@ void TestPornire::eroareLaPornire()
     QProcess proces;
     QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
     mediu.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Never the questionnaire of a Velmora installed on this machine.
+    mediu.insert(QStringLiteral("XDG_DATA_DIRS"), dosar.filePath(QStringLiteral("date1")) + QLatin1Char(':') +
+                                                      dosar.filePath(QStringLiteral("date2")));
     proces.setProcessEnvironment(mediu);
     proces.start(program, {});
     QVERIFY(proces.waitForStarted());

@@ -1,6 +1,7 @@
 // Draws the skin's pictures: the two keyed lists and the controls' fixed pictures,
-// as JPEGs named after their keys, plus the resource file that lists them.
-//   velmora-genpictures <folder>     (normally the source tree's pictures/)
+// as JPEGs named after their keys, plus the resource file that lists them; with a second
+// folder, also the application's icon for the desktop menu.
+//   velmora-genpictures <folder> [<icons>]   (normally pictures/ and packaging/icons/)
 // Not run at build time: the generated files are committed.
 
 #include "shell/CatalogImagini.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -468,6 +470,195 @@ QImage Emblema(QSize marime, const QColor& spate)
     return img;
 }
 
+// ---- the application's icon (menu entry, file managers) -------------------------------
+
+// The emblem of the logo on a transparent ground, with the same faces as the buttons:
+// one geometry for the PNG sizes and the SVG.
+struct Iconita {
+    double latura;
+    QRectF forma;        // the rounded square
+    double raza;         // its corner radius
+    double umbra;        // how far the drop shadow falls
+    QRectF lucire;       // the gloss over the upper half
+    QPainterPath litera; // the "V", as outlines so that the SVG needs no font
+    double umbraLitera;  // how far the letter's shadow falls
+    QPainterPath leagan; // the golden cradle under the letter
+    double grosimeLeagan;
+    double contur; // the outline's width
+};
+
+Iconita GeometrieIconita(double latura)
+{
+    Iconita i;
+    i.latura = latura;
+    const double margine = latura / 16;
+    i.forma = QRectF(margine, margine, latura - 2 * margine, latura - 2 * margine);
+    const QRectF& r = i.forma;
+    i.raza = r.height() * 0.22;
+    i.umbra = latura / 64;
+    i.contur = qMax(1.0, latura / 128);
+    i.lucire = r.adjusted(r.width() * 0.06, i.contur, -r.width() * 0.06, -r.height() * 0.52);
+
+    const double u = r.height() / 10;
+    QFont f(kFont);
+    f.setBold(true);
+    f.setPixelSize(qMax(1, qRound(6.4 * u)));
+    const QFontMetricsF m(f);
+    // Placed as drawText centres a line in the upper seven tenths, like the logo.
+    const double linie = r.top() + (7 * u - (m.ascent() + m.descent())) / 2 + m.ascent();
+    const double x = r.center().x() - m.horizontalAdvance(QStringLiteral("V")) / 2;
+    i.litera.addText(QPointF(x, linie), f, QStringLiteral("V"));
+    i.umbraLitera = 0.4 * u;
+
+    const QRectF arc(r.center().x() - 3.2 * u, r.top() + 4.2 * u, 6.4 * u, 4.4 * u);
+    i.leagan.arcMoveTo(arc, 200);
+    i.leagan.arcTo(arc, 200, 140);
+    i.grosimeLeagan = 1.1 * u;
+    return i;
+}
+
+const QColor kUmbraFata(0x10, 0x20, 0x40, 90);
+const QColor kUmbraLitera(0, 0, 0, 90);
+const QColor kConturFata(0x0a, 0x1a, 0x45);
+const QColor kAuriu(0xff, 0xc8, 0x4a);
+const QList<std::pair<double, QColor>> kGradientFata{
+    {0, QColor(0x3d, 0x6e, 0xc0)}, {0.5, QColor(0x1c, 0x3f, 0x8a)}, {1, QColor(0x0d, 0x24, 0x5e)}};
+const QList<std::pair<double, QColor>> kGradientLucire{{0, QColor(255, 255, 255, 150)},
+                                                       {1, QColor(255, 255, 255, 15)}};
+
+QImage IconitaPng(int latura)
+{
+    const Iconita i = GeometrieIconita(latura);
+    QImage img(latura, latura, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath forma;
+    forma.addRoundedRect(i.forma, i.raza, i.raza);
+    p.fillPath(forma.translated(0, i.umbra), kUmbraFata);
+    QLinearGradient fata(i.forma.topLeft(), i.forma.bottomLeft());
+    for (const auto& [pozitie, culoare] : kGradientFata)
+        fata.setColorAt(pozitie, culoare);
+    p.fillPath(forma, fata);
+    p.save();
+    p.setClipPath(forma);
+    QPainterPath lucire;
+    lucire.addRoundedRect(i.lucire, i.lucire.height() / 2, i.lucire.height() / 2);
+    QLinearGradient l(i.lucire.topLeft(), i.lucire.bottomLeft());
+    for (const auto& [pozitie, culoare] : kGradientLucire)
+        l.setColorAt(pozitie, culoare);
+    p.fillPath(lucire, l);
+    p.restore();
+    p.strokePath(forma, QPen(kConturFata, i.contur));
+    p.fillPath(i.litera.translated(0, i.umbraLitera), kUmbraLitera);
+    p.fillPath(i.litera, Qt::white);
+    p.strokePath(i.leagan, QPen(kAuriu, i.grosimeLeagan, Qt::SolidLine, Qt::RoundCap));
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+QString N(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+QString SvgCale(const QPainterPath& cale)
+{
+    QString d;
+    for (int k = 0; k < cale.elementCount(); ++k) {
+        const QPainterPath::Element e = cale.elementAt(k);
+        if (e.isMoveTo()) {
+            d += QStringLiteral("M%1 %2").arg(N(e.x), N(e.y));
+        } else if (e.isLineTo()) {
+            d += QStringLiteral("L%1 %2").arg(N(e.x), N(e.y));
+        } else if (e.isCurveTo() && k + 2 < cale.elementCount()) {
+            const QPainterPath::Element c2 = cale.elementAt(k + 1);
+            const QPainterPath::Element capat = cale.elementAt(k + 2);
+            d += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+                     .arg(N(e.x), N(e.y), N(c2.x), N(c2.y), N(capat.x), N(capat.y));
+            k += 2;
+        }
+    }
+    return d;
+}
+
+QString SvgCuloare(const QColor& c)
+{
+    return QStringLiteral("stop-color=\"%1\" stop-opacity=\"%2\"").arg(c.name(), N(c.alphaF()));
+}
+
+QString SvgGradient(const QString& id, const QRectF& r, const QList<std::pair<double, QColor>>& opriri)
+{
+    QString s =
+        QStringLiteral("    <linearGradient id=\"%1\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"%2\" "
+                       "x2=\"0\" y2=\"%3\">\n")
+            .arg(id, N(r.top()), N(r.bottom()));
+    for (const auto& [pozitie, culoare] : opriri)
+        s += QStringLiteral("      <stop offset=\"%1\" %2/>\n").arg(N(pozitie), SvgCuloare(culoare));
+    return s + QStringLiteral("    </linearGradient>\n");
+}
+
+QString SvgDreptunghi(const QRectF& r, double raza, const QString& rest)
+{
+    return QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" %6/>")
+        .arg(N(r.x()), N(r.y()), N(r.width()), N(r.height()), N(raza), rest);
+}
+
+QByteArray IconitaSvg()
+{
+    const Iconita i = GeometrieIconita(256);
+    const QRectF umbra = i.forma.translated(0, i.umbra);
+    QString s;
+    s += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<!-- Written by tools/genpictures.cpp -->\n"
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                        "viewBox=\"0 0 256 256\">\n  <defs>\n");
+    s += SvgGradient(QStringLiteral("fata"), i.forma, kGradientFata);
+    s += SvgGradient(QStringLiteral("lucire"), i.lucire, kGradientLucire);
+    s += QStringLiteral("    <clipPath id=\"forma\">%1</clipPath>\n  </defs>\n")
+             .arg(SvgDreptunghi(i.forma, i.raza, QString()));
+    s += QStringLiteral("  %1\n").arg(SvgDreptunghi(
+        umbra, i.raza,
+        QStringLiteral("fill=\"%1\" fill-opacity=\"%2\"").arg(kUmbraFata.name(), N(kUmbraFata.alphaF()))));
+    s += QStringLiteral("  %1\n").arg(SvgDreptunghi(i.forma, i.raza, QStringLiteral("fill=\"url(#fata)\"")));
+    s += QStringLiteral("  %1\n").arg(SvgDreptunghi(
+        i.lucire, i.lucire.height() / 2, QStringLiteral("fill=\"url(#lucire)\" clip-path=\"url(#forma)\"")));
+    s += QStringLiteral("  %1\n").arg(
+        SvgDreptunghi(i.forma, i.raza,
+                      QStringLiteral("fill=\"none\" stroke=\"%1\" stroke-width=\"%2\"")
+                          .arg(kConturFata.name(), N(i.contur))));
+    s += QStringLiteral("  <path d=\"%1\" fill=\"%2\" fill-opacity=\"%3\"/>\n")
+             .arg(SvgCale(i.litera.translated(0, i.umbraLitera)), kUmbraLitera.name(),
+                  N(kUmbraLitera.alphaF()));
+    s += QStringLiteral("  <path d=\"%1\" fill=\"#ffffff\"/>\n").arg(SvgCale(i.litera));
+    s += QStringLiteral(
+             "  <path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\" stroke-linecap=\"round\"/>\n")
+             .arg(SvgCale(i.leagan), kAuriu.name(), N(i.grosimeLeagan));
+    s += QStringLiteral("</svg>\n");
+    return s.toUtf8();
+}
+
+// The menu entry's icon at the sizes of the hicolor theme, and as SVG.
+bool ScrieIconite(const QString& folder)
+{
+    const QString nume = QStringLiteral("ro.velmora.Velmora");
+    bool bine = true;
+    for (int latura : {16, 32, 48, 64, 128, 256}) {
+        const QString fisier = QStringLiteral("%1/%2-%3.png").arg(folder, nume).arg(latura);
+        if (!IconitaPng(latura).save(fisier, "PNG")) {
+            std::fprintf(stderr, "nu pot scrie %s\n", qPrintable(fisier));
+            bine = false;
+        }
+    }
+    QFile svg(QStringLiteral("%1/%2.svg").arg(folder, nume));
+    const QByteArray text = IconitaSvg();
+    if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) || svg.write(text) != text.size()) {
+        std::fprintf(stderr, "nu pot scrie %s\n", qPrintable(svg.fileName()));
+        bine = false;
+    }
+    return bine;
+}
+
 QImage FixaDupaCheie(const QString& cheie, QSize marime)
 {
     if (cheie == "imgbacksectiune")
@@ -536,12 +727,18 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "folosire: velmora-genpictures <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "folosire: velmora-genpictures <folder> [<folder pentru iconita aplicatiei>]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
+    if (argc == 3) {
+        const QString iconite = QString::fromLocal8Bit(argv[2]);
+        QDir().mkpath(iconite);
+        if (!ScrieIconite(iconite))
+            return 1;
+    }
 
     QStringList fisiere;
     bool bine = true;

@@ -8,8 +8,12 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libgl-dev fonts-liberation2 libbenchmark-dev)
+# Building the Debian package: dpkg-shlibdeps and file.
+packages+=(dpkg-dev file)
 if [ "${1:-}" = "--tests" ]; then
     packages+=(xvfb xauth x11-utils imagemagick cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils locales)
+    # Checking the Debian package and its menu entry.
+    packages+=(lintian desktop-file-utils appstream)
 fi
 
 missing=()
