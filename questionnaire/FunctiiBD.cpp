@@ -1,5 +1,6 @@
 #include "questionnaire/FunctiiBD.h"
 
+#include "evaluare/Evaluare.h"
 #include "questionnaire/Cp1252.h"
 #include "questionnaire/TipulSectiune.h"
 
@@ -352,27 +353,12 @@ void CitesteChestionar(const QString& cale)
         citesteIntrebari(cititor, s, i);
         ++i;
     }
-    gSectiuni = std::move(*sectiuni);
-    gNrSectiuni = static_cast<qint16>(i);
+    Evaluare::Instanta().IncarcaChestionar(*sectiuni, static_cast<qint16>(i));
 }
 
 void ReseteazaFisa(const std::function<void(qint16)>& ascundeRand)
 {
-    gNume.clear();
-    gPrenume.clear();
-    gAdresa.clear();
-    gTipHandicap.clear();
-    gVarsta = QStringLiteral("0");
-    gSectiuneCurenta = 0;
-    gIntrebareCurenta = 0;
-    for (qint16 i = 0; i < gNrSectiuni && i < kMaxSectiuni; ++i) {
-        Sectiune& s = gSectiuni[i];
-        for (int j = 0; j < s.nrIntrebari && j < kMaxIntrebari; ++j)
-            s.intrebari[j].variantaAleasa = 0;
-        s.punctaj = 0;
-        s.punctajMaxim = 0;
-        s.procent = 0.0f;
-        if (ascundeRand)
-            ascundeRand(i);
-    }
+    Evaluare::Instanta().ReseteazaFisa();
+    for (qint16 i = 0; ascundeRand && i < gNrSectiuni && i < kMaxSectiuni; ++i)
+        ascundeRand(i);
 }

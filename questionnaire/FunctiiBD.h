@@ -21,8 +21,8 @@ public:
     QString mesaj() const;
 };
 
-// Reads the whole file into gSectiuni from section 0 and sets gNrSectiuni.
-// Throws EroareChestionar; on failure gSectiuni and gNrSectiuni are left as they were.
+// Reads the whole file into gSectiuni from section 0 and sets gNrSectiuni, through
+// Evaluare::IncarcaChestionar (a clean evaluation on the new questionnaire). Throws EroareChestionar; on failure gSectiuni and gNrSectiuni are left as they were.
 void CitesteChestionar(const QString& cale);
 
 // Undoes the shift of a stored text; the result has the same length. Throws
@@ -31,6 +31,6 @@ void CitesteChestionar(const QString& cale);
 QString DecodeazaText(const QString& text, qint16 cheie);
 
 // Prepares the model for a new sheet: clears the person's data (the age becomes "0",
-// the evaluator's data stays), the two indexes, the answers and the results.
-// ascundeRand is called with each section index whose result display must be hidden.
+// the evaluator's data stays), the positions, the answers and the results, with
+// Evaluare::ReseteazaFisa. ascundeRand is called with each section index whose result display must be hidden.
 void ReseteazaFisa(const std::function<void(qint16)>& ascundeRand = {});

@@ -2,8 +2,6 @@
 
 std::array<Sectiune, kMaxSectiuni> gSectiuni{};
 qint16 gNrSectiuni = 0;
-qint16 gSectiuneCurenta = 0;
-qint16 gIntrebareCurenta = 0;
 
 QString gNume;
 QString gPrenume;

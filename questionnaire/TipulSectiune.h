@@ -6,7 +6,8 @@
 #include <array>
 
 // The in-memory questionnaire with the evaluator's answers and the person data.
-// Plain records with fixed-size arrays, read and written directly by the program.
+// Plain records with fixed-size arrays, read directly by the program; the evaluation's
+// part of them is written through Evaluare.
 
 struct Varianta {
     QString text;
@@ -31,8 +32,11 @@ struct Sectiune {
 
 extern std::array<Sectiune, kMaxSectiuni> gSectiuni;
 extern qint16 gNrSectiuni;
-extern qint16 gSectiuneCurenta;
-extern qint16 gIntrebareCurenta;
+// The open section and its current question: read-only here, written by Evaluare
+// (evaluare/Evaluare.h), which is also the only writer of the person texts, the answers
+// and the results below.
+extern const qint16& gSectiuneCurenta;
+extern const qint16& gIntrebareCurenta;
 
 extern QString gNume;
 extern QString gPrenume;

@@ -6,16 +6,14 @@
 #include "shell/Ferestre.h"
 #include "shell/frmIB.h"
 
-QString gActiune;
-
 namespace
 {
 
 // The reset of a new sheet, then the empty data form in place of the main window.
 void IncepeFisaNoua()
 {
-    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
-    ReseteazaFisa([principala](qint16 rand) { principala->AscundeRezultat(rand); });
+    // The main window redraws its rows itself when the evaluation is reset.
+    ReseteazaFisa();
     Ferestre::Arata(IdFereastra::frmDate);
     Ferestre::Ascunde(IdFereastra::frmMain);
 }
@@ -42,13 +40,13 @@ void DecizieDa()
         if (!VerificaCompletare())
             return;
         ArataDialogSalvare();
-        gActiune = kActiuneDatePentruNouaFisa;
+        Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
         Ferestre::Inchide(IdFereastra::frmIB);
     }
     if (gActiune == kActiuneSigurNouaFisa) {
         Ferestre::Ia<frmIB>(IdFereastra::frmIB)
             ->lblMessage->setText(QStringLiteral("Doriti sa salvati fisa curenta?"));
-        gActiune = kActiuneSalvare;
+        Evaluare::Instanta().SeteazaActiune(kActiuneSalvare);
     }
 }
 
@@ -61,7 +59,7 @@ void DecizieNu()
 void PasInchidereSalvare()
 {
     if (gActiune == kActiuneDatePentruNouaFisa) {
-        gActiune.clear();
+        Evaluare::Instanta().SeteazaActiune(QString());
         IncepeFisaNoua();
     }
     Ferestre::Inchide(IdFereastra::frmSalveaza);

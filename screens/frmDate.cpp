@@ -65,15 +65,15 @@ frmDate::frmDate() : Fereastra(IdFereastra::frmDate, 8445, 6180, 0x0080C0FF, Poz
     txtData = casetaSimpla(QStringLiteral("txtData"), 3960, 5400, 1095, 255);
 
     m_casete = {
-        {txtNume, QStringLiteral("NUME"), &gNume},
-        {txtPrenume, QStringLiteral("PRENUME"), &gPrenume},
-        {txtVarsta, QStringLiteral("VARSTA"), &gVarsta},
-        {txtAdresa, QStringLiteral("ADRESA"), &gAdresa},
-        {txtTipHandicap, QStringLiteral("TIP_HANDICAP"), &gTipHandicap},
+        {txtNume, QStringLiteral("NUME"), CampPersoana::Nume},
+        {txtPrenume, QStringLiteral("PRENUME"), CampPersoana::Prenume},
+        {txtVarsta, QStringLiteral("VARSTA"), CampPersoana::Varsta},
+        {txtAdresa, QStringLiteral("ADRESA"), CampPersoana::Adresa},
+        {txtTipHandicap, QStringLiteral("TIP_HANDICAP"), CampPersoana::TipHandicap},
         {txtNumePrenumeComp, QStringLiteral("NUME_PRENUME_PERSOANA_CARE_A_COMPLETAT_GRILA"),
-         &gNumeCompletator},
-        {txtFuncLocMunca, QStringLiteral("FUNCTIA_SI_LOCUL_DE_MUNCA"), &gFunctiaLocMunca},
-        {txtData, QStringLiteral("DATA_COMPLETARII"), &gDataCompletarii},
+         CampPersoana::NumeCompletator},
+        {txtFuncLocMunca, QStringLiteral("FUNCTIA_SI_LOCUL_DE_MUNCA"), CampPersoana::FunctiaLocMunca},
+        {txtData, QStringLiteral("DATA_COMPLETARII"), CampPersoana::DataCompletarii},
     };
     for (size_t k = 1; k < m_casete.size(); ++k)
         setTabOrder(m_casete[k - 1].control, m_casete[k].control);
@@ -146,11 +146,14 @@ void frmDate::Activare()
 void frmDate::imgOK_Click()
 {
     const QString lista = ListaCaseteGoale();
+    DatePersoana date;
     for (const Caseta& caseta : m_casete)
-        *caseta.sir = TextCaseta(caseta.control);
+        date[static_cast<size_t>(caseta.camp)] = TextCaseta(caseta.control);
+    Evaluare& evaluare = Evaluare::Instanta();
+    evaluare.SeteazaPersoana(date);
 
     if (!lista.isEmpty()) {
-        gActiune = kActiuneDatePentruModificare;
+        evaluare.SeteazaActiune(kActiuneDatePentruModificare);
         auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
         intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
         intrebare->lblMessage->setText(kIntrebareGoale + QLatin1Char('\r') + lista);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "evaluare/Evaluare.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
 
@@ -53,7 +54,7 @@ private:
     struct Caseta {
         QWidget* control;
         QString cheie;
-        QString* sir;
+        CampPersoana camp;
     };
     static QString TextCaseta(const QWidget* control);
     QLineEdit* casetaSimpla(const QString& nume, int stanga, int sus, int latime, int inaltime);

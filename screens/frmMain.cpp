@@ -1,6 +1,8 @@
 #include "screens/frmMain.h"
 
+#include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
+#include "scoring/Punctaj.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/TiparesteFisa.h"
 #include "screens/frmTest.h"
@@ -90,6 +92,12 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, 11580, 8565, 0x00E0E0E0, Po
     connect(imgTipareste, &ButonImagine::clicked, this, &frmMain::imgTipareste_Click);
     connect(imgFisaNoua, &ButonImagine::clicked, this, &frmMain::imgFisaNoua_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);
+
+    Evaluare& evaluare = Evaluare::Instanta();
+    connect(&evaluare, &Evaluare::rezultatSchimbat, this, &frmMain::AfiseazaRezultat);
+    connect(&evaluare, &Evaluare::stareInlocuita, this, &frmMain::AfiseazaRezultatele);
+    connect(&evaluare, &Evaluare::persoanaSchimbata, this, &frmMain::afiseazaPersoana);
+    AfiseazaRezultatele();
 }
 
 void frmMain::creeazaRanduri()
@@ -143,7 +151,30 @@ void frmMain::AscundeRezultat(int rand)
     shpProcent[rand]->hide();
 }
 
+void frmMain::AfiseazaRezultat(int rand)
+{
+    if (!Evaluare::Instanta().EstePunctata(rand)) {
+        AscundeRezultat(rand);
+        return;
+    }
+    // A scored section's percentage can always be rounded: the scoring checks it.
+    const float procent = gSectiuni[rand].procent;
+    ArataRezultat(rand, TextProcent(procent), procent);
+}
+
+void frmMain::AfiseazaRezultatele()
+{
+    for (int i = 0; i < kRanduri; ++i)
+        AfiseazaRezultat(i);
+}
+
 void frmMain::Activare()
+{
+    afiseazaPersoana();
+    AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmmain"));
+}
+
+void frmMain::afiseazaPersoana()
 {
     lblNume->setText(gNume);
     lblPrenume->setText(gPrenume);
@@ -152,19 +183,14 @@ void frmMain::Activare()
         lblVarsta->setText(gVarsta + QStringLiteral(" ani"));
     lbladresa->setText(gAdresa);
     lblTipHandicap->setText(gTipHandicap);
-    AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmmain"));
 }
 
 void frmMain::imgTest_Click(int index)
 {
-    gSectiuneCurenta = static_cast<qint16>(index);
-    // The results view of a 21-question section leaves the kept index past the last
-    // slot; such an opening starts the section from its first question.
-    if (gIntrebareCurenta < 0 || gIntrebareCurenta >= kMaxIntrebari)
-        gIntrebareCurenta = 0;
+    Evaluare::Instanta().DeschideSectiune(index);
     Ferestre::Arata(IdFereastra::frmTest);
     auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
-    test->AfiseazaIntrebare(gSectiuni[index].intrebari[gIntrebareCurenta]);
+    test->AfiseazaPozitia();
     test->lblCaption->setText(gSectiuni[index].nume);
 }
 
@@ -184,7 +210,7 @@ void frmMain::imgTipareste_Click()
 
 void frmMain::imgFisaNoua_Click()
 {
-    gActiune = kActiuneSigurNouaFisa;
+    Evaluare::Instanta().SeteazaActiune(kActiuneSigurNouaFisa);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
     intrebare->lblMessage->setText(QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
@@ -218,17 +244,14 @@ void PregatesteSectiuni()
         principala->lblSectiune[i]->show();
         principala->imgTest[i]->show();
     }
+    // An evaluation loaded before the rows were set up keeps its results on show.
+    principala->AfiseazaRezultatele();
 }
 
 bool VerificaCompletare()
 {
-    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
-    for (int i = 0; i < gNrSectiuni && i < frmMain::kRanduri; ++i) {
-        // A visible percentage is the mark of a scored section.
-        if (principala->lblProc[i]->isHidden()) {
-            AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
-            return false;
-        }
-    }
-    return true;
+    if (Evaluare::Instanta().PrimaNepunctata() < 0)
+        return true;
+    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
+    return false;
 }

@@ -44,6 +44,9 @@ public:
     void ArataRezultat(int rand, const QString& textProcent, float procent);
     // Back to the open look: no percentage, no bar.
     void AscundeRezultat(int rand);
+    // Row i as the evaluation has it: scored or open. Run at every change of a result.
+    void AfiseazaRezultat(int rand);
+    void AfiseazaRezultatele();
 
     void Activare() override;
 
@@ -58,6 +61,7 @@ private:
     QLabel* etichetaPersoana(const QString& nume, const QString& text, int stanga, int sus, int latime,
                              int inaltime);
     void creeazaRanduri();
+    void afiseazaPersoana();
 };
 
 // More sections than the main window has rows.
@@ -71,6 +75,6 @@ public:
 // hidden. Throws EroareSectiuni when the questionnaire has more sections than rows.
 void PregatesteSectiuni();
 
-// Passes when every section is scored; otherwise shows "Componentele nu sunt toate
+// Passes when the evaluation has every section scored; otherwise shows "Componentele nu sunt toate
 // completate" once and fails.
 bool VerificaCompletare();

@@ -1,7 +1,7 @@
 #include "screens/frmTest.h"
 
+#include "evaluare/Evaluare.h"
 #include "scoring/Punctaj.h"
-#include "screens/frmMain.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Mesaje.h"
 #include "shell/Twips.h"
@@ -109,6 +109,7 @@ frmTest::frmTest() : Fereastra(IdFereastra::frmTest, 9540, 7755, 0x0080C0FF, Poz
         if (ales)
             optVariante_Click(index);
     });
+    connect(&Evaluare::Instanta(), &Evaluare::raspunsSchimbat, this, &frmTest::Evaluare_RaspunsSchimbat);
 }
 
 QLabel* frmTest::etichetaRezultat(const QString& nume, const QString& text, int stanga, int sus, int latime,
@@ -167,19 +168,43 @@ void frmTest::afiseazaIntrebareCurenta()
     AfiseazaIntrebare(IntrebareCurenta());
 }
 
+void frmTest::AfiseazaPozitia()
+{
+    const Sectiune& s = SectiuneCurenta();
+    if (s.nrIntrebari > 0 && gIntrebareCurenta >= s.nrIntrebari &&
+        Evaluare::Instanta().EstePunctata(gSectiuneCurenta)) {
+        setWindowTitle(s.nume);
+        arataRezultate(s);
+        return;
+    }
+    afiseazaIntrebareCurenta();
+}
+
+void frmTest::Evaluare_RaspunsSchimbat(int sectiune, int intrebare)
+{
+    if (sectiune != gSectiuneCurenta || intrebare != gIntrebareCurenta || optVariante[0]->isHidden())
+        return;
+    const int aleasa = IntrebareCurenta().variantaAleasa;
+    if (aleasa >= 0 && aleasa < kMaxVariante && !optVariante[aleasa]->isChecked())
+        optVariante[aleasa]->setChecked(true);
+}
+
 bool frmTest::AfisareRezultate()
 {
-    Sectiune& s = SectiuneCurenta();
-    QString textProcent;
     try {
-        CalculeazaPunctajSectiune(s);
-        textProcent = TextProcent(s.procent);
+        Evaluare::Instanta().PuncteazaSectiune(gSectiuneCurenta);
     } catch (const EroarePunctaj& e) {
         // The message names the section and the reason; the answers stay for a retry.
         AfiseazaMesaj(QStringLiteral("Eroare"), e.mesaj());
         return false;
     }
+    arataRezultate(SectiuneCurenta());
+    return true;
+}
 
+void frmTest::arataRezultate(const Sectiune& s)
+{
+    const QString textProcent = TextProcent(s.procent);
     AscundeVariante();
     lblIntrebare->setText(QStringLiteral("Rezultate"));
     lblPunctajFinal->setText(QString::number(s.punctaj));
@@ -194,30 +219,26 @@ bool frmTest::AfisareRezultate()
           static_cast<QWidget*>(lblLabelPunctajFinal), static_cast<QWidget*>(lblLabelPunctajMaxim),
           static_cast<QWidget*>(lblLabelProcent)})
         control->show();
-
-    Ferestre::Ia<frmMain>(IdFereastra::frmMain)->ArataRezultat(gSectiuneCurenta, textProcent, s.procent);
-    return true;
 }
 
 void frmTest::optVariante_Click(int index)
 {
-    if (gSectiuneCurenta < 0 || gSectiuneCurenta >= kMaxSectiuni || gIntrebareCurenta < 0 ||
-        gIntrebareCurenta >= kMaxIntrebari || index < 0 || index >= kMaxVariante)
-        return;
-    gSectiuni[gSectiuneCurenta].intrebari[gIntrebareCurenta].variantaAleasa = static_cast<qint16>(index);
+    Evaluare::Instanta().AlegeVarianta(gSectiuneCurenta, gIntrebareCurenta, index);
 }
 
 void frmTest::imgNext_Click()
 {
+    Evaluare& evaluare = Evaluare::Instanta();
     const qint16 n = SectiuneCurenta().nrIntrebari;
-    if (gIntrebareCurenta < n - 1) {
-        ++gIntrebareCurenta;
+    const qint16 q = gIntrebareCurenta;
+    if (q < n - 1) {
+        evaluare.SeteazaIntrebareCurenta(q + 1);
         afiseazaIntrebareCurenta();
-    } else if (gIntrebareCurenta == n - 1) {
+    } else if (q == n - 1) {
         if (AfisareRezultate())
-            ++gIntrebareCurenta;
+            evaluare.SeteazaIntrebareCurenta(n);
     } else {
-        gIntrebareCurenta = 0;
+        evaluare.SeteazaIntrebareCurenta(0);
         Ferestre::Inchide(IdFereastra::frmTest);
     }
 }
@@ -228,7 +249,7 @@ void frmTest::imgPrev_Click()
         Ferestre::Inchide(IdFereastra::frmTest);
         return;
     }
-    --gIntrebareCurenta;
+    Evaluare::Instanta().SeteazaIntrebareCurenta(gIntrebareCurenta - 1);
     afiseazaIntrebareCurenta();
 }
 

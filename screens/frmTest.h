@@ -37,11 +37,14 @@ public:
     // Shows the question (always slot gIntrebareCurenta of the open section) with its
     // variants and selects the recorded answer.
     void AfiseazaIntrebare(const Intrebare& intrebare);
+    // Shows where the open section was left: its current question, or its results
+    // view when it was left there.
+    void AfiseazaPozitia();
     // Hides every variant row and the results view.
     void AscundeVariante();
-    // Scores the open section and shows its results here and on its main-window row.
-    // When the section cannot be scored, says why in the message box and returns false:
-    // the screen, the row and the earlier results stay as they were.
+    // Scores the open section and shows its results here (its main-window row follows
+    // the evaluation). When the section cannot be scored, says why in the message box
+    // and returns false: the screen, the row and the earlier results stay as they were.
     bool AfisareRezultate();
 
     void Activare() override;
@@ -54,6 +57,9 @@ private slots:
 
 private:
     void afiseazaIntrebareCurenta();
+    void arataRezultate(const Sectiune& s);
+    // Keeps the option shown in step with an answer changed elsewhere.
+    void Evaluare_RaspunsSchimbat(int sectiune, int intrebare);
     QLabel* etichetaRezultat(const QString& nume, const QString& text, int stanga, int sus, int latime,
                              quint32 culoare, Qt::Alignment aliniere);
 };

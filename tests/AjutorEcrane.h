@@ -3,6 +3,7 @@
 // What the screen tests share: a small questionnaire put straight into the model, a
 // clean program state between cases, and the user's gestures on the windows.
 
+#include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/Pornire.h"
@@ -40,22 +41,18 @@ inline Sectiune FaSectiune(const QString& nume, const QList<QList<int>>& puncte)
 
 inline void IncarcaModel(const QList<Sectiune>& sectiuni)
 {
-    gSectiuni = {};
+    std::array<Sectiune, kMaxSectiuni> model{};
     for (int i = 0; i < sectiuni.size(); ++i)
-        gSectiuni[i] = sectiuni[i];
-    gNrSectiuni = static_cast<qint16>(sectiuni.size());
+        model[i] = sectiuni[i];
+    Evaluare::Instanta().IncarcaChestionar(model, static_cast<qint16>(sectiuni.size()));
 }
 
 inline void StergeModel()
 {
-    gSectiuni = {};
-    gNrSectiuni = 0;
-    gSectiuneCurenta = 0;
-    gIntrebareCurenta = 0;
-    for (QString* s : {&gNume, &gPrenume, &gVarsta, &gAdresa, &gTipHandicap, &gNumeCompletator,
-                       &gFunctiaLocMunca, &gDataCompletarii})
-        s->clear();
-    gActiune.clear();
+    Evaluare& evaluare = Evaluare::Instanta();
+    evaluare.IncarcaChestionar({}, 0);
+    evaluare.SeteazaPersoana({});
+    evaluare.SeteazaActiune(QString());
     gPornire = 0;
 }
 

@@ -1,4 +1,5 @@
 // The questionnaire file reader, the text decoder and the reset for a new sheet.
+#include "evaluare/Evaluare.h"
 #include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 
@@ -562,8 +563,8 @@ void TestChestionar::reseteazaFisa()
     gNumeCompletator = QStringLiteral("Ionescu Maria");
     gFunctiaLocMunca = QStringLiteral("psiholog");
     gDataCompletarii = QStringLiteral("01.02.2024");
-    gSectiuneCurenta = 2;
-    gIntrebareCurenta = 1;
+    Evaluare::Instanta().DeschideSectiune(2);
+    Evaluare::Instanta().SeteazaIntrebareCurenta(1);
     gSectiuni[2].punctaj = -1;
     gSectiuni[2].punctajMaxim = 3;
     gSectiuni[2].procent = -33.333332f;
@@ -607,7 +608,7 @@ void TestChestionar::reseteazaFisaFaraSectiuni()
     gNrSectiuni = 0;
     const QStringList inainte = descrieModelul();
     gNume = QStringLiteral("Popescu");
-    gIntrebareCurenta = 3;
+    Evaluare::Instanta().SeteazaIntrebareCurenta(3);
     int apeluri = 0;
     ReseteazaFisa([&apeluri](qint16) { ++apeluri; });
     ReseteazaFisa(); // without a main window to update

@@ -495,7 +495,7 @@ void TestEcrane::verificareaCompletarii()
     IncarcaModel(lista);
     PregatesteSectiuni();
     for (int i : punctate)
-        principala()->ArataRezultat(i, QStringLiteral("100%"), 100.0f);
+        Evaluare::Instanta().PuncteazaSectiune(i);
     Ferestre::Arata(IdFereastra::frmMain);
 
     // A passing Print goes on to the printer; that road is the printing tests' own.

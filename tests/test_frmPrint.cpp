@@ -311,7 +311,7 @@ void TestFrmPrint::comandaTiparesteDinFereastraPrincipala()
     PregatesteSectiuni();
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
     for (int i = 0; i < gNrSectiuni; ++i)
-        principala->ArataRezultat(i, TextProcent(gSectiuni[i].procent), gSectiuni[i].procent);
+        Evaluare::Instanta().PuncteazaSectiune(i);
     Ferestre::Arata(IdFereastra::frmMain);
     const QString inainte = Instantaneu();
 

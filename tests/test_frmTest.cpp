@@ -31,7 +31,7 @@ private slots:
     void dubluClic();
     void rezultate_data();
     void rezultate();
-    void rezultateleRamanPanaLaNouaPunctare();
+    void raspunsSchimbatDupaPunctare();
     void sectiuneCareNuPoateFiPunctata_data();
     void sectiuneCareNuPoateFiPunctata();
 
@@ -125,11 +125,18 @@ void TestFrmTest::tabelulStarilor_data()
     QTest::newRow("prev pe prima inchide") << "d0 p" << 0 << false << "" << 0;
     QTest::newRow("prev") << "d0 n n p" << 1 << true << a2 << 4;
     QTest::newRow("x pastreaza indexul") << "d0 n x" << 1 << false << "" << 0;
-    QTest::newRow("indexul pastrat in alta sectiune")
-        << "d0 n x d1" << 1 << true << "B. Comunicare: intrebarea 2" << 2;
-    QTest::newRow("loc gol al unei sectiuni mai scurte") << "d0 n n x d1" << 2 << true << "" << 0;
-    QTest::newRow("next pe loc gol inchide") << "d0 n n x d1 n" << 0 << false << "" << 0;
-    QTest::newRow("prev pe loc gol") << "d0 n n x d1 p" << 1 << true << "B. Comunicare: intrebarea 2" << 2;
+    // Each section keeps its own question: another one opens at its first question the
+    // first time, a shorter one never on an empty slot, and each opens where it was left.
+    QTest::newRow("alta sectiune incepe cu prima intrebare")
+        << "d0 n x d1" << 0 << true << "B. Comunicare: intrebarea 1" << 2;
+    QTest::newRow("sectiune mai scurta, nu un loc gol")
+        << "d0 n n x d1" << 0 << true << "B. Comunicare: intrebarea 1" << 2;
+    QTest::newRow("se redeschide unde a ramas") << "d0 n n x d1 n x d0" << 2 << true << a3 << 2;
+    QTest::newRow("cealalta, tot unde a ramas")
+        << "d0 n n x d1 n x d0 x d1" << 1 << true << "B. Comunicare: intrebarea 2" << 2;
+    QTest::newRow("rezultatele se redeschid") << "d0 n n n x d0" << 3 << true << "Rezultate" << 0;
+    QTest::newRow("next din rezultatele redeschise inchide") << "d0 n n n x d0 n" << 0 << false << "" << 0;
+    QTest::newRow("prev din rezultatele redeschise") << "d0 n n n x d0 p" << 2 << true << a3 << 2;
     QTest::newRow("sectiune fara intrebari") << "d2" << 0 << true << "" << 0;
     QTest::newRow("sectiune fara intrebari: next inchide") << "d2 n" << 0 << false << "" << 0;
     QTest::newRow("sectiune fara intrebari: prev inchide") << "d2 p" << 0 << false << "" << 0;
@@ -163,9 +170,13 @@ void TestFrmTest::altaSectiuneCuFereastraDeschisa()
     deschide(1);
     QCOMPARE(test(), deschisa);
     QCOMPARE(gSectiuneCurenta, 1);
-    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(gIntrebareCurenta, 0);
     QCOMPARE(test()->lblCaption->text(), QStringLiteral("B. Comunicare"));
-    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("B. Comunicare: intrebarea 2"));
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("B. Comunicare: intrebarea 1"));
+    deschide(0);
+    QCOMPARE(test(), deschisa);
+    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("A. Autonomie: intrebarea 2"));
 }
 
 void TestFrmTest::indexul21()
@@ -186,11 +197,20 @@ void TestFrmTest::indexul21()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(gIntrebareCurenta, 21);
 
-    // An opening with the index past the last slot starts the section from the top.
+    // Another section starts at its own first question.
     deschide(1);
     QCOMPARE(gIntrebareCurenta, 0);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Scurta: intrebarea 1"));
     QCOMPARE(randuriVizibile(), 2);
+
+    // The long one opens on its results again, never on a slot past its 21.
+    deschide(0);
+    QCOMPARE(gIntrebareCurenta, 21);
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
+    QCOMPARE(test()->lblProcent->text(), QStringLiteral("0%"));
+    Click(test()->imgPrev);
+    QCOMPARE(gIntrebareCurenta, 20);
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Lunga: intrebarea 21"));
 }
 
 void TestFrmTest::raspunsulSeInregistreaza()
@@ -317,21 +337,26 @@ void TestFrmTest::rezultate()
     QVERIFY(m->lblProc[0]->isHidden());
 }
 
-void TestFrmTest::rezultateleRamanPanaLaNouaPunctare()
+// A scored section whose answer changes is scored again at once: its stored results
+// (what the sheet prints), its row and its results view agree with the answers.
+void TestFrmTest::raspunsSchimbatDupaPunctare()
 {
     executa(QStringLiteral("d1 o1 n n")); // B: 2 + 1 of 3
     QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("100%"));
-    executa(QStringLiteral("p o1 x")); // the last answer now earns 0
-    QCOMPARE(gSectiuni[1].punctaj, 3);
-    QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("100%"));
-    QCOMPARE(principala()->shpProcent[1]->width(), Px(1700));
+    executa(QStringLiteral("p o1")); // the last answer now earns 0
+    QCOMPARE(gSectiuni[1].punctaj, 2);
+    QCOMPARE(gSectiuni[1].punctajMaxim, 3);
+    QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("66,67%"));
+    QCOMPARE(principala()->shpProcent[1]->width(), Px(2.0 * 100 / 3 * 17));
+    executa(QStringLiteral("x"));
+    QVERIFY(Evaluare::Instanta().EstePunctata(1));
 
-    // The kept index reopens the last question; Next scores again.
+    // The section reopens on that question; Next shows the same results.
     executa(QStringLiteral("d1"));
     QVERIFY(test()->optVariante[1]->isChecked());
     executa(QStringLiteral("n"));
+    QCOMPARE(test()->lblProcent->text(), QStringLiteral("66,67%"));
     QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("66,67%"));
-    QCOMPARE(principala()->shpProcent[1]->width(), Px(2.0 * 100 / 3 * 17));
 }
 
 void TestFrmTest::sectiuneCareNuPoateFiPunctata_data()
@@ -342,8 +367,9 @@ void TestFrmTest::sectiuneCareNuPoateFiPunctata_data()
 
     QTest::newRow("maxim 0") << QList<QList<int>>{{0, 0}, {0, 0}} << false
                              << QStringLiteral("punctajul maxim este 0");
-    // First scored with the small variants, then the total goes past 327.
-    QTest::newRow("total peste 327, rezultatul vechi ramane")
+    // First scored with the small variants, then the total goes past 327: results that
+    // no longer match the answers are not shown.
+    QTest::newRow("total peste 327 dupa punctare: randul se goleste")
         << QList<QList<int>>{{1, 200}, {1, 200}} << true << QStringLiteral("prea mare");
 }
 
@@ -388,9 +414,8 @@ void TestFrmTest::sectiuneCareNuPoateFiPunctata()
     QCOMPARE(gSectiuni[0].punctaj, inainte.punctaj);
     QCOMPARE(gSectiuni[0].punctajMaxim, inainte.punctajMaxim);
     QCOMPARE(gSectiuni[0].procent, inainte.procent);
-    QCOMPARE(principala()->lblProc[0]->isHidden(), !punctataInainte);
-    if (punctataInainte)
-        QCOMPARE(principala()->lblProc[0]->text(), procentVechi);
+    QVERIFY(principala()->lblProc[0]->isHidden());
+    QVERIFY(!Evaluare::Instanta().EstePunctata(0));
     QCOMPARE(gNume, QStringLiteral("Pop"));
     QCOMPARE(gVarsta, QStringLiteral("9"));
 

@@ -148,9 +148,8 @@ void TestSalveaza::init()
 
     gNume = QStringLiteral("Pop");
     gPrenume = QStringLiteral("Ana");
-    gActiune.clear();
-    gNrSectiuni = 0;
-    gSectiuni = {};
+    Evaluare::Instanta().SeteazaActiune(QString());
+    Evaluare::Instanta().IncarcaChestionar({}, 0);
 }
 
 void TestSalveaza::cleanup()
@@ -398,7 +397,7 @@ void TestSalveaza::citireUltimulFolder()
 
 void TestSalveaza::inchidereaNuScrieNimic()
 {
-    gActiune = kActiuneDatePentruNouaFisa;
+    Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     QTest::mouseClick(salveaza->imgX, Qt::LeftButton);
     QTRY_VERIFY(!salveaza);
@@ -605,7 +604,7 @@ void TestSalveaza::salvareEsuata()
 
     const QString folder = Folder(QStringLiteral("fise"));
     QVERIFY(ScrieUltimulFolder(folder));
-    gActiune = kActiuneDatePentruNouaFisa;
+    Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->lstDir->Cale(), folder);
 
@@ -679,7 +678,7 @@ void TestSalveaza::fisaNouaCuSalvare()
     gVarsta = QStringLiteral("9");
     PregatesteSectiuni();
     auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
-    principala->ArataRezultat(0, QStringLiteral("100%"), 100.0f);
+    Evaluare::Instanta().PuncteazaSectiune(0);
     const QString folder = Folder(QStringLiteral("fise"));
     QVERIFY(ScrieUltimulFolder(folder));
 

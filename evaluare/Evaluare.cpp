@@ -1,0 +1,274 @@
+#include "evaluare/Evaluare.h"
+
+#include "scoring/Punctaj.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// The storage behind the read-only program-wide names.
+qint16 sectiuneCurenta = 0;
+qint16 intrebareCurenta = 0;
+QString actiune;
+
+const std::array<QString*, kCampuriPersoana> kSiruriPersoana{
+    &gNume,        &gPrenume,         &gVarsta,          &gAdresa,
+    &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
+
+bool inSectiuni(int i)
+{
+    return i >= 0 && i < kMaxSectiuni;
+}
+
+bool inIntrebari(int j)
+{
+    return j >= 0 && j < kMaxIntrebari;
+}
+
+// The section's questions in use, within its 21 slots.
+int intrebariFolosite(const Sectiune& s)
+{
+    return std::clamp<int>(s.nrIntrebari, 0, kMaxIntrebari);
+}
+
+// An answer that names one of the question's variants (variant 0 for a question without any).
+bool raspunsValid(const Intrebare& q, qint16 v)
+{
+    return v == 0 || (v > 0 && v < q.nrVariante && v < kMaxVariante);
+}
+
+} // namespace
+
+const qint16& gSectiuneCurenta = sectiuneCurenta;
+const qint16& gIntrebareCurenta = intrebareCurenta;
+const QString& gActiune = actiune;
+
+EroareEvaluare::EroareEvaluare(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
+
+QString EroareEvaluare::mesaj() const
+{
+    return QString::fromStdString(what());
+}
+
+Evaluare& Evaluare::Instanta()
+{
+    static Evaluare evaluare;
+    return evaluare;
+}
+
+QString Evaluare::Persoana(CampPersoana camp) const
+{
+    return *kSiruriPersoana[static_cast<size_t>(camp)];
+}
+
+DatePersoana Evaluare::Persoana() const
+{
+    DatePersoana date;
+    for (size_t k = 0; k < date.size(); ++k)
+        date[k] = *kSiruriPersoana[k];
+    return date;
+}
+
+bool Evaluare::EstePunctata(int sectiune) const
+{
+    return inSectiuni(sectiune) && sectiune < gNrSectiuni && m_punctate[sectiune];
+}
+
+int Evaluare::PrimaNepunctata() const
+{
+    for (int i = 0; i < gNrSectiuni && i < kMaxSectiuni; ++i) {
+        if (!m_punctate[i])
+            return i;
+    }
+    return -1;
+}
+
+qint16 Evaluare::IntrebareCurenta(int sectiune) const
+{
+    return inSectiuni(sectiune) ? m_intrebari[sectiune] : qint16(0);
+}
+
+StareEvaluare Evaluare::Stare() const
+{
+    StareEvaluare stare;
+    stare.persoana = Persoana();
+    stare.sectiuneCurenta = sectiuneCurenta;
+    for (int i = 0; i < kMaxSectiuni; ++i) {
+        const Sectiune& s = gSectiuni[i];
+        StareSectiune& t = stare.sectiuni[i];
+        for (int j = 0; j < kMaxIntrebari; ++j)
+            t.raspunsuri[j] = s.intrebari[j].variantaAleasa;
+        t.punctata = m_punctate[i];
+        t.punctaj = s.punctaj;
+        t.punctajMaxim = s.punctajMaxim;
+        t.procent = s.procent;
+        t.intrebareCurenta = m_intrebari[i];
+    }
+    return stare;
+}
+
+void Evaluare::IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni)
+{
+    gSectiuni = sectiuni;
+    gNrSectiuni = nrSectiuni;
+    m_punctate.fill(false);
+    m_intrebari.fill(0);
+    sectiuneCurenta = 0;
+    intrebareCurenta = 0;
+    anuntaInlocuirea();
+}
+
+void Evaluare::SeteazaPersoana(const DatePersoana& date)
+{
+    if (date == Persoana())
+        return;
+    for (size_t k = 0; k < date.size(); ++k)
+        *kSiruriPersoana[k] = date[k];
+    emit persoanaSchimbata();
+    emit schimbata();
+}
+
+void Evaluare::AlegeVarianta(int sectiune, int intrebare, int varianta)
+{
+    if (!inSectiuni(sectiune) || !inIntrebari(intrebare) || varianta < 0 || varianta >= kMaxVariante)
+        return;
+    qint16& aleasa = gSectiuni[sectiune].intrebari[intrebare].variantaAleasa;
+    if (aleasa == varianta)
+        return;
+    aleasa = static_cast<qint16>(varianta);
+    emit raspunsSchimbat(sectiune, intrebare);
+    if (m_punctate[sectiune])
+        rescoreaza(sectiune);
+    emit schimbata();
+}
+
+bool Evaluare::rescoreaza(int sectiune)
+{
+    try {
+        CalculeazaPunctajSectiune(gSectiuni[sectiune]);
+    } catch (const EroarePunctaj&) {
+        // Results that no longer match the answers must not stay on show or go on the sheet.
+        m_punctate[sectiune] = false;
+    }
+    emit rezultatSchimbat(sectiune);
+    return m_punctate[sectiune];
+}
+
+void Evaluare::PuncteazaSectiune(int sectiune)
+{
+    if (!inSectiuni(sectiune))
+        return;
+    CalculeazaPunctajSectiune(gSectiuni[sectiune]);
+    m_punctate[sectiune] = true;
+    emit rezultatSchimbat(sectiune);
+    emit schimbata();
+}
+
+void Evaluare::DeschideSectiune(int sectiune)
+{
+    if (!inSectiuni(sectiune))
+        return;
+    if (sectiuneCurenta == sectiune && intrebareCurenta == m_intrebari[sectiune])
+        return;
+    sectiuneCurenta = static_cast<qint16>(sectiune);
+    intrebareCurenta = m_intrebari[sectiune];
+    emit pozitieSchimbata();
+    emit schimbata();
+}
+
+void Evaluare::SeteazaIntrebareCurenta(int intrebare)
+{
+    // kMaxIntrebari itself is the results view of a section of 21 questions.
+    if (intrebare < 0 || intrebare > kMaxIntrebari || intrebare == intrebareCurenta)
+        return;
+    intrebareCurenta = static_cast<qint16>(intrebare);
+    m_intrebari[sectiuneCurenta] = intrebareCurenta;
+    emit pozitieSchimbata();
+    emit schimbata();
+}
+
+void Evaluare::SeteazaActiune(const QString& valoare)
+{
+    if (actiune == valoare)
+        return;
+    actiune = valoare;
+    emit actiuneSchimbata();
+}
+
+void Evaluare::ReseteazaFisa()
+{
+    for (CampPersoana camp :
+         {CampPersoana::Nume, CampPersoana::Prenume, CampPersoana::Adresa, CampPersoana::TipHandicap})
+        kSiruriPersoana[static_cast<size_t>(camp)]->clear();
+    *kSiruriPersoana[static_cast<size_t>(CampPersoana::Varsta)] = QStringLiteral("0");
+    for (int i = 0; i < gNrSectiuni && i < kMaxSectiuni; ++i) {
+        Sectiune& s = gSectiuni[i];
+        for (int j = 0; j < intrebariFolosite(s); ++j)
+            s.intrebari[j].variantaAleasa = 0;
+        s.punctaj = 0;
+        s.punctajMaxim = 0;
+        s.procent = 0.0f;
+    }
+    m_punctate.fill(false);
+    m_intrebari.fill(0);
+    sectiuneCurenta = 0;
+    intrebareCurenta = 0;
+    emit fisaNoua();
+    anuntaInlocuirea();
+}
+
+void Evaluare::IncarcaStare(const StareEvaluare& stare)
+{
+    // Checked whole before anything changes.
+    for (int i = 0; i < gNrSectiuni && i < kMaxSectiuni; ++i) {
+        const Sectiune& s = gSectiuni[i];
+        for (int j = 0; j < intrebariFolosite(s); ++j) {
+            const qint16 v = stare.sectiuni[i].raspunsuri[j];
+            if (!raspunsValid(s.intrebari[j], v)) {
+                throw EroareEvaluare(QStringLiteral("Evaluarea salvata nu se potriveste cu chestionarul: "
+                                                    "intrebarea %1 din sectiunea '%2' nu are varianta %3.")
+                                         .arg(j + 1)
+                                         .arg(s.nume)
+                                         .arg(v + 1));
+            }
+        }
+    }
+
+    for (size_t k = 0; k < stare.persoana.size(); ++k)
+        *kSiruriPersoana[k] = stare.persoana[k];
+    for (int i = 0; i < kMaxSectiuni; ++i) {
+        Sectiune& s = gSectiuni[i];
+        const StareSectiune& t = stare.sectiuni[i];
+        const bool folosita = i < gNrSectiuni;
+        for (int j = 0; j < kMaxIntrebari; ++j)
+            s.intrebari[j].variantaAleasa =
+                folosita && j < intrebariFolosite(s) ? t.raspunsuri[j] : qint16(0);
+        s.punctaj = 0;
+        s.punctajMaxim = 0;
+        s.procent = 0.0f;
+        m_punctate[i] = false;
+        if (folosita && t.punctata) {
+            try {
+                CalculeazaPunctajSectiune(s);
+                m_punctate[i] = true;
+            } catch (const EroarePunctaj&) {
+                // Loaded open: the evaluator scores it again and sees why it fails.
+            }
+        }
+        const int n = intrebariFolosite(s);
+        const bool pozitieValida = folosita && t.intrebareCurenta >= 0 &&
+                                   (t.intrebareCurenta < n || (t.intrebareCurenta == n && m_punctate[i]));
+        m_intrebari[i] = pozitieValida ? t.intrebareCurenta : qint16(0);
+    }
+    sectiuneCurenta =
+        stare.sectiuneCurenta >= 0 && stare.sectiuneCurenta < gNrSectiuni ? stare.sectiuneCurenta : qint16(0);
+    intrebareCurenta = m_intrebari[sectiuneCurenta];
+    anuntaInlocuirea();
+}
+
+void Evaluare::anuntaInlocuirea()
+{
+    emit stareInlocuita();
+    emit schimbata();
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "questionnaire/TipulSectiune.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <stdexcept>
+
+// The evaluation in progress: the person texts, the answers, the sections' results and
+// whether each is scored, the open section with each section's current question, and the
+// pending action of the new-sheet flow.
+//
+// Evaluare is the only writer of all of it. The program-wide names stay readable
+// (gNume ... gDataCompletarii, gSectiuni[i].intrebari[j].variantaAleasa, gSectiuni[i].punctaj,
+// punctajMaxim, procent, gSectiuneCurenta, gIntrebareCurenta, gActiune); the last three are
+// read-only references, and the program writes the others only through this class.
+// Every change is announced by a signal after it is made, so that the screens redraw
+// and the archive writes; a write that changes nothing announces nothing.
+
+// The pending action that the question box's yes and no act on, and that the save
+// dialog reads after each completed save. Exactly one of these values, or empty.
+extern const QString& gActiune;
+
+inline const QString kActiuneSigurNouaFisa = QStringLiteral("afiseaza Sigur o noua fisa?");
+inline const QString kActiuneSalvare = QStringLiteral("afiseaza frmSave");
+inline const QString kActiuneDatePentruNouaFisa = QStringLiteral("afiseaza frmDate pentru o noua fisa");
+inline const QString kActiuneDatePentruModificare = QStringLiteral("afiseaza frmDate pentru a modifica");
+
+// The eight person texts, in the order of the person data form.
+enum class CampPersoana {
+    Nume,
+    Prenume,
+    Varsta,
+    Adresa,
+    TipHandicap,
+    NumeCompletator,
+    FunctiaLocMunca,
+    DataCompletarii
+};
+constexpr int kCampuriPersoana = 8;
+using DatePersoana = std::array<QString, kCampuriPersoana>;
+
+// One section's share of an evaluation.
+struct StareSectiune {
+    // The chosen variant of each question slot (only the first nrIntrebari are used).
+    std::array<qint16, kMaxIntrebari> raspunsuri{};
+    bool punctata = false;
+    qint16 punctaj = 0;
+    qint16 punctajMaxim = 0;
+    float procent = 0.0f;
+    // The question the section shows when opened; nrIntrebari stands for its results view.
+    qint16 intrebareCurenta = 0;
+};
+
+// A whole evaluation, as Stare() gives it and IncarcaStare() takes it back. The pending
+// action is not part of it: it belongs to the dialog that is open, not to the evaluation.
+struct StareEvaluare {
+    DatePersoana persoana;
+    std::array<StareSectiune, kMaxSectiuni> sectiuni{};
+    qint16 sectiuneCurenta = 0;
+};
+
+// A saved evaluation that does not fit the questionnaire read at start.
+class EroareEvaluare : public std::runtime_error
+{
+public:
+    explicit EroareEvaluare(const QString& mesaj);
+    QString mesaj() const;
+};
+
+class Evaluare : public QObject
+{
+    Q_OBJECT
+public:
+    // The one evaluation of the program.
+    static Evaluare& Instanta();
+
+    // ---- Reading
+    QString Persoana(CampPersoana camp) const;
+    DatePersoana Persoana() const;
+    bool EstePunctata(int sectiune) const;
+    // The first of the questionnaire's sections not scored yet, or -1 when all are.
+    int PrimaNepunctata() const;
+    // The question section i opens at (0 for an index outside the questionnaire).
+    qint16 IntrebareCurenta(int sectiune) const;
+    StareEvaluare Stare() const;
+
+    // ---- Writing
+    // Installs a questionnaire just read (texts, counts, points) with a clean evaluation:
+    // no answers, nothing scored, every section at its first question. The person texts
+    // and the pending action are kept.
+    void IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni);
+
+    // All eight texts at once, as the person data form confirms them.
+    void SeteazaPersoana(const DatePersoana& date);
+
+    // Records variant v as the answer of question j of section i; indexes outside the
+    // fixed bounds are ignored. A scored section is scored again at once, so that its
+    // results always match its answers; when that fails the section is no longer scored.
+    void AlegeVarianta(int sectiune, int intrebare, int varianta);
+
+    // Scores section i from its answers and marks it scored. Throws EroarePunctaj and
+    // changes nothing when the section cannot be scored.
+    void PuncteazaSectiune(int sectiune);
+
+    // Makes section i the open one; gIntrebareCurenta becomes the question it was left at.
+    void DeschideSectiune(int sectiune);
+    // Moves the open section to question q (its results view when q = nrIntrebari).
+    void SeteazaIntrebareCurenta(int intrebare);
+
+    void SeteazaActiune(const QString& actiune);
+
+    // The reset for a new sheet: clears the four person texts of the child (the age
+    // becomes "0"; the evaluator's three texts stay), the answers of the questions in
+    // use, all results and scored marks, and every position back to section 0,
+    // question 0. The questionnaire stays as read.
+    void ReseteazaFisa();
+
+    // Replaces the evaluation with a saved one, for instance after a crash. The
+    // results are computed again from the answers; a section that cannot be scored is
+    // loaded open. Throws EroareEvaluare, changing nothing, when an answer is not one
+    // of its question's variants. Positions outside their section start it afresh.
+    void IncarcaStare(const StareEvaluare& stare);
+
+signals:
+    void persoanaSchimbata();
+    void raspunsSchimbat(int sectiune, int intrebare);
+    // The section's results or its scored mark changed.
+    void rezultatSchimbat(int sectiune);
+    // The open section or a section's current question changed.
+    void pozitieSchimbata();
+    void actiuneSchimbata();
+    // A new sheet was started by the reset (sent before stareInlocuita).
+    void fisaNoua();
+    // Everything may have changed at once: a questionnaire, a reset or a saved state.
+    void stareInlocuita();
+    // After each change announced above except the pending action: what a listener
+    // that keeps the whole evaluation (the archive) needs.
+    void schimbata();
+
+private:
+    Evaluare() = default;
+    bool punctataInterior(int sectiune) const;
+    bool rescoreaza(int sectiune);
+    void anuntaInlocuirea();
+
+    std::array<bool, kMaxSectiuni> m_punctate{};
+    std::array<qint16, kMaxSectiuni> m_intrebari{};
+};
