@@ -488,14 +488,22 @@ QList<FisaArhivata> Arhiva::toate()
 
 std::optional<FisaArhivata> Arhiva::ultimaNeterminata(const QString& sha256Chestionar)
 {
+    const QList<qint64> iduri = neterminate(sha256Chestionar);
+    return iduri.isEmpty() ? std::nullopt : citeste(iduri.first());
+}
+
+QList<qint64> Arhiva::neterminate(const QString& sha256Chestionar)
+{
+    QList<qint64> iduri;
     if (m_goala)
-        return std::nullopt;
+        return iduri;
     QSqlQuery& q = interogare("SELECT id FROM fise WHERE chestionar_sha256 = ? AND stare = 'neterminata' "
-                              "AND inchisa = 0 ORDER BY modificata DESC, id DESC LIMIT 1");
-    executa(q, {text(sha256Chestionar)}, "cautarea fisei neterminate");
-    const std::optional<qint64> id = q.next() ? std::optional(q.value(0).toLongLong()) : std::nullopt;
+                              "AND inchisa = 0 ORDER BY modificata DESC, id DESC");
+    executa(q, {text(sha256Chestionar)}, "cautarea fiselor neterminate");
+    while (q.next())
+        iduri.append(q.value(0).toLongLong());
     q.finish();
-    return id ? citeste(*id) : std::nullopt;
+    return iduri;
 }
 
 RaportImport Arhiva::importa(const QList<FisaArhivata>& fise)

@@ -68,6 +68,8 @@ public:
     // The most recently changed evaluation of this questionnaire that is unfinished and
     // was not closed, if any.
     std::optional<FisaArhivata> ultimaNeterminata(const QString& sha256Chestionar);
+    // The ids of all of those, the most recently changed first.
+    QList<qint64> neterminate(const QString& sha256Chestionar);
 
     // Adds the evaluations in one transaction: either all that are new are added or,
     // on failure, none. One already held (same uid) is left out and reported. An id

@@ -4,7 +4,11 @@
 
 #include <exception>
 
-ArhivaInFundal::ArhivaInFundal(QObject* parent) : QObject(parent), m_fir([this] { bucla(); }) {}
+ArhivaInFundal::ArhivaInFundal(QObject* parent) : QObject(parent)
+{
+    // Started once every member it uses exists.
+    m_fir = std::thread([this] { bucla(); });
+}
 
 ArhivaInFundal::~ArhivaInFundal()
 {

@@ -1,8 +1,8 @@
 #include "archive/FisaArhivata.h"
 
-const QList<CampPersoana>& CampuriPersoana()
+const QList<ColoanaPersoana>& ColoanePersoana()
 {
-    static const QList<CampPersoana> campuri{
+    static const QList<ColoanaPersoana> campuri{
         {"nume", &FisaArhivata::nume},
         {"prenume", &FisaArhivata::prenume},
         {"varsta", &FisaArhivata::varsta},

@@ -68,11 +68,11 @@ struct FisaArhivata {
 
 // The eight person texts in the order of the data form, with the names they have in
 // the archive's columns and in its JSON.
-struct CampPersoana {
+struct ColoanaPersoana {
     const char* nume;
     QString FisaArhivata::*camp;
 };
-const QList<CampPersoana>& CampuriPersoana();
+const QList<ColoanaPersoana>& ColoanePersoana();
 
 QString TextStare(StareFisa stare);
 QString TextTipEveniment(TipEveniment tip);

@@ -170,7 +170,7 @@ EvenimentFisa evenimentDin(const QJsonValue& v, const Loc& loc)
 void persoanaDin(const QJsonValue& v, const Loc& loc, FisaArhivata& f)
 {
     const QJsonObject o = obiectDin(v, loc);
-    for (const CampPersoana& camp : CampuriPersoana()) {
+    for (const ColoanaPersoana& camp : ColoanePersoana()) {
         const QString nume = QString::fromLatin1(camp.nume);
         f.*camp.camp = textDin(membru(o, nume, loc), loc.camp(nume));
     }
@@ -220,7 +220,7 @@ FisaArhivata fisaDin(const QJsonValue& v, int nr)
 QJsonObject FisaInJson(const FisaArhivata& f)
 {
     QJsonObject persoana;
-    for (const CampPersoana& camp : CampuriPersoana())
+    for (const ColoanaPersoana& camp : ColoanePersoana())
         persoana.insert(QString::fromLatin1(camp.nume), f.*camp.camp);
     QJsonArray sectiuni;
     for (const SectiuneArhivata& s : f.sectiuni)

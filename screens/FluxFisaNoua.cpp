@@ -1,6 +1,7 @@
 #include "screens/FluxFisaNoua.h"
 
 #include "questionnaire/FunctiiBD.h"
+#include "screens/ArhivaProgramului.h"
 #include "screens/Pornire.h"
 #include "screens/frmMain.h"
 #include "shell/Ferestre.h"
@@ -29,6 +30,10 @@ void ArataDialogSalvare()
 
 void DecizieDa()
 {
+    if (gActiune == kActiuneContinuaFisa) {
+        ContinuaFisaDa();
+        return;
+    }
     // Three tests in a row, each on what the one before left: one click never goes on
     // from the first question to the save step.
     if (gActiune == kActiuneDatePentruModificare) {
@@ -52,6 +57,8 @@ void DecizieDa()
 
 void DecizieNu()
 {
+    if (gActiune == kActiuneContinuaFisa)
+        ContinuaFisaNu();
     if (gActiune == kActiuneSalvare)
         IncepeFisaNoua();
 }

@@ -1,5 +1,6 @@
 #include "screens/Pornire.h"
 
+#include "archive/ArhivareEvaluare.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
@@ -54,6 +55,8 @@ int PornesteVelmora(int argc, char** argv)
     // registry holds no window any more, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
     InregistreazaFerestre();
+    // Opened after the splash; on the way out it writes what is still queued.
+    ArhivareEvaluare arhivare;
     Main();
     return QApplication::exec();
 }

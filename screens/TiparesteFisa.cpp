@@ -3,6 +3,7 @@
 #include "printing/Imprimare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "rtf/CititorRTF.h"
+#include "screens/ArhivaProgramului.h"
 #include "screens/frmPrint.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Ferestre.h"
@@ -54,5 +55,6 @@ bool TiparesteFisa()
                                                    kMargineSus, kMargineDreapta, kMargineJos);
     if (!rezultat.reusit)
         return OpresteTiparirea(rezultat.mesaj);
+    ArhiveazaTiparirea(implicita.printerName());
     return true;
 }

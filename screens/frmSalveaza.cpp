@@ -2,6 +2,7 @@
 
 #include "files/UltimulFolder.h"
 #include "questionnaire/TipulSectiune.h"
+#include "screens/ArhivaProgramului.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
@@ -141,6 +142,7 @@ void frmSalveaza::imgSalveazaFisa_Click()
         return;
     }
 
+    ArhiveazaSalvarea(cale);
     AfiseazaMesaj(QStringLiteral("Salvare"),
                   QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
     // Starts the pending new sheet, if any, and closes this dialog.

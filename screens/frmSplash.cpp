@@ -2,6 +2,7 @@
 
 #include "questionnaire/CautareChestionar.h"
 #include "questionnaire/FunctiiBD.h"
+#include "screens/ArhivaProgramului.h"
 #include "screens/Pornire.h"
 #include "screens/frmMain.h"
 #include "shell/Controale.h"
@@ -94,4 +95,5 @@ void frmSplash::tmrWait_Timer()
         return;
     }
     Ferestre::Inchide(IdFereastra::frmSplash);
+    PornesteArhiva();
 }

@@ -1,0 +1,250 @@
+#include "archive/ArhivareEvaluare.h"
+
+#include "archive/EroareArhiva.h"
+#include "evaluare/Evaluare.h"
+#include "questionnaire/TipulSectiune.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+
+ArhivareEvaluare* gCurenta = nullptr;
+
+// Evaluare's person texts and the archive's columns, field by field.
+struct Pereche {
+    CampPersoana camp;
+    QString FisaArhivata::*coloana;
+};
+constexpr Pereche kPersoana[] = {
+    {CampPersoana::Nume, &FisaArhivata::nume},
+    {CampPersoana::Prenume, &FisaArhivata::prenume},
+    {CampPersoana::Varsta, &FisaArhivata::varsta},
+    {CampPersoana::Adresa, &FisaArhivata::adresa},
+    {CampPersoana::TipHandicap, &FisaArhivata::tipHandicap},
+    {CampPersoana::NumeCompletator, &FisaArhivata::numeCompletator},
+    {CampPersoana::FunctiaLocMunca, &FisaArhivata::functiaLocMunca},
+    {CampPersoana::DataCompletarii, &FisaArhivata::dataCompletarii},
+};
+
+QString sha256Fisier(const QString& cale)
+{
+    QFile f(cale);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+int intrebariFolosite(const Sectiune& s)
+{
+    return std::clamp<int>(s.nrIntrebari, 0, kMaxIntrebari);
+}
+
+} // namespace
+
+ArhivareEvaluare::ArhivareEvaluare(QObject* parent) : QObject(parent)
+{
+    gCurenta = this;
+    connect(&m_fundal, &ArhivaInFundal::scriereEsuata, this, &ArhivareEvaluare::scriereEsuata,
+            Qt::QueuedConnection);
+}
+
+ArhivareEvaluare::~ArhivareEvaluare()
+{
+    m_fundal.goleste();
+    if (gCurenta == this)
+        gCurenta = nullptr;
+}
+
+ArhivareEvaluare* ArhivareEvaluare::Curenta()
+{
+    return gCurenta;
+}
+
+QString ArhivareEvaluare::Deschide(const QString& cale, const QString& caleChestionar)
+{
+    m_sha256 = sha256Fisier(caleChestionar);
+    try {
+        m_fundal.deschide(cale, OptiuniArhiva::Program());
+    } catch (const EroareArhiva& e) {
+        return QStringLiteral(
+                   "Fisele nu pot fi pastrate in arhiva.\r%1\rFisa poate fi salvata si tiparita ca "
+                   "pana acum.")
+            .arg(e.mesaj());
+    }
+    m_cale = cale;
+    urmaresteEvaluarea();
+    return m_fundal.mesajMutare();
+}
+
+void ArhivareEvaluare::urmaresteEvaluarea()
+{
+    Evaluare& evaluare = Evaluare::Instanta();
+    const auto pas = [this] { m_pas = true; };
+    const auto continut = [this] {
+        m_pas = true;
+        m_continut = true;
+    };
+    connect(&evaluare, &Evaluare::persoanaSchimbata, this, continut);
+    connect(&evaluare, &Evaluare::raspunsSchimbat, this, continut);
+    connect(&evaluare, &Evaluare::rezultatSchimbat, this, continut);
+    connect(&evaluare, &Evaluare::pozitieSchimbata, this, pas);
+    connect(&evaluare, &Evaluare::fisaNoua, this, [this] { inchideFisa(); });
+    connect(&evaluare, &Evaluare::schimbata, this, [this] {
+        // A questionnaire installed at start or a reset is not a step of an evaluation;
+        // a restored evaluation is written again as it now stands.
+        if (m_pas && !m_fisa)
+            incepeFisa();
+        if (m_fisa)
+            scrie(m_continut);
+        m_pas = false;
+        m_continut = false;
+    });
+}
+
+bool ArhivareEvaluare::blocheaza(const QUuid& uid)
+{
+    auto lacat = std::make_unique<QLockFile>(
+        m_cale + QStringLiteral(".fisa-%1.lock").arg(uid.toString(QUuid::WithoutBraces)));
+    // Only a live process holds a lock; a killed one's lock is taken over.
+    lacat->setStaleLockTime(0);
+    if (!lacat->tryLock(0))
+        return false;
+    m_lacat = std::move(lacat);
+    return true;
+}
+
+void ArhivareEvaluare::incepeFisa()
+{
+    FisaArhivata f;
+    f.uid = QUuid::createUuid();
+    f.creata = QDateTime::currentDateTimeUtc();
+    f.sha256Chestionar = m_sha256;
+    blocheaza(f.uid);
+    m_fisa = f;
+}
+
+void ArhivareEvaluare::inchideFisa()
+{
+    if (!m_fisa)
+        return;
+    m_fisa->inchisa = true;
+    scrie(false);
+    m_fisa.reset();
+    m_lacat.reset();
+}
+
+FisaArhivata ArhivareEvaluare::fisaCurenta() const
+{
+    FisaArhivata f = *m_fisa;
+    const StareEvaluare stare = Evaluare::Instanta().Stare();
+    for (const Pereche& p : kPersoana)
+        f.*p.coloana = stare.persoana[static_cast<size_t>(p.camp)];
+    f.sectiuni.clear();
+    for (int i = 0; i < gNrSectiuni && i < kMaxSectiuni; ++i) {
+        const StareSectiune& t = stare.sectiuni[i];
+        SectiuneArhivata s;
+        s.titlu = gSectiuni[i].nume;
+        s.punctata = t.punctata;
+        s.punctaj = t.punctaj;
+        s.punctajMaxim = t.punctajMaxim;
+        s.procent = t.procent;
+        s.intrebareCurenta = t.intrebareCurenta;
+        const int n = intrebariFolosite(gSectiuni[i]);
+        s.variante = QList<qint16>(t.raspunsuri.begin(), t.raspunsuri.begin() + n);
+        f.sectiuni.append(s);
+    }
+    f.sectiuneCurenta = stare.sectiuneCurenta;
+    f.intrebareCurenta = gIntrebareCurenta;
+    return f;
+}
+
+void ArhivareEvaluare::scrie(bool continutSchimbat)
+{
+    if (continutSchimbat)
+        m_fisa->stare = StareFisa::Neterminata;
+    m_fisa->modificata = QDateTime::currentDateTimeUtc();
+    m_fundal.scrie(fisaCurenta());
+}
+
+std::optional<FisaArhivata> ArhivareEvaluare::Neterminata()
+{
+    if (!Deschisa())
+        return std::nullopt;
+    std::optional<FisaArhivata> gasita;
+    try {
+        m_fundal.executa([&](Arhiva& arhiva) {
+            for (qint64 id : arhiva.neterminate(m_sha256)) {
+                std::optional<FisaArhivata> f = arhiva.citeste(id);
+                if (f && blocheaza(f->uid)) {
+                    gasita = f;
+                    return;
+                }
+            }
+        });
+    } catch (const EroareArhiva& e) {
+        emit scriereEsuata(e.mesaj());
+    }
+    return gasita;
+}
+
+void ArhivareEvaluare::Continua(const FisaArhivata& fisa)
+{
+    StareEvaluare stare;
+    for (const Pereche& p : kPersoana)
+        stare.persoana[static_cast<size_t>(p.camp)] = fisa.*p.coloana;
+    for (int i = 0; i < fisa.sectiuni.size() && i < kMaxSectiuni; ++i) {
+        const SectiuneArhivata& s = fisa.sectiuni[i];
+        StareSectiune& t = stare.sectiuni[i];
+        for (int j = 0; j < s.variante.size() && j < kMaxIntrebari; ++j)
+            t.raspunsuri[j] = s.variante[j];
+        t.punctata = s.punctata;
+        t.intrebareCurenta = s.intrebareCurenta;
+    }
+    stare.sectiuneCurenta = fisa.sectiuneCurenta;
+    m_fisa = fisa;
+    try {
+        Evaluare::Instanta().IncarcaStare(stare);
+    } catch (...) {
+        m_fisa.reset();
+        throw;
+    }
+}
+
+void ArhivareEvaluare::Renunta(FisaArhivata fisa)
+{
+    fisa.inchisa = true;
+    m_fundal.scrie(fisa);
+    m_lacat.reset();
+}
+
+void ArhivareEvaluare::Salvata(const QString& cale)
+{
+    if (!Deschisa())
+        return;
+    if (!m_fisa)
+        incepeFisa();
+    m_fisa->evenimente.append({TipEveniment::Salvare, QDateTime::currentDateTimeUtc(),
+                               QFileInfo(cale).absoluteFilePath(), QString()});
+    m_fisa->stare = StareFisa::Salvata;
+    scrie(false);
+}
+
+void ArhivareEvaluare::Tiparita(const QString& imprimanta)
+{
+    if (!Deschisa())
+        return;
+    if (!m_fisa)
+        incepeFisa();
+    m_fisa->evenimente.append(
+        {TipEveniment::Tiparire, QDateTime::currentDateTimeUtc(), QString(), imprimanta});
+    scrie(false);
+}
+
+void ArhivareEvaluare::Goleste()
+{
+    m_fundal.goleste();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "archive/ArhivaInFundal.h"
+#include "archive/FisaArhivata.h"
+
+#include <QLockFile>
+#include <QObject>
+#include <memory>
+#include <optional>
+
+// Keeps the evaluation in progress (Evaluare) in the archive: after each step that
+// changes it the whole evaluation is queued for writing; the writing thread commits it
+// and syncs it to the disk. The first real step (the data form's OK, an answer...)
+// begins a record; the new-sheet reset closes it. A save and a print are added to its
+// history. An evaluation being worked on is locked against another copy of the program
+// offering it at its start; the lock of a program that was killed goes with it.
+class ArhivareEvaluare : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ArhivareEvaluare(QObject* parent = nullptr);
+    // Everything queued is on the disk before this returns.
+    ~ArhivareEvaluare() override;
+    // The program's keeper, while one exists.
+    static ArhivareEvaluare* Curenta();
+
+    // Opens the archive at cale for the questionnaire file caleChestionar (its bytes'
+    // SHA-256 tells its evaluations apart) and starts following the evaluation. Returns
+    // what the user must be told, empty when all went well; when the archive can't be
+    // used the program goes on without it.
+    QString Deschide(const QString& cale, const QString& caleChestionar);
+    bool Deschisa() const { return m_fundal.deschisa(); }
+
+    // The most recently changed unfinished evaluation of this questionnaire that no other
+    // copy of the program is working on; it stays locked for this one.
+    std::optional<FisaArhivata> Neterminata();
+    // Loads it into the evaluation and goes on keeping it. Throws EroareEvaluare
+    // (nothing changed) when it does not fit the questionnaire.
+    void Continua(const FisaArhivata& fisa);
+    // Keeps it in the archive, closed: it is not offered again.
+    void Renunta(FisaArhivata fisa);
+
+    void Salvata(const QString& cale);
+    void Tiparita(const QString& imprimanta);
+    // Waits until every step so far is on the disk.
+    void Goleste();
+
+signals:
+    // A write failed after the last one that succeeded; sent in the thread of this object.
+    void scriereEsuata(const QString& mesaj);
+
+private:
+    void urmaresteEvaluarea();
+    void scrie(bool continutSchimbat);
+    FisaArhivata fisaCurenta() const;
+    void incepeFisa();
+    void inchideFisa();
+    bool blocheaza(const QUuid& uid);
+
+    ArhivaInFundal m_fundal;
+    QString m_cale;
+    QString m_sha256;
+    // The evaluation being kept: identity, status and history; its content is taken
+    // from Evaluare at each write.
+    std::optional<FisaArhivata> m_fisa;
+    std::unique_ptr<QLockFile> m_lacat;
+    bool m_pas = false;      // a real step since the last write
+    bool m_continut = false; // the person, an answer or a result changed
+};

@@ -1,0 +1,86 @@
+#include "archive/ArhivareEvaluare.h"
+#include "evaluare/Evaluare.h"
+#include "questionnaire/FunctiiBD.h"
+#include "questionnaire/TipulSectiune.h"
+#include "screens/Pornire.h"
+#include "screens/frmMain.h"
+#include "screens/frmTest.h"
+#include "shell/Ferestre.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+// A Next click on the questionnaire screen, with the archive following the evaluation:
+// the click as the evaluator feels it (the screen moves on and the step is queued for
+// the writing thread), and the click until its write is committed and synced. The
+// archive is on the local disk (the current folder).
+
+namespace
+{
+
+double Percentila(std::vector<double> durate, int p)
+{
+    std::sort(durate.begin(), durate.end());
+    return durate[std::min(durate.size() - 1, durate.size() * p / 100)];
+}
+
+void ClicNext(benchmark::State& state)
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-arhiva-XXXXXX"));
+    InregistreazaFerestre();
+    CitesteChestionar(QStringLiteral(VELMORA_RESC_DAT));
+    PregatesteSectiuni();
+    ArhivareEvaluare arhivare;
+    if (!arhivare.Deschide(dir.filePath(QStringLiteral("arhiva.sqlite")), QStringLiteral(VELMORA_RESC_DAT))
+             .isEmpty())
+        state.SkipWithError("the archive could not be opened");
+    Evaluare::Instanta().SeteazaPersoana(
+        {QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("7")});
+    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
+    QTest::mouseClick(principala->imgTest[0], Qt::LeftButton);
+    auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
+    const int ultima = gSectiuni[0].nrIntrebari - 1;
+
+    std::vector<double> clic, cuScriere;
+    int pas = 0;
+    for (auto _ : state) {
+        // Back to the first question before the last, so every click moves to a question.
+        if (gIntrebareCurenta >= ultima)
+            Evaluare::Instanta().SeteazaIntrebareCurenta(0);
+        QTest::mouseClick(test->optVariante[pas++ % 3], Qt::LeftButton);
+        arhivare.Goleste();
+        const auto inceput = std::chrono::steady_clock::now();
+        QTest::mouseClick(test->imgNext, Qt::LeftButton);
+        const auto dupaClic = std::chrono::steady_clock::now();
+        arhivare.Goleste();
+        const auto dupaScriere = std::chrono::steady_clock::now();
+        clic.push_back(std::chrono::duration<double, std::milli>(dupaClic - inceput).count());
+        cuScriere.push_back(std::chrono::duration<double, std::milli>(dupaScriere - inceput).count());
+    }
+    state.counters["clic_p50_ms"] = Percentila(clic, 50);
+    state.counters["clic_p99_ms"] = Percentila(clic, 99);
+    state.counters["scris_p50_ms"] = Percentila(cuScriere, 50);
+    state.counters["scris_p99_ms"] = Percentila(cuScriere, 99);
+    Ferestre::InchideToate();
+}
+BENCHMARK(ClicNext)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include "screens/ArhivaProgramului.h"
+
+#include "archive/ArhivareEvaluare.h"
+#include "archive/EroareArhiva.h"
+#include "archive/LocatieArhiva.h"
+#include "evaluare/Evaluare.h"
+#include "screens/Pornire.h"
+#include "shell/Ferestre.h"
+#include "shell/Mesaje.h"
+#include "shell/frmIB.h"
+
+#include <optional>
+
+namespace
+{
+
+const QString kCaptiune = QStringLiteral("Arhiva");
+
+// The evaluation offered at start, until the question is answered.
+std::optional<FisaArhivata> gOferita;
+
+void intreabaDacaContinua(const FisaArhivata& fisa)
+{
+    gOferita = fisa;
+    Evaluare::Instanta().SeteazaActiune(kActiuneContinuaFisa);
+    auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+    intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
+    intrebare->lblMessage->setText(
+        QStringLiteral("Exista o fisa neterminata: %1 %2, inceputa la %3. O continuati?")
+            .arg(fisa.nume, fisa.prenume,
+                 fisa.creata.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+    Ferestre::Arata(IdFereastra::frmIB);
+}
+
+} // namespace
+
+void PornesteArhiva()
+{
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (arhivare == nullptr)
+        return;
+    QObject::connect(arhivare, &ArhivareEvaluare::scriereEsuata, arhivare, [](const QString& motiv) {
+        AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu a putut fi pastrata in arhiva.\r%1\rLucrul "
+                                                "continua; fisa va fi pastrata intreaga la urmatorul pas "
+                                                "care reuseste.")
+                                     .arg(motiv));
+    });
+    QString mesaj;
+    try {
+        mesaj = arhivare->Deschide(CaleImplicitaArhiva(), gCaleAplicatie + QStringLiteral("resc.dat"));
+    } catch (const EroareArhiva& e) {
+        mesaj = QStringLiteral("Fisele nu pot fi pastrate in arhiva.\r%1").arg(e.mesaj());
+    }
+    if (!mesaj.isEmpty()) {
+        AfiseazaMesaj(kCaptiune, mesaj);
+        return;
+    }
+    if (const std::optional<FisaArhivata> fisa = arhivare->Neterminata())
+        intreabaDacaContinua(*fisa);
+}
+
+void ContinuaFisaDa()
+{
+    Evaluare::Instanta().SeteazaActiune(QString());
+    Ferestre::Inchide(IdFereastra::frmIB);
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (!gOferita || arhivare == nullptr)
+        return;
+    const FisaArhivata fisa = *gOferita;
+    gOferita.reset();
+    try {
+        arhivare->Continua(fisa);
+    } catch (const EroareEvaluare& e) {
+        AfiseazaMesaj(
+            kCaptiune,
+            QStringLiteral("Fisa neterminata nu poate fi continuata; a ramas in arhiva.\r%1").arg(e.mesaj()));
+        return;
+    }
+    Ferestre::Arata(IdFereastra::frmMain);
+    Ferestre::Inchide(IdFereastra::frmDate);
+}
+
+void ContinuaFisaNu()
+{
+    Evaluare::Instanta().SeteazaActiune(QString());
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (gOferita && arhivare != nullptr)
+        arhivare->Renunta(*gOferita);
+    gOferita.reset();
+}
+
+void ArhiveazaSalvarea(const QString& cale)
+{
+    if (ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta())
+        arhivare->Salvata(cale);
+}
+
+void ArhiveazaTiparirea(const QString& imprimanta)
+{
+    if (ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta())
+        arhivare->Tiparita(imprimanta);
+}

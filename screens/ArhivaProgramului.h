@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The archive on the program's screens: opened once the questionnaire is read, the
+// question whether to go on with an unfinished evaluation, and its messages in the
+// message box. Nothing happens while the program runs without a keeper (tests of
+// single windows).
+
+// The pending action of the question "Exista o fisa neterminata...".
+inline const QString kActiuneContinuaFisa = QStringLiteral("afiseaza fisa neterminata");
+
+// Opens the archive, tells the user what went wrong with it, or offers the most recent
+// unfinished evaluation of this questionnaire. Run after the splash.
+void PornesteArhiva();
+
+// The answer to the question above (the pending action is kActiuneContinuaFisa): yes
+// loads the evaluation and shows the main window; no keeps it in the archive and leaves
+// the empty data form.
+void ContinuaFisaDa();
+void ContinuaFisaNu();
+
+// The sheet was written to cale / printed on imprimanta: kept in the evaluation's history.
+void ArhiveazaSalvarea(const QString& cale);
+void ArhiveazaTiparirea(const QString& imprimanta);

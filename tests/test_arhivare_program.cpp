@@ -1,0 +1,299 @@
+// The archive in the running program: an evaluation interrupted by a killed process
+// is offered at the next start and, continued, gives the same sheet byte for byte as
+// an uninterrupted run; refused, it stays in the archive.
+//
+// The program runs in a child process (this test program started again with --copil),
+// offscreen, with the real windows, the real start after the splash and the real keeper
+// of the archive; the child plays the evaluator with QTest's clicks.
+
+#include "archive/ArhivareEvaluare.h"
+#include "questionnaire/TipulSectiune.h"
+#include "screens/ArhivaProgramului.h"
+#include "screens/Pornire.h"
+#include "screens/frmDate.h"
+#include "screens/frmMain.h"
+#include "screens/frmTest.h"
+#include "sheet/SalvareFisaRTF.h"
+#include "shell/Ferestre.h"
+#include "shell/frmIB.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+
+// ---- The evaluator, in the child -------------------------------------------------
+
+bool Vizibila(IdFereastra id)
+{
+    QWidget* w = Ferestre::DacaExista(id);
+    return w && w->isVisible();
+}
+
+void Activeaza(QWidget* fereastra)
+{
+    QEvent activare(QEvent::WindowActivate);
+    QApplication::sendEvent(fereastra, &activare);
+}
+
+[[noreturn]] void Esec(const char* motiv)
+{
+    std::fprintf(stderr, "copil: %s\n", motiv);
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+void Asteapta(const std::function<bool()>& conditie, const char* motiv)
+{
+    if (!QTest::qWaitFor(conditie, 15000))
+        Esec(motiv);
+}
+
+void CompleteazaDatele()
+{
+    Asteapta([] { return Vizibila(IdFereastra::frmDate); }, "formularul de date nu apare");
+    auto* date = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
+    Activeaza(date);
+    QTest::keyClicks(date->txtNume, QStringLiteral("Popescu"));
+    QTest::keyClicks(date->txtPrenume, QStringLiteral("Ana"));
+    QTest::keyClicks(date->txtVarsta, QStringLiteral("7"));
+    QTest::keyClicks(date->txtAdresa, QStringLiteral("Str. Lunga 3"));
+    QTest::keyClick(date->txtAdresa, Qt::Key_Return);
+    QTest::keyClicks(date->txtAdresa, QStringLiteral("Cluj"));
+    QTest::keyClicks(date->txtTipHandicap, QStringLiteral("locomotor, grav"));
+    QTest::keyClicks(date->txtNumePrenumeComp, QStringLiteral("Ionescu Maria"));
+    QTest::keyClicks(date->txtFuncLocMunca, QStringLiteral("psiholog, DGASPC"));
+    QTest::keyClicks(date->txtData, QStringLiteral("12.03.2024"));
+    QTest::mouseClick(date->imgOK, Qt::LeftButton);
+    Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fereastra principala nu apare");
+}
+
+// The answer of question j of section i: the same in every run.
+int Varianta(int i, int j)
+{
+    return (i + 2 * j) % gSectiuni[i].intrebari[j].nrVariante;
+}
+
+// Opens section i and answers its questions from the one shown up to (not including)
+// question `pana`; at the end of the section also scores it and closes its screen.
+void Raspunde(int i, int pana)
+{
+    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
+    Activeaza(principala);
+    QTest::mouseClick(principala->imgTest[i], Qt::LeftButton);
+    Asteapta([] { return Vizibila(IdFereastra::frmTest); }, "sectiunea nu se deschide");
+    auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
+    Activeaza(test);
+    const int n = gSectiuni[i].nrIntrebari;
+    for (int j = gIntrebareCurenta; j < std::min(pana, n); ++j) {
+        QTest::mouseClick(test->optVariante[Varianta(i, j)], Qt::LeftButton);
+        QTest::mouseClick(test->imgNext, Qt::LeftButton);
+    }
+    if (pana >= n) {
+        QTest::mouseClick(test->imgNext, Qt::LeftButton); // from the results back to the main window
+        Asteapta([] { return !Vizibila(IdFereastra::frmTest); }, "ecranul sectiunii nu se inchide");
+    }
+}
+
+void RaspundeLaIntrebare(bool da)
+{
+    Asteapta([] { return Vizibila(IdFereastra::frmIB); }, "intrebarea de continuare nu apare");
+    auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+    if (!intrebare->lblMessage->text().contains(QLatin1String("Exista o fisa neterminata: Popescu Ana")))
+        Esec(qPrintable(QStringLiteral("alta intrebare: ") + intrebare->lblMessage->text()));
+    Activeaza(intrebare);
+    QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
+}
+
+// Finishes every section, writes the sheet as the save dialog does, and leaves.
+void TerminaSiSalveaza(const QString& fisa)
+{
+    for (int i = 0; i < gNrSectiuni; ++i)
+        Raspunde(i, kMaxIntrebari);
+    if (!SalveazaFisaRTF(fisa).reusit)
+        Esec("fisa nu se salveaza");
+    ArhiveazaSalvarea(fisa);
+    Ferestre::InchideToate();
+}
+
+void Joaca(const QString& rol, const QString& fisa)
+{
+    if (rol == QLatin1String("neintrerupt")) {
+        CompleteazaDatele();
+        TerminaSiSalveaza(fisa);
+    } else if (rol == QLatin1String("intrerupt")) {
+        CompleteazaDatele();
+        Raspunde(0, kMaxIntrebari);
+        Raspunde(1, 3);
+        // Each step's write is queued; the last one is on the disk before the kill.
+        ArhivareEvaluare::Curenta()->Goleste();
+        std::printf("GATA\n");
+        std::fflush(stdout);
+    } else if (rol == QLatin1String("da")) {
+        RaspundeLaIntrebare(true);
+        Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fisa continuata nu apare");
+        auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
+        Activeaza(principala);
+        if (principala->lblNume->text() != QLatin1String("Popescu") || Vizibila(IdFereastra::frmDate))
+            Esec("fereastra principala nu arata persoana");
+        TerminaSiSalveaza(fisa);
+    } else if (rol == QLatin1String("nu")) {
+        RaspundeLaIntrebare(false);
+        Asteapta([] { return !Vizibila(IdFereastra::frmIB); }, "intrebarea ramane");
+        if (!Vizibila(IdFereastra::frmDate) || !gNume.isEmpty())
+            Esec("formularul gol nu apare");
+        Ferestre::InchideToate();
+    } else {
+        Esec("rol necunoscut");
+    }
+}
+
+// The program's own start (PornesteVelmora) with the questionnaire of the build.
+int Copil(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString rol = QString::fromLocal8Bit(argv[2]);
+    const QString fisa = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    InregistreazaFerestre();
+    ArhivareEvaluare arhivare;
+    gCaleAplicatie = QStringLiteral(VELMORA_BUILD_DIR "/");
+    gPornire = 1;
+    Ferestre::Arata(IdFereastra::frmSplash);
+    QTimer::singleShot(0, [&] { Joaca(rol, fisa); });
+    return QApplication::exec();
+}
+
+// ---- The test, in the parent -----------------------------------------------------
+
+struct Rulare {
+    int cod = -1;
+    QByteArray erori;
+};
+
+} // namespace
+
+class TestArhivareProgram : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QProcessEnvironment mediu(const QString& arhiva) const
+    {
+        QProcessEnvironment m = QProcessEnvironment::systemEnvironment();
+        m.insert(QStringLiteral("VELMORA_ARHIVA"), arhiva);
+        m.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return m;
+    }
+    Rulare ruleaza(const QString& arhiva, const QString& rol, const QString& fisa = QString());
+    void intrerupe(const QString& arhiva);
+    QByteArray lista(const QString& arhiva);
+
+private slots:
+    void dupaOprireContinuataDaAceeasiFisa();
+    void dupaOprireRefuzataRamaneInArhiva();
+};
+
+Rulare TestArhivareProgram::ruleaza(const QString& arhiva, const QString& rol, const QString& fisa)
+{
+    QProcess p;
+    p.setProcessEnvironment(mediu(arhiva));
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--copil"), rol, fisa});
+    Rulare r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        r.erori = "copilul nu s-a terminat: " + p.readAllStandardError();
+        return r;
+    }
+    r.cod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.erori = p.readAllStandardError();
+    return r;
+}
+
+// A run stopped by SIGKILL in the middle of a section, after its steps were written.
+void TestArhivareProgram::intrerupe(const QString& arhiva)
+{
+    QProcess p;
+    p.setProcessEnvironment(mediu(arhiva));
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--copil"), QStringLiteral("intrerupt")});
+    QVERIFY(p.waitForStarted());
+    QVERIFY2(
+        QTest::qWaitFor(
+            [&] { return p.readAllStandardOutput().contains("GATA") || p.state() == QProcess::NotRunning; },
+            60000),
+        "the interrupted run never got to its last step");
+    QCOMPARE(p.state(), QProcess::Running);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+}
+
+QByteArray TestArhivareProgram::lista(const QString& arhiva)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_ARHIVA_EXE), {QStringLiteral("--db"), arhiva, QStringLiteral("list")});
+    p.waitForFinished();
+    return p.readAllStandardOutput();
+}
+
+void TestArhivareProgram::dupaOprireContinuataDaAceeasiFisa()
+{
+    const QString faraOprire = m_dir.filePath(QStringLiteral("fara-oprire.rtf"));
+    Rulare r =
+        ruleaza(m_dir.filePath(QStringLiteral("a/arhiva.sqlite")), QStringLiteral("neintrerupt"), faraOprire);
+    QVERIFY2(r.cod == 0, r.erori.constData());
+
+    const QString arhiva = m_dir.filePath(QStringLiteral("b/arhiva.sqlite"));
+    intrerupe(arhiva);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(lista(arhiva).contains("\tneterminata\tPopescu\tAna\t12.03.2024\t"), lista(arhiva).constData());
+    const QString dupaOprire = m_dir.filePath(QStringLiteral("dupa-oprire.rtf"));
+    r = ruleaza(arhiva, QStringLiteral("da"), dupaOprire);
+    QVERIFY2(r.cod == 0, r.erori.constData());
+
+    QFile a(faraOprire), b(dupaOprire);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray asteptata = a.readAll();
+    QVERIFY(asteptata.size() > 1000);
+    QCOMPARE(b.readAll(), asteptata);
+    // Continued, not begun again: one evaluation, saved.
+    const QByteArray linii = lista(arhiva);
+    QCOMPARE(linii.count('\n'), 1);
+    QVERIFY2(linii.startsWith("1\tsalvata\tPopescu\tAna\t"), linii.constData());
+}
+
+void TestArhivareProgram::dupaOprireRefuzataRamaneInArhiva()
+{
+    const QString arhiva = m_dir.filePath(QStringLiteral("c/arhiva.sqlite"));
+    intrerupe(arhiva);
+    if (QTest::currentTestFailed())
+        return;
+    const Rulare r = ruleaza(arhiva, QStringLiteral("nu"));
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    const QByteArray linii = lista(arhiva);
+    QVERIFY2(linii.startsWith("1\tneterminata\tPopescu\tAna\t12.03.2024\t"), linii.constData());
+    QCOMPARE(linii.count('\n'), 1);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && qstrcmp(argv[1], "--copil") == 0)
+        return Copil(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestArhivareProgram test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_arhivare_program.moc"
