@@ -16,10 +16,14 @@
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Ferestre.h"
 #include "shell/frmIB.h"
+#include "shell/frmMB.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -151,6 +155,14 @@ void Joaca(const QString& rol, const QString& fisa)
         if (!Vizibila(IdFereastra::frmDate) || !gNume.isEmpty())
             Esec("formularul gol nu apare");
         Ferestre::InchideToate();
+    } else if (rol == QLatin1String("mesaj")) {
+        // What the archive said at start, and the program going on as before.
+        Asteapta([] { return Vizibila(IdFereastra::frmMB); }, "niciun mesaj la pornire");
+        auto* mesaj = Ferestre::Ia<frmMB>(IdFereastra::frmMB);
+        std::printf("%s\n", mesaj->lblMessage->text().toUtf8().constData());
+        QTest::mouseClick(mesaj->imgX, Qt::LeftButton);
+        CompleteazaDatele();
+        TerminaSiSalveaza(fisa);
     } else {
         Esec("rol necunoscut");
     }
@@ -176,6 +188,7 @@ int Copil(int argc, char** argv)
 
 struct Rulare {
     int cod = -1;
+    QByteArray iesire;
     QByteArray erori;
 };
 
@@ -201,6 +214,8 @@ private:
 private slots:
     void dupaOprireContinuataDaAceeasiFisa();
     void dupaOprireRefuzataRamaneInArhiva();
+    void arhivaNefolosibilaSpusaLaPornire_data();
+    void arhivaNefolosibilaSpusaLaPornire();
 };
 
 Rulare TestArhivareProgram::ruleaza(const QString& arhiva, const QString& rol, const QString& fisa)
@@ -216,6 +231,7 @@ Rulare TestArhivareProgram::ruleaza(const QString& arhiva, const QString& rol, c
         return r;
     }
     r.cod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.iesire = p.readAllStandardOutput();
     r.erori = p.readAllStandardError();
     return r;
 }
@@ -285,6 +301,57 @@ void TestArhivareProgram::dupaOprireRefuzataRamaneInArhiva()
     const QByteArray linii = lista(arhiva);
     QVERIFY2(linii.startsWith("1\tneterminata\tPopescu\tAna\t12.03.2024\t"), linii.constData());
     QCOMPARE(linii.count('\n'), 1);
+}
+
+void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire_data()
+{
+    QTest::addColumn<QString>("fel");
+    QTest::addColumn<QString>("mesaj"); // its parts, between |
+    QTest::newRow("fisier in locul folderului")
+        << "fisier"
+        << "Fisele nu pot fi pastrate in arhiva.|Folderul arhivei '%1' nu poate fi creat: in locul";
+    QTest::newRow("deteriorata")
+        << "gunoi"
+        << "Arhiva '%1/arhiva.sqlite' era deteriorata. A fost pastrata sub numele '%1/arhiva-deteriorata-";
+    QTest::newRow("versiune mai noua") << "noua"
+                                       << "a fost facuta de o versiune mai noua a programului";
+}
+
+void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire()
+{
+    QFETCH(QString, fel);
+    QFETCH(QString, mesaj);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("velmora"));
+    const QString arhiva = folder + QStringLiteral("/arhiva.sqlite");
+    if (fel == QLatin1String("fisier")) {
+        QFile f(folder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        QFile f(arhiva);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, '\x5a'));
+    }
+    if (fel == QLatin1String("noua")) {
+        QFile::remove(arhiva);
+        {
+            QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("noua"));
+            bd.setDatabaseName(arhiva);
+            QVERIFY(bd.open());
+            QVERIFY(QSqlQuery(bd).exec(QStringLiteral("PRAGMA user_version = 7")));
+            bd.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("noua"));
+    }
+    const QString fisa = dir.filePath(QStringLiteral("fisa.rtf"));
+    const Rulare r = ruleaza(arhiva, QStringLiteral("mesaj"), fisa);
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    const QString spus = QString::fromUtf8(r.iesire);
+    for (const QString& parte : mesaj.arg(folder).split(QLatin1Char('|')))
+        QVERIFY2(spus.contains(parte), qPrintable(spus));
+    // Saving works as before.
+    QVERIFY(QFile::exists(fisa));
 }
 
 int main(int argc, char** argv)
