@@ -13,6 +13,9 @@ namespace
 // The reset of a new sheet, then the empty data form in place of the main window.
 void IncepeFisaNoua()
 {
+    // No window of the old sheet may change the new one.
+    Ferestre::Inchide(IdFereastra::frmTest);
+    Ferestre::Inchide(IdFereastra::frmSalveaza);
     // The main window redraws its rows itself when the evaluation is reset.
     ReseteazaFisa();
     Ferestre::Arata(IdFereastra::frmDate);
@@ -61,6 +64,14 @@ void DecizieNu()
         ContinuaFisaNu();
     if (gActiune == kActiuneSalvare)
         IncepeFisaNoua();
+}
+
+void RenuntaLaSalvare()
+{
+    // Left pending, the new sheet would start after any later save, to the user's surprise.
+    if (gActiune == kActiuneDatePentruNouaFisa)
+        Evaluare::Instanta().SeteazaActiune(QString());
+    Ferestre::Inchide(IdFereastra::frmSalveaza);
 }
 
 void PasInchidereSalvare()

@@ -11,5 +11,9 @@ void DecizieNu();
 // message shown: completes a pending new sheet, then closes the save dialog.
 void PasInchidereSalvare();
 
+// The save dialog closed without saving: a new sheet that waited for this save is
+// called off (the sheet stays as it is), then the save dialog closes.
+void RenuntaLaSalvare();
+
 // Shows the save dialog (modeless), when the program has one.
 void ArataDialogSalvare();

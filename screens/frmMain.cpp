@@ -178,9 +178,8 @@ void frmMain::afiseazaPersoana()
 {
     lblNume->setText(gNume);
     lblPrenume->setText(gPrenume);
-    // An empty age keeps what the label showed before.
-    if (!gVarsta.isEmpty())
-        lblVarsta->setText(gVarsta + QStringLiteral(" ani"));
+    // An empty age is shown empty: never the age of the person before.
+    lblVarsta->setText(gVarsta.isEmpty() ? QString() : gVarsta + QStringLiteral(" ani"));
     lbladresa->setText(gAdresa);
     lblTipHandicap->setText(gTipHandicap);
 }

@@ -151,7 +151,7 @@ void frmSalveaza::imgSalveazaFisa_Click()
 
 void frmSalveaza::imgX_Click()
 {
-    Ferestre::Inchide(IdFereastra::frmSalveaza);
+    RenuntaLaSalvare();
 }
 
 void frmSalveaza::imgNewFolder_Click()

@@ -6,6 +6,7 @@
 #include "shell/Mesaje.h"
 #include "shell/Twips.h"
 
+#include <QShortcut>
 #include <algorithm>
 
 namespace
@@ -101,6 +102,18 @@ frmTest::frmTest() : Fereastra(IdFereastra::frmTest, 9540, 7755, 0x0080C0FF, Poz
     imgPrev = ButonNou(this, QStringLiteral("imgPrev"), QStringLiteral("btnprev"), 6165, 6900, 1410, 585);
     imgNext = ButonNou(this, QStringLiteral("imgNext"), QStringLiteral("btnnext"), 7530, 6900, 1395, 585);
 
+    lblPozitie = EtichetaNoua(this, QStringLiteral("lblPozitie"), QString(), 390, 7050, 3600, 285,
+                              FontVB(QStringLiteral("Arial"), 9.75, true), Qt::AlignLeft | Qt::AlignTop);
+    lblPozitie->setWordWrap(false);
+    SeteazaCuloareText(lblPozitie, CuloareBGR(0x00800000));
+    lblPozitie->hide();
+
+    // Next and Prev by keyboard, for an evaluator without a mouse.
+    for (const QKeySequence& tasta : {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_PageDown)})
+        connect(new QShortcut(tasta, this), &QShortcut::activated, this, &frmTest::imgNext_Click);
+    for (const QKeySequence& tasta : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_PageUp)})
+        connect(new QShortcut(tasta, this), &QShortcut::activated, this, &frmTest::imgPrev_Click);
+
     connect(imgX, &ButonImagine::clicked, this, &frmTest::imgX_Click);
     connect(imgPrev, &ButonImagine::clicked, this, &frmTest::imgPrev_Click);
     connect(imgNext, &ButonImagine::clicked, this, &frmTest::imgNext_Click);
@@ -135,6 +148,7 @@ void frmTest::AscundeVariante()
         imgBackVarianta[k]->hide();
     }
     imgBackRez->hide();
+    lblPozitie->hide();
     lblPunctajMaxim->hide();
     lblPunctajFinal->hide();
     lblProcent->hide();
@@ -156,10 +170,18 @@ void frmTest::AfiseazaIntrebare(const Intrebare& intrebare)
         lblPunctaj[k]->show();
         imgBackVarianta[k]->show();
     }
+    const int n = SectiuneCurenta().nrIntrebari;
+    if (gIntrebareCurenta < n) {
+        lblPozitie->setText(QStringLiteral("Intrebarea %1 din %2").arg(gIntrebareCurenta + 1).arg(n));
+        lblPozitie->show();
+    }
     const int aleasa = IntrebareCurenta().variantaAleasa;
     if (aleasa >= 0 && aleasa < kMaxVariante) {
         optVariante[aleasa]->setChecked(true);
         optVariante_Click(aleasa);
+        // The arrow keys move on from the chosen answer, not from the last question's.
+        if (aleasa < intrebare.nrVariante)
+            optVariante[aleasa]->setFocus();
     }
 }
 

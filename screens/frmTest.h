@@ -33,6 +33,8 @@ public:
     QLabel* lblProcent;
     ButonImagine* imgPrev;
     ButonImagine* imgNext;
+    // "Intrebarea 3 din 7" while a question is shown.
+    QLabel* lblPozitie;
 
     // Shows the question (always slot gIntrebareCurenta of the open section) with its
     // variants and selects the recorded answer.

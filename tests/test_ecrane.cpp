@@ -66,7 +66,9 @@ private slots:
     void fisaNouaFaraSalvare();
     void dubluClicPeDa();
     void fisaNouaCuSalvare();
-    void fisaNouaCuSalvareAmanata();
+    void fisaNouaRenuntataLaInchidereaSalvarii();
+    void fisaNouaInchideFerestreleFiseiVechi_data();
+    void fisaNouaInchideFerestreleFiseiVechi();
     void fisaNouaCuSectiuneNepunctata();
     void salvareObisnuita();
 
@@ -556,11 +558,11 @@ void TestEcrane::activareCuVarstaGoala()
     Activeaza(m);
     QCOMPARE(m->lblVarsta->text(), QStringLiteral("7 ani"));
 
-    // The next person's empty age leaves the previous one on show.
+    // The next person's empty age is shown empty, never as the previous one's.
     gVarsta.clear();
     gNume = QStringLiteral("Ion");
     Activeaza(m);
-    QCOMPARE(m->lblVarsta->text(), QStringLiteral("7 ani"));
+    QCOMPARE(m->lblVarsta->text(), QString());
     QCOMPARE(m->lblNume->text(), QStringLiteral("Ion"));
 }
 
@@ -652,23 +654,59 @@ void TestEcrane::fisaNouaCuSalvare()
     verificaResetarea();
 }
 
-void TestEcrane::fisaNouaCuSalvareAmanata()
+void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
 {
     fisaPunctata(true);
     Click(principala()->imgFisaNoua);
     raspunde(true);
     raspunde(true);
-    // Closed by its own X: the new sheet still waits for a save.
-    Ferestre::Inchide(IdFereastra::frmSalveaza);
+    // Closed by its own X: the new sheet is called off.
+    RenuntaLaSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru o noua fisa"));
+    QVERIFY(!Incarcata(IdFereastra::frmSalveaza));
+    QCOMPARE(gActiune, QString());
     QCOMPARE(gNume, QStringLiteral("Pop"));
 
+    // A later ordinary save is only a save: the sheet stays.
     Click(principala()->imgSalveazaFisa);
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
     PasInchidereSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(gActiune, QString());
+    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+    QVERIFY(!Vizibila(IdFereastra::frmDate));
+    QVERIFY(!principala()->lblProc[0]->isHidden());
+}
+
+void TestEcrane::fisaNouaInchideFerestreleFiseiVechi_data()
+{
+    QTest::addColumn<bool>("salveaza");
+    QTest::newRow("fara salvare") << false;
+    QTest::newRow("dupa salvare") << true;
+}
+
+// A questionnaire screen and a save dialog left open belong to the old sheet: the reset
+// closes them, so that no answer given there lands in the new child's evaluation.
+void TestEcrane::fisaNouaInchideFerestreleFiseiVechi()
+{
+    QFETCH(bool, salveaza);
+    fisaPunctata(true);
+    Click(principala()->imgTest[1]);
+    QVERIFY(Vizibila(IdFereastra::frmTest));
+    if (!salveaza)
+        Click(principala()->imgSalveazaFisa);
+    QVERIFY(Vizibila(IdFereastra::frmSalveaza) != salveaza);
+
+    Click(principala()->imgFisaNoua);
+    raspunde(true);
+    raspunde(salveaza);
+    if (salveaza)
+        PasInchidereSalvare();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(!Incarcata(IdFereastra::frmTest));
+    QVERIFY(!Incarcata(IdFereastra::frmSalveaza));
     verificaResetarea();
 }
 

@@ -32,6 +32,9 @@ private slots:
     void rezultate_data();
     void rezultate();
     void raspunsSchimbatDupaPunctare();
+    void tastaturaSiFocusul_data();
+    void tastaturaSiFocusul();
+    void pozitia();
     void sectiuneCareNuPoateFiPunctata_data();
     void sectiuneCareNuPoateFiPunctata();
 
@@ -357,6 +360,90 @@ void TestFrmTest::raspunsSchimbatDupaPunctare()
     executa(QStringLiteral("n"));
     QCOMPARE(test()->lblProcent->text(), QStringLiteral("66,67%"));
     QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("66,67%"));
+}
+
+void TestFrmTest::tastaturaSiFocusul_data()
+{
+    QTest::addColumn<int>("inainte");
+    QTest::addColumn<int>("inapoi");
+    QTest::addColumn<int>("modificator");
+
+    QTest::newRow("Alt+Dreapta, Alt+Stanga")
+        << int(Qt::Key_Right) << int(Qt::Key_Left) << int(Qt::AltModifier);
+    QTest::newRow("Page Down, Page Up")
+        << int(Qt::Key_PageDown) << int(Qt::Key_PageUp) << int(Qt::NoModifier);
+}
+
+// Next and Prev by keyboard; the focus is always on the chosen answer of the question
+// shown, so the arrow keys move on from there.
+void TestFrmTest::tastaturaSiFocusul()
+{
+    QFETCH(int, inainte);
+    QFETCH(int, inapoi);
+    QFETCH(int, modificator);
+    const auto apasa = [this, modificator](int tasta) {
+        QWidget* focus = test()->focusWidget() ? test()->focusWidget() : test();
+        QTest::keyClick(focus, Qt::Key(tasta), Qt::KeyboardModifiers(modificator));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    executa(QStringLiteral("d0"));
+    test()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(test()));
+    QCOMPARE(QApplication::focusWidget(), test()->optVariante[0]);
+    executa(QStringLiteral("o2"));
+
+    apasa(inainte);
+    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(QApplication::focusWidget(), test()->optVariante[0]);
+    // The arrow keys choose from the answer shown as chosen.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 1);
+
+    apasa(inapoi);
+    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(QApplication::focusWidget(), test()->optVariante[2]);
+    QVERIFY(test()->optVariante[2]->isChecked());
+    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 2);
+
+    // Through the results view and out, as with the buttons.
+    apasa(inainte);
+    apasa(inainte);
+    apasa(inainte);
+    QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
+    QVERIFY(!principala()->lblProc[0]->isHidden());
+    apasa(inainte);
+    QVERIFY(!Incarcata(IdFereastra::frmTest));
+    QCOMPARE(gIntrebareCurenta, 0);
+}
+
+// "Intrebarea 3 din 7": where the evaluator is, in a label clear of every other control.
+void TestFrmTest::pozitia()
+{
+    executa(QStringLiteral("d0"));
+    QLabel* pozitie = test()->lblPozitie;
+    QVERIFY(!pozitie->isHidden());
+    QCOMPARE(pozitie->text(), QStringLiteral("Intrebarea 1 din 3"));
+    QVERIFY(pozitie->width() >=
+            pozitie->fontMetrics().horizontalAdvance(QStringLiteral("Intrebarea 21 din 21")));
+    for (QWidget* control : test()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != pozitie && !control->objectName().isEmpty())
+            QVERIFY2(!control->geometry().intersects(pozitie->geometry()), qPrintable(control->objectName()));
+    }
+    QVERIFY(pozitie->geometry().bottom() < test()->height());
+
+    executa(QStringLiteral("n n"));
+    QCOMPARE(pozitie->text(), QStringLiteral("Intrebarea 3 din 3"));
+    executa(QStringLiteral("n"));
+    QVERIFY(pozitie->isHidden());
+    executa(QStringLiteral("p"));
+    QVERIFY(!pozitie->isHidden());
+    QCOMPARE(pozitie->text(), QStringLiteral("Intrebarea 3 din 3"));
+    executa(QStringLiteral("x d1"));
+    QCOMPARE(test()->lblPozitie->text(), QStringLiteral("Intrebarea 1 din 2"));
+    // A section without questions has no position to show.
+    executa(QStringLiteral("x d2"));
+    QVERIFY(test()->lblPozitie->isHidden());
 }
 
 void TestFrmTest::sectiuneCareNuPoateFiPunctata_data()

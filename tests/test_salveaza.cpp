@@ -403,7 +403,8 @@ void TestSalveaza::inchidereaNuScrieNimic()
     QTRY_VERIFY(!salveaza);
     QVERIFY(!QFile::exists(CaleFisierUltimulFolder()));
     QCOMPARE(QDir(m_acasa).entryList(QDir::Files), QStringList());
-    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    // Closing without a save calls off a new sheet that waited for it.
+    QCOMPARE(gActiune, QString());
     QCOMPARE(TextMesaj(), QString());
 }
 
