@@ -131,6 +131,11 @@ void TerminaSiSalveaza(const QString& fisa)
 void Joaca(const QString& rol, const QString& fisa)
 {
     if (rol == QLatin1String("neintrerupt")) {
+        // Nothing to continue: no question after the splash.
+        Asteapta([] { return Vizibila(IdFereastra::frmDate); }, "formularul de date nu apare");
+        QTest::qWait(500);
+        if (Vizibila(IdFereastra::frmIB))
+            Esec("o fisa este oferita spre continuare");
         CompleteazaDatele();
         TerminaSiSalveaza(fisa);
     } else if (rol == QLatin1String("intrerupt")) {
@@ -214,6 +219,7 @@ private:
 private slots:
     void dupaOprireContinuataDaAceeasiFisa();
     void dupaOprireRefuzataRamaneInArhiva();
+    void douaProgrameFiecareCuFisaLui();
     void arhivaNefolosibilaSpusaLaPornire_data();
     void arhivaNefolosibilaSpusaLaPornire();
 };
@@ -301,6 +307,28 @@ void TestArhivareProgram::dupaOprireRefuzataRamaneInArhiva()
     const QByteArray linii = lista(arhiva);
     QVERIFY2(linii.startsWith("1\tneterminata\tPopescu\tAna\t12.03.2024\t"), linii.constData());
     QCOMPARE(linii.count('\n'), 1);
+}
+
+void TestArhivareProgram::douaProgrameFiecareCuFisaLui()
+{
+    // The first copy stays in the middle of its evaluation; the second is not offered it
+    // and keeps its own.
+    const QString arhiva = m_dir.filePath(QStringLiteral("d/arhiva.sqlite"));
+    QProcess primul;
+    primul.setProcessEnvironment(mediu(arhiva));
+    primul.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--copil"), QStringLiteral("intrerupt")});
+    QVERIFY(primul.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return primul.readAllStandardOutput().contains("GATA"); }, 60000));
+    const Rulare doi =
+        ruleaza(arhiva, QStringLiteral("neintrerupt"), m_dir.filePath(QStringLiteral("doi.rtf")));
+    primul.kill();
+    primul.waitForFinished();
+    QVERIFY2(doi.cod == 0, doi.erori.constData());
+    const QByteArray linii = lista(arhiva);
+    QCOMPARE(linii.count('\n'), 2);
+    QVERIFY2(linii.contains("1\tneterminata\tPopescu\tAna\t"), linii.constData());
+    QVERIFY2(linii.contains("2\tsalvata\tPopescu\tAna\t"), linii.constData());
 }
 
 void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire_data()
