@@ -5,6 +5,7 @@
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
 #include "screens/frmNF.h"
+#include "screens/frmPrevizualizare.h"
 #include "screens/frmPrint.h"
 #include "screens/frmSalveaza.h"
 #include "screens/frmSplash.h"
@@ -31,6 +32,7 @@ void InregistreazaFerestre()
     Ferestre::Inregistreaza(IdFereastra::frmMB, [] { return new frmMB; });
     Ferestre::Inregistreaza(IdFereastra::frmIB, [] { return new frmIB; });
     Ferestre::Inregistreaza(IdFereastra::frmPrint, [] { return new frmPrint; });
+    Ferestre::Inregistreaza(IdFereastra::frmPrevizualizare, [] { return new frmPrevizualizare; });
 
     frmIB::DecizieDa = DecizieDa;
     frmIB::DecizieNu = DecizieNu;

@@ -9,14 +9,16 @@
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 namespace
 {
 
-// The staging file of the print, in the current folder.
+// The staging file of the print, in a private temporary folder.
 const QString kFisierTemporar = QStringLiteral("temp.rtf");
 
 bool OpresteTiparirea(const QString& motiv)
@@ -33,24 +35,40 @@ bool TiparesteFisa()
     const QPrinterInfo implicita = QPrinterInfo::defaultPrinter();
     if (implicita.isNull())
         return OpresteTiparirea(QStringLiteral("Nu este instalata nicio imprimanta."));
+    return TiparesteFisa(implicita.printerName(), 1);
+}
+
+bool TiparesteFisa(const QString& numeImprimanta, int copii)
+{
+    const QPrinterInfo aleasa = QPrinterInfo::printerInfo(numeImprimanta);
+    if (aleasa.isNull())
+        return OpresteTiparirea(QStringLiteral("Imprimanta '%1' nu este instalata.").arg(numeImprimanta));
 
     auto* fereastra = Ferestre::Ia<frmPrint>(IdFereastra::frmPrint);
     if (fereastra == nullptr)
         return OpresteTiparirea(QStringLiteral("Fereastra de tiparire nu a putut fi deschisa."));
-    fereastra->lblImprimanta->setText(implicita.printerName());
+    fereastra->lblImprimanta->setText(aleasa.printerName());
     Ferestre::Arata(IdFereastra::frmPrint);
     // Drawn at once: the print runs to its end before the event loop gets a turn.
     fereastra->repaint();
 
-    const RezultatScriere scriere = SalveazaFisaRTF(kFisierTemporar);
+    // The copy of the sheet that is printed holds the child's data: it goes to a folder only this
+    // user can open, and the folder goes with it when this returns, whatever happened.
+    QTemporaryDir dosar(QDir::tempPath() + QStringLiteral("/velmora-tiparire-XXXXXX"));
+    if (!dosar.isValid())
+        return OpresteTiparirea(QStringLiteral("Folderul temporar al tiparirii nu a putut fi creat in '%1'.")
+                                    .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    const QString fisierTemporar = dosar.filePath(kFisierTemporar);
+    const RezultatScriere scriere = SalveazaFisaRTF(fisierTemporar);
     if (!scriere.reusit)
         return OpresteTiparirea(scriere.motiv);
-    const QString citire = IncarcaFisierRTF(kFisierTemporar, *fereastra->rtfPrint);
+    const QString citire = IncarcaFisierRTF(fisierTemporar, *fereastra->rtfPrint);
     if (!citire.isEmpty())
         return OpresteTiparirea(citire);
 
-    QPrinter imprimanta(implicita, QPrinter::HighResolution);
+    QPrinter imprimanta(aleasa, QPrinter::HighResolution);
     imprimanta.setDocName(QStringLiteral("Fisa %1 %2").arg(gNume, gPrenume).simplified());
+    imprimanta.setCopyCount(copii);
     const RezultatTiparire rezultat = TiparesteRTF(*fereastra->rtfPrint, imprimanta, kMargineStanga,
                                                    kMargineSus, kMargineDreapta, kMargineJos);
     if (!rezultat.reusit)

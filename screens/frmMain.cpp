@@ -4,7 +4,7 @@
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
 #include "screens/FluxFisaNoua.h"
-#include "screens/TiparesteFisa.h"
+#include "screens/frmPrevizualizare.h"
 #include "screens/frmTest.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Mesaje.h"
@@ -204,7 +204,7 @@ void frmMain::imgTipareste_Click()
 {
     if (!VerificaCompletare())
         return;
-    TiparesteFisa();
+    ArataPrevizualizare();
 }
 
 void frmMain::imgFisaNoua_Click()

@@ -6,6 +6,7 @@
 #include "screens/FluxFisaNoua.h"
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
+#include "screens/SalvareFisaPDF.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Controale.h"
 #include "shell/Ferestre.h"
@@ -33,17 +34,22 @@ void SeteazaFundal(QWidget* control, const QColor& culoare)
 
 } // namespace
 
-QString NumeImplicitFisa()
+QString ExtensieFisier(TipFisier tip)
 {
-    return QStringLiteral("FISA ") + gNume + QLatin1Char(' ') + gPrenume + QStringLiteral(".rtf");
+    return tip == TipFisier::Pdf ? QStringLiteral("pdf") : QStringLiteral("rtf");
 }
 
-QString NormalizeazaNumeFisier(const QString& nume)
+QString NumeImplicitFisa(TipFisier tip)
+{
+    return QStringLiteral("FISA ") + gNume + QLatin1Char(' ') + gPrenume + QLatin1Char('.') + ExtensieFisier(tip);
+}
+
+QString NormalizeazaNumeFisier(const QString& nume, TipFisier tip)
 {
     const qsizetype punct = nume.indexOf(QLatin1Char('.'));
     if (punct < 0)
-        return nume + QStringLiteral(".rtf");
-    return nume.left(punct + 1) + QStringLiteral("rtf");
+        return nume + QLatin1Char('.') + ExtensieFisier(tip);
+    return nume.left(punct + 1) + ExtensieFisier(tip);
 }
 
 QString UnesteCale(const QString& folder, const QString& nume)
@@ -83,6 +89,13 @@ frmSalveaza::frmSalveaza()
     SeteazaFundal(lstDrive, fundalInitial);
     connect(lstDrive, &QComboBox::currentIndexChanged, this, &frmSalveaza::lstDrive_Change);
 
+    cboTip = new QComboBox(this);
+    cboTip->setObjectName(QStringLiteral("cboTip"));
+    cboTip->setGeometry(RectTwips(2445, 2655, 1860, 315));
+    cboTip->addItems({QStringLiteral("Fisa RTF (*.rtf)"), QStringLiteral("Document PDF (*.pdf)")});
+    SeteazaFundal(cboTip, fundalInitial);
+    connect(cboTip, &QComboBox::currentIndexChanged, this, &frmSalveaza::cboTip_Click);
+
     imgNewFolder =
         new ButonImagine(this, QStringLiteral("btnnf1"), QStringLiteral("btnnf2"), 4335, 1200, 525, 510);
     imgNewFolder->setObjectName(QStringLiteral("imgNewFolder"));
@@ -104,6 +117,7 @@ void frmSalveaza::Activare()
 
     const QColor fundal = CuloareBGR(kFundalActiv);
     SeteazaFundal(lstDrive, fundal);
+    SeteazaFundal(cboTip, fundal);
     lstDir->SeteazaCuloareFundal(fundal);
     SeteazaFundal(txtFileName, fundal);
 
@@ -114,7 +128,7 @@ void frmSalveaza::Activare()
         return;
     }
 
-    txtFileName->setText(NumeImplicitFisa());
+    txtFileName->setText(NumeImplicitFisa(Tip()));
 
     // No file yet, an empty one, or a folder that is gone: start from the home folder.
     const std::optional<QString> ultimulFolder = CitesteUltimulFolder();
@@ -128,10 +142,10 @@ void frmSalveaza::imgSalveazaFisa_Click()
     // means the next save starts elsewhere, so the sheet is written regardless.
     ScrieUltimulFolder(lstDir->Cale());
 
-    txtFileName->setText(NormalizeazaNumeFisier(txtFileName->text()));
+    txtFileName->setText(NormalizeazaNumeFisier(txtFileName->text(), Tip()));
     const QString cale = UnesteCale(lstDir->Cale(), txtFileName->text());
 
-    const RezultatScriere rezultat = SalveazaFisaRTF(cale);
+    const RezultatScriere rezultat = Tip() == TipFisier::Pdf ? SalveazaFisaPDF(cale) : SalveazaFisaRTF(cale);
     if (!rezultat.reusit) {
         // Nothing was saved: no reset, and the dialog stays for another folder or name.
         const QString motiv = rezultat.motiv.isEmpty()
@@ -157,6 +171,17 @@ void frmSalveaza::imgX_Click()
 void frmSalveaza::imgNewFolder_Click()
 {
     Ferestre::Arata(IdFereastra::frmNF);
+}
+
+// The name's extension follows the kind chosen at once, so that the name seen is the one saved.
+void frmSalveaza::cboTip_Click()
+{
+    txtFileName->setText(NormalizeazaNumeFisier(txtFileName->text(), Tip()));
+}
+
+TipFisier frmSalveaza::Tip() const
+{
+    return cboTip->currentIndex() == 1 ? TipFisier::Pdf : TipFisier::Rtf;
 }
 
 void frmSalveaza::lstDrive_Change()

@@ -3,9 +3,13 @@
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
+
+// The kinds of file the sheet is saved as, in the order of cboTip.
+enum class TipFisier { Rtf, Pdf };
 
 class ListaDrive;
 class ListaFoldere;
@@ -22,6 +26,7 @@ public:
     QLineEdit* txtFileName;
     ListaFoldere* lstDir;
     ListaDrive* lstDrive;
+    QComboBox* cboTip; // the kind of file: RTF (first, the default) or PDF
     ButonImagine* imgNewFolder;
     ButonImagine* imgSalveazaFisa;
     ButonImagine* imgX;
@@ -35,17 +40,24 @@ private slots:
     void imgX_Click();
     void imgNewFolder_Click();
     void lstDrive_Change();
+    void cboTip_Click();
 
 private:
+    TipFisier Tip() const;
+
     // Set by a save that failed: the next activation keeps the typed name and folder.
     bool m_pastreazaDupaEsec = false;
 };
 
-// "FISA " + surname + " " + first name + ".rtf".
-QString NumeImplicitFisa();
+// "rtf" or "pdf".
+QString ExtensieFisier(TipFisier tip);
 
-// Cuts the name after its first "." and puts "rtf" after it; without a "." appends ".rtf".
-QString NormalizeazaNumeFisier(const QString& nume);
+// "FISA " + surname + " " + first name + "." + the kind's extension.
+QString NumeImplicitFisa(TipFisier tip = TipFisier::Rtf);
+
+// Cuts the name after its first "." and puts the extension after it; without a "." appends "."
+// and the extension.
+QString NormalizeazaNumeFisier(const QString& nume, TipFisier tip = TipFisier::Rtf);
 
 // The folder and the name with one "/" between them.
 QString UnesteCale(const QString& folder, const QString& nume);

@@ -56,6 +56,9 @@ void ButonImagine::mouseReleaseEvent(QMouseEvent* e)
 void ButonImagine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // Disabled on its own, not only along with its window under a message box: faded.
+    if (!isEnabledTo(window()))
+        p.setOpacity(0.4);
     if (!m_imagine.isNull())
         p.drawPixmap(0, 0, m_imagine);
 }

@@ -47,6 +47,14 @@ const QList<Intrare> kIlsData1 = {
     {"frmmb", 311, 205},
     {"frmsalveaza", 408, 214},
     {"frmtest", 635, 516},
+    // The print preview's pictures, after the first windows' ones.
+    {"btninchide1", 97, 26},
+    {"btninchide2", 97, 26},
+    {"btnmareste1", 49, 48},
+    {"btnmareste2", 49, 48},
+    {"btnmicsoreaza1", 49, 48},
+    {"btnmicsoreaza2", 49, 48},
+    {"frmprevizualizare", 700, 660},
 };
 
 const QList<Intrare> kIlsData2 = {

@@ -12,7 +12,7 @@
 namespace
 {
 
-constexpr int kNumarFerestre = 9;
+constexpr int kNumarFerestre = 10;
 
 struct Intrare {
     Ferestre::Fabrica fabrica;
@@ -230,7 +230,7 @@ void InchideToate()
     gInchidereGenerala = true;
     for (IdFereastra id : {IdFereastra::frmTest, IdFereastra::frmMain, IdFereastra::frmSalveaza,
                            IdFereastra::frmNF, IdFereastra::frmDate, IdFereastra::frmMB, IdFereastra::frmIB,
-                           IdFereastra::frmSplash, IdFereastra::frmPrint})
+                           IdFereastra::frmSplash, IdFereastra::frmPrint, IdFereastra::frmPrevizualizare})
         Inchide(id);
     gInchidereGenerala = false;
 }

@@ -3,9 +3,20 @@
 #include <QWidget>
 #include <functional>
 
-// The program's nine windows. Each exists at most once: using it creates it hidden
+// The program's windows. Each exists at most once: using it creates it hidden
 // (running its load step), closing it discards it, and the next use creates it afresh.
-enum class IdFereastra { frmSplash, frmDate, frmMain, frmTest, frmSalveaza, frmNF, frmMB, frmIB, frmPrint };
+enum class IdFereastra {
+    frmSplash,
+    frmDate,
+    frmMain,
+    frmTest,
+    frmSalveaza,
+    frmNF,
+    frmMB,
+    frmIB,
+    frmPrint,
+    frmPrevizualizare
+};
 
 namespace Ferestre {
 
@@ -39,7 +50,7 @@ void Inchide(IdFereastra id);
 void SeteazaActivata(IdFereastra id, bool activata);
 
 // The exit order of the data form and the main window: frmTest, frmMain, frmSalveaza,
-// frmNF, frmDate, frmMB, frmIB, frmSplash, frmPrint.
+// frmNF, frmDate, frmMB, frmIB, frmSplash, frmPrint, then the print preview.
 void InchideToate();
 
 // Called when the last loaded window has closed (the default quits the application with

@@ -9,6 +9,7 @@
 #include "scoring/Punctaj.h"
 #include "screens/TiparesteFisa.h"
 #include "screens/frmMain.h"
+#include "screens/frmPrevizualizare.h"
 #include "screens/frmPrint.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Twips.h"
@@ -31,12 +32,6 @@ using namespace AjutorEcrane;
 
 namespace
 {
-
-QByteArray Citeste(const QString& cale)
-{
-    QFile fisier(cale);
-    return fisier.open(QIODevice::ReadOnly) ? fisier.readAll() : QByteArray();
-}
 
 // The answers and the person data, to show that a failed print leaves them as they were.
 QString Instantaneu()
@@ -74,6 +69,7 @@ private slots:
     void seInchideDupaCinciSecunde();
     void tiparesteFisa();
     void fisierTemporarImposibil();
+    void tiparireEsuataStergeCopia();
     void faraImprimanta();
     void comandaTiparesteDinFereastraPrincipala();
 
@@ -82,9 +78,18 @@ private:
     frmMB* mesaj() { return DacaExista<frmMB>(IdFereastra::frmMB); }
     frmPrint* tiparire() { return DacaExista<frmPrint>(IdFereastra::frmPrint); }
 
+    // What the printing left in the temporary folder (TMPDIR) and in the current folder.
+    static QStringList Ramase(const QString& dosar);
+
     QTemporaryDir m_dosar;
     QString m_dosarInitial;
+    QString m_temporar;
 };
+
+QStringList TestFrmPrint::Ramase(const QString& dosar)
+{
+    return QDir(dosar).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
 
 void TestFrmPrint::initTestCase()
 {
@@ -93,18 +98,23 @@ void TestFrmPrint::initTestCase()
     Pregateste();
 }
 
-// Every case prints from an empty folder of its own: temp.rtf goes to the current folder.
+// Every case prints from an empty folder of its own, with an empty temporary folder of its own:
+// neither may keep anything of the sheet afterwards.
 void TestFrmPrint::init()
 {
     const QString dosar = m_dosar.filePath(QTest::currentTestFunction());
     QVERIFY(QDir().mkpath(dosar));
     QVERIFY(QDir::setCurrent(dosar));
+    m_temporar = m_dosar.filePath(QStringLiteral("tmp-") + QTest::currentTestFunction());
+    QVERIFY(QDir().mkpath(m_temporar));
+    qputenv("TMPDIR", QFile::encodeName(m_temporar));
 }
 
 void TestFrmPrint::cleanup()
 {
     Curata();
     QDir::setCurrent(m_dosarInitial);
+    qunsetenv("TMPDIR");
 }
 
 void TestFrmPrint::UmpleFisa(const QString& nume)
@@ -206,17 +216,17 @@ void TestFrmPrint::tiparesteFisa()
     QVERIFY(!Incarcata(IdFereastra::frmMB));
     QCOMPARE(Instantaneu(), inainte);
 
-    // temp.rtf stays in the current folder, the same as a saved sheet.
-    const QByteArray temp = Citeste("temp.rtf");
+    // Nothing of the sheet is left behind: not in the current folder, not in the temporary one.
+    QCOMPARE(Ramase("."), QStringList());
+    QCOMPARE(Ramase(m_temporar), QStringList());
     QVERIFY(SalveazaFisaRTF(m_dosar.filePath("salvata.rtf")).reusit);
-    QCOMPARE(temp, Citeste(m_dosar.filePath("salvata.rtf")));
 
     // What came out of the printer looks as the sheet printed straight to PDF.
     QString cale;
     QTRY_VERIFY_WITH_TIMEOUT(!(cale = Pdf::CautaPdf(dosarPdf, marca)).isEmpty(), 60000);
     auto stergere = qScopeGuard([&cale] { QFile::remove(cale); });
     QTextDocument document;
-    QCOMPARE(IncarcaFisierRTF("temp.rtf", document), QString());
+    QCOMPARE(IncarcaFisierRTF(m_dosar.filePath("salvata.rtf"), document), QString());
     QPrinter imprimanta(implicita, QPrinter::HighResolution);
     QPrinter direct(QPrinter::HighResolution);
     direct.setOutputFormat(QPrinter::PdfFormat);
@@ -235,37 +245,67 @@ void TestFrmPrint::tiparesteFisa()
         QVERIFY(Pdf::CernealaInPlus(asteptate.at(i), tiparite.at(i)) < 0.01);
     }
 
-    // A second print while the window is up reuses it and writes temp.rtf again.
+    // A second print while the window is up reuses it and prints the sheet as it is now.
     gPrenume = "Ioana";
     const QString marca2 = marca + "b";
     gNume = marca2;
     QVERIFY(TiparesteFisa());
     QCOMPARE(tiparire(), fereastra);
-    QVERIFY(SalveazaFisaRTF(m_dosar.filePath("salvata2.rtf")).reusit);
-    QCOMPARE(Citeste("temp.rtf"), Citeste(m_dosar.filePath("salvata2.rtf")));
-    QVERIFY(Citeste("temp.rtf") != temp);
+    QCOMPARE(Ramase("."), QStringList());
+    QCOMPARE(Ramase(m_temporar), QStringList());
     QString cale2;
     QTRY_VERIFY_WITH_TIMEOUT(!(cale2 = Pdf::CautaPdf(dosarPdf, marca2)).isEmpty(), 60000);
     QFile::remove(cale2);
 }
 
-// A current folder where temp.rtf cannot be written: a folder already stands under that name.
+// A temporary folder that cannot be made (TMPDIR names a file): the print stops and says where.
 void TestFrmPrint::fisierTemporarImposibil()
 {
     if (QPrinterInfo::defaultPrinter().isNull())
         QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
     UmpleFisa("Popescu");
-    QVERIFY(QDir().mkdir("temp.rtf"));
+    const QString fisier = m_dosar.filePath("tmp-fisier");
+    QFile f(fisier);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("TMPDIR", QFile::encodeName(fisier));
     const QString inainte = Instantaneu();
 
     QVERIFY(!TiparesteFisa());
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     QCOMPARE(mesaj()->lblCaption->text(), QString("Eroare"));
-    const QString text = mesaj()->lblMessage->text();
-    QVERIFY2(text.contains("temp.rtf") && text.endsWith("\rFisa nu a fost tiparita."), qPrintable(text));
+    QCOMPARE(mesaj()->lblMessage->text(),
+             QString("Folderul temporar al tiparirii nu a putut fi creat in '%1'.\rFisa nu a fost tiparita.")
+                 .arg(fisier));
     QCOMPARE(Instantaneu(), inainte);
-    QVERIFY(QFileInfo("temp.rtf").isDir());
+    QCOMPARE(Ramase("."), QStringList());
+}
+
+// A print that fails once its copy of the sheet is being written (a stored percentage the sheet
+// cannot show): the private folder made for it is gone all the same, and the current folder is
+// never written. The folder is made only this user's.
+void TestFrmPrint::tiparireEsuataStergeCopia()
+{
+    if (QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
+    UmpleFisa("Popescu");
+    gSectiuni[1].procent = 1000.0f;
+    // The current folder is read-only for everyone but the superuser: it plays no part anyway.
+    QVERIFY(QFile::setPermissions(".", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    auto permisiuni = qScopeGuard([] {
+        QFile::setPermissions(".", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+
+    QVERIFY(!TiparesteFisa());
+    QVERIFY(Vizibila(IdFereastra::frmMB));
+    const QString text = mesaj()->lblMessage->text();
+    const QString prefix = QString("Fisierul '%1/velmora-tiparire-").arg(m_temporar);
+    QVERIFY2(text.startsWith(prefix) && text.contains("/temp.rtf' nu a putut fi scris") &&
+                 text.endsWith("\rFisa nu a fost tiparita."),
+             qPrintable(text));
+    QCOMPARE(Ramase(m_temporar), QStringList());
+    QCOMPARE(Ramase("."), QStringList());
 }
 
 // Without a reachable CUPS there is no default printer. libcups reads CUPS_SERVER once per
@@ -315,13 +355,19 @@ void TestFrmPrint::comandaTiparesteDinFereastraPrincipala()
     Ferestre::Arata(IdFereastra::frmMain);
     const QString inainte = Instantaneu();
 
+    // The preview first; Enter there prints on the default printer.
     Click(principala->imgTipareste);
+    auto* previzualizare = DacaExista<frmPrevizualizare>(IdFereastra::frmPrevizualizare);
+    QVERIFY(previzualizare && previzualizare->isVisible());
+    QVERIFY(!Incarcata(IdFereastra::frmPrint));
+    QTest::keyClick(previzualizare, Qt::Key_Enter);
 
     QVERIFY(Vizibila(IdFereastra::frmPrint));
     QCOMPARE(tiparire()->lblImprimanta->text(), QPrinterInfo::defaultPrinter().printerName());
     QVERIFY(!Incarcata(IdFereastra::frmMB));
-    QVERIFY(SalveazaFisaRTF(m_dosar.filePath("principala.rtf")).reusit);
-    QCOMPARE(Citeste("temp.rtf"), Citeste(m_dosar.filePath("principala.rtf")));
+    QVERIFY(!Incarcata(IdFereastra::frmPrevizualizare));
+    QCOMPARE(Ramase("."), QStringList());
+    QCOMPARE(Ramase(m_temporar), QStringList());
     QCOMPARE(Instantaneu(), inainte);
 
     // The job reached the printer; its PDF is not left in the printing user's folder.

@@ -231,12 +231,19 @@ QImage FereastraDupaCheie(const QString& cheie, QSize marime)
     }
     if (cheie == "frmsalveaza") {
         Fereastra f = Def(0x0080C0FF, 255);
-        f.campuri = {Tw(195, 690, 4125, 1950), Tw(885, 2595, 1500, 435)};
+        f.campuri = {Tw(195, 690, 4125, 1950), Tw(885, 2595, 1500, 435), Tw(2370, 2595, 2010, 435)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmnf") {
         Fereastra f = Def(0x0080C0FF, 255);
         f.campuri = {Tw(240, 450, 3855, 540)};
+        return Fereastra_(marime, f);
+    }
+    if (cheie == "frmprevizualizare") {
+        Fereastra f = Def(0x0080C0FF, 255);
+        // The page view, the page label, the printer's list and the copies.
+        f.campuri = {Tw(240, 495, 6810, 9120), Tw(7140, 495, 3120, 405), Tw(7140, 2925, 3120, 435),
+                     Tw(9030, 4200, 1230, 435)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmsplash") {
@@ -341,6 +348,17 @@ void SemnOK(QPainter& p, const QRectF& r)
     ScrieEticheta(p, r, QStringLiteral("OK"), 15);
 }
 
+// A plus or a minus, for zooming in and out.
+void SemnMarire(QPainter& p, const QRectF& r, bool plus)
+{
+    const QPointF c = r.center();
+    const double d = r.width() * 0.24;
+    p.setPen(QPen(Qt::white, r.width() * 0.11, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-d, 0), c + QPointF(d, 0));
+    if (plus)
+        p.drawLine(c + QPointF(0, -d), c + QPointF(0, d));
+}
+
 void SemnDosar(QPainter& p, const QRectF& r)
 {
     const QRectF d = r.adjusted(r.width() * 0.2, r.height() * 0.26, -r.width() * 0.2, -r.height() * 0.24);
@@ -381,6 +399,12 @@ QImage ButonDupaCheie(const QString& cheie, QSize marime)
         return Rotund(marime, SemnOK, apasat);
     if (baza == "btnnf")
         return Rotund(marime, SemnDosar, apasat);
+    if (baza == "btninchide")
+        return Pastila(marime, QStringLiteral("Inchide"), apasat);
+    if (baza == "btnmareste")
+        return Rotund(marime, [](QPainter& p, const QRectF& r) { SemnMarire(p, r, true); }, apasat);
+    if (baza == "btnmicsoreaza")
+        return Rotund(marime, [](QPainter& p, const QRectF& r) { SemnMarire(p, r, false); }, apasat);
     return QImage();
 }
 

@@ -1,0 +1,41 @@
+#include "screens/SalvareFisaPDF.h"
+
+#include "printing/DocumentPdf.h"
+#include "questionnaire/TipulSectiune.h"
+#include "rtf/CititorRTF.h"
+#include "rtf/ScriitorRTF.h"
+#include "scoring/Punctaj.h"
+#include "sheet/SalvareFisaRTF.h"
+
+#include <QTextDocument>
+
+QString ConstruiesteDocumentFisa(QTextDocument& document)
+{
+    try {
+        ConstruiesteFisaRTF();
+    } catch (const EroarePunctaj& e) {
+        // Only a section whose stored percentage cannot be shown gets here.
+        return e.mesaj() + QLatin1Char('.');
+    }
+    document.setUndoRedoEnabled(false);
+    if (!CitesteRTF(OctetiRTF(gTextRTF), document))
+        return QStringLiteral("fisa nu a putut fi citita.");
+    return {};
+}
+
+QString TitluFisa()
+{
+    return QStringLiteral("Fisa %1 %2").arg(gNume, gPrenume).simplified();
+}
+
+RezultatScriere SalveazaFisaPDF(const QString& cale)
+{
+    QTextDocument document;
+    const QString eroare = ConstruiesteDocumentFisa(document);
+    if (!eroare.isEmpty())
+        return {false, MotivScriereEsuata(cale, eroare.chopped(1))};
+    const DocumentPdf pdf = ScriePdf(document, TitluFisa(), gNumeCompletator.simplified());
+    if (!pdf.eroare.isEmpty())
+        return {false, MotivScriereEsuata(cale, pdf.eroare.chopped(1))};
+    return ScrieAtomic(cale, pdf.octeti);
+}
