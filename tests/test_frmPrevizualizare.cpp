@@ -6,6 +6,7 @@
 #include "Cups.h"
 #include "Pdf.h"
 
+#include "evaluare/Evaluare.h"
 #include "printing/DocumentPdf.h"
 #include "printing/Imprimare.h"
 #include "scoring/Punctaj.h"
@@ -233,14 +234,13 @@ void TestFrmPrevizualizare::comandaTiparesteArataPrevizualizarea()
     Ferestre::Arata(IdFereastra::frmMain);
     // A section without a result: the completeness check stops it.
     for (int i = 0; i + 1 < gNrSectiuni; ++i)
-        principala->ArataRezultat(i, TextProcent(gSectiuni[i].procent), gSectiuni[i].procent);
+        Evaluare::Instanta().PuncteazaSectiune(i);
     Click(principala->imgTipareste);
     QVERIFY(!Incarcata(IdFereastra::frmPrevizualizare));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     Ferestre::Inchide(IdFereastra::frmMB);
 
-    principala->ArataRezultat(gNrSectiuni - 1, TextProcent(gSectiuni[gNrSectiuni - 1].procent),
-                              gSectiuni[gNrSectiuni - 1].procent);
+    Evaluare::Instanta().PuncteazaSectiune(gNrSectiuni - 1);
     Click(principala->imgTipareste);
     QVERIFY(Vizibila(IdFereastra::frmPrevizualizare));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
