@@ -73,6 +73,6 @@ bool TiparesteFisa(const QString& numeImprimanta, int copii)
                                                    kMargineSus, kMargineDreapta, kMargineJos);
     if (!rezultat.reusit)
         return OpresteTiparirea(rezultat.mesaj);
-    ArhiveazaTiparirea(implicita.printerName());
+    ArhiveazaTiparirea(aleasa.printerName());
     return true;
 }
