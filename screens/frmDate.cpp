@@ -77,6 +77,9 @@ frmDate::frmDate() : Fereastra(IdFereastra::frmDate, 8445, 6180, 0x0080C0FF, Poz
     };
     for (size_t k = 1; k < m_casete.size(); ++k)
         setTabOrder(m_casete[k - 1].control, m_casete[k].control);
+    // The picture buttons come after the boxes.
+    setTabOrder(txtData, imgOK);
+    setTabOrder(imgOK, imgX);
     txtNume->setFocus();
 
     connect(imgOK, &ButonImagine::clicked, this, &frmDate::imgOK_Click);

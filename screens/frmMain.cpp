@@ -87,6 +87,17 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, 11580, 8565, 0x00E0E0E0, Po
     imgX = ButonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), 10530, 270, 735, 720);
 
     creeazaRanduri();
+    // Tab goes down the rows, then along the commands at the bottom, then to the exit.
+    QWidget* anterior = imgTest[0];
+    for (QWidget* urmator : {static_cast<QWidget*>(imgTest[1]), static_cast<QWidget*>(imgTest[2]),
+                             static_cast<QWidget*>(imgTest[3]), static_cast<QWidget*>(imgTest[4]),
+                             static_cast<QWidget*>(imgTest[5]), static_cast<QWidget*>(imgTest[6]),
+                             static_cast<QWidget*>(imgTest[7]), static_cast<QWidget*>(imgSalveazaFisa),
+                             static_cast<QWidget*>(imgTipareste), static_cast<QWidget*>(imgFisaNoua),
+                             static_cast<QWidget*>(imgX)}) {
+        setTabOrder(anterior, urmator);
+        anterior = urmator;
+    }
 
     connect(imgSalveazaFisa, &ButonImagine::clicked, this, &frmMain::imgSalveazaFisa_Click);
     connect(imgTipareste, &ButonImagine::clicked, this, &frmMain::imgTipareste_Click);
@@ -242,6 +253,7 @@ void PregatesteSectiuni()
         principala->lblSectiune[i]->setText(gSectiuni[i].nume);
         principala->lblSectiune[i]->show();
         principala->imgTest[i]->show();
+        principala->imgTest[i]->setAccessibleName(QStringLiteral("Completeaza ") + gSectiuni[i].nume);
     }
     // An evaluation loaded before the rows were set up keeps its results on show.
     principala->AfiseazaRezultatele();

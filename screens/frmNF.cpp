@@ -16,6 +16,7 @@
 frmNF::frmNF() : Fereastra(IdFereastra::frmNF, 5220, 1380, 0x0080C0FF, PozitieStart::ImplicitSistem)
 {
     setObjectName(QStringLiteral("frmNF"));
+    setWindowTitle(QStringLiteral("Creeaza un nou Folder (Dir)"));
 
     lblCaption = EtichetaTitlu(this, QStringLiteral("Creeaza un nou Folder (Dir)"), 645, 3375, 255, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);

@@ -15,11 +15,14 @@
 #include "shell/Twips.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace
 {
 
 constexpr quint32 kCuloareText = 0x00800000;
+// The longest file name, in bytes, that the file systems of this system take.
+constexpr qsizetype kLungimeMaximaNume = 255;
 constexpr quint32 kFundalInitial = 0x00C0E0FF;
 constexpr quint32 kFundalActiv = 0x00F6C4A8;
 
@@ -63,6 +66,7 @@ frmSalveaza::frmSalveaza()
     : Fereastra(IdFereastra::frmSalveaza, 6135, 3225, 0x0080C0FF, PozitieStart::ImplicitSistem)
 {
     setObjectName(QStringLiteral("frmSalveaza"));
+    setWindowTitle(QStringLiteral("Salveaza fisa"));
     const QColor fundalInitial = CuloareBGR(kFundalInitial);
 
     lblCaption = EtichetaTitlu(this, QStringLiteral("Salveaza fisa"), 570, 4275, 255, 11.25);
@@ -144,6 +148,18 @@ void frmSalveaza::imgSalveazaFisa_Click()
 
     txtFileName->setText(NormalizeazaNumeFisier(txtFileName->text(), Tip()));
     const QString cale = UnesteCale(lstDir->Cale(), txtFileName->text());
+
+    // Said on its own: a path several lines long would hide the reason.
+    const qsizetype octeti = QFile::encodeName(txtFileName->text()).size();
+    if (octeti > kLungimeMaximaNume) {
+        m_pastreazaDupaEsec = true;
+        AfiseazaMesaj(QStringLiteral("Eroare"),
+                      QStringLiteral("Numele fisierului este prea lung: are %1 de octeti, iar un nume de "
+                                     "fisier poate avea cel mult %2. Scurtati numele si salvati din nou.")
+                          .arg(octeti)
+                          .arg(kLungimeMaximaNume));
+        return;
+    }
 
     const RezultatScriere rezultat = Tip() == TipFisier::Pdf ? SalveazaFisaPDF(cale) : SalveazaFisaRTF(cale);
     if (!rezultat.reusit) {

@@ -101,6 +101,10 @@ frmTest::frmTest() : Fereastra(IdFereastra::frmTest, 9540, 7755, 0x0080C0FF, Poz
 
     imgPrev = ButonNou(this, QStringLiteral("imgPrev"), QStringLiteral("btnprev"), 6165, 6900, 1410, 585);
     imgNext = ButonNou(this, QStringLiteral("imgNext"), QStringLiteral("btnnext"), 7530, 6900, 1395, 585);
+    // After the answers: Prev and Next as they stand, then the exit.
+    setTabOrder(optVariante[kMaxVariante - 1], imgPrev);
+    setTabOrder(imgPrev, imgNext);
+    setTabOrder(imgNext, imgX);
 
     lblPozitie = EtichetaNoua(this, QStringLiteral("lblPozitie"), QString(), 390, 7050, 3600, 285,
                               FontVB(QStringLiteral("Arial"), 9.75, true), Qt::AlignLeft | Qt::AlignTop);

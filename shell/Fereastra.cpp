@@ -52,7 +52,7 @@ void NoteazaPrimaAfisare()
 
 Fereastra::Fereastra(IdFereastra id, int latimeTwips, int inaltimeTwips, quint32 culoareBGR,
                      PozitieStart pozitie)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_id(id)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_id(id), m_inaltimeProiectata(Px(inaltimeTwips))
 {
     setFixedSize(Px(latimeTwips), Px(inaltimeTwips));
     // Only the window registry decides when the program ends.
@@ -165,5 +165,16 @@ void Fereastra::paintEvent(QPaintEvent*)
     if (m_fundal.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, m_fundal);
+    const int plus = height() - m_inaltimeProiectata;
+    if (plus <= 0) {
+        p.drawPixmap(0, 0, m_fundal);
+        return;
+    }
+    // A box grown to a long message: the picture's upper and lower halves keep their
+    // look and its middle row fills the extra height.
+    const int latime = m_fundal.width();
+    const int mijloc = m_fundal.height() / 2;
+    p.drawPixmap(0, 0, m_fundal, 0, 0, latime, mijloc);
+    p.drawPixmap(QRect(0, mijloc, latime, plus), m_fundal, QRect(0, mijloc, latime, 1));
+    p.drawPixmap(0, mijloc + plus, m_fundal, 0, mijloc, latime, m_fundal.height() - mijloc);
 }

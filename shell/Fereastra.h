@@ -48,6 +48,7 @@ private:
     void lblCaption_MouseUp();
 
     IdFereastra m_id;
+    int m_inaltimeProiectata;
     QPixmap m_fundal;
     QLabel* m_lblCaption = nullptr;
 };

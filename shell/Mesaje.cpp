@@ -39,6 +39,8 @@ void AfiseazaMesaj(const QString& caption, const QString& mesaj)
         return;
     mb->lblCaption->setText(caption);
     mb->lblMessage->setText(mesaj);
+    // Already on screen, the box fits itself to the new message at once.
+    mb->PotrivesteMesajul();
     // The question box may have disabled it while loaded; a box on screen must answer.
     mb->setEnabled(true);
     Ferestre::Arata(IdFereastra::frmMB);

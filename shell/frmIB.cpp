@@ -1,19 +1,16 @@
 #include "shell/frmIB.h"
 
-#include "shell/EtichetaCutie.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Mesaje.h"
-#include "shell/Twips.h"
+
+#include <QKeyEvent>
 
 std::function<void()> frmIB::DecizieDa;
 std::function<void()> frmIB::DecizieNu;
 
-frmIB::frmIB() : Fereastra(IdFereastra::frmIB, 4680, 3090, 0x0080C0FF, PozitieStart::CentruEcran)
+frmIB::frmIB() : Cutie(IdFereastra::frmIB)
 {
     setObjectName(QStringLiteral("frmIB"));
-
-    lblCaption = EtichetaTitluCutie(this);
-    lblMessage = EtichetaMesajCutie(this);
 
     imgDa = new ButonImagine(this, QStringLiteral("btnda1"), QStringLiteral("btnda2"), 3510, 255, 885, 705);
     imgDa->setObjectName(QStringLiteral("imgDa"));
@@ -22,8 +19,8 @@ frmIB::frmIB() : Fereastra(IdFereastra::frmIB, 4680, 3090, 0x0080C0FF, PozitieSt
     imgNu = new ButonImagine(this, QStringLiteral("btnnu1"), QStringLiteral("btnnu2"), 3525, 945, 885, 705);
     imgNu->setObjectName(QStringLiteral("imgNu"));
     connect(imgNu, &ButonImagine::clicked, this, &frmIB::imgNu_Click);
-
-    SeteazaEtichetaDeplasare(lblCaption);
+    // Yes, then no; a question long enough to scroll comes after them.
+    setTabOrder(imgNu, lblMessage);
 }
 
 void frmIB::Activare()
@@ -34,6 +31,18 @@ void frmIB::Activare()
         return;
     AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmmb"));
     BlocheazaFerestre(IdFereastra::frmIB);
+}
+
+void frmIB::keyPressEvent(QKeyEvent* e)
+{
+    // Enter reaches the box only when no button has the focus: it then answers nothing.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        if (!e->isAutoRepeat())
+            imgNu_Click();
+        return;
+    }
+    Cutie::keyPressEvent(e);
 }
 
 void frmIB::imgDa_Click()

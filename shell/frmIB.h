@@ -1,20 +1,19 @@
 #pragma once
 
 #include "shell/ButonImagine.h"
-#include "shell/Fereastra.h"
+#include "shell/Cutie.h"
 
-#include <QLabel>
 #include <functional>
 
 // The question box: a caption, a question and the pictures yes and no. What yes and
-// no do is decided by the pending action of the program, through the two hooks.
-class frmIB : public Fereastra {
+// no do is decided by the pending action of the program, through the two hooks. Enter
+// answers the button that has the focus (yes when the box opens), Escape answers no.
+class frmIB : public Cutie
+{
     Q_OBJECT
 public:
     frmIB();
 
-    QLabel* lblCaption;
-    QLabel* lblMessage;
     ButonImagine* imgDa;
     ButonImagine* imgNu;
 
@@ -25,6 +24,7 @@ public:
 
 protected:
     void Activare() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private slots:
     void imgDa_Click();

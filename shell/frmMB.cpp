@@ -1,22 +1,19 @@
 #include "shell/frmMB.h"
 
-#include "shell/EtichetaCutie.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Mesaje.h"
-#include "shell/Twips.h"
 
-frmMB::frmMB() : Fereastra(IdFereastra::frmMB, 4680, 3090, 0x0080C0FF, PozitieStart::CentruEcran)
+#include <QKeyEvent>
+
+frmMB::frmMB() : Cutie(IdFereastra::frmMB)
 {
     setObjectName(QStringLiteral("frmMB"));
-
-    lblCaption = EtichetaTitluCutie(this);
-    lblMessage = EtichetaMesajCutie(this);
 
     imgX = new ButonImagine(this, QStringLiteral("btnx1"), QStringLiteral("btnx2"), 3615, 285, 735, 720);
     imgX->setObjectName(QStringLiteral("imgX"));
     connect(imgX, &ButonImagine::clicked, this, &frmMB::imgX_Click);
-
-    SeteazaEtichetaDeplasare(lblCaption);
+    // The close picture first; a message long enough to scroll comes after it.
+    setTabOrder(imgX, lblMessage);
 }
 
 void frmMB::Activare()
@@ -27,6 +24,21 @@ void frmMB::Activare()
         return;
     AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmmb"));
     BlocheazaFerestre(IdFereastra::frmMB);
+}
+
+void frmMB::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        if (!e->isAutoRepeat())
+            imgX_Click();
+        break;
+    default:
+        Cutie::keyPressEvent(e);
+    }
 }
 
 void frmMB::imgX_Click()

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "shell/ButonImagine.h"
-#include "shell/Fereastra.h"
+#include "shell/Cutie.h"
 
-#include <QLabel>
-
-// The message box: a caption, a message and a close picture.
-class frmMB : public Fereastra {
+// The message box: a caption, a message and a close picture. Enter and Escape close it.
+class frmMB : public Cutie
+{
     Q_OBJECT
 public:
     frmMB();
 
-    QLabel* lblCaption;
-    QLabel* lblMessage;
     ButonImagine* imgX;
 
 protected:
     void Activare() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private slots:
     void imgX_Click();

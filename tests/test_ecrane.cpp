@@ -11,9 +11,12 @@
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QPainter>
+#include <QScrollBar>
 #include <QtTest>
+#include <cmath>
 
 using namespace AjutorEcrane;
 
@@ -50,6 +53,9 @@ private slots:
     void valoareaIntreagaInCaseta_data();
     void valoareaIntreagaInCaseta();
     void iesireDinDate();
+    void baraSeVede();
+    void cheileIntregi();
+    void numeleCititorului();
 
     void pregatesteSectiuni_data();
     void pregatesteSectiuni();
@@ -284,6 +290,11 @@ void TestEcrane::focusSiOrdineaTab()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ordine[k]);
     }
+    // Then the picture buttons: OK, then the exit.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), date()->imgOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), date()->imgX);
     // The multi-line boxes take line breaks, not tabs, and Enter confirms nothing.
     date()->txtAdresa->setFocus();
     QTest::keyClick(date()->txtAdresa, Qt::Key_Return);
@@ -382,6 +393,87 @@ void TestEcrane::valoareaIntreagaInCaseta()
     }
     QVERIFY(QFontMetrics(c->font()).horizontalAdvance(text) <= c->width());
     QCOMPARE(latimeCerneala(c->grab().toImage()), latimeCerneala(liber));
+}
+
+void TestEcrane::cheileIntregi()
+{
+    // All eight boxes empty: the long keys are broken after an underscore, not cut, and
+    // every key is still inside the question box, which grows to hold them.
+    PregatesteSectiuni();
+    Ferestre::Arata(IdFereastra::frmDate);
+    Click(date()->imgOK);
+    QVERIFY(intrebare() && intrebare()->isVisible());
+    Eticheta* mesaj = intrebare()->lblMessage;
+    QVERIFY(mesaj->InaltimeText(mesaj->width()) <= mesaj->height());
+    QVERIFY(!mesaj->Derulare()->isVisible());
+    const QImage img = mesaj->grab().toImage();
+    int ultimulRand = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() < 200 && c.green() < 100) {
+                ultimulRand = y;
+                QVERIFY2(x > 0 && x < img.width() - 1, "a key is cut at the label's edge");
+            }
+        }
+    }
+    // The last key ends above the label's lower edge.
+    QVERIFY(ultimulRand > 0 && ultimulRand < img.height() - 1);
+    QVERIFY(intrebare()->height() >= 206);
+}
+
+void TestEcrane::numeleCititorului()
+{
+    // Every picture button has a name to be read out, every window a title.
+    fisaPunctata(true);
+    QCOMPARE(principala()->windowTitle(), QStringLiteral("Velmora"));
+    QCOMPARE(principala()->imgTest[1]->accessibleName(), QStringLiteral("Completeaza B. Doi"));
+    QCOMPARE(principala()->imgSalveazaFisa->accessibleName(), QStringLiteral("Salveaza fisa"));
+    QCOMPARE(principala()->imgX->accessibleName(), QStringLiteral("Iesire"));
+    QCOMPARE(date()->windowTitle(), QStringLiteral("Fisa Noua"));
+    Click(principala()->imgTest[0]);
+    auto* test = DacaExista<frmTest>(IdFereastra::frmTest);
+    QCOMPARE(QAccessible::queryAccessibleInterface(test)->text(QAccessible::Name), QStringLiteral("A. Unu"));
+    QCOMPARE(test->imgNext->accessibleName(), QStringLiteral("Inainte"));
+    QCOMPARE(test->imgPrev->accessibleName(), QStringLiteral("Inapoi"));
+    Click(principala()->imgFisaNoua);
+    QCOMPARE(intrebare()->windowTitle(), QStringLiteral("ATENTIE"));
+    QCOMPARE(intrebare()->accessibleDescription(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
+    for (QWidget* fereastra : {static_cast<QWidget*>(principala()), static_cast<QWidget*>(test),
+                               static_cast<QWidget*>(date()), static_cast<QWidget*>(intrebare())}) {
+        for (ButonImagine* b : fereastra->findChildren<ButonImagine*>())
+            QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
+    }
+}
+
+// Relative luminance, for the contrast ratio of two colours.
+static double Luminanta(const QColor& c)
+{
+    const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+static double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminanta(a), lb = Luminanta(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+void TestEcrane::baraSeVede()
+{
+    // A half bar: the white fill stands out from the row around it, and the black
+    // percentage reads over the row as over the bar.
+    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
+    PregatesteSectiuni();
+    principala()->ArataRezultat(0, QString(), 50.0f); // no text over the pixels looked at
+    Dreptunghi* bara = principala()->shpProcent[0];
+    const QImage ecran = principala()->grab().toImage();
+    const int y = bara->geometry().center().y();
+    const QColor alb = ecran.pixelColor(bara->x() + 4, y + 8);
+    const QColor rand = ecran.pixelColor(bara->geometry().right() + 12, y + 8);
+    QCOMPARE(alb, QColor(Qt::white));
+    QVERIFY2(Contrast(alb, rand) >= 2.0, qPrintable(rand.name()));
+    QVERIFY2(Contrast(QColor(Qt::black), rand) >= 4.5, qPrintable(rand.name()));
 }
 
 void TestEcrane::iesireDinDate()

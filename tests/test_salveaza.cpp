@@ -61,6 +61,7 @@ private slots:
     void salvareEsuata_data();
     void salvareEsuata();
     void ultimulFolderNuPoateFiScris();
+    void numePreaLung();
     void fisaNouaCuSalvare();
 
 private:
@@ -659,6 +660,26 @@ void TestSalveaza::ultimulFolderNuPoateFiScris()
     QVERIFY(QFile::exists(cale));
     QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
     QTRY_VERIFY(!salveaza);
+}
+
+void TestSalveaza::numePreaLung()
+{
+    // A 300-letter surname: the default name is longer than any file system allows. The
+    // reason is a sentence of its own, shown whole, and nothing is written or lost.
+    gNume = QString(300, QLatin1Char('a'));
+    Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
+    QVERIFY(ScrieUltimulFolder(m_lucru));
+    frmSalveaza* salveaza = ArataSalveaza();
+    QCOMPARE(salveaza->windowTitle(), QStringLiteral("Salveaza fisa"));
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+    QCOMPARE(TextMesaj(),
+             QStringLiteral("Eroare: Numele fisierului este prea lung: are 313 de octeti, iar un nume "
+                            "de fisier poate avea cel mult 255. Scurtati numele si salvati din nou."));
+    Eticheta* eticheta = Mesaj()->lblMessage;
+    QVERIFY(eticheta->InaltimeText(eticheta->width()) <= eticheta->height());
+    QCOMPARE(QDir(m_lucru).entryList(QDir::Files), QStringList());
+    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QVERIFY(SalveazaVizibil());
 }
 
 void TestSalveaza::fisaNouaCuSalvare()

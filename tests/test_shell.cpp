@@ -8,9 +8,12 @@
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -488,6 +491,158 @@ private slots:
         QVERIFY(date->isEnabled());
     }
 
+    void butonImagineTastatura_data()
+    {
+        QTest::addColumn<int>("tasta");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Enter numeric") << int(Qt::Key_Enter);
+    }
+    void butonImagineTastatura()
+    {
+        // Reached by Tab, framed while it has the focus, pressed by Space and Enter.
+        auto* w = Arata(Id::frmDate);
+        ButonImagine* b = w->imgOK;
+        b->clearFocus();
+        const QImage faraFocus = b->grab().toImage();
+        b->setFocus(Qt::TabFocusReason);
+        QVERIFY(b->hasFocus());
+        QVERIFY2(b->grab().toImage() != faraFocus, "no focus frame");
+
+        QFETCH(int, tasta);
+        QSignalSpy clic(b, &ButonImagine::clicked);
+        QTest::keyPress(b, Qt::Key(tasta));
+        QCOMPARE(b->CheieAfisata(), QStringLiteral("btnok2"));
+        QCOMPARE(clic.count(), 0);
+        // A held key repeats its press; it is still one click, on the release.
+        QKeyEvent repetat(QEvent::KeyPress, tasta, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(b, &repetat);
+        QTest::keyRelease(b, Qt::Key(tasta));
+        QCOMPARE(b->CheieAfisata(), QStringLiteral("btnok1"));
+        QCOMPARE(clic.count(), 1);
+
+        // A release without its press (the key went down on another window) and other keys do nothing.
+        QTest::keyRelease(b, Qt::Key(tasta));
+        QTest::keyClick(b, Qt::Key_A);
+        QTest::keyClick(b, Qt::Key_Escape);
+        QCOMPARE(clic.count(), 1);
+    }
+
+    void butonImagineAccesibil()
+    {
+        // A screen reader hears a button with the word of its picture, and can press it.
+        auto* w = Arata(Id::frmDate);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w->imgOK);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("OK"));
+        QSignalSpy clic(w->imgOK, &ButonImagine::clicked);
+        QVERIFY(a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clic.count(), 1);
+        for (const char* cheie :
+             {"btnok1", "btnx1", "btnnext1", "btnprev1", "btnda1", "btnnu1", "btnsalveazafisa1",
+              "btntipareste1", "btnfisanoua1", "btncompleteaza1", "btnnf1"})
+            QVERIFY2(!ButonImagine::NumeAccesibil(QLatin1String(cheie)).isEmpty(), cheie);
+        QCOMPARE(ButonImagine::NumeAccesibil(QStringLiteral("btnnext1")), QStringLiteral("Inainte"));
+        QCOMPARE(ButonImagine::NumeAccesibil(QStringLiteral("btnprev1")), QStringLiteral("Inapoi"));
+        QCOMPARE(ButonImagine::NumeAccesibil(QStringLiteral("btnx1")), QStringLiteral("Iesire"));
+    }
+
+    void tasteleCutiilor_data()
+    {
+        QTest::addColumn<Id>("cutie");
+        QTest::addColumn<QList<int>>("taste");
+        QTest::addColumn<QString>("raspuns");
+        QTest::newRow("mesaj Escape") << Id::frmMB << QList<int>{Qt::Key_Escape} << "inchis";
+        QTest::newRow("mesaj Enter") << Id::frmMB << QList<int>{Qt::Key_Return} << "inchis";
+        QTest::newRow("intrebare Enter") << Id::frmIB << QList<int>{Qt::Key_Return} << "da";
+        QTest::newRow("intrebare Space") << Id::frmIB << QList<int>{Qt::Key_Space} << "da";
+        QTest::newRow("intrebare Tab Enter") << Id::frmIB << QList<int>{Qt::Key_Tab, Qt::Key_Return} << "nu";
+        QTest::newRow("intrebare Escape") << Id::frmIB << QList<int>{Qt::Key_Escape} << "nu";
+    }
+    void tasteleCutiilor()
+    {
+        // Keys go to the focus widget of the active box, as the window system sends them.
+        QFETCH(Id, cutie);
+        QFETCH(QList<int>, taste);
+        QFETCH(QString, raspuns);
+        QString dat;
+        frmIB::DecizieDa = [&] { dat = QStringLiteral("da"); };
+        frmIB::DecizieNu = [&] { dat = QStringLiteral("nu"); };
+        auto* main = Arata(Id::frmMain);
+        if (cutie == Id::frmMB)
+            AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat."));
+        else
+            Ferestre::Arata(Id::frmIB);
+        QWidget* c = Ferestre::DacaExista(cutie);
+        QTRY_COMPARE(QApplication::activeWindow(), c);
+        for (int tasta : taste)
+            QTest::keyClick(c->windowHandle(), Qt::Key(tasta));
+        if (cutie == Id::frmMB) {
+            QVERIFY(!Ferestre::EsteIncarcata(Id::frmMB));
+            QVERIFY(main->isEnabled());
+        } else {
+            QCOMPARE(dat, raspuns);
+            QCOMPARE(Ferestre::EsteIncarcata(Id::frmIB), raspuns == QLatin1String("da"));
+        }
+    }
+
+    void cutiaCresteDupaMesaj()
+    {
+        // A message longer than the label: the box grows around the same middle and the
+        // whole text is read without scrolling.
+        auto* mb = Ferestre::Ia<frmMB>(Id::frmMB);
+        AfiseazaMesaj(QStringLiteral("Eroare"),
+                      QStringLiteral("Fisierul '/home/evaluator/") + QString(300, QLatin1Char('a')) +
+                          QStringLiteral(".rtf' nu a putut fi scris: numele este prea lung."));
+        QTRY_VERIFY(mb->isActiveWindow());
+        QVERIFY(mb->height() > 206);
+        QCOMPARE(mb->width(), 312);
+        QCOMPARE(mb->mask(), RegiuneRotunjita(312, mb->height()));
+        const int nevoie = mb->lblMessage->InaltimeText(mb->lblMessage->width());
+        QVERIFY(nevoie > 138);
+        QVERIFY(mb->lblMessage->height() >= nevoie);
+        QVERIFY(!mb->lblMessage->Derulare()->isVisible());
+        // The close picture keeps its place; the skin's lower edge is at the new bottom.
+        QCOMPARE(mb->imgX->geometry(), QRect(241, 19, 49, 48));
+        const QImage ecran = mb->grab().toImage();
+        const QImage fundal = mb->ImagineFundal().toImage();
+        QCOMPARE(ecran.pixel(155, mb->height() - 3), fundal.pixel(155, fundal.height() - 2));
+
+        // A short message again: the box is back at its designed size.
+        AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Gata."));
+        QCOMPARE(mb->size(), QSize(312, 206));
+        QCOMPARE(mb->lblMessage->geometry(), QRect(32, 42, 193, 138));
+    }
+
+    void mesajMaiLungDecatEcranul()
+    {
+        // Taller than the screen: the box stops at the screen's height and the text scrolls,
+        // by the keyboard too.
+        auto* mb = Ferestre::Ia<frmMB>(Id::frmMB);
+        QStringList randuri;
+        for (int k = 0; k < 200; ++k)
+            randuri << QStringLiteral("rand %1").arg(k);
+        AfiseazaMesaj(QStringLiteral("Eroare"), randuri.join(QLatin1Char('\r')));
+        QTRY_VERIFY(mb->isActiveWindow());
+        const QRect ecran = mb->screen()->availableGeometry();
+        QVERIFY(mb->height() <= ecran.height());
+        QVERIFY(ecran.contains(mb->geometry()));
+        QScrollBar* bara = mb->lblMessage->Derulare();
+        QVERIFY(bara->isVisible());
+        QVERIFY(bara->maximum() > 0);
+        QCOMPARE(mb->lblMessage->focusPolicy(), Qt::TabFocus);
+        mb->lblMessage->setFocus();
+        QTest::keyClick(mb->lblMessage, Qt::Key_End);
+        QCOMPARE(bara->value(), bara->maximum());
+        QTest::keyClick(mb->lblMessage, Qt::Key_Home);
+        QCOMPARE(bara->value(), 0);
+        // Enter still closes it.
+        QTest::keyClick(mb->lblMessage, Qt::Key_Return);
+        QVERIFY(!Ferestre::EsteIncarcata(Id::frmMB));
+    }
+
     void deplasare()
     {
         auto* w = Arata(Id::frmDate);
@@ -615,12 +770,6 @@ private slots:
         QVERIFY(!main->isEnabled());
         QVERIFY(mb->isEnabled());
 
-        // Enter and Escape do nothing.
-        QTest::keyClick(mb, Qt::Key_Escape);
-        QTest::keyClick(mb, Qt::Key_Return);
-        QVERIFY(Ferestre::EsteIncarcata(Id::frmMB));
-        QVERIFY(mb->isVisible());
-
         // A second message replaces the texts of the open box.
         AfiseazaMesaj(QStringLiteral("Eroare"), QStringLiteral("Mai exista deja folder-ul"));
         QCOMPARE(Ferestre::Ia<frmMB>(Id::frmMB), mb);
@@ -654,9 +803,12 @@ private slots:
         QCOMPARE(ib->imgDa->geometry(), QRect(234, 17, 59, 47));
         QCOMPARE(ib->imgNu->geometry(), QRect(235, 63, 59, 47));
         QVERIFY(!ib->findChild<ButonImagine*>(QStringLiteral("imgX")));
-        QCOMPARE(ib->focusPolicy(), Qt::NoFocus);
-        for (QWidget* c : ib->findChildren<QWidget*>())
-            QCOMPARE(c->focusPolicy(), Qt::NoFocus);
+        // Only the answers take the keyboard focus, yes first; a short message does not.
+        QCOMPARE(ib->imgDa->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(ib->imgNu->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(ib->imgDa->nextInFocusChain(), ib->imgNu);
+        QCOMPARE(ib->lblMessage->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(mb->imgX->focusPolicy(), Qt::TabFocus);
         // Disabled by another box, the windows keep their look.
         const QImage inainte = ib->grab().toImage();
         ib->setEnabled(false);

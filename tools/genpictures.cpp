@@ -429,24 +429,42 @@ QImage Banda(QSize marime, const QColor& spate)
 }
 
 // A main-window row: a light field under the section's name, the button on the panel,
-// and a second field under the percentage and its bar.
+// and a darker inset track under the percentage and its bar, so that the white bar with
+// its black border stands out and the black percentage stays readable over both.
 QImage RandSectiune(QSize marime)
 {
     QImage img(marime, QImage::Format_RGB32);
     img.fill(kFundalPanou);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    for (const QRectF& r :
-         {QRectF(3, 3, 503, marime.height() - 6.0), QRectF(617, 3, 125, marime.height() - 6.0)}) {
-        QPainterPath forma;
-        forma.addRoundedRect(r, 9, 9);
-        QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, QColor(0xf4, 0xf9, 0xfe));
-        g.setColorAt(1, QColor(0xdc, 0xeb, 0xf8));
-        p.fillPath(forma, g);
-        p.setPen(QPen(kMargineCamp, 1));
-        p.drawPath(forma);
-    }
+
+    const QRectF camp(3, 3, 503, marime.height() - 6.0);
+    QPainterPath formaCamp;
+    formaCamp.addRoundedRect(camp, 9, 9);
+    QLinearGradient luminos(camp.topLeft(), camp.bottomLeft());
+    luminos.setColorAt(0, QColor(0xf4, 0xf9, 0xfe));
+    luminos.setColorAt(1, QColor(0xdc, 0xeb, 0xf8));
+    p.fillPath(formaCamp, luminos);
+    p.setPen(QPen(kMargineCamp, 1));
+    p.drawPath(formaCamp);
+
+    const QRectF sina(614, 3, 128, marime.height() - 6.0);
+    QPainterPath formaSina;
+    formaSina.addRoundedRect(sina, 9, 9);
+    QLinearGradient intunecat(sina.topLeft(), sina.bottomLeft());
+    intunecat.setColorAt(0, QColor(0x6a, 0x93, 0xc6));
+    intunecat.setColorAt(1, QColor(0x80, 0xa6, 0xd3));
+    p.fillPath(formaSina, intunecat);
+    // Set into the panel: a shadow along the top edge, a light line along the bottom.
+    p.save();
+    p.setClipPath(formaSina);
+    p.setPen(QPen(QColor(0x3e, 0x5f, 0x93), 2));
+    p.drawLine(sina.topLeft() + QPointF(0, 1), sina.topRight() + QPointF(0, 1));
+    p.restore();
+    p.setPen(QPen(kBleumarinDeschis, 1));
+    p.drawPath(formaSina);
+    p.setPen(QPen(QColor(0xee, 0xf5, 0xfc), 1));
+    p.drawLine(QPointF(sina.left() + 9, sina.bottom() + 1), QPointF(sina.right() - 9, sina.bottom() + 1));
     return img;
 }
 

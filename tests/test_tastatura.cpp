@@ -1,0 +1,149 @@
+// The whole road by keyboard only: the person data typed, every section scored, the
+// sheet saved, with no mouse event at all. Keys go where the window system sends them:
+// to the focus widget of the active window.
+
+#include "AjutorEcrane.h"
+
+#include "files/UltimulFolder.h"
+#include "screens/frmDate.h"
+#include "screens/frmMain.h"
+#include "screens/frmSalveaza.h"
+#include "screens/frmTest.h"
+#include "shell/frmMB.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using namespace AjutorEcrane;
+
+class TestTastatura : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Pregateste(); }
+    void cleanup() { Curata(); }
+    void drumulIntreg();
+
+private:
+    bool asteaptaActiva(IdFereastra id);
+    void tasta(int tasta, Qt::KeyboardModifiers modificatori = Qt::NoModifier);
+    void scrie(const QString& text);
+    bool tabPana(const std::function<bool(QWidget*)>& tinta, bool inapoi = false);
+};
+
+bool TestTastatura::asteaptaActiva(IdFereastra id)
+{
+    QWidget* w = Ferestre::DacaExista(id);
+    return w && QTest::qWaitFor([w] { return QApplication::activeWindow() == w && w->isEnabled(); });
+}
+
+void TestTastatura::tasta(int tasta, Qt::KeyboardModifiers modificatori)
+{
+    QWindow* fereastra = QGuiApplication::focusWindow();
+    QVERIFY(fereastra);
+    QTest::keyClick(fereastra, Qt::Key(tasta), modificatori);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestTastatura::scrie(const QString& text)
+{
+    QWidget* caseta = QApplication::focusWidget();
+    QVERIFY(caseta);
+    QTest::keyClicks(caseta, text);
+}
+
+// Tab (or Shift+Tab) until the focus is where the user wants it, as a user would.
+bool TestTastatura::tabPana(const std::function<bool(QWidget*)>& tinta, bool inapoi)
+{
+    for (int k = 0; k < 30; ++k) {
+        if (QApplication::focusWidget() && tinta(QApplication::focusWidget()))
+            return true;
+        tasta(inapoi ? Qt::Key_Backtab : Qt::Key_Tab, inapoi ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    return QApplication::focusWidget() && tinta(QApplication::focusWidget());
+}
+
+void TestTastatura::drumulIntreg()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(ScrieUltimulFolder(folder.path()));
+    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}, {1, 0}}),
+                  FaSectiune(QStringLiteral("B. Doi"), {{0, 2}, {3, 1, 0}, {0, 1}})});
+    PregatesteSectiuni();
+
+    // The person data: the focus starts in the first box, Tab goes through the others.
+    Ferestre::Arata(IdFereastra::frmDate);
+    QVERIFY(asteaptaActiva(IdFereastra::frmDate));
+    auto* date = Ia<frmDate>(IdFereastra::frmDate);
+    const QStringList texte = {"Popescu", "Ana",           "7",        "Str. Lunga 3",
+                               "usor",    "Ionescu Maria", "psiholog", "13.12.2026"};
+    for (int k = 0; k < texte.size(); ++k) {
+        if (k > 0)
+            tasta(Qt::Key_Tab);
+        scrie(texte[k]);
+    }
+    QVERIFY(tabPana([date](QWidget* w) { return w == date->imgOK; }));
+    tasta(Qt::Key_Space);
+    QVERIFY(asteaptaActiva(IdFereastra::frmMain));
+    QCOMPARE(gNume, QStringLiteral("Popescu"));
+    QCOMPARE(gDataCompletarii, QStringLiteral("13.12.2026"));
+
+    // Every section: its button, the second answer of each question, Next to the results.
+    auto* principala = Ia<frmMain>(IdFereastra::frmMain);
+    for (int s = 0; s < gNrSectiuni; ++s) {
+        QVERIFY(tabPana([&](QWidget* w) { return w == principala->imgTest[s]; }));
+        tasta(Qt::Key_Return);
+        QVERIFY(asteaptaActiva(IdFereastra::frmTest));
+        auto* test = Ia<frmTest>(IdFereastra::frmTest);
+        for (int q = 0; q < gSectiuni[s].nrIntrebari; ++q) {
+            QVERIFY(tabPana([](QWidget* w) { return qobject_cast<QAbstractButton*>(w) != nullptr; }, true));
+            // Up to the first answer (arrows do not wrap), then one down.
+            for (int k = 0; k < kMaxVariante; ++k)
+                tasta(Qt::Key_Up);
+            tasta(Qt::Key_Down);
+            QCOMPARE(gSectiuni[s].intrebari[q].variantaAleasa, qint16(1));
+            QVERIFY(tabPana([test](QWidget* w) { return w == test->imgNext; }));
+            tasta(Qt::Key_Space);
+        }
+        QCOMPARE(test->lblIntrebare->text(), QStringLiteral("Rezultate"));
+        QVERIFY(!principala->lblProc[s]->isHidden());
+        // Next once more leaves the results; the main window has the keyboard again.
+        tasta(Qt::Key_Return);
+        QVERIFY(!Incarcata(IdFereastra::frmTest));
+        QVERIFY(asteaptaActiva(IdFereastra::frmMain));
+    }
+    QCOMPARE(principala->lblProc[0]->text(), QStringLiteral("33,33%"));
+
+    // Save: the dialog starts in the remembered folder with the default name.
+    QVERIFY(tabPana([principala](QWidget* w) { return w == principala->imgSalveazaFisa; }));
+    tasta(Qt::Key_Space);
+    QVERIFY(asteaptaActiva(IdFereastra::frmSalveaza));
+    auto* salveaza = Ia<frmSalveaza>(IdFereastra::frmSalveaza);
+    QVERIFY(tabPana([salveaza](QWidget* w) { return w == salveaza->imgSalveazaFisa; }));
+    tasta(Qt::Key_Return);
+    const QString cale = folder.filePath(QStringLiteral("FISA Popescu Ana.rtf"));
+    QVERIFY(QFile::exists(cale));
+
+    // The message names the file; Enter closes it.
+    QVERIFY(asteaptaActiva(IdFereastra::frmMB));
+    auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
+    QCOMPARE(mesaj->lblMessage->text(), QStringLiteral("Fisierul a fost salvat ca '%1'.").arg(cale));
+    tasta(Qt::Key_Return);
+    QVERIFY(!Incarcata(IdFereastra::frmMB));
+    QVERIFY(asteaptaActiva(IdFereastra::frmMain));
+
+    QFile fisa(cale);
+    QVERIFY(fisa.open(QIODevice::ReadOnly));
+    const QByteArray continut = fisa.readAll();
+    QVERIFY(continut.contains("Popescu"));
+    QVERIFY(continut.contains("13.12.2026"));
+}
+
+QTEST_MAIN(TestTastatura)
+#include "test_tastatura.moc"
