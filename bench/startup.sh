@@ -63,7 +63,7 @@ for i in $(seq "$runs"); do
     fi
     sleep "$asteptare_rss"
     if [ -r "/proc/$pid/status" ]; then
-        rss+=($(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"))
+        rss+=("$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")")
     else
         echo "run $i: the program ended before ${asteptare_rss} s" >&2
     fi

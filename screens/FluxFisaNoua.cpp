@@ -2,7 +2,6 @@
 
 #include "questionnaire/FunctiiBD.h"
 #include "screens/ArhivaProgramului.h"
-#include "screens/Pornire.h"
 #include "screens/frmMain.h"
 #include "shell/Ferestre.h"
 #include "shell/frmIB.h"
@@ -26,7 +25,7 @@ void IncepeFisaNoua()
 
 void ArataDialogSalvare()
 {
-    // Nothing to show while the program is built without its save dialog.
+    // The registry hands out no dialog when no factory is registered for it.
     if (Ferestre::Ia(IdFereastra::frmSalveaza))
         Ferestre::Arata(IdFereastra::frmSalveaza);
 }

@@ -15,5 +15,5 @@ void PasInchidereSalvare();
 // called off (the sheet stays as it is), then the save dialog closes.
 void RenuntaLaSalvare();
 
-// Shows the save dialog (modeless), when the program has one.
+// Shows the save dialog (modeless).
 void ArataDialogSalvare();

@@ -18,9 +18,6 @@
 #include <QCoreApplication>
 #include <QFont>
 
-QString gCaleAplicatie;
-qint16 gPornire = 0;
-
 void InregistreazaFerestre()
 {
     Ferestre::Inregistreaza(IdFereastra::frmSplash, [] { return new frmSplash; });

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "screens/StarePornire.h"
 
-// The program folder followed by "/", and the start flag (1 from the entry routine
-// until the splash's first tick, 0 afterwards).
-extern QString gCaleAplicatie;
-extern qint16 gPornire;
+#include <QString>
 
 // Registers the factories of the nine windows with the window registry.
 void InregistreazaFerestre();

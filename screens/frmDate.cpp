@@ -19,12 +19,13 @@ const QString kIntrebareGoale = QStringLiteral("Lasati necompletate casutele?: "
 
 } // namespace
 
-frmDate::frmDate() : Fereastra(IdFereastra::frmDate, 8445, 6180, 0x0080C0FF, PozitieStart::CentruEcran)
+frmDate::frmDate() : Fereastra(IdFereastra::frmDate, Geometrie::kFrmDate, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmDate"));
     setWindowTitle(QStringLiteral("Fisa Noua"));
 
-    lblCaption = EtichetaTitlu(this, QStringLiteral("Fisa Noua"), 840, 6375, 255, 11.25);
+    lblCaption =
+        EtichetaTitlu(this, QStringLiteral("Fisa Noua"), 840, 6375, Geometrie::kInaltimeTitlu, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
     const Qt::Alignment dreapta = Qt::AlignRight | Qt::AlignTop;

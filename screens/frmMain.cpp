@@ -42,7 +42,7 @@ const quint32 kTextSectiune = 0x00000080;
 
 EroareSectiuni::EroareSectiuni(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
 
-frmMain::frmMain() : Fereastra(IdFereastra::frmMain, 11580, 8565, 0x00E0E0E0, PozitieStart::CentruEcran)
+frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velmora"));
@@ -64,7 +64,8 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, 11580, 8565, 0x00E0E0E0, Po
                                        loc.baraSus, i == 0 ? 1700 : 1695, 390);
     }
 
-    lblCaption = EtichetaTitlu(this, QStringLiteral("Velmora"), 960, 9270, 375, 15.75);
+    lblCaption =
+        EtichetaTitlu(this, QStringLiteral("Velmora"), 960, 9270, Geometrie::kInaltimeTitluFrmMain, 15.75);
     SeteazaEtichetaDeplasare(lblCaption);
     Image3 = ImagineNoua(this, QStringLiteral("Image3"), 390, 780, 915, 810,
                          ImagineFixa(QStringLiteral("logo")), false);
@@ -84,7 +85,8 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, 11580, 8565, 0x00E0E0E0, Po
         ButonNou(this, QStringLiteral("imgTipareste"), QStringLiteral("btntipareste"), 4920, 7920, 1455, 390);
     imgFisaNoua =
         ButonNou(this, QStringLiteral("imgFisaNoua"), QStringLiteral("btnfisanoua"), 6600, 7935, 1455, 375);
-    imgX = ButonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), 10530, 270, 735, 720);
+    imgX = ButonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), Geometrie::kXFrmMain.stanga,
+                    Geometrie::kXFrmMain.sus, Geometrie::kXFrmMain.latime, Geometrie::kXFrmMain.inaltime);
 
     creeazaRanduri();
     // Tab goes down the rows, then along the commands at the bottom, then to the exit.

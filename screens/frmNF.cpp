@@ -13,12 +13,13 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-frmNF::frmNF() : Fereastra(IdFereastra::frmNF, 5220, 1380, 0x0080C0FF, PozitieStart::ImplicitSistem)
+frmNF::frmNF() : Fereastra(IdFereastra::frmNF, Geometrie::kFrmNF, PozitieStart::ImplicitSistem)
 {
     setObjectName(QStringLiteral("frmNF"));
     setWindowTitle(QStringLiteral("Creeaza un nou Folder (Dir)"));
 
-    lblCaption = EtichetaTitlu(this, QStringLiteral("Creeaza un nou Folder (Dir)"), 645, 3375, 255, 11.25);
+    lblCaption = EtichetaTitlu(this, QStringLiteral("Creeaza un nou Folder (Dir)"), 645, 3375,
+                               Geometrie::kInaltimeTitlu, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
     txtDir = new CasetaSimpla(this, QStringLiteral("txtDir"), 315, 525, 3720, 390, false);

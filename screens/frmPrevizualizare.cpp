@@ -7,6 +7,7 @@
 #include "screens/VederePagina.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
+#include "shell/Geometrie.h"
 #include "shell/Twips.h"
 
 #include <QKeyEvent>
@@ -54,7 +55,7 @@ std::unique_ptr<QPrinter> ImprimantaPdf()
 } // namespace
 
 frmPrevizualizare::frmPrevizualizare()
-    : Fereastra(IdFereastra::frmPrevizualizare, 10500, 9900, kFundal, PozitieStart::CentruEcran),
+    : Fereastra(IdFereastra::frmPrevizualizare, Geometrie::kFrmPrevizualizare, PozitieStart::CentruEcran),
       m_treaptaMarire(kMarireInitiala)
 {
     setObjectName(QStringLiteral("frmPrevizualizare"));

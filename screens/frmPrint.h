@@ -18,6 +18,8 @@ public:
     QLabel* lblCaption;
     QLabel* lblImprimanta;
     QTextDocument* rtfPrint;
+    // Fires once, five seconds after the window was created; the name is the designed
+    // control's and is kept although it says ten.
     QTimer* tmrWait10secs;
 
 protected:

@@ -63,13 +63,14 @@ QString UnesteCale(const QString& folder, const QString& nume)
 }
 
 frmSalveaza::frmSalveaza()
-    : Fereastra(IdFereastra::frmSalveaza, 6135, 3225, 0x0080C0FF, PozitieStart::ImplicitSistem)
+    : Fereastra(IdFereastra::frmSalveaza, Geometrie::kFrmSalveaza, PozitieStart::ImplicitSistem)
 {
     setObjectName(QStringLiteral("frmSalveaza"));
     setWindowTitle(QStringLiteral("Salveaza fisa"));
     const QColor fundalInitial = CuloareBGR(kFundalInitial);
 
-    lblCaption = EtichetaTitlu(this, QStringLiteral("Salveaza fisa"), 570, 4275, 255, 11.25);
+    lblCaption =
+        EtichetaTitlu(this, QStringLiteral("Salveaza fisa"), 570, 4275, Geometrie::kInaltimeTitlu, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
     txtFileName = new CasetaSimpla(this, QStringLiteral("txtFileName"), 255, 750, 4050, 285, true);

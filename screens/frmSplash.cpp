@@ -3,7 +3,7 @@
 #include "questionnaire/CautareChestionar.h"
 #include "questionnaire/FunctiiBD.h"
 #include "screens/ArhivaProgramului.h"
-#include "screens/Pornire.h"
+#include "screens/StarePornire.h"
 #include "screens/frmMain.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <exception>
 
-frmSplash::frmSplash() : Fereastra(IdFereastra::frmSplash, 7380, 4320, 0x0080C0FF, PozitieStart::CentruEcran)
+frmSplash::frmSplash() : Fereastra(IdFereastra::frmSplash, Geometrie::kFrmSplash, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Velmora"));

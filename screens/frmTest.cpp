@@ -43,13 +43,14 @@ Intrebare& IntrebareCurenta()
     return SectiuneCurenta().intrebari[gIntrebareCurenta];
 }
 
-frmTest::frmTest() : Fereastra(IdFereastra::frmTest, 9540, 7755, 0x0080C0FF, PozitieStart::CentruEcran)
+frmTest::frmTest() : Fereastra(IdFereastra::frmTest, Geometrie::kFrmTest, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmTest"));
 
-    lblCaption = EtichetaTitlu(this, QStringLiteral("Sectiune"), 840, 7365, 255, 11.25);
+    lblCaption = EtichetaTitlu(this, QStringLiteral("Sectiune"), 840, 7365, Geometrie::kInaltimeTitlu, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
-    imgX = ButonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), 8460, 285, 735, 720);
+    imgX = ButonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), Geometrie::kXFrmTest.stanga,
+                    Geometrie::kXFrmTest.sus, Geometrie::kXFrmTest.latime, Geometrie::kXFrmTest.inaltime);
 
     lblIntrebare =
         EtichetaNoua(this, QStringLiteral("lblIntrebare"), QStringLiteral("Intrebare"), 390, 810, 7785, 930,

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/FunctiiAPI.h"
-
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -10,6 +8,9 @@
 // The pictures themselves, as stored in the program's resources (":/pictures/<key>.jpg").
 // CerereImagine goes through the splash window first; the controls' own fixed pictures
 // and the tools read them here directly.
+// The two keyed picture lists of the skin.
+enum class ListaImagini { ilsData1, ilsData2 };
+
 namespace CatalogImagini
 {
 

@@ -1,6 +1,7 @@
 #include "shell/Cutie.h"
 
 #include "shell/FunctiiAPI.h"
+#include "shell/Geometrie.h"
 #include "shell/Twips.h"
 
 #include <QGuiApplication>
@@ -9,8 +10,8 @@
 namespace
 {
 
-constexpr int kLatimeTwips = 4680;
-constexpr int kInaltimeTwips = 3090;
+constexpr int kLatimeTwips = Geometrie::kFrmMB.latime;
+constexpr int kInaltimeTwips = Geometrie::kFrmMB.inaltime;
 // The message label's designed place.
 constexpr int kMesajStanga = 480, kMesajSus = 630, kMesajLatime = 2895, kMesajInaltime = 2070;
 // Room kept free above and below a box grown to the screen's height, in pixels.
@@ -19,11 +20,11 @@ constexpr int kMargineEcran = 8;
 } // namespace
 
 Cutie::Cutie(IdFereastra id)
-    : Fereastra(id, kLatimeTwips, kInaltimeTwips, 0x0080C0FF, PozitieStart::CentruEcran)
+    : Fereastra(id, Geometrie::kFrmMB, PozitieStart::CentruEcran)
 {
     lblCaption = new Eticheta(QStringLiteral("Eroare"), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    lblCaption->setGeometry(RectTwips(840, 0, 2655, 255));
+    lblCaption->setGeometry(RectTwips(840, 0, 2655, Geometrie::kInaltimeTitlu));
     lblCaption->setFont(FontVB(QStringLiteral("Arial"), 11.25, true));
     QPalette p = lblCaption->palette();
     p.setColor(QPalette::WindowText, CuloareBGR(0x00FFFFFF));

@@ -1,7 +1,5 @@
 #include "shell/Eticheta.h"
 
-#include "shell/Mesaje.h"
-
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,6 +9,14 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <cmath>
+
+QString TextCuRanduri(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
 
 Eticheta::Eticheta(const QString& text, QWidget* parinte) : QLabel(text, parinte)
 {

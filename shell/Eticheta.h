@@ -10,6 +10,10 @@ class QTextLayout;
 // word that is wider than itself rather than cut it: after an underscore if it has one
 // ("NUME_PRENUME_..."), anywhere otherwise. A text taller than the label can be scrolled
 // (wheel, scroll bar, arrow and page keys) once the label is allowed to (SeteazaDerulare).
+
+// A message's carriage returns (CR or CR LF) as the line breaks of a label.
+QString TextCuRanduri(const QString& text);
+
 class Eticheta : public QLabel
 {
     Q_OBJECT

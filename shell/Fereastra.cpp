@@ -1,6 +1,5 @@
 #include "shell/Fereastra.h"
 
-#include "shell/FunctiiAPI.h"
 #include "shell/Twips.h"
 
 #include <QCloseEvent>
@@ -14,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+PozitieCursor gPozitieCursor;
 
 namespace
 {

@@ -1,11 +1,19 @@
 #pragma once
 
 #include "shell/Ferestre.h"
+#include "shell/Geometrie.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
+
+// The pointer in screen pixels, as every caption move event records it.
+struct PozitieCursor {
+    qint32 x = 0;
+    qint32 y = 0;
+};
+extern PozitieCursor gPozitieCursor;
 
 // Where a window first appears.
 enum class PozitieStart { CentruEcran, ImplicitSistem };
@@ -14,10 +22,15 @@ enum class PozitieStart { CentruEcran, ImplicitSistem };
 // in twips, a back colour, the background picture drawn unscaled from the top-left,
 // an activation step each time it becomes the active window, and dragging by its
 // caption label.
-class Fereastra : public QWidget {
+class Fereastra : public QWidget
+{
     Q_OBJECT
 public:
     Fereastra(IdFereastra id, int latimeTwips, int inaltimeTwips, quint32 culoareBGR, PozitieStart pozitie);
+    Fereastra(IdFereastra id, const CadruFereastra& cadru, PozitieStart pozitie)
+        : Fereastra(id, cadru.latime, cadru.inaltime, cadru.culoare, pozitie)
+    {
+    }
 
     IdFereastra id() const { return m_id; }
 

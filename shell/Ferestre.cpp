@@ -1,8 +1,5 @@
 #include "shell/Ferestre.h"
 
-#include "shell/frmIB.h"
-#include "shell/frmMB.h"
-
 #include <QApplication>
 #include <QPointer>
 #include <algorithm>
@@ -25,13 +22,7 @@ struct Intrare {
 
 std::array<Intrare, kNumarFerestre>& tabel()
 {
-    static std::array<Intrare, kNumarFerestre> intrari = [] {
-        std::array<Intrare, kNumarFerestre> t;
-        // The two boxes belong to the shell; the program may still register its own.
-        t[int(IdFereastra::frmMB)].fabrica = [] { return new frmMB; };
-        t[int(IdFereastra::frmIB)].fabrica = [] { return new frmIB; };
-        return t;
-    }();
+    static std::array<Intrare, kNumarFerestre> intrari{};
     return intrari;
 }
 

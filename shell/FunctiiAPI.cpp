@@ -3,12 +3,11 @@
 #include "shell/CatalogImagini.h"
 #include "shell/Fereastra.h"
 #include "shell/Ferestre.h"
+#include "shell/Geometrie.h"
 
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
-
-PozitieCursor gPozitieCursor;
 
 QPixmap CerereImagine(ListaImagini lista, const QString& cheie)
 {
@@ -26,7 +25,7 @@ QRegion RegiuneRotunjita(int latime, int inaltime)
 {
     // A 100 x 100 pixel ellipse at each corner.
     QPainterPath cale;
-    cale.addRoundedRect(QRectF(0, 0, latime, inaltime), 50, 50);
+    cale.addRoundedRect(QRectF(0, 0, latime, inaltime), kRazaColt, kRazaColt);
     return QRegion(cale.toFillPolygon().toPolygon(), Qt::WindingFill);
 }
 

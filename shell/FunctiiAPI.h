@@ -1,20 +1,14 @@
 #pragma once
 
+#include "shell/CatalogImagini.h"
+
 #include <QPixmap>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
 
-// The skin of the windows: rounded region, background pictures, caption dragging.
-
-enum class ListaImagini { ilsData1, ilsData2 };
-
-// The pointer in screen pixels, as every caption move event records it.
-struct PozitieCursor {
-    qint32 x = 0;
-    qint32 y = 0;
-};
-extern PozitieCursor gPozitieCursor;
+// The skin of the windows: the rounded region and the background pictures. (Caption dragging
+// and the pointer position it records, gPozitieCursor, belong to Fereastra.)
 
 // A picture of the catalogue by key. Every request goes through the splash window,
 // which owns the lists: it is loaded again, hidden, when it is not loaded.

@@ -1,7 +1,7 @@
 #include "shell/frmIB.h"
 
+#include "shell/Blocare.h"
 #include "shell/FunctiiAPI.h"
-#include "shell/Mesaje.h"
 
 #include <QKeyEvent>
 

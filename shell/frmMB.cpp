@@ -1,7 +1,8 @@
 #include "shell/frmMB.h"
 
+#include "shell/Blocare.h"
 #include "shell/FunctiiAPI.h"
-#include "shell/Mesaje.h"
+#include "shell/Geometrie.h"
 
 #include <QKeyEvent>
 
@@ -9,7 +10,8 @@ frmMB::frmMB() : Cutie(IdFereastra::frmMB)
 {
     setObjectName(QStringLiteral("frmMB"));
 
-    imgX = new ButonImagine(this, QStringLiteral("btnx1"), QStringLiteral("btnx2"), 3615, 285, 735, 720);
+    imgX = new ButonImagine(this, QStringLiteral("btnx1"), QStringLiteral("btnx2"), Geometrie::kXFrmMB.stanga,
+                            Geometrie::kXFrmMB.sus, Geometrie::kXFrmMB.latime, Geometrie::kXFrmMB.inaltime);
     imgX->setObjectName(QStringLiteral("imgX"));
     connect(imgX, &ButonImagine::clicked, this, &frmMB::imgX_Click);
     // The close picture first; a message long enough to scroll comes after it.

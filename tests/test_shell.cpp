@@ -154,6 +154,8 @@ private slots:
         gMesajeQt = qInstallMessageHandler(FaraZgomot);
         for (Id id : {Id::frmDate, Id::frmMain, Id::frmTest, Id::frmSalveaza, Id::frmNF, Id::frmPrint})
             Ferestre::Inregistreaza(id, [id] { return new FereastraProba(id); });
+        Ferestre::Inregistreaza(Id::frmMB, [] { return new frmMB; });
+        Ferestre::Inregistreaza(Id::frmIB, [] { return new frmIB; });
         Ferestre::Inregistreaza(Id::frmSplash, [this] {
             ++m_incarcariSplash;
             return new FereastraProba(Id::frmSplash);

@@ -5,6 +5,7 @@
 // Not run at build time: the generated files are committed.
 
 #include "shell/CatalogImagini.h"
+#include "shell/Geometrie.h"
 #include "shell/Twips.h"
 
 #include <QDir>
@@ -52,22 +53,23 @@ struct Fereastra {
 void DeseneazaPanou(QPainter& p, QSize marime, const Fereastra& f)
 {
     p.fillRect(QRect(QPoint(0, 0), marime), f.culoareSpate);
-    // The same rounded shape as the window's region (100 x 100 pixel corner ellipse).
+    // The same rounded shape as the window's region.
     const QRectF r(0, 0, marime.width(), marime.height());
     QPainterPath contur;
-    contur.addRoundedRect(r, 50, 50);
+    contur.addRoundedRect(r, kRazaColt, kRazaColt);
 
     // A soft shadow along the edges: rings that darken toward the outline.
     constexpr int kInele = 7;
     for (int i = 0; i < kInele; ++i) {
         QPainterPath inel;
-        inel.addRoundedRect(r.adjusted(i, i, -i, -i), 50 - i, 50 - i);
+        inel.addRoundedRect(r.adjusted(i, i, -i, -i), kRazaColt - i, kRazaColt - i);
         p.fillPath(inel, kPanouJos.darker(100 + 4 * (kInele - i)));
     }
     // The inside is flat, so that the buttons' pictures sit on it without a seam.
     const QColor g = kFundalPanou;
     QPainterPath interior;
-    interior.addRoundedRect(r.adjusted(kInele, kInele, -kInele, -kInele), 50 - kInele, 50 - kInele);
+    interior.addRoundedRect(r.adjusted(kInele, kInele, -kInele, -kInele), kRazaColt - kInele,
+                            kRazaColt - kInele);
     p.fillPath(interior, g);
 
     if (f.inaltimeBanda > 0) {
@@ -188,66 +190,67 @@ QImage Fereastra_(QSize marime, const Fereastra& f)
     return img;
 }
 
-Fereastra Def(quint32 bgr, double bandaTwips)
+Fereastra Def(const CadruFereastra& cadru, double bandaTwips)
 {
     Fereastra f;
-    f.culoareSpate = CuloareBGR(bgr);
+    f.culoareSpate = CuloareBGR(cadru.culoare);
     f.inaltimeBanda = bandaTwips / kTwipsPePixel;
     return f;
 }
 
 // A round close button drawn into the window picture under the window's imgX.
-QRectF CercSub(double stanga, double sus)
+QRectF CercSub(const LocTwips& x)
 {
-    return Tw(stanga, sus, 735, 720).adjusted(3, 3, -3, -3);
+    return Tw(x.stanga, x.sus, x.latime, x.inaltime).adjusted(3, 3, -3, -3);
 }
 
 QImage FereastraDupaCheie(const QString& cheie, QSize marime)
 {
     if (cheie == "frmdate") {
-        Fereastra f = Def(0x0080C0FF, 255);
+        Fereastra f = Def(Geometrie::kFrmDate, Geometrie::kInaltimeTitlu);
         // Narrower at the top, between the OK and close buttons.
         f.forme = {
             Rotunjit(Tw(1140, 870, 6150, 5000)).united(Rotunjit(Tw(330, 1140, 7800, 4730))).simplified()};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmmain") {
-        Fereastra f = Def(0x00E0E0E0, 375);
-        f.latimeBanda = 10440 / double(kTwipsPePixel);
+        Fereastra f = Def(Geometrie::kFrmMain, Geometrie::kInaltimeTitluFrmMain);
+        // The band stops 90 twips short of the close button.
+        f.latimeBanda = (Geometrie::kXFrmMain.stanga - 90) / double(kTwipsPePixel);
         f.campuri = {Tw(1680, 705, 8580, 1215)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmtest") {
-        Fereastra f = Def(0x0080C0FF, 255);
+        Fereastra f = Def(Geometrie::kFrmTest, Geometrie::kInaltimeTitlu);
         f.campuri = {Tw(300, 720, 7965, 900), Tw(285, 1680, 9000, 5010)};
-        f.butoaneX = {CercSub(8460, 285)};
+        f.butoaneX = {CercSub(Geometrie::kXFrmTest)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmmb") {
-        Fereastra f = Def(0x0080C0FF, 255);
+        Fereastra f = Def(Geometrie::kFrmMB, Geometrie::kInaltimeTitlu);
         f.campuri = {Tw(405, 570, 3045, 2190)};
-        f.butoaneX = {CercSub(3615, 285)};
+        f.butoaneX = {CercSub(Geometrie::kXFrmMB)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmsalveaza") {
-        Fereastra f = Def(0x0080C0FF, 255);
+        Fereastra f = Def(Geometrie::kFrmSalveaza, Geometrie::kInaltimeTitlu);
         f.campuri = {Tw(195, 690, 4125, 1950), Tw(885, 2595, 1500, 435), Tw(2370, 2595, 2010, 435)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmnf") {
-        Fereastra f = Def(0x0080C0FF, 255);
+        Fereastra f = Def(Geometrie::kFrmNF, Geometrie::kInaltimeTitlu);
         f.campuri = {Tw(240, 450, 3855, 540)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmprevizualizare") {
-        Fereastra f = Def(0x0080C0FF, 255);
+        Fereastra f = Def(Geometrie::kFrmPrevizualizare, Geometrie::kInaltimeTitlu);
         // The page view, the page label, the printer's list and the copies.
         f.campuri = {Tw(240, 495, 6810, 9120), Tw(7140, 495, 3120, 405), Tw(7140, 2925, 3120, 435),
                      Tw(9030, 4200, 1230, 435)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmsplash") {
-        Fereastra f = Def(0x0080C0FF, 0);
+        Fereastra f = Def(Geometrie::kFrmSplash, 0);
         f.campuri = {Tw(360, 420, 6660, 2100)};
         f.splash = true;
         return Fereastra_(marime, f);

@@ -14,6 +14,8 @@ if [ "${1:-}" = "--tests" ]; then
     packages+=(xvfb xauth x11-utils imagemagick cups cups-client cups-bsd printer-driver-cups-pdf cups-ipp-utils poppler-utils locales)
     # Checking the Debian package and its menu entry.
     packages+=(lintian desktop-file-utils appstream)
+    # Checking the shell scripts and the layering.
+    packages+=(shellcheck python3)
 fi
 
 missing=()

@@ -1,0 +1,4 @@
+#include "screens/StarePornire.h"
+
+QString gCaleAplicatie;
+qint16 gPornire = 0;
