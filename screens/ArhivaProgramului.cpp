@@ -4,7 +4,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
-#include "screens/Pornire.h"
+#include "screens/StarePornire.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
 #include "shell/frmIB.h"

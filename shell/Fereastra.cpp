@@ -1,5 +1,6 @@
 #include "shell/Fereastra.h"
 
+#include "shell/CatalogImagini.h"
 #include "shell/Twips.h"
 
 #include <QCloseEvent>
@@ -69,7 +70,7 @@ Fereastra::Fereastra(IdFereastra id, int latimeTwips, int inaltimeTwips, quint32
     setPalette(p);
     setAutoFillBackground(true);
     setWindowTitle(QStringLiteral("Velmora"));
-    setWindowIcon(ImagineFixa(QStringLiteral("icon")));
+    setWindowIcon(CatalogImagini::ImagineFixa(QStringLiteral("icon")));
 
     if (pozitie == PozitieStart::CentruEcran) {
         if (const QScreen* ecran = QGuiApplication::primaryScreen())

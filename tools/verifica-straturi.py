@@ -26,12 +26,10 @@ PERMISE = {
 }
 STRAT = {"archive": "archive", "shell": "shell", "printing": "printing", "screens": "screens"}
 # Includes that still close a cycle, through the evaluation's state that the screens write
-# themselves (the pending action, the completeness check read from a label, a scored section's
-# row redrawn by the questionnaire screen). They go once that state has a single owner that the
+# themselves. They go once that state has a single owner that the
 # screens listen to; delete them here then.
 CUNOSCUTE = {
     ("screens/FluxFisaNoua", "screens/frmMain"),
-    ("screens/frmTest", "screens/frmMain"),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
