@@ -21,7 +21,6 @@
 namespace
 {
 
-constexpr quint32 kFundal = 0x0080C0FF;
 constexpr quint32 kBleumarin = 0x00800000;
 constexpr quint32 kCamp = 0x00F6C4A8;
 
