@@ -2,8 +2,8 @@
 
 #include "questionnaire/FunctiiBD.h"
 #include "screens/ArhivaProgramului.h"
-#include "screens/frmMain.h"
 #include "shell/Ferestre.h"
+#include "shell/Mesaje.h"
 #include "shell/frmIB.h"
 
 namespace
@@ -28,6 +28,14 @@ void ArataDialogSalvare()
     // The registry hands out no dialog when no factory is registered for it.
     if (Ferestre::Ia(IdFereastra::frmSalveaza))
         Ferestre::Arata(IdFereastra::frmSalveaza);
+}
+
+bool VerificaCompletare()
+{
+    if (Evaluare::Instanta().PrimaNepunctata() < 0)
+        return true;
+    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
+    return false;
 }
 
 void DecizieDa()

@@ -17,3 +17,7 @@ void RenuntaLaSalvare();
 
 // Shows the save dialog (modeless).
 void ArataDialogSalvare();
+
+// Passes when the evaluation has every section scored; otherwise shows "Componentele nu sunt toate
+// completate" once and fails.
+bool VerificaCompletare();

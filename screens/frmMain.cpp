@@ -260,11 +260,3 @@ void PregatesteSectiuni()
     // An evaluation loaded before the rows were set up keeps its results on show.
     principala->AfiseazaRezultatele();
 }
-
-bool VerificaCompletare()
-{
-    if (Evaluare::Instanta().PrimaNepunctata() < 0)
-        return true;
-    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
-    return false;
-}

@@ -74,7 +74,3 @@ public:
 // Sets up one row per section (rows beyond the sections hidden); loads the main window
 // hidden. Throws EroareSectiuni when the questionnaire has more sections than rows.
 void PregatesteSectiuni();
-
-// Passes when the evaluation has every section scored; otherwise shows "Componentele nu sunt toate
-// completate" once and fails.
-bool VerificaCompletare();

@@ -5,8 +5,7 @@
   core (questionnaire/, scoring/, sheet/, rtf/, files/ and any folder not named below)
   <- archive/ <- shell/, printing/ <- screens/ <- main.cpp. tools/, tests/ and bench/
   may include anything.
-- No two units (a .h/.cpp pair) include each other, directly or through others, apart from the
-  known includes listed in CUNOSCUTE.
+- No two units (a .h/.cpp pair) include each other, directly or through others.
 
 Usage: tools/verifica-straturi.py [source folder]   (exit status 1 on a fault)
 """
@@ -25,12 +24,9 @@ PERMISE = {
     "main": {"screens"},
 }
 STRAT = {"archive": "archive", "shell": "shell", "printing": "printing", "screens": "screens"}
-# Includes that still close a cycle, through the evaluation's state that the screens write
-# themselves. They go once that state has a single owner that the
-# screens listen to; delete them here then.
-CUNOSCUTE = {
-    ("screens/FluxFisaNoua", "screens/frmMain"),
-}
+# Includes allowed to close a cycle between two units, as (includer, included); none today.
+# Keep it empty: a cycle means two units that are really one, or a missing lower unit.
+CUNOSCUTE = set()
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
