@@ -2,6 +2,7 @@
 
 // The model the benchmarks fill in: the largest sheet the model can hold, or a smaller one.
 
+#include "ModelTest.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QString>
@@ -24,32 +25,27 @@ inline QString Text(int lungime, int nr)
 
 inline void UmpleModelul(int nrSectiuni, int nrIntrebari, int nrVariante, int lungime)
 {
-    gSectiuni = {};
-    gNrSectiuni = qint16(nrSectiuni);
-    gNume = QStringLiteral("Popescu");
-    gPrenume = QStringLiteral("Ana-Maria");
-    gVarsta = QStringLiteral("9");
-    gAdresa = QStringLiteral("Str. Lalelelor nr. 3\nBl. A2, ap. 14\nCluj-Napoca");
-    gTipHandicap = QStringLiteral("neuromotor, grad accentuat");
-    gDataCompletarii = QStringLiteral("12.05.2005");
-    gNumeCompletator = QStringLiteral("Ionescu Maria");
-    gFunctiaLocMunca = QStringLiteral("psiholog, CJRAE Cluj");
+    QList<Sectiune> sectiuni;
+    QList<QList<int>> alese;
     for (int i = 0; i < nrSectiuni; ++i) {
-        Sectiune& s = gSectiuni[i];
-        s.nume = Text(lungime, i);
-        s.nrIntrebari = qint16(nrIntrebari);
+        QList<ModelTest::DateIntrebare> intrebari;
+        alese.append(QList<int>());
         for (int j = 0; j < nrIntrebari; ++j) {
-            Intrebare& q = s.intrebari[j];
-            q.text = Text(lungime, j);
-            q.nrVariante = qint16(nrVariante);
-            q.variantaAleasa = qint16(j % nrVariante);
+            ModelTest::DateIntrebare q{Text(lungime, j), {}};
             for (int k = 0; k < nrVariante; ++k)
-                q.variante[k] = {Text(lungime, k), qint16(k)};
+                q.variante.append({Text(lungime, k), qint16(k)});
+            intrebari.append(q);
+            alese[i].append(j % nrVariante);
         }
-        s.punctajMaxim = qint16(nrIntrebari * (nrVariante - 1));
-        s.punctaj = qint16(s.punctajMaxim * i / nrSectiuni);
-        s.procent = float(100.0 * s.punctaj / s.punctajMaxim);
+        sectiuni.append(ModelTest::SectiuneCuIntrebari(Text(lungime, i), intrebari));
     }
+    ModelTest::IncarcaModel(sectiuni);
+    ModelTest::RaspundeSiPuncteaza(alese);
+    Evaluare::Instanta().SeteazaPersoana(
+        {QStringLiteral("Popescu"), QStringLiteral("Ana-Maria"), QStringLiteral("9"),
+         QStringLiteral("Str. Lalelelor nr. 3\nBl. A2, ap. 14\nCluj-Napoca"),
+         QStringLiteral("neuromotor, grad accentuat"), QStringLiteral("Ionescu Maria"),
+         QStringLiteral("psiholog, CJRAE Cluj"), QStringLiteral("12.05.2005")});
 }
 
 // 11 sections of 21 questions with 8 variants, every text 500 characters long.

@@ -742,9 +742,9 @@ void TestArhiva::importPeDiscPlinNuSchimbaNimic()
     const QList<FisaArhivata> inainte = program.toate();
     QList<FisaArhivata> multe;
     for (int i = 0; i < 60; ++i) {
-        FisaArhivata f = Completa(QStringLiteral("Import%1").arg(i));
-        f.id = 100 + i;
-        multe.append(f);
+        FisaArhivata noua = Completa(QStringLiteral("Import%1").arg(i));
+        noua.id = 100 + i;
+        multe.append(noua);
     }
     Scrie(cale(QStringLiteral("multe.json")), ScrieJsonArhiva(multe));
     QVERIFY(disc.umple());

@@ -6,6 +6,7 @@
 // offscreen, with the real windows, the real start after the splash and the real keeper
 // of the archive; the child plays the evaluator with QTest's clicks.
 
+#include "Gesturi.h"
 #include "archive/ArhivareEvaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/ArhivaProgramului.h"
@@ -42,11 +43,7 @@ bool Vizibila(IdFereastra id)
     return w && w->isVisible();
 }
 
-void Activeaza(QWidget* fereastra)
-{
-    QEvent activare(QEvent::WindowActivate);
-    QApplication::sendEvent(fereastra, &activare);
-}
+using Gesturi::Activeaza;
 
 [[noreturn]] void Esec(const char* motiv)
 {

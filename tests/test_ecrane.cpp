@@ -115,14 +115,8 @@ void TestEcrane::fisaPunctata(bool toate)
                   FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}, {1, 0}}),
                   FaSectiune(QStringLiteral("C. Trei"), {{0, 1, 2}, {1, 0}})});
     PregatesteSectiuni();
-    gNume = QStringLiteral("Pop");
-    gPrenume = QStringLiteral("Ana");
-    gVarsta = QStringLiteral("7");
-    gAdresa = QStringLiteral("Cluj");
-    gTipHandicap = QStringLiteral("grav");
-    gNumeCompletator = QStringLiteral("Ionescu Maria");
-    gFunctiaLocMunca = QStringLiteral("psiholog");
-    gDataCompletarii = QStringLiteral("12.03.2024");
+    Evaluare::Instanta().SeteazaPersoana(
+        {"Pop", "Ana", "7", "Cluj", "grav", "Ionescu Maria", "psiholog", "12.03.2024"});
     Ferestre::Arata(IdFereastra::frmMain);
     for (int i = 0; i < 3; ++i) {
         if (!toate && i == 1)

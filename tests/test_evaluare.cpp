@@ -1,6 +1,7 @@
 // The evaluation's one writer: what each change does to the state, what it announces,
 // and a whole evaluation read out and loaded back.
 
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 #include "scoring/Punctaj.h"
 
@@ -10,20 +11,7 @@
 namespace
 {
 
-// A section whose question j has the variants with the points puncte[j].
-Sectiune sectiune(const QString& nume, const QList<QList<int>>& puncte)
-{
-    Sectiune s;
-    s.nume = nume;
-    s.nrIntrebari = static_cast<qint16>(puncte.size());
-    for (int j = 0; j < puncte.size(); ++j) {
-        Intrebare& q = s.intrebari[j];
-        q.nrVariante = static_cast<qint16>(puncte[j].size());
-        for (int k = 0; k < puncte[j].size(); ++k)
-            q.variante[k].puncte = static_cast<qint16>(puncte[j][k]);
-    }
-    return s;
-}
+using ModelTest::FaSectiune;
 
 // Every signal of the evaluation, counted.
 struct Ascultator {
@@ -69,9 +57,9 @@ void TestEvaluare::init()
 {
     // A: 2 of 3 at best per question; B: two questions; C: no questions.
     std::array<Sectiune, kMaxSectiuni> model{};
-    model[0] = sectiune(QStringLiteral("A"), {{0, 1, 3}, {2, 0}});
-    model[1] = sectiune(QStringLiteral("B"), {{0, 2}, {1, 0}, {0, 1}});
-    model[2] = sectiune(QStringLiteral("C"), {});
+    model[0] = FaSectiune(QStringLiteral("A"), {{0, 1, 3}, {2, 0}});
+    model[1] = FaSectiune(QStringLiteral("B"), {{0, 2}, {1, 0}, {0, 1}});
+    model[2] = FaSectiune(QStringLiteral("C"), {});
     e.IncarcaChestionar(model, 3);
     e.SeteazaPersoana({});
     e.SeteazaActiune(QString());
@@ -84,7 +72,7 @@ void TestEvaluare::chestionarNou()
     e.SeteazaIntrebareCurenta(2);
     Ascultator a(e);
     std::array<Sectiune, kMaxSectiuni> model{};
-    model[0] = sectiune(QStringLiteral("Unica"), {{1}});
+    model[0] = FaSectiune(QStringLiteral("Unica"), {{1}});
     e.IncarcaChestionar(model, 1);
     QCOMPARE(gNrSectiuni, 1);
     QCOMPARE(gSectiuni[0].nume, QStringLiteral("Unica"));
@@ -179,7 +167,7 @@ void TestEvaluare::raspunsSchimbatInSectiunePunctata()
 void TestEvaluare::raspunsCareNuMaiPoateFiPunctat()
 {
     std::array<Sectiune, kMaxSectiuni> model{};
-    model[0] = sectiune(QStringLiteral("Mare"), {{1, 200}, {1, 200}});
+    model[0] = FaSectiune(QStringLiteral("Mare"), {{1, 200}, {1, 200}});
     e.IncarcaChestionar(model, 1);
     e.AlegeVarianta(0, 0, 1);
     e.PuncteazaSectiune(0); // 201

@@ -1,3 +1,4 @@
+#include "ModelTest.h"
 #include "questionnaire/TipulSectiune.h"
 #include "sheet/SalvareFisaRTF.h"
 
@@ -25,31 +26,8 @@ void GolesteModelul()
         text->clear();
 }
 
-struct DateVarianta {
-    QString text;
-    qint16 puncte;
-};
-
-Intrebare FaIntrebare(const QString& text, const QList<DateVarianta>& variante, qint16 aleasa)
-{
-    Intrebare q;
-    q.text = text;
-    q.variantaAleasa = aleasa;
-    q.nrVariante = qint16(variante.size());
-    for (int k = 0; k < variante.size(); ++k)
-        q.variante[k] = {variante[k].text, variante[k].puncte};
-    return q;
-}
-
-Sectiune FaSectiune(const QString& nume, qint16 punctaj, qint16 maxim, float procent)
-{
-    Sectiune s;
-    s.nume = nume;
-    s.punctaj = punctaj;
-    s.punctajMaxim = maxim;
-    s.procent = procent;
-    return s;
-}
+using ModelTest::FaIntrebare;
+using ModelTest::SectiuneNotata;
 
 QByteArray CitesteFisier(const QString& cale)
 {
@@ -223,7 +201,7 @@ void TestFisa::exempluIntrebare()
 void TestFisa::exempluTotaluri()
 {
     gTextRTF.clear();
-    AdaugaTotaluriSectiuneRTF(FaSectiune("Aria 1", 9, 12, 75.0f));
+    AdaugaTotaluriSectiuneRTF(SectiuneNotata("Aria 1", 9, 12, 75.0f));
     QCOMPARE(
         gTextRTF,
         QStringLiteral("\\qc\\fs26\\b Punctaj maxim: \\b0 12 punct(e)   \\b Punctaj realizat: \\b0 9 "
@@ -236,8 +214,8 @@ void TestFisa::exempluTotaluri()
 
 void TestFisa::exempluSituatiaCentralizata()
 {
-    gSectiuni[0] = FaSectiune("Aria A", 1, 2, 50.0f);
-    gSectiuni[1] = FaSectiune("Bria B", 2, 2, 100.0f);
+    gSectiuni[0] = SectiuneNotata("Aria A", 1, 2, 50.0f);
+    gSectiuni[1] = SectiuneNotata("Bria B", 2, 2, 100.0f);
     gNrSectiuni = 2;
     gTextRTF.clear();
     AdaugaSituatiaCentralizataRTF();
@@ -254,23 +232,15 @@ void TestFisa::exempluSituatiaCentralizata()
 
 void TestFisa::fisaCompletaOctetCuOctet()
 {
-    gNume = "Popescu";
-    gPrenume = "Ana";
-    gVarsta = "7";
-    gAdresa = "Str. Lalelelor nr. 3, Cluj";
-    gTipHandicap = "neuromotor, grad accentuat";
-    gDataCompletarii = "12.05.2005";
-    gNumeCompletator = "Ionescu Maria";
-    gFunctiaLocMunca = "psiholog, CJRAE Cluj";
-
-    Sectiune& a = gSectiuni[0] = FaSectiune("Autonomie personala", 2, 4, 50.0f);
-    a.nrIntrebari = 2;
-    a.intrebari[0] = FaIntrebare("Se imbraca singur?", {{"Nu", 0}, {"Cu ajutor", 1}, {"Da", 2}}, 2);
-    a.intrebari[1] = FaIntrebare("Mananca singur?", {{"Nu", 0}, {"Da", 2}}, 0);
-    Sectiune& c = gSectiuni[1] = FaSectiune("comunicare", 1, 1, 100.0f);
-    c.nrIntrebari = 1;
-    c.intrebari[0] = FaIntrebare("Vorbeste?", {{"Nu", 0}, {"Da", 1}}, 1);
-    gNrSectiuni = 2;
+    Evaluare::Instanta().SeteazaPersoana({"Popescu", "Ana", "7", "Str. Lalelelor nr. 3, Cluj",
+                                          "neuromotor, grad accentuat", "Ionescu Maria",
+                                          "psiholog, CJRAE Cluj", "12.05.2005"});
+    ModelTest::IncarcaModel(
+        {ModelTest::SectiuneCuIntrebari("Autonomie personala",
+                                        {{"Se imbraca singur?", {{"Nu", 0}, {"Cu ajutor", 1}, {"Da", 2}}},
+                                         {"Mananca singur?", {{"Nu", 0}, {"Da", 2}}}}),
+         ModelTest::SectiuneCuIntrebari("comunicare", {{"Vorbeste?", {{"Nu", 0}, {"Da", 1}}}})});
+    ModelTest::RaspundeSiPuncteaza({{2, 0}, {1}});
 
     const QString cale = m_dir.filePath("fisa.rtf");
     const RezultatScriere rezultat = SalveazaFisaRTF(cale);
@@ -313,7 +283,7 @@ void TestFisa::faraSectiuni()
 
 void TestFisa::sectiuneFaraTitlu()
 {
-    gSectiuni[0] = FaSectiune(QString(), 1, 2, 50.0f);
+    gSectiuni[0] = SectiuneNotata(QString(), 1, 2, 50.0f);
     gNrSectiuni = 1;
     QVERIFY(SalveazaFisaRTF(m_dir.filePath("fara_titlu.rtf")).reusit);
     QVERIFY(
@@ -343,14 +313,14 @@ void TestFisa::celulaProcent()
     QFETCH(float, procent);
     QFETCH(QString, celula);
     gTextRTF = QStringLiteral("?");
-    AdaugaCelulaProcentRTF(FaSectiune("A", 0, 1, procent));
+    AdaugaCelulaProcentRTF(SectiuneNotata("A", 0, 1, procent));
     QCOMPARE(gTextRTF, QStringLiteral("?") + celula);
 }
 
 void TestFisa::unsprezeceSectiuni()
 {
     for (int i = 0; i < kMaxSectiuni; ++i)
-        gSectiuni[i] = FaSectiune(QString(QChar(u'A' + i)) + "ria", qint16(i), 10, float(i * 10));
+        gSectiuni[i] = SectiuneNotata(QString(QChar(u'A' + i)) + "ria", qint16(i), 10, float(i * 10));
     gSectiuni[5].procent = 200.0f / 3;
     gNrSectiuni = kMaxSectiuni;
     QVERIFY(SalveazaFisaRTF(m_dir.filePath("mare.rtf")).reusit);
@@ -409,7 +379,7 @@ void TestFisa::textSigur()
 
 void TestFisa::textSigurInChestionar()
 {
-    Sectiune& s = gSectiuni[0] = FaSectiune("{ingrijire} si \\b", 1, 2, 50.0f);
+    Sectiune& s = gSectiuni[0] = SectiuneNotata("{ingrijire} si \\b", 1, 2, 50.0f);
     s.nrIntrebari = 1;
     s.intrebari[0] = FaIntrebare("Spune \"{}\"?", {{"Da \\i", 1}, {"Nu}", 0}}, 0);
     gNrSectiuni = 1;
@@ -487,7 +457,7 @@ void TestFisa::scriereEsuata()
     fisier.close();
     QVERIFY(QDir(dir.path()).mkdir("folder"));
 
-    gSectiuni[0] = FaSectiune("Aria", 1, 2, 50.0f);
+    gSectiuni[0] = SectiuneNotata("Aria", 1, 2, 50.0f);
     gNrSectiuni = 1;
     const QString cale = dir.filePath(relativ);
     const RezultatScriere rezultat = SalveazaFisaRTF(cale);

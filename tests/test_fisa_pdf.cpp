@@ -27,9 +27,9 @@ using namespace AjutorEcrane;
 namespace
 {
 
-const QStringList kSectiuni = {"Autonomie personală", "Comunicare și limbaj", "Motricitate grosieră",
-                               "Motricitate fină",    "Cogniție",             "Relaționare socială",
-                               "Joc și timp liber",   "Școală și învățare"};
+const QStringList kSectiuni = {
+    "Autonomie personală", "Comunicare și limbaj", "Motricitate grosieră", "Motricitate fină", "Cogniție",
+    "Relaționare socială", "Joc și timp liber",    "Școală și învățare"};
 
 // Eight scored sections and a person whose texts need more than Windows-1252.
 void UmpleFisa()
@@ -38,25 +38,23 @@ void UmpleFisa()
     for (const QString& nume : kSectiuni)
         sectiuni.append(FaSectiune(nume, {{0, 1, 2}, {0, 2}, {1, 2, 3, 4}, {0, 1}, {0, 1, 2, 3}}));
     IncarcaModel(sectiuni);
-    for (int i = 0; i < gNrSectiuni; ++i) {
-        for (int j = 0; j < gSectiuni[i].nrIntrebari; ++j)
-            gSectiuni[i].intrebari[j].variantaAleasa = qint16((i + j) % 2);
-        CalculeazaPunctajSectiune(gSectiuni[i]);
+    QList<QList<int>> alese;
+    for (int i = 0; i < sectiuni.size(); ++i) {
+        alese.append(QList<int>());
+        for (int j = 0; j < sectiuni[i].nrIntrebari; ++j)
+            alese[i].append((i + j) % 2);
     }
-    gNume = "Știrbu";
-    gPrenume = "Ioana-Mădălina";
-    gVarsta = "9";
-    gAdresa = "Str. Țesătorilor nr. 3, Iași";
-    gTipHandicap = "neuromotor, grad accentuat";
-    gDataCompletarii = "12.05.2026";
-    gNumeCompletator = "Țăranu Ană";
-    gFunctiaLocMunca = "psiholog, CJRAE Iași";
+    ModelTest::RaspundeSiPuncteaza(alese);
+    Evaluare::Instanta().SeteazaPersoana({"Știrbu", "Ioana-Mădălina", "9", "Str. Țesătorilor nr. 3, Iași",
+                                          "neuromotor, grad accentuat", "Țăranu Ană", "psiholog, CJRAE Iași",
+                                          "12.05.2026"});
 }
 
 QString TextMesaj()
 {
     auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
-    return mesaj && mesaj->isVisible() ? mesaj->lblCaption->text() + ": " + mesaj->lblMessage->text() : QString();
+    return mesaj && mesaj->isVisible() ? mesaj->lblCaption->text() + ": " + mesaj->lblMessage->text()
+                                       : QString();
 }
 
 } // namespace
@@ -210,8 +208,7 @@ void TestFisaPdf::pdfSalvatDinDialog()
     QStringList asteptate = {"Nume si prenume: Știrbu Ioana-Mădălina", "Str. Țesătorilor nr. 3, Iași",
                              "Țăranu Ană", "psiholog, CJRAE Iași", "12.05.2026"};
     for (int i = 0; i < gNrSectiuni; ++i) {
-        asteptate << gSectiuni[i].nume
-                  << QString("Punctaj realizat: %1 punct(e)").arg(gSectiuni[i].punctaj)
+        asteptate << gSectiuni[i].nume << QString("Punctaj realizat: %1 punct(e)").arg(gSectiuni[i].punctaj)
                   << QString("Grad de integrare %1: %2")
                          .arg(gSectiuni[i].nume.left(1), TextProcent(gSectiuni[i].procent));
     }
@@ -232,7 +229,8 @@ void TestFisaPdf::pdfSalvatDinDialog()
     QVERIFY2(informatii.contains(QRegularExpression("^Title:\\s+Fisa Știrbu Ioana-Mădălina$",
                                                     QRegularExpression::MultilineOption)),
              qPrintable(informatii));
-    QVERIFY2(informatii.contains(QRegularExpression("^Author:\\s+Țăranu Ană$", QRegularExpression::MultilineOption)),
+    QVERIFY2(informatii.contains(
+                 QRegularExpression("^Author:\\s+Țăranu Ană$", QRegularExpression::MultilineOption)),
              qPrintable(informatii));
     QVERIFY2(informatii.contains(QRegularExpression("^Creator:\\s+Velmora \\d+\\.\\d+\\.\\d+$",
                                                     QRegularExpression::MultilineOption)),
@@ -310,7 +308,8 @@ void TestFisaPdf::pdfNescrisInFolderLipsa()
     Click(salveaza->imgSalveazaFisa);
 
     const QString cale = folder + "/FISA Știrbu Ioana-Mădălina.pdf";
-    QCOMPARE(TextMesaj(), QString("Eroare: Fisierul '%1' nu a putut fi scris: folderul nu exista.").arg(cale));
+    QCOMPARE(TextMesaj(),
+             QString("Eroare: Fisierul '%1' nu a putut fi scris: folderul nu exista.").arg(cale));
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(QDir(m_dosar->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(salveaza);

@@ -40,13 +40,11 @@ void UmpleFisa(const QString& nume)
 {
     QList<Sectiune> sectiuni;
     for (int i = 0; i < 8; ++i)
-        sectiuni.append(FaSectiune(QString("Secțiunea %1").arg(i + 1), {{0, 1, 2}, {0, 2}, {1, 2, 3, 4}, {0, 1}}));
+        sectiuni.append(
+            FaSectiune(QString("Secțiunea %1").arg(i + 1), {{0, 1, 2}, {0, 2}, {1, 2, 3, 4}, {0, 1}}));
     IncarcaModel(sectiuni);
-    for (int i = 0; i < gNrSectiuni; ++i)
-        CalculeazaPunctajSectiune(gSectiuni[i]);
-    gNume = nume;
-    gPrenume = "Ana";
-    gNumeCompletator = "Ionescu Maria";
+    ModelTest::RaspundeSiPuncteaza(QList<QList<int>>(8, {0, 0, 0, 0}));
+    Evaluare::Instanta().SeteazaPersoana({nume, "Ana", "", "", "", "Ionescu Maria", "", ""});
 }
 
 // The pages of the sheet on the printer (or, with none, in the PDF), as printing lays them out.
@@ -104,7 +102,10 @@ private slots:
 
 private:
     frmPrevizualizare* Arata();
-    frmPrevizualizare* previzualizare() { return DacaExista<frmPrevizualizare>(IdFereastra::frmPrevizualizare); }
+    frmPrevizualizare* previzualizare()
+    {
+        return DacaExista<frmPrevizualizare>(IdFereastra::frmPrevizualizare);
+    }
 
     QTemporaryDir m_dosar;
     QString m_dosarInitial;
@@ -151,9 +152,9 @@ void TestFrmPrevizualizare::fereastra()
     // Skinned as the program's other windows, from the generated pictures.
     QVERIFY(!f->ImagineFundal().isNull());
     QCOMPARE(f->ImagineFundal().size(), f->size());
-    for (const char* nume : {"picPagini", "picPagina", "lblPagina", "imgPaginaAnterioara", "imgPaginaUrmatoare",
-                             "imgMicsoreaza", "imgMareste", "cboImprimanta", "lblFaraImprimanta", "txtCopii",
-                             "imgTipareste", "imgInchide"})
+    for (const char* nume :
+         {"picPagini", "picPagina", "lblPagina", "imgPaginaAnterioara", "imgPaginaUrmatoare", "imgMicsoreaza",
+          "imgMareste", "cboImprimanta", "lblFaraImprimanta", "txtCopii", "imgTipareste", "imgInchide"})
         QVERIFY2(f->findChild<QWidget*>(nume), nume);
     for (ButonImagine* buton : {f->imgTipareste, f->imgInchide, f->imgMareste, f->imgMicsoreaza})
         QVERIFY(!buton->Imagine().isNull());
@@ -233,8 +234,9 @@ void TestFrmPrevizualizare::comandaTiparesteArataPrevizualizarea()
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
     Ferestre::Arata(IdFereastra::frmMain);
     // A section without a result: the completeness check stops it.
-    for (int i = 0; i + 1 < gNrSectiuni; ++i)
-        Evaluare::Instanta().PuncteazaSectiune(i);
+    QList<Sectiune> sectiuni(gSectiuni.begin(), gSectiuni.begin() + gNrSectiuni);
+    IncarcaModel(sectiuni);
+    ModelTest::RaspundeSiPuncteaza(QList<QList<int>>(gNrSectiuni - 1, {0, 0, 0, 0}));
     Click(principala->imgTipareste);
     QVERIFY(!Incarcata(IdFereastra::frmPrevizualizare));
     QVERIFY(Vizibila(IdFereastra::frmMB));
@@ -247,7 +249,9 @@ void TestFrmPrevizualizare::comandaTiparesteArataPrevizualizarea()
     QVERIFY(previzualizare()->NumarPagini() >= 1);
 
     // A second Print shows the sheet as it is now.
-    gNume = "Ionescu";
+    DatePersoana persoana = Evaluare::Instanta().Persoana();
+    persoana[int(CampPersoana::Nume)] = "Ionescu";
+    Evaluare::Instanta().SeteazaPersoana(persoana);
     Click(principala->imgTipareste);
     QVERIFY(previzualizare()->Document()->toPlainText().contains("Ionescu Ana"));
 }

@@ -121,18 +121,9 @@ void TestFrmPrint::UmpleFisa(const QString& nume)
 {
     IncarcaModel({FaSectiune("Autonomie personala", {{0, 1, 2}, {0, 2}, {1, 2, 3, 4}}),
                   FaSectiune("Comunicare", {{0, 1}, {0, 1, 2}})});
-    gSectiuni[0].intrebari[2].variantaAleasa = 3;
-    gSectiuni[1].intrebari[0].variantaAleasa = 1;
-    for (int i = 0; i < gNrSectiuni; ++i)
-        CalculeazaPunctajSectiune(gSectiuni[i]);
-    gNume = nume;
-    gPrenume = "Ana";
-    gVarsta = "9";
-    gAdresa = "Str. Lalelelor nr. 3";
-    gTipHandicap = "neuromotor";
-    gDataCompletarii = "12.05.2005";
-    gNumeCompletator = "Ionescu Maria";
-    gFunctiaLocMunca = "psiholog";
+    ModelTest::RaspundeSiPuncteaza({{0, 0, 3}, {1, 0}});
+    Evaluare::Instanta().SeteazaPersoana(
+        {nume, "Ana", "9", "Str. Lalelelor nr. 3", "neuromotor", "Ionescu Maria", "psiholog", "12.05.2005"});
 }
 
 void TestFrmPrint::fereastra()

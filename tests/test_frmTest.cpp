@@ -466,8 +466,7 @@ void TestFrmTest::sectiuneCareNuPoateFiPunctata()
     QFETCH(bool, punctataInainte);
     QFETCH(QString, motiv);
 
-    gNume = QStringLiteral("Pop");
-    gVarsta = QStringLiteral("9");
+    Evaluare::Instanta().SeteazaPersoana({"Pop", "", "9", "", "", "", "", ""});
     IncarcaModel({FaSectiune(QStringLiteral("Gresita"), puncte)});
     PregatesteSectiuni();
     QString procentVechi;

@@ -1,18 +1,22 @@
 #include "ExempleRTF.h"
 #include "Pdf.h"
 #include "printing/Imprimare.h"
+#include "printing/Paginare.h"
 #include "rtf/CititorRTF.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUuid>
 
 #include <pwd.h>
@@ -146,6 +150,8 @@ private slots:
     void randPreaInalt();
     void hartiePreaMica();
     void imprimantaCups();
+    void ultimaPagina_data();
+    void ultimaPagina();
 
 private:
     QString TiparestePdf(const QByteArray& rtf, const QString& nume, RezultatTiparire& rezultat,
@@ -329,6 +335,43 @@ void TestImprimare::imprimantaCups()
     }
     // Left-aligned text starts right at the left margin.
     QVERIFY(qAbs(Pdf::Cerneala(tiparite.first()).left() - Margini().stanga * pixeliPePunct) < 3);
+}
+
+void TestImprimare::ultimaPagina_data()
+{
+    QTest::addColumn<QString>("dupaPaginaPlina"); // what follows lines that fill the first page exactly
+    QTest::addColumn<int>("pagini");
+    QTest::newRow("nimic") << QString() << 1;
+    // The paragraph mark after the last character is not text: no blank sheet of paper for it.
+    QTest::newRow("paragraful gol de la sfarsit") << QStringLiteral("\n") << 1;
+    QTest::newRow("un caracter pe pagina a doua") << QStringLiteral("\nx") << 2;
+    QTest::newRow("un rand gol apoi text") << QStringLiteral("\n\nx") << 2;
+}
+
+// The page engine cuts between lines; a page that would hold only the empty paragraph after the
+// last character is left out, and a page with any text never is.
+void TestImprimare::ultimaPagina()
+{
+    QFETCH(QString, dupaPaginaPlina);
+    QFETCH(int, pagini);
+    const QString randuri = QStringList(12, QStringLiteral("Rand de fisa")).join(QLatin1Char('\n'));
+    QImage dispozitiv(10, 10, QImage::Format_RGB32);
+
+    // Paper exactly as tall as the twelve lines.
+    QTextDocument masurat;
+    masurat.setPlainText(randuri);
+    const AsezarePagini totul = AseazaInPagini(masurat, dispozitiv, QSizeF(400, 100000), 0, 0, 0, 0);
+    QVERIFY2(totul.eroare.isEmpty(), qPrintable(totul.eroare));
+    const QTextBlock ultimul = masurat.lastBlock();
+    const QTextLine rand = ultimul.layout()->lineAt(ultimul.layout()->lineCount() - 1);
+    const qreal inaltime = ultimul.layout()->position().y() + rand.y() + rand.height();
+
+    QTextDocument document;
+    document.setPlainText(randuri + dupaPaginaPlina);
+    const AsezarePagini asezare = AseazaInPagini(document, dispozitiv, QSizeF(400, inaltime), 0, 0, 0, 0);
+    QVERIFY2(asezare.eroare.isEmpty(), qPrintable(asezare.eroare));
+    QCOMPARE(asezare.pagini.size(), pagini);
+    QCOMPARE(asezare.pagini.first().inceput, 0);
 }
 
 QTEST_MAIN(TestImprimare)

@@ -1,3 +1,4 @@
+#include "Gesturi.h"
 #include "files/UltimulFolder.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
@@ -77,11 +78,7 @@ private:
 namespace
 {
 
-void Activeaza(QWidget* fereastra)
-{
-    QEvent activare(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(fereastra, &activare);
-}
+using Gesturi::Activeaza;
 
 frmMB* Mesaj()
 {
