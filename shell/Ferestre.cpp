@@ -179,6 +179,16 @@ void Arata(IdFereastra id)
     auto& ordine = ordineAfisare();
     ordine.erase(std::remove(ordine.begin(), ordine.end(), id), ordine.end());
     ordine.push_back(id);
+    if (!esteCutie(id) && (vizibila(IdFereastra::frmIB) || vizibila(IdFereastra::frmMB))) {
+        // Shown under a box: never asked to be activated, since an activation asked for before
+        // the window is mapped is carried out when the map arrives, after the box had taken the
+        // keyboard back (X without a window manager).
+        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        w->show();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        aduceCutiileInFata();
+        return;
+    }
     w->show();
     aduceInFata(w);
     if (id != IdFereastra::frmMB)
