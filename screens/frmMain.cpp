@@ -187,6 +187,19 @@ void frmMain::Activare()
     AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmmain"));
 }
 
+// Each time the window comes up the keyboard is on the next thing to do: the first section not
+// scored yet, or Save once all are. Left to itself, the window would keep the focus it had when
+// first activated, before the rows were set up.
+void frmMain::showEvent(QShowEvent* e)
+{
+    Fereastra::showEvent(e);
+    const int urmatoarea = Evaluare::Instanta().PrimaNepunctata();
+    if (urmatoarea >= 0 && urmatoarea < kRanduri && imgTest[urmatoarea]->isVisibleTo(this))
+        imgTest[urmatoarea]->setFocus(Qt::OtherFocusReason);
+    else
+        imgSalveazaFisa->setFocus(Qt::OtherFocusReason);
+}
+
 void frmMain::afiseazaPersoana()
 {
     lblNume->setText(gNume);

@@ -50,6 +50,9 @@ public:
 
     void Activare() override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private slots:
     void imgTest_Click(int index);
     void imgSalveazaFisa_Click();

@@ -94,8 +94,11 @@ void TestTastatura::drumulIntreg()
     QCOMPARE(gNume, QStringLiteral("Popescu"));
     QCOMPARE(gDataCompletarii, QStringLiteral("13.12.2026"));
 
-    // Every section: its button, the second answer of each question, Next to the results.
+    // The keyboard starts on the first section's button, the first thing to do.
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
+    QTRY_COMPARE(QApplication::focusWidget(), principala->imgTest[0]);
+
+    // Every section: its button, the second answer of each question, Next to the results.
     for (int s = 0; s < gNrSectiuni; ++s) {
         QVERIFY(tabPana([&](QWidget* w) { return w == principala->imgTest[s]; }));
         tasta(Qt::Key_Return);
