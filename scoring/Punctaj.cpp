@@ -20,9 +20,9 @@ bool incape16(double valoare)
 
 [[noreturn]] void nuPoateFiPunctata(const Sectiune& s, const QString& motiv)
 {
-    throw EroarePunctaj(QStringLiteral("Sectiunea '%1' nu poate fi punctata: %2. Rezultatele ei anterioare "
-                                       "au ramas neschimbate.")
-                            .arg(s.nume, motiv));
+    // What became of the section's results is the caller's to say: the section itself is left as
+    // it was, but a screen may have stopped showing its earlier results.
+    throw EroarePunctaj(QStringLiteral("Sectiunea '%1' nu poate fi punctata: %2.").arg(s.nume, motiv));
 }
 
 qint16 adunaVerificat(const Sectiune& s, qint16 a, qint16 b, const QString& ce)

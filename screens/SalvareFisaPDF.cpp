@@ -15,7 +15,7 @@ QString ConstruiesteDocumentFisa(QTextDocument& document)
         ConstruiesteFisaRTF();
     } catch (const EroarePunctaj& e) {
         // Only a section whose stored percentage cannot be shown gets here.
-        return e.mesaj() + QLatin1Char('.');
+        return e.mesaj();
     }
     document.setUndoRedoEnabled(false);
     if (!CitesteRTF(OctetiRTF(gTextRTF), document))

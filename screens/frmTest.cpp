@@ -218,11 +218,16 @@ void frmTest::Evaluare_RaspunsSchimbat(int sectiune, int intrebare)
 
 bool frmTest::AfisareRezultate()
 {
+    const bool punctataInainte = Evaluare::Instanta().EstePunctata(gSectiuneCurenta);
     try {
         Evaluare::Instanta().PuncteazaSectiune(gSectiuneCurenta);
     } catch (const EroarePunctaj& e) {
-        // The message names the section and the reason; the answers stay for a retry.
-        AfiseazaMesaj(QStringLiteral("Eroare"), e.mesaj());
+        // The message names the section and the reason, and says what the main window shows of
+        // it now: its earlier results when they still stand, none otherwise. The answers stay.
+        const QString urmare =
+            punctataInainte ? QStringLiteral("Rezultatele ei anterioare au ramas neschimbate.")
+                            : QStringLiteral("Sectiunea ramane fara rezultate; raspunsurile date au ramas.");
+        AfiseazaMesaj(QStringLiteral("Eroare"), e.mesaj() + QLatin1Char(' ') + urmare);
         return false;
     }
     arataRezultate(SectiuneCurenta());

@@ -488,6 +488,10 @@ void TestFrmTest::sectiuneCareNuPoateFiPunctata()
     QVERIFY2(mesaj->lblMessage->text().contains(QStringLiteral("Gresita")),
              qPrintable(mesaj->lblMessage->text()));
     QVERIFY2(mesaj->lblMessage->text().contains(motiv), qPrintable(mesaj->lblMessage->text()));
+    // The message says what the main window now shows: no results for the section.
+    QVERIFY2(mesaj->lblMessage->text().endsWith(
+                 QStringLiteral("Sectiunea ramane fara rezultate; raspunsurile date au ramas.")),
+             qPrintable(mesaj->lblMessage->text()));
 
     // Nothing is lost: the question is still on screen with its answer, the results and
     // the row are as before, the person data is untouched.
