@@ -1,15 +1,21 @@
 #include "archive/Arhiva.h"
 
+#include "archive/CautareArhiva.h"
+#include "archive/DataEvaluarii.h"
 #include "archive/EroareArhiva.h"
+#include "archive/JsonArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
 
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QLockFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <cerrno>
 #include <cstdio>
 
@@ -37,10 +43,52 @@ QString momentText(const QDateTime& moment)
     return moment.toUTC().toString(Qt::ISODateWithMs);
 }
 
+QVariant momentSauNull(const QDateTime& moment)
+{
+    return moment.isValid() ? QVariant(momentText(moment)) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant uidSauNull(const QUuid& uid)
+{
+    return uid.isNull() ? QVariant(QMetaType::fromType<QString>())
+                        : QVariant(uid.toString(QUuid::WithoutBraces));
+}
+
+int cifre(QStringView t, qsizetype de, qsizetype cate)
+{
+    int n = 0;
+    for (qsizetype i = de; i < de + cate; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// The columns' own form, 2026-03-14T09:26:53.589Z, read directly: the list reads
+// tens of thousands of them. Any other form goes through Qt's reader.
 QDateTime momentDinText(const QString& text)
 {
-    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return moment.toUTC();
+    if (text.isEmpty())
+        return QDateTime();
+    const QStringView t(text);
+    if (t.size() == 24 && t[4] == u'-' && t[7] == u'-' && t[10] == u'T' && t[13] == u':' && t[16] == u':' &&
+        t[19] == u'.' && t[23] == u'Z') {
+        const int an = cifre(t, 0, 4), luna = cifre(t, 5, 2), zi = cifre(t, 8, 2);
+        const int ora = cifre(t, 11, 2), minut = cifre(t, 14, 2), secunda = cifre(t, 17, 2),
+                  ms = cifre(t, 20, 3);
+        const QDate data(an, luna, zi);
+        const QTime timp(ora, minut, secunda, ms);
+        if (data.isValid() && timp.isValid())
+            return QDateTime(data, timp, Qt::UTC);
+    }
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+}
+
+QUuid uidDinText(const QVariant& v)
+{
+    return v.isNull() ? QUuid() : QUuid::fromString(v.toString());
 }
 
 StareFisa stareDinText(const QString& text)
@@ -106,6 +154,35 @@ QString numeDeoparte(const QString& cale)
 }
 
 } // namespace
+
+RandArhiva RandDinFisa(const FisaArhivata& f)
+{
+    RandArhiva r;
+    r.id = f.id;
+    r.uid = f.uid;
+    r.anterioara = f.anterioara;
+    r.nume = f.nume;
+    r.prenume = f.prenume;
+    r.varsta = f.varsta;
+    r.dataCompletarii = f.dataCompletarii;
+    r.numeCompletator = f.numeCompletator;
+    r.functiaLocMunca = f.functiaLocMunca;
+    r.tipHandicap = f.tipHandicap;
+    r.adresa = f.adresa;
+    QDateTime salvare, tiparire;
+    for (const EvenimentFisa& e : f.evenimente) {
+        QDateTime& ultima = e.tip == TipEveniment::Tiparire ? tiparire : salvare;
+        if (!ultima.isValid() || e.moment > ultima)
+            ultima = e.moment;
+    }
+    r.stare = StareRandului(f.stare, f.schimbata, f.modificata, salvare, tiparire);
+    r.creata = f.creata;
+    r.modificata = f.modificata;
+    for (const SectiuneArhivata& s : f.sectiuni)
+        r.sectiuni.append({s.titlu, s.punctata, s.punctaj, s.punctajMaxim, s.procent});
+    r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
+    return r;
+}
 
 OptiuniArhiva OptiuniArhiva::Program()
 {
@@ -253,6 +330,8 @@ QSqlQuery& Arhiva::interogare(const char* sql)
     auto& q = m_interogari[sql];
     if (!q) {
         q = std::make_unique<QSqlQuery>(m_bd);
+        // Every reader here goes through its rows once; the driver then keeps none.
+        q->setForwardOnly(true);
         if (!q->prepare(QString::fromLatin1(sql))) {
             const std::unique_ptr<QSqlQuery> esuata = std::move(q);
             m_interogari.erase(sql);
@@ -279,7 +358,7 @@ void Arhiva::executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const
 
 template <typename Lucru> void Arhiva::inTranzactie(Lucru&& lucru)
 {
-    executa(interogare("BEGIN IMMEDIATE"), {}, "inceperea scrierii");
+    executa(interogare(kSqlIncepeScrierea), {}, "inceperea scrierii");
     try {
         lucru();
         executa(interogare("COMMIT"), {}, "incheierea scrierii");
@@ -291,12 +370,37 @@ template <typename Lucru> void Arhiva::inTranzactie(Lucru&& lucru)
     }
 }
 
-void Arhiva::scrie(FisaArhivata& fisa)
+void Arhiva::scrie(FisaArhivata& fisa, bool cuVersiune)
 {
     verificaScriere();
     qint64 id = 0;
-    inTranzactie([&] { id = scrieFisa(fisa, fisa.id); });
+    inTranzactie([&] {
+        id = scrieFisa(fisa, fisa.id);
+        if (cuVersiune)
+            scrieVersiune(fisa, id);
+    });
     fisa.id = id;
+}
+
+void Arhiva::scrieVersiune(const FisaArhivata& fisa, qint64 id)
+{
+    FisaArhivata continut = fisa;
+    continut.id = id;
+    // Dated and named by the save it keeps; a write without one keeps the last change.
+    QDateTime moment = fisa.modificata;
+    QString cale;
+    for (const EvenimentFisa& e : fisa.evenimente) {
+        if (e.tip == TipEveniment::Salvare) {
+            moment = e.moment;
+            cale = e.cale;
+        }
+    }
+    QSqlQuery& q = interogare("INSERT INTO versiuni (fisa_id, nr, moment, cale, continut) "
+                              "SELECT ?, coalesce(max(nr), 0) + 1, ?, ?, ? FROM versiuni WHERE fisa_id = ?");
+    executa(q,
+            {id, momentText(moment), text(cale),
+             QString::fromUtf8(QJsonDocument(FisaInJson(continut)).toJson(QJsonDocument::Compact)), id},
+            "pastrarea versiunii");
 }
 
 qint64 Arhiva::scrieFisa(const FisaArhivata& fisa, qint64 id)
@@ -304,9 +408,11 @@ qint64 Arhiva::scrieFisa(const FisaArhivata& fisa, qint64 id)
     QSqlQuery& q = interogare(
         "INSERT INTO fise (id, uid, creata, modificata, stare, inchisa, nume, prenume, varsta, adresa, "
         "tip_handicap, data_completarii, nume_completator, functia_loc_munca, chestionar_sha256, "
-        "sectiune_curenta, intrebare_curenta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "sectiune_curenta, intrebare_curenta, anterioara, schimbata) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (id) DO UPDATE SET uid = excluded.uid, creata = excluded.creata, "
-        "modificata = excluded.modificata, stare = excluded.stare, inchisa = excluded.inchisa, "
+        "modificata = excluded.modificata, schimbata = excluded.schimbata, stare = excluded.stare, "
+        "inchisa = excluded.inchisa, "
         "nume = excluded.nume, prenume = excluded.prenume, varsta = excluded.varsta, "
         "adresa = excluded.adresa, tip_handicap = excluded.tip_handicap, "
         "data_completarii = excluded.data_completarii, nume_completator = excluded.nume_completator, "
@@ -318,7 +424,8 @@ qint64 Arhiva::scrieFisa(const FisaArhivata& fisa, qint64 id)
              TextStare(fisa.stare), int(fisa.inchisa), text(fisa.nume), text(fisa.prenume), text(fisa.varsta),
              text(fisa.adresa), text(fisa.tipHandicap), text(fisa.dataCompletarii),
              text(fisa.numeCompletator), text(fisa.functiaLocMunca), text(fisa.sha256Chestionar),
-             int(fisa.sectiuneCurenta), int(fisa.intrebareCurenta)},
+             int(fisa.sectiuneCurenta), int(fisa.intrebareCurenta), uidSauNull(fisa.anterioara),
+             momentSauNull(fisa.schimbata)},
             "scrierea fisei");
     if (id == 0)
         id = q.lastInsertId().toLongLong();
@@ -384,7 +491,7 @@ std::optional<FisaArhivata> Arhiva::citeste(qint64 id)
     QSqlQuery& q = interogare(
         "SELECT uid, creata, modificata, stare, inchisa, nume, prenume, varsta, adresa, tip_handicap, "
         "data_completarii, nume_completator, functia_loc_munca, chestionar_sha256, sectiune_curenta, "
-        "intrebare_curenta FROM fise WHERE id = ?");
+        "intrebare_curenta, anterioara, schimbata FROM fise WHERE id = ?");
     executa(q, {id}, "citirea fisei");
     if (!q.next()) {
         q.finish();
@@ -404,6 +511,8 @@ std::optional<FisaArhivata> Arhiva::citeste(qint64 id)
     f.sha256Chestionar = q.value(13).toString();
     f.sectiuneCurenta = qint16(q.value(14).toInt());
     f.intrebareCurenta = qint16(q.value(15).toInt());
+    f.anterioara = uidDinText(q.value(16));
+    f.schimbata = momentDinText(q.value(17).toString());
     q.finish();
     citesteSectiuni(f);
     citesteEvenimente(f);
@@ -541,4 +650,260 @@ RaportImport Arhiva::importa(const QList<FisaArhivata>& fise)
         }
     });
     return raport;
+}
+
+QList<VersiuneFisa> Arhiva::versiuni(qint64 id)
+{
+    QList<VersiuneFisa> rezultat;
+    if (m_goala)
+        return rezultat;
+    QSqlQuery& q =
+        interogare("SELECT nr, moment, cale, continut FROM versiuni WHERE fisa_id = ? ORDER BY nr");
+    executa(q, {id}, "citirea versiunilor");
+    while (q.next()) {
+        VersiuneFisa v;
+        v.nr = q.value(0).toInt();
+        v.moment = momentDinText(q.value(1).toString());
+        v.cale = q.value(2).toString();
+        const QJsonDocument doc = QJsonDocument::fromJson(q.value(3).toString().toUtf8());
+        try {
+            if (!doc.isObject())
+                throw EroareArhiva(QString());
+            v.continut = FisaDinJson(doc.object());
+        } catch (const EroareArhiva&) {
+            q.finish();
+            throw EroareArhiva(QStringLiteral("Arhiva '%1': versiunea %2 a fisei %3 este deteriorata.")
+                                   .arg(m_cale)
+                                   .arg(v.nr)
+                                   .arg(id));
+        }
+        rezultat.append(v);
+    }
+    q.finish();
+    return rezultat;
+}
+
+QList<RandArhiva> Arhiva::lista()
+{
+    QList<RandArhiva> randuri;
+    if (m_goala)
+        return randuri;
+    // One read transaction: a write of another program between the two statements is
+    // seen by both or by neither.
+    executa(interogare("BEGIN"), {}, "citirea listei de fise");
+    try {
+        QSqlQuery& q = interogare(
+            "SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, nume_completator, "
+            "functia_loc_munca, tip_handicap, adresa, stare, creata, modificata, schimbata, "
+            "(SELECT max(moment) FROM evenimente e WHERE e.fisa_id = fise.id AND e.tip = 'salvare'), "
+            "(SELECT max(moment) FROM evenimente e WHERE e.fisa_id = fise.id AND e.tip = 'tiparire') "
+            "FROM fise ORDER BY modificata DESC, id DESC");
+        executa(q, {}, "citirea listei de fise");
+        while (q.next()) {
+            RandArhiva r;
+            r.id = q.value(0).toLongLong();
+            r.uid = QUuid::fromString(q.value(1).toString());
+            r.anterioara = uidDinText(q.value(2));
+            r.nume = q.value(3).toString();
+            r.prenume = q.value(4).toString();
+            r.varsta = q.value(5).toString();
+            r.dataCompletarii = q.value(6).toString();
+            r.numeCompletator = q.value(7).toString();
+            r.functiaLocMunca = q.value(8).toString();
+            r.tipHandicap = q.value(9).toString();
+            r.adresa = q.value(10).toString();
+            r.creata = momentDinText(q.value(12).toString());
+            r.modificata = momentDinText(q.value(13).toString());
+            r.stare = StareRandului(
+                stareDinText(q.value(11).toString()), momentDinText(q.value(14).toString()), r.modificata,
+                momentDinText(q.value(15).toString()), momentDinText(q.value(16).toString()));
+            r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
+            randuri.append(std::move(r));
+        }
+        q.finish();
+        citesteSectiuniLista(randuri);
+        executa(interogare("COMMIT"), {}, "citirea listei de fise");
+    } catch (...) {
+        QSqlQuery(m_bd).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return randuri;
+}
+
+void Arhiva::citesteSectiuniLista(QList<RandArhiva>& randuri)
+{
+    QHash<qint64, qsizetype> unde;
+    unde.reserve(randuri.size());
+    for (qsizetype i = 0; i < randuri.size(); ++i)
+        unde.insert(randuri[i].id, i);
+    QSqlQuery& q =
+        interogare("SELECT fisa_id, titlu, punctata, punctaj, punctaj_maxim, procent FROM sectiuni "
+                   "ORDER BY fisa_id, nr");
+    executa(q, {}, "citirea rezultatelor");
+    qint64 idCurent = -1;
+    RandArhiva* rand = nullptr;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        if (id != idCurent) {
+            idCurent = id;
+            const auto it = unde.constFind(id);
+            rand = it == unde.constEnd() ? nullptr : &randuri[*it];
+        }
+        if (!rand)
+            continue;
+        rand->sectiuni.append({q.value(1).toString(), q.value(2).toInt() != 0, qint16(q.value(3).toInt()),
+                               qint16(q.value(4).toInt()), float(q.value(5).toDouble())});
+    }
+    q.finish();
+}
+
+std::optional<QUuid> Arhiva::uidFisei(qint64 id)
+{
+    QSqlQuery& q = interogare("SELECT uid FROM fise WHERE id = ?");
+    executa(q, {id}, "cautarea fisei");
+    std::optional<QUuid> uid;
+    if (q.next())
+        uid = QUuid::fromString(q.value(0).toString());
+    q.finish();
+    return uid;
+}
+
+void Arhiva::leaga(qint64 id, qint64 anterioaraId)
+{
+    verificaScriere();
+    inTranzactie([&] {
+        const std::optional<QUuid> uid = uidFisei(id);
+        if (!uid)
+            throw EroareArhiva(QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(m_cale));
+        QUuid anterioara;
+        if (anterioaraId != 0) {
+            if (anterioaraId == id)
+                throw EroareArhiva(QStringLiteral("Fisa %1 nu poate fi legata de ea insasi.").arg(id));
+            const std::optional<QUuid> gasita = uidFisei(anterioaraId);
+            if (!gasita)
+                throw EroareArhiva(
+                    QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(anterioaraId).arg(m_cale));
+            anterioara = *gasita;
+            // Going back from the earlier one must never come to this one.
+            QSqlQuery& inapoi = interogare("SELECT anterioara FROM fise WHERE uid = ?");
+            QSet<QUuid> vazute;
+            for (QUuid pas = anterioara; !pas.isNull() && !vazute.contains(pas);) {
+                if (pas == *uid)
+                    throw EroareArhiva(
+                        QStringLiteral("Fisa %1 nu poate urma dupa fisa %2: fisa %2 urmeaza deja dupa ea.")
+                            .arg(id)
+                            .arg(anterioaraId));
+                vazute.insert(pas);
+                executa(inapoi, {pas.toString(QUuid::WithoutBraces)}, "cautarea legaturilor");
+                pas = inapoi.next() ? uidDinText(inapoi.value(0)) : QUuid();
+                inapoi.finish();
+            }
+        }
+        executa(interogare("UPDATE fise SET anterioara = ? WHERE id = ?"), {uidSauNull(anterioara), id},
+                "legarea fiselor");
+    });
+}
+
+// Ids with their typed date and beginning (columns 0, 1, 2), in the order of a child's
+// evaluations.
+QList<qint64> Arhiva::ordoneaza(QSqlQuery& q)
+{
+    struct Loc {
+        QDate zi;
+        QDateTime creata;
+        qint64 id;
+    };
+    QList<Loc> locuri;
+    while (q.next()) {
+        const QDateTime creata = momentDinText(q.value(2).toString());
+        locuri.append({ZiuaEvaluarii(q.value(1).toString(), creata), creata, q.value(0).toLongLong()});
+    }
+    q.finish();
+    std::sort(locuri.begin(), locuri.end(), [](const Loc& a, const Loc& b) {
+        return std::tie(a.zi, a.creata, a.id) < std::tie(b.zi, b.creata, b.id);
+    });
+    QList<qint64> iduri;
+    for (const Loc& l : locuri)
+        iduri.append(l.id);
+    return iduri;
+}
+
+QList<qint64> Arhiva::evaluariCopil(qint64 id)
+{
+    if (m_goala)
+        return {};
+    // The links taken both ways, followed from this evaluation as far as they go.
+    QSqlQuery& q = interogare(
+        "WITH RECURSIVE muchii (de, la) AS ("
+        "  SELECT uid, anterioara FROM fise WHERE anterioara IS NOT NULL"
+        "  UNION ALL SELECT anterioara, uid FROM fise WHERE anterioara IS NOT NULL), "
+        "lant (uid) AS ("
+        "  SELECT uid FROM fise WHERE id = ?"
+        "  UNION SELECT muchii.la FROM muchii JOIN lant ON muchii.de = lant.uid) "
+        "SELECT fise.id, fise.data_completarii, fise.creata FROM fise JOIN lant ON fise.uid = lant.uid");
+    executa(q, {id}, "cautarea evaluarilor copilului");
+    return ordoneaza(q);
+}
+
+QList<qint64> Arhiva::aceleasiNume(qint64 id)
+{
+    if (m_goala)
+        return {};
+    QSqlQuery& q = interogare(
+        "SELECT alta.id, alta.data_completarii, alta.creata FROM fise alta JOIN fise aceasta "
+        "ON alta.nume = aceasta.nume AND alta.prenume = aceasta.prenume "
+        "WHERE aceasta.id = ? AND alta.id <> aceasta.id AND (aceasta.nume <> '' OR aceasta.prenume <> '')");
+    executa(q, {id}, "cautarea fiselor cu acelasi nume");
+    QList<qint64> iduri = ordoneaza(q);
+    const QList<qint64> legate = evaluariCopil(id);
+    iduri.removeIf([&](qint64 i) { return legate.contains(i); });
+    return iduri;
+}
+
+void Arhiva::sterge(const QList<qint64>& ids)
+{
+    verificaScriere();
+    // The locks are held until the end, so that no program takes one of these up
+    // while they are being deleted.
+    std::vector<std::unique_ptr<QLockFile>> lacate;
+    for (qint64 id : ids) {
+        const std::optional<QUuid> uid = uidFisei(id);
+        if (!uid)
+            continue;
+        auto lacat = std::make_unique<QLockFile>(CaleLacatFisa(m_cale, *uid));
+        lacat->setStaleLockTime(0);
+        if (!lacat->tryLock(0))
+            throw EroareArhiva(
+                QStringLiteral(
+                    "Fisa %1 este deschisa in program si nu poate fi stearsa. Nicio fisa nu a fost "
+                    "stearsa.")
+                    .arg(id));
+        lacate.push_back(std::move(lacat));
+    }
+    inTranzactie([&] {
+        for (qint64 id : ids) {
+            executa(interogare("UPDATE fise SET anterioara = (SELECT anterioara FROM fise WHERE id = ?) "
+                               "WHERE anterioara = (SELECT uid FROM fise WHERE id = ?)"),
+                    {id, id}, "pastrarea legaturilor");
+            executa(interogare("DELETE FROM fise WHERE id = ?"), {id}, "stergerea fisei");
+        }
+    });
+    golesteJurnalul();
+}
+
+// After a delete. A program reading at that moment keeps part of the journal; it is
+// asked again a few times, then left for the next delete or the last program to close
+// the archive, which empty it too.
+void Arhiva::golesteJurnalul()
+{
+    for (int incercare = 0; incercare < 20; ++incercare) {
+        try {
+            if (GolesteJurnalul(m_bd))
+                return;
+        } catch (const QSqlError& e) {
+            throw EroareArhiva(QStringLiteral("Arhiva '%1': golirea jurnalului nu a reusit: %2.")
+                                   .arg(m_cale, MotivSql(e, m_cale)));
+        }
+        QThread::msleep(50);
+    }
 }

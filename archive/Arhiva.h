@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/FisaArhivata.h"
+#include "archive/RandArhiva.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -10,6 +11,9 @@
 #include <optional>
 
 class QSqlQuery;
+
+// The row of a whole record, as Arhiva::lista() gives it.
+RandArhiva RandDinFisa(const FisaArhivata& fisa);
 
 // How an archive is opened.
 struct OptiuniArhiva {
@@ -58,8 +62,12 @@ public:
 
     // Keeps the whole evaluation in one transaction: added when its id is 0 (the id is
     // then set), replaced otherwise. On failure nothing of this write is kept and the
-    // archive holds what the last successful write left.
-    void scrie(FisaArhivata& fisa);
+    // archive holds what the last successful write left. The link to an earlier
+    // evaluation (anterioara) is taken only when the evaluation is added; later it is
+    // changed by leaga() alone, so that a program still writing it never undoes a link
+    // made meanwhile. With cuVersiune the evaluation as written is also kept as its next
+    // read-only version, dated and named by its last save.
+    void scrie(FisaArhivata& fisa, bool cuVersiune = false);
 
     std::optional<FisaArhivata> citeste(qint64 id);
     // Every evaluation, by id.
@@ -70,6 +78,33 @@ public:
     std::optional<FisaArhivata> ultimaNeterminata(const QString& sha256Chestionar);
     // The ids of all of those, the most recently changed first.
     QList<qint64> neterminate(const QString& sha256Chestionar);
+
+    // The versions kept of an evaluation, the first save first.
+    QList<VersiuneFisa> versiuni(qint64 id);
+
+    // Every evaluation as a row of the list, the most recently changed first. Reads the
+    // archive in two statements whatever its size, as one consistent picture.
+    QList<RandArhiva> lista();
+
+    // Links the evaluation to the earlier one it evaluates again (anterioaraId 0 takes
+    // the link away). Throws EroareArhiva, changing nothing, when either does not
+    // exist, they are the same or the link would close a circle.
+    void leaga(qint64 id, qint64 anterioaraId);
+    // The evaluations of the same child: every one reached through links, backwards and
+    // forwards, this one too; ordered by the typed date (the day it was begun when the
+    // date is not one), then by when each was begun. Empty when id does not exist.
+    QList<qint64> evaluariCopil(qint64 id);
+    // The evaluations with exactly the same surname and first name that are not linked
+    // to this one's child yet, in the same order; none when both names are empty.
+    QList<qint64> aceleasiNume(qint64 id);
+    // Deletes the evaluations with everything kept about them (sections, answers,
+    // history, versions) in one transaction, then empties the journal so that nothing
+    // of them is left in the files. An evaluation that re-evaluated a deleted one is
+    // linked to the deleted one's own earlier evaluation. Ids not in the archive are
+    // passed over. Throws EroareArhiva, deleting nothing, when one of them is being
+    // worked on in a program (this one or another copy): that program would write it
+    // again at its next step.
+    void sterge(const QList<qint64>& ids);
 
     // Adds the evaluations in one transaction: either all that are new are added or,
     // on failure, none. One already held (same uid) is left out and reported. An id
@@ -88,6 +123,11 @@ private:
     void stergeSurplusul(const FisaArhivata& fisa, qint64 id);
     void citesteSectiuni(FisaArhivata& fisa);
     void citesteEvenimente(FisaArhivata& fisa);
+    void scrieVersiune(const FisaArhivata& fisa, qint64 id);
+    void citesteSectiuniLista(QList<RandArhiva>& randuri);
+    std::optional<QUuid> uidFisei(qint64 id);
+    QList<qint64> ordoneaza(QSqlQuery& q);
+    void golesteJurnalul();
     QSqlQuery& interogare(const char* sql);
     void executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea);
     [[noreturn]] void esec(const QSqlQuery& q, const char* ceFacea);

@@ -36,7 +36,7 @@ void ArhivaInFundal::bucla()
             m_coada.pop_front();
         }
         if (lucrare.fisa)
-            scrieInFir(std::move(*lucrare.fisa));
+            scrieInFir(std::move(*lucrare.fisa), lucrare.versiune);
         else
             lucrare.lucru();
         {
@@ -52,9 +52,14 @@ void ArhivaInFundal::adauga(Lucrare lucrare, bool inlocuiesteFisa)
     {
         std::lock_guard lacat(m_mutex);
         if (inlocuiesteFisa) {
-            for (Lucrare& asteptand : m_coada) {
-                if (asteptand.fisa && asteptand.fisa->uid == lucrare.fisa->uid) {
-                    asteptand.fisa = std::move(lucrare.fisa);
+            // Only the last state of the evaluation in the queue may be replaced, and not
+            // when it keeps a version: that one is written as it was.
+            for (auto it = m_coada.rbegin(); it != m_coada.rend(); ++it) {
+                if (it->fisa && it->fisa->uid == lucrare.fisa->uid) {
+                    if (it->versiune)
+                        break;
+                    it->fisa = std::move(lucrare.fisa);
+                    it->versiune = lucrare.versiune;
                     return;
                 }
             }
@@ -115,10 +120,15 @@ void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
     m_deschisa = true;
 }
 
-void ArhivaInFundal::scrie(const FisaArhivata& fisa)
+void ArhivaInFundal::scrie(const FisaArhivata& fisa, bool cuVersiune)
 {
     if (m_deschisa)
-        adauga({fisa, {}}, true);
+        adauga({fisa, {}, cuVersiune}, true);
+}
+
+void ArhivaInFundal::apoi(std::function<void()> lucru)
+{
+    adauga({std::nullopt, std::move(lucru)}, false);
 }
 
 void ArhivaInFundal::goleste()
@@ -128,12 +138,12 @@ void ArhivaInFundal::goleste()
     m_semnal.wait(lacat, [&] { return m_terminate >= tinta; });
 }
 
-void ArhivaInFundal::scrieInFir(FisaArhivata fisa)
+void ArhivaInFundal::scrieInFir(FisaArhivata fisa, bool versiune)
 {
     if (fisa.id == 0)
         fisa.id = m_iduri.value(fisa.uid);
     try {
-        m_arhiva->scrie(fisa);
+        m_arhiva->scrie(fisa, versiune);
         m_iduri.insert(fisa.uid, fisa.id);
         if (m_esuata) {
             m_esuata = false;

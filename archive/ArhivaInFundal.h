@@ -13,8 +13,9 @@
 // The archive written from a thread of its own, so that the commit's sync to the disk
 // never holds up a click. Writes happen in the order they were asked for; a later state
 // of an evaluation still waiting in the queue replaces the earlier one in its place (the
-// archive keeps whole evaluations, so nothing is lost). Everything queued is on the disk
-// before goleste() or the destructor returns.
+// archive keeps whole evaluations, so nothing is lost), except a state that keeps a
+// version, which is written as it was. Everything queued is on the disk before
+// goleste() or the destructor returns.
 class ArhivaInFundal : public QObject
 {
     Q_OBJECT
@@ -32,8 +33,11 @@ public:
     const QString& mesajMutare() const { return m_mesajMutare; }
 
     // Queues the evaluation's current state and returns at once. Its id is given by
-    // the archive on the first write; later states may carry id 0.
-    void scrie(const FisaArhivata& fisa);
+    // the archive on the first write; later states may carry id 0. With cuVersiune the
+    // state is also kept as a version (Arhiva::scrie).
+    void scrie(const FisaArhivata& fisa, bool cuVersiune = false);
+    // Runs lucru in the writing thread after what is queued, without waiting.
+    void apoi(std::function<void()> lucru);
     // Waits until everything queued so far has been written or has failed.
     void goleste();
     // Runs lucru on the archive in the writing thread after what is queued, and waits;
@@ -50,10 +54,11 @@ private:
     struct Lucrare {
         std::optional<FisaArhivata> fisa; // a state to write, or
         std::function<void()> lucru;      // any other work
+        bool versiune = false;            // the state is kept as a version too
     };
     void adauga(Lucrare lucrare, bool inlocuiesteFisa);
     void bucla();
-    void scrieInFir(FisaArhivata fisa);
+    void scrieInFir(FisaArhivata fisa, bool versiune);
 
     std::thread m_fir;
     std::mutex m_mutex;

@@ -1,6 +1,7 @@
 #include "archive/ArhivareEvaluare.h"
 
 #include "archive/EroareArhiva.h"
+#include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 
@@ -92,7 +93,10 @@ void ArhivareEvaluare::urmaresteEvaluarea()
     connect(&evaluare, &Evaluare::raspunsSchimbat, this, continut);
     connect(&evaluare, &Evaluare::rezultatSchimbat, this, continut);
     connect(&evaluare, &Evaluare::pozitieSchimbata, this, pas);
-    connect(&evaluare, &Evaluare::fisaNoua, this, [this] { inchideFisa(); });
+    connect(&evaluare, &Evaluare::fisaNoua, this, [this] {
+        inchideFisa();
+        m_anterioaraUrmatoarei = QUuid();
+    });
     connect(&evaluare, &Evaluare::schimbata, this, [this] {
         // A questionnaire installed at start or a reset is not a step of an evaluation;
         // a restored evaluation is written again as it now stands.
@@ -107,13 +111,13 @@ void ArhivareEvaluare::urmaresteEvaluarea()
 
 bool ArhivareEvaluare::blocheaza(const QUuid& uid)
 {
-    auto lacat = std::make_unique<QLockFile>(
-        m_cale + QStringLiteral(".fisa-%1.lock").arg(uid.toString(QUuid::WithoutBraces)));
+    auto lacat = std::make_unique<QLockFile>(CaleLacatFisa(m_cale, uid));
     // Only a live process holds a lock; a killed one's lock is taken over.
     lacat->setStaleLockTime(0);
     if (!lacat->tryLock(0))
         return false;
     m_lacat = std::move(lacat);
+    m_uidBlocat = uid;
     return true;
 }
 
@@ -122,7 +126,10 @@ void ArhivareEvaluare::incepeFisa()
     FisaArhivata f;
     f.uid = QUuid::createUuid();
     f.creata = QDateTime::currentDateTimeUtc();
+    f.schimbata = f.creata;
     f.sha256Chestionar = m_sha256;
+    f.anterioara = m_anterioaraUrmatoarei;
+    m_anterioaraUrmatoarei = QUuid();
     blocheaza(f.uid);
     m_fisa = f;
 }
@@ -131,10 +138,23 @@ void ArhivareEvaluare::inchideFisa()
 {
     if (!m_fisa)
         return;
-    m_fisa->inchisa = true;
-    scrie(false);
+    // The new-sheet reset has already emptied the evaluation's texts and answers: the
+    // record is closed as it was last written, not as the reset left it.
+    FisaArhivata f = m_scrisa && m_scrisa->uid == m_fisa->uid ? *m_scrisa : fisaCurenta();
+    f.inchisa = true;
+    f.modificata = QDateTime::currentDateTimeUtc();
+    m_fundal.scrie(f);
     m_fisa.reset();
-    m_lacat.reset();
+    m_scrisa.reset();
+    elibereaza(std::move(m_lacat));
+}
+
+// After the writes queued so far: until the last of them is in the archive, another
+// copy of the program must not take the evaluation up nor delete it.
+void ArhivareEvaluare::elibereaza(std::unique_ptr<QLockFile> lacat)
+{
+    if (lacat)
+        m_fundal.apoi([l = std::shared_ptr<QLockFile>(std::move(lacat))]() mutable { l.reset(); });
 }
 
 FisaArhivata ArhivareEvaluare::fisaCurenta() const
@@ -162,12 +182,15 @@ FisaArhivata ArhivareEvaluare::fisaCurenta() const
     return f;
 }
 
-void ArhivareEvaluare::scrie(bool continutSchimbat)
+void ArhivareEvaluare::scrie(bool continutSchimbat, bool cuVersiune)
 {
-    if (continutSchimbat)
-        m_fisa->stare = StareFisa::Neterminata;
     m_fisa->modificata = QDateTime::currentDateTimeUtc();
-    m_fundal.scrie(fisaCurenta());
+    if (continutSchimbat) {
+        m_fisa->stare = StareFisa::Neterminata;
+        m_fisa->schimbata = m_fisa->modificata;
+    }
+    m_scrisa = fisaCurenta();
+    m_fundal.scrie(*m_scrisa, cuVersiune);
 }
 
 std::optional<FisaArhivata> ArhivareEvaluare::Neterminata()
@@ -205,20 +228,52 @@ void ArhivareEvaluare::Continua(const FisaArhivata& fisa)
         t.intrebareCurenta = s.intrebareCurenta;
     }
     stare.sectiuneCurenta = fisa.sectiuneCurenta;
+    // The lock of the evaluation on screen goes once its last state is written; the
+    // lock taken when this one was offered at start is kept.
+    std::unique_ptr<QLockFile> lacatAnterior;
+    QUuid uidAnterior;
+    const bool blocataDeja = m_lacat && m_uidBlocat == fisa.uid;
+    if (!blocataDeja) {
+        lacatAnterior = std::move(m_lacat);
+        uidAnterior = m_uidBlocat;
+        // A lock this program gives back after a queued write (an evaluation just
+        // closed) is free once the queue is written.
+        bool blocata = blocheaza(fisa.uid);
+        if (!blocata) {
+            m_fundal.goleste();
+            blocata = blocheaza(fisa.uid);
+        }
+        if (!blocata) {
+            m_lacat = std::move(lacatAnterior);
+            throw EroareArhiva(
+                QStringLiteral("Fisa %1 este deschisa in alta copie a programului.").arg(fisa.id));
+        }
+    }
+    const std::optional<FisaArhivata> fisaAnterioara = m_fisa;
     m_fisa = fisa;
     try {
         Evaluare::Instanta().IncarcaStare(stare);
     } catch (...) {
-        m_fisa.reset();
+        m_fisa = fisaAnterioara;
+        if (!blocataDeja) {
+            m_lacat = std::move(lacatAnterior);
+            m_uidBlocat = uidAnterior;
+        }
         throw;
     }
+    elibereaza(std::move(lacatAnterior));
+}
+
+void ArhivareEvaluare::Reevalueaza(const QUuid& anterioara)
+{
+    m_anterioaraUrmatoarei = anterioara;
 }
 
 void ArhivareEvaluare::Renunta(FisaArhivata fisa)
 {
     fisa.inchisa = true;
     m_fundal.scrie(fisa);
-    m_lacat.reset();
+    elibereaza(std::move(m_lacat));
 }
 
 void ArhivareEvaluare::Salvata(const QString& cale)
@@ -230,7 +285,7 @@ void ArhivareEvaluare::Salvata(const QString& cale)
     m_fisa->evenimente.append({TipEveniment::Salvare, QDateTime::currentDateTimeUtc(),
                                QFileInfo(cale).absoluteFilePath(), QString()});
     m_fisa->stare = StareFisa::Salvata;
-    scrie(false);
+    scrie(false, true);
 }
 
 void ArhivareEvaluare::Tiparita(const QString& imprimanta)

@@ -35,12 +35,18 @@ public:
     // The most recently changed unfinished evaluation of this questionnaire that no other
     // copy of the program is working on; it stays locked for this one.
     std::optional<FisaArhivata> Neterminata();
-    // Loads it into the evaluation and goes on keeping it. Throws EroareEvaluare
-    // (nothing changed) when it does not fit the questionnaire.
+    // Loads it into the evaluation and goes on keeping it, locked for this program.
+    // Throws, changing nothing, EroareEvaluare when it does not fit the questionnaire
+    // and EroareArhiva when another copy of the program is working on it.
     void Continua(const FisaArhivata& fisa);
+    // The next evaluation begun (after the new-sheet reset, which forgets this) is a
+    // re-evaluation of the one with this uid: the archive keeps the link.
+    void Reevalueaza(const QUuid& anterioara);
     // Keeps it in the archive, closed: it is not offered again.
     void Renunta(FisaArhivata fisa);
 
+    // The sheet was saved: the save goes into the history and the evaluation as it now
+    // stands is kept as a read-only version, in the same write.
     void Salvata(const QString& cale);
     void Tiparita(const QString& imprimanta);
     // Waits until every step so far is on the disk.
@@ -52,7 +58,8 @@ signals:
 
 private:
     void urmaresteEvaluarea();
-    void scrie(bool continutSchimbat);
+    void scrie(bool continutSchimbat, bool cuVersiune = false);
+    void elibereaza(std::unique_ptr<QLockFile> lacat);
     FisaArhivata fisaCurenta() const;
     void incepeFisa();
     void inchideFisa();
@@ -64,7 +71,10 @@ private:
     // The evaluation being kept: identity, status and history; its content is taken
     // from Evaluare at each write.
     std::optional<FisaArhivata> m_fisa;
+    std::optional<FisaArhivata> m_scrisa; // the last state of it queued for writing
     std::unique_ptr<QLockFile> m_lacat;
-    bool m_pas = false;      // a real step since the last write
-    bool m_continut = false; // the person, an answer or a result changed
+    QUuid m_uidBlocat;            // the evaluation m_lacat locks
+    QUuid m_anterioaraUrmatoarei; // the link of the next evaluation begun
+    bool m_pas = false;           // a real step since the last write
+    bool m_continut = false;      // the person, an answer or a result changed
 };

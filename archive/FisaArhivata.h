@@ -43,8 +43,14 @@ struct EvenimentFisa {
 struct FisaArhivata {
     qint64 id = 0; // 0 until the archive first keeps it
     QUuid uid;     // the same evaluation in every archive it is exported to
+    // The evaluation of the same child that this one evaluates again; null when none.
+    // Kept by uid so that the link survives an export and an import.
+    QUuid anterioara;
     QDateTime creata;
     QDateTime modificata; // UTC, both
+    // UTC: the last change of what the sheet shows (person, answers, results), as
+    // opposed to a move or a save; null when not known (records of older versions).
+    QDateTime schimbata;
     StareFisa stare = StareFisa::Neterminata;
     bool inchisa = false; // the evaluator went on to a new sheet or chose not to continue it
 
@@ -64,6 +70,17 @@ struct FisaArhivata {
     QList<EvenimentFisa> evenimente;
 
     friend bool operator==(const FisaArhivata&, const FisaArhivata&) = default;
+};
+
+// An evaluation as it was when its sheet was saved, kept read-only: the number of the
+// save (from 1), its moment (UTC) and the sheet's path, and the whole record then.
+struct VersiuneFisa {
+    int nr = 0;
+    QDateTime moment;
+    QString cale;
+    FisaArhivata continut;
+
+    friend bool operator==(const VersiuneFisa&, const VersiuneFisa&) = default;
 };
 
 // The eight person texts in the order of the data form, with the names they have in

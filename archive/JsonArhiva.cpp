@@ -187,8 +187,17 @@ FisaArhivata fisaDin(const QJsonValue& v, int nr)
     f.uid = QUuid::fromString(textDin(membru(o, "uid", loc), loc.camp("uid")));
     if (f.uid.isNull())
         loc.camp("uid").esec(QStringLiteral("trebuie sa fie un identificator UUID"));
+    // Files of older versions have no link and no moment of the last change.
+    if (const QJsonValue anterioara = o.value("anterioara");
+        !anterioara.isUndefined() && !anterioara.isNull()) {
+        f.anterioara = QUuid::fromString(textDin(anterioara, loc.camp("anterioara")));
+        if (f.anterioara.isNull())
+            loc.camp("anterioara").esec(QStringLiteral("trebuie sa fie un identificator UUID"));
+    }
     f.creata = momentDin(membru(o, "creata", loc), loc.camp("creata"));
     f.modificata = momentDin(membru(o, "modificata", loc), loc.camp("modificata"));
+    if (const QJsonValue schimbata = o.value("schimbata"); !schimbata.isUndefined() && !schimbata.isNull())
+        f.schimbata = momentDin(schimbata, loc.camp("schimbata"));
     const QString stare = textDin(membru(o, "stare", loc), loc.camp("stare"));
     if (stare != TextStare(StareFisa::Neterminata) && stare != TextStare(StareFisa::Salvata))
         loc.camp("stare").esec(QStringLiteral("trebuie sa fie \"neterminata\" sau \"salvata\""));
@@ -228,18 +237,28 @@ QJsonObject FisaInJson(const FisaArhivata& f)
     QJsonArray evenimente;
     for (const EvenimentFisa& e : f.evenimente)
         evenimente.append(evenimentInJson(e));
-    return {{"id", f.id},
-            {"uid", f.uid.toString(QUuid::WithoutBraces)},
-            {"creata", moment(f.creata)},
-            {"modificata", moment(f.modificata)},
-            {"stare", TextStare(f.stare)},
-            {"inchisa", f.inchisa},
-            {"persoana", persoana},
-            {"chestionar_sha256", f.sha256Chestionar},
-            {"sectiune_curenta", f.sectiuneCurenta},
-            {"intrebare_curenta", f.intrebareCurenta},
-            {"sectiuni", sectiuni},
-            {"evenimente", evenimente}};
+    QJsonObject o{{"id", f.id},
+                  {"uid", f.uid.toString(QUuid::WithoutBraces)},
+                  {"creata", moment(f.creata)},
+                  {"modificata", moment(f.modificata)},
+                  {"stare", TextStare(f.stare)},
+                  {"inchisa", f.inchisa},
+                  {"persoana", persoana},
+                  {"chestionar_sha256", f.sha256Chestionar},
+                  {"sectiune_curenta", f.sectiuneCurenta},
+                  {"intrebare_curenta", f.intrebareCurenta},
+                  {"sectiuni", sectiuni},
+                  {"evenimente", evenimente}};
+    if (!f.anterioara.isNull())
+        o.insert("anterioara", f.anterioara.toString(QUuid::WithoutBraces));
+    if (f.schimbata.isValid())
+        o.insert("schimbata", moment(f.schimbata));
+    return o;
+}
+
+FisaArhivata FisaDinJson(const QJsonObject& o)
+{
+    return fisaDin(o, 1);
 }
 
 QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise)

@@ -8,7 +8,7 @@
 
 // The archive's exchange format, used by velmora-arhiva's export, import and show:
 //   {"format": "velmora-arhiva", "versiune": 1, "fise": [FISA, ...]}
-// FISA: {"id", "uid", "creata", "modificata", "stare", "inchisa",
+// FISA: {"id", "uid", ["anterioara"], "creata", "modificata", ["schimbata"], "stare", "inchisa",
 //        "persoana": {"nume", "prenume", "varsta", "adresa", "tip_handicap",
 //                     "data_completarii", "nume_completator", "functia_loc_munca"},
 //        "chestionar_sha256", "sectiune_curenta", "intrebare_curenta",
@@ -16,9 +16,13 @@
 //                      "intrebare_curenta", "variante": [0, 2, ...]}],
 //        "evenimente": [{"tip": "salvare", "moment", "cale"} |
 //                       {"tip": "tiparire", "moment", "imprimanta"}]}
-// Times are ISO 8601 in UTC with milliseconds, as in the archive's columns.
+// Times are ISO 8601 in UTC with milliseconds, as in the archive's columns. The members
+// in brackets are left out when the evaluation has none (no earlier evaluation, moment
+// of the last change not known); files without them, from older versions, still read.
 
 QJsonObject FisaInJson(const FisaArhivata& fisa);
+// One record, as FISA above. Throws EroareArhiva as CitesteJsonArhiva does.
+FisaArhivata FisaDinJson(const QJsonObject& o);
 QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise);
 
 // Reads an export from its bytes, whatever they hold. Throws EroareArhiva naming the

@@ -90,3 +90,8 @@ void PregatesteFisierArhiva(const QString& cale)
     for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         strangeDrepturi(cale + sufix, kDrepturiFisier);
 }
+
+QString CaleLacatFisa(const QString& caleArhiva, const QUuid& uid)
+{
+    return caleArhiva + QStringLiteral(".fisa-%1.lock").arg(uid.toString(QUuid::WithoutBraces));
+}

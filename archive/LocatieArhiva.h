@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUuid>
 
 // Where the archive lives and how its folder and file are made private: they hold
 // health data about children, so only their owner may read them.
@@ -19,3 +20,7 @@ void PregatesteFolderArhiva(const QString& folder, bool folderulProgramului);
 // rights of group and others away from the file and its journal files when they have
 // them. Throws EroareArhiva naming the file and the reason.
 void PregatesteFisierArhiva(const QString& cale);
+
+// The lock file that marks an evaluation as being worked on in a program, beside the
+// archive at caleArhiva.
+QString CaleLacatFisa(const QString& caleArhiva, const QUuid& uid);

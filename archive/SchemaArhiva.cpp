@@ -59,6 +59,22 @@ const char* const kSchema1[] = {
     "CREATE INDEX fise_neterminate ON fise (chestionar_sha256, stare, inchisa)",
 };
 
+// Version 2: re-evaluations linked to the evaluation they follow, the moment of the
+// last change of the content (the printed status is told from it), and the read-only
+// versions kept at each save. Older records get no moment (null: unknown).
+const char* const kSchema2[] = {
+    "ALTER TABLE fise ADD COLUMN anterioara TEXT",
+    "ALTER TABLE fise ADD COLUMN schimbata TEXT",
+    "CREATE INDEX fise_anterioara ON fise (anterioara)",
+    R"(CREATE TABLE versiuni (
+        fisa_id INTEGER NOT NULL REFERENCES fise (id) ON DELETE CASCADE,
+        nr INTEGER NOT NULL,
+        moment TEXT NOT NULL,
+        cale TEXT NOT NULL,
+        continut TEXT NOT NULL,
+        PRIMARY KEY (fisa_id, nr)))",
+};
+
 void executa(QSqlDatabase& bd, const QString& sql, const QString& cale)
 {
     QSqlQuery q(bd);
@@ -74,8 +90,14 @@ void pasul1(QSqlDatabase& bd, const QString& cale)
     executa(bd, QStringLiteral("PRAGMA application_id = %1").arg(kIdAplicatie), cale);
 }
 
+void pasul2(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema2)
+        executa(bd, QString::fromLatin1(sql), cale);
+}
+
 // pasi[v] takes an archive from version v to v + 1.
-const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1};
+const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1, pasul2};
 
 int citesteIntreg(QSqlDatabase& bd, const QString& sql)
 {
@@ -86,6 +108,8 @@ int citesteIntreg(QSqlDatabase& bd, const QString& sql)
 }
 
 } // namespace
+
+const char* const kSqlIncepeScrierea = "BEGIN IMMEDIATE";
 
 void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire)
 {
@@ -103,7 +127,7 @@ void MigreazaArhiva(QSqlDatabase& bd, const QString& cale)
 {
     // IMMEDIATE takes the write lock at once, so two copies starting together wait for
     // each other here instead of both creating the tables.
-    executa(bd, QStringLiteral("BEGIN IMMEDIATE"), cale);
+    executa(bd, QString::fromLatin1(kSqlIncepeScrierea), cale);
     try {
         int versiune = 0;
         try {
@@ -147,4 +171,14 @@ QString VerificaIntegritatea(QSqlDatabase& bd)
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
         throw q.lastError();
     return q.value(0).toString();
+}
+
+bool GolesteJurnalul(QSqlDatabase& bd)
+{
+    QSqlQuery q(bd);
+    // The first column is 1 when another connection's reading kept a part of the
+    // journal from being copied back.
+    if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next())
+        throw q.lastError();
+    return q.value(0).toInt() == 0;
 }

@@ -3,18 +3,22 @@
 #include <QSqlDatabase>
 
 // The archive's tables and their versions. Every statement that only SQLite
-// understands (pragmas, the row id tables) is in this unit.
+// understands (pragmas, the row id tables, the write lock, the journal) is in this
+// unit; the rest of the library's SQL is the common kind another server understands.
 //
 // The tables, so that a window can list, filter and chart without decoding anything:
 //   fise        one row per evaluation: person texts, questionnaire, status, position
 //   sectiuni    one row per section of an evaluation: title, scored, results
 //   raspunsuri  one row per question of a section: the chosen variant
 //   evenimente  one row per save (sheet path) or print (printer), in order
+//   versiuni    one row per save of the sheet: the whole evaluation then, as JSON text
+// An evaluation that evaluates a child again names the earlier one by its uid
+// (fise.anterioara), so that the link survives an export and an import.
 // Times are ISO 8601 text in UTC with milliseconds ("2026-03-14T09:26:53.589Z"),
 // which sorts as it reads.
 
 // The version this program writes, kept in PRAGMA user_version.
-constexpr int kVersiuneSchema = 1;
+constexpr int kVersiuneSchema = 2;
 
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;
@@ -22,6 +26,10 @@ constexpr int kIdAplicatie = 0x564C4D41;
 // The settings every connection needs: WAL journal, full sync at each commit, foreign
 // keys, deleted data overwritten. Throws EroareArhiva.
 void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire);
+
+// Begins a write transaction that takes the write lock at once, so that two programs
+// never both read and then both write.
+extern const char* const kSqlIncepeScrierea;
 
 // Brings an archive of an older version (0: a new, empty file) up to kVersiuneSchema,
 // one step per version, in one transaction with the version change. Another copy of
@@ -43,3 +51,8 @@ AntetArhiva CitesteAntet(QSqlDatabase& bd);
 // The first line of PRAGMA quick_check ("ok" for a sound file). Throws the QSqlError
 // of a failed statement.
 QString VerificaIntegritatea(QSqlDatabase& bd);
+
+// Copies the journal back into the file and empties it, so that what was deleted is
+// gone from both. False when another program's reading kept part of it. Throws the
+// QSqlError of a failed statement.
+bool GolesteJurnalul(QSqlDatabase& bd);

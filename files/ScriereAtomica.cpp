@@ -59,12 +59,15 @@ QString MotivScriereEsuata(const QString& cale, const QString& motiv)
         .arg(QDir::toNativeSeparators(cale), motiv);
 }
 
-RezultatScriere ScrieAtomic(const QString& cale, const QByteArray& octeti)
+RezultatScriere ScrieAtomic(const QString& cale, const QByteArray& octeti, bool doarProprietarul)
 {
     QSaveFile fisier(cale);
     // errno is cleared before each step so that it names the step that failed.
     errno = 0;
     if (!fisier.open(QIODevice::WriteOnly))
+        return Esec(cale, errno, fisier);
+    errno = 0;
+    if (doarProprietarul && !fisier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return Esec(cale, errno, fisier);
     errno = 0;
     if (fisier.write(octeti) != octeti.size())

@@ -15,8 +15,10 @@ struct RezultatScriere {
 };
 
 // Writes the bytes to the file at cale through a temporary copy beside it, checking every
-// step (open, write, flush, commit). On failure the temporary copy is removed.
-[[nodiscard]] RezultatScriere ScrieAtomic(const QString& cale, const QByteArray& octeti);
+// step (open, write, flush, commit). On failure the temporary copy is removed. A file
+// doarProprietarul is readable by its owner only (0600), for exports of personal data.
+[[nodiscard]] RezultatScriere ScrieAtomic(const QString& cale, const QByteArray& octeti,
+                                          bool doarProprietarul = false);
 
 // The sentence of a failed write of cale for a reason: "Fisierul '<cale>' nu a putut fi scris:
 // <motiv>.", the path in the system's own separators.

@@ -1,9 +1,12 @@
+#include "DiscMic.h"
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
 #include "archive/LocatieArhiva.h"
+#include "archive/RandArhiva.h"
+#include "archive/SchemaArhiva.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -75,53 +79,6 @@ QString MesajDeschidere(const QString& cale, const OptiuniArhiva& optiuni)
     }
     return QStringLiteral("<s-a deschis>");
 }
-
-// A small tmpfs mounted over a temporary folder, for real full and read-only disks.
-// Mounting needs root (the tests run as root); elsewhere the cases that need it skip.
-class DiscMic
-{
-public:
-    explicit DiscMic(const QString& optiuni)
-    {
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), optiuni,
-                     QStringLiteral("velmora-test"), m_dir.path()});
-        m_montat =
-            mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
-        m_eroare = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
-    }
-    ~DiscMic()
-    {
-        if (m_montat)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_dir.path()});
-    }
-    bool montat() const { return m_montat; }
-    QString eroare() const { return m_eroare; }
-    QString cale(const QString& nume) const { return m_dir.filePath(nume); }
-
-    // Fills every free block with one file; true when the disk ended full.
-    bool umple()
-    {
-        QFile f(cale(QStringLiteral("umplutura")));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-            return false;
-        const QByteArray bloc(4096, 'x');
-        while (f.write(bloc) == bloc.size() && f.flush()) {
-        }
-        return f.error() != QFileDevice::NoError;
-    }
-    void elibereaza() { QFile::remove(cale(QStringLiteral("umplutura"))); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_montat = false;
-    QString m_eroare;
-};
-
-#define CERE_DISC(disc)                                                                                      \
-    if (!(disc).montat())                                                                                    \
-    QSKIP(qPrintable(QStringLiteral("un tmpfs nu poate fi montat aici: ") + (disc).eroare()))
 
 struct RezultatProgram {
     int cod = -1;
@@ -197,6 +154,7 @@ private slots:
     void arhivaDeteriorataMutataDeoparte_data();
     void arhivaDeteriorataMutataDeoparte();
     void versiuneMaiNouaLasataNeatinsa();
+    void arhivaDinPrimaVersiuneAdusaLaZi();
     void douaProgrameOArhiva();
 
     void jsonGresit_data();
@@ -259,14 +217,14 @@ void TestArhiva::arhivaNouaEsteWalCuVersiune()
     {
         Arhiva arhiva(c, OptiuniArhiva::Scriere());
     }
-    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), kVersiuneSchema);
     QCOMPARE(Sql(c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(Sql(c, QStringLiteral("PRAGMA application_id")).toInt(), 0x564C4D41);
     // Opening it again changes nothing.
     {
         Arhiva arhiva(c, OptiuniArhiva::Program());
     }
-    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), kVersiuneSchema);
 }
 
 void TestArhiva::scrieSiCitesteFisaIntreaga()
@@ -548,7 +506,7 @@ void TestArhiva::arhivaDeteriorataMutataDeoparte()
 void TestArhiva::versiuneMaiNouaLasataNeatinsa()
 {
     const QString c = arhivaCu({Completa()});
-    Sql(c, QStringLiteral("PRAGMA user_version = 2"));
+    Sql(c, QStringLiteral("PRAGMA user_version = %1").arg(kVersiuneSchema + 1));
     const QByteArray inainte = Continut(c);
     for (const OptiuniArhiva& optiuni :
          {OptiuniArhiva::Program(), OptiuniArhiva::Scriere(), OptiuniArhiva::Citire()}) {
@@ -560,6 +518,50 @@ void TestArhiva::versiuneMaiNouaLasataNeatinsa()
     QCOMPARE(QDir(QFileInfo(c).absolutePath()).entryList({QStringLiteral("*deteriorata*")}), QStringList());
     const QFileInfo jurnal(c + QStringLiteral("-wal"));
     QVERIFY(!jurnal.exists() || jurnal.size() == 0);
+}
+
+// A file the first version of the program left is brought up to date in place: every
+// record as it was, without links or versions, the printed one still told as printed.
+void TestArhiva::arhivaDinPrimaVersiuneAdusaLaZi()
+{
+    const QString c = cale(QStringLiteral("veche.sqlite"));
+    QFile sql(QStringLiteral(VELMORA_TEST_DATA "/arhiva-v1.sql"));
+    QVERIFY(sql.open(QIODevice::ReadOnly));
+    for (QString instructiune : QString::fromUtf8(sql.readAll()).split(QStringLiteral(";\n"))) {
+        instructiune.remove(
+            QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
+        if (!instructiune.trimmed().isEmpty())
+            Sql(c, instructiune);
+    }
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM raspunsuri")).toInt(), 4);
+
+    Arhiva arhiva(c, OptiuniArhiva::Program());
+    QVERIFY(arhiva.caleMutata().isEmpty());
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), kVersiuneSchema);
+    std::optional<FisaArhivata> f = arhiva.citeste(1);
+    QVERIFY(f);
+    QCOMPARE(f->nume, QStringLiteral("Ștefănescu"));
+    QCOMPARE(f->sectiuni.size(), 2);
+    QCOMPARE(f->sectiuni[1].variante, (QList<qint16>{0, 3}));
+    QCOMPARE(f->evenimente.size(), 2);
+    QVERIFY(f->anterioara.isNull());
+    QVERIFY(!f->schimbata.isValid());
+    QCOMPARE(arhiva.versiuni(1), QList<VersiuneFisa>());
+    const QList<RandArhiva> lista = arhiva.lista();
+    QCOMPARE(lista.size(), 2);
+    QCOMPARE(lista[0].nume, QStringLiteral("Pop"));
+    QCOMPARE(lista[0].stare, StareRand::Neterminata);
+    QCOMPARE(lista[1].stare, StareRand::Tiparita);
+    QCOMPARE(lista[1].sectiuni[0].procent, 75.0f);
+
+    // Saved again under this version: its first version kept, the rest as before.
+    f->evenimente.append({TipEveniment::Salvare, f->modificata.addSecs(60), QStringLiteral("/a.rtf"), {}});
+    arhiva.scrie(*f, true);
+    arhiva.leaga(2, 1);
+    QCOMPARE(arhiva.versiuni(1).size(), 1);
+    QCOMPARE(arhiva.citeste(1), f);
+    QCOMPARE(arhiva.evaluariCopil(2), (QList<qint64>{1, 2}));
 }
 
 void TestArhiva::douaProgrameOArhiva()
@@ -644,6 +646,10 @@ void TestArhiva::jsonGresit_data()
     QTest::newRow("uid gresit") << cu([](QJsonObject& f) { f["uid"] = "x"; }) << "campul 'uid'";
     QTest::newRow("moment fara fus") << cu([](QJsonObject& f) { f["creata"] = "2026-03-14T09:26:53"; })
                                      << "campul 'creata': trebuie sa fie un moment UTC";
+    QTest::newRow("anterioara gresita") << cu([](QJsonObject& f) { f["anterioara"] = "ana"; })
+                                        << "campul 'anterioara': trebuie sa fie un identificator UUID";
+    QTest::newRow("schimbata fara fus") << cu([](QJsonObject& f) { f["schimbata"] = "2026-03-14"; })
+                                        << "campul 'schimbata': trebuie sa fie un moment UTC";
     QTest::newRow("stare") << cu([](QJsonObject& f) { f["stare"] = "pierduta"; }) << "campul 'stare'";
     QTest::newRow("sha scurt") << cu([](QJsonObject& f) { f["chestionar_sha256"] = "abc"; })
                                << "campul 'chestionar_sha256'";
@@ -765,6 +771,8 @@ void TestArhiva::exportApoiImportAceleasiFise()
     fise[1].stare = StareFisa::Salvata;
     fise[2].sectiuni.clear();
     fise[2].evenimente.clear();
+    fise[1].anterioara = fise[0].uid;
+    fise[1].schimbata = fise[1].modificata.addSecs(-5);
     const QString sursa = arhivaCu(fise);
     const QString json = cale(QStringLiteral("export.json"));
     RezultatProgram r = Unealta(sursa, {QStringLiteral("export"), json});
@@ -813,6 +821,10 @@ void TestArhiva::unealta_data()
                                      << QStringLiteral("Fisa 99 nu exista");
     QTest::newRow("show fara numar") << QStringList{"show", "x"} << 1 << QString()
                                      << QStringLiteral("'x' nu este numarul unei fise");
+    QTest::newRow("delete") << QStringList{"delete", "2", "7"} << 0
+                            << QStringLiteral("Au fost sterse 1 fise; 1 nu erau in arhiva.") << QString();
+    QTest::newRow("delete fara numar") << QStringList{"delete", "1", "x"} << 1 << QString()
+                                       << QStringLiteral("'x' nu este numarul unei fise");
     QTest::newRow("comanda necunoscuta")
         << QStringList{"sterge"} << 2 << QString() << QStringLiteral("Utilizare");
     QTest::newRow("import fisier lipsa") << QStringList{"import", "/nu/exista.json"} << 1 << QString()

@@ -3,6 +3,7 @@
 //   velmora-arhiva [--db ARHIVA] show ID
 //   velmora-arhiva [--db ARHIVA] export FISIER.json
 //   velmora-arhiva [--db ARHIVA] import FISIER.json
+//   velmora-arhiva [--db ARHIVA] delete ID...
 #include "archive/Arhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
@@ -27,7 +28,8 @@ int utilizare()
                            "  velmora-arhiva [--db ARHIVA] list\n"
                            "  velmora-arhiva [--db ARHIVA] show ID\n"
                            "  velmora-arhiva [--db ARHIVA] export FISIER.json\n"
-                           "  velmora-arhiva [--db ARHIVA] import FISIER.json\n";
+                           "  velmora-arhiva [--db ARHIVA] import FISIER.json\n"
+                           "  velmora-arhiva [--db ARHIVA] delete ID...\n";
     return kUtilizare;
 }
 
@@ -154,6 +156,28 @@ int importa(const QString& cale, const QString& fisier)
     return 0;
 }
 
+int sterge(const QString& cale, const QStringList& texte)
+{
+    QList<qint64> ids;
+    for (const QString& text : texte) {
+        bool ok = false;
+        const qint64 id = text.toLongLong(&ok);
+        if (!ok || id <= 0)
+            return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(text));
+        ids.append(id);
+    }
+    Arhiva arhiva(cale, OptiuniArhiva::Scriere());
+    int lipsa = 0;
+    for (qint64 id : ids)
+        lipsa += arhiva.citeste(id) ? 0 : 1;
+    arhiva.sterge(ids);
+    scrieIesirea(QStringLiteral("Au fost sterse %1 fise; %2 nu erau in arhiva.\n")
+                     .arg(ids.size() - lipsa)
+                     .arg(lipsa)
+                     .toUtf8());
+    return 0;
+}
+
 int ruleaza(QStringList args)
 {
     QString cale;
@@ -174,6 +198,8 @@ int ruleaza(QStringList args)
         return exporta(cale, args[1]);
     if (comanda == QLatin1String("import") && args.size() == 2)
         return importa(cale, args[1]);
+    if (comanda == QLatin1String("delete") && args.size() >= 2)
+        return sterge(cale, args.mid(1));
     return utilizare();
 }
 

@@ -1,0 +1,25 @@
+#include "archive/RandArhiva.h"
+
+QString TextStareRand(StareRand stare)
+{
+    switch (stare) {
+    case StareRand::Salvata:
+        return QStringLiteral("salvata");
+    case StareRand::Tiparita:
+        return QStringLiteral("tiparita");
+    case StareRand::Neterminata:
+        break;
+    }
+    return QStringLiteral("neterminata");
+}
+
+StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDateTime& modificata,
+                        const QDateTime& ultimaSalvare, const QDateTime& ultimaTiparire)
+{
+    QDateTime ultimaSchimbare = schimbata;
+    if (!ultimaSchimbare.isValid())
+        ultimaSchimbare = stare == StareFisa::Salvata && ultimaSalvare.isValid() ? ultimaSalvare : modificata;
+    if (ultimaTiparire.isValid() && ultimaTiparire >= ultimaSchimbare)
+        return StareRand::Tiparita;
+    return stare == StareFisa::Salvata ? StareRand::Salvata : StareRand::Neterminata;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "archive/FisaArhivata.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+// One evaluation as the archive's list shows it: no answers, no history, only what a
+// row, its search, the statistics and the progress chart need.
+
+enum class StareRand {
+    Neterminata, // never saved, or changed since its last save and not printed since
+    Salvata,     // saved as a sheet and not changed since
+    Tiparita,    // printed after its last change
+};
+
+// "neterminata", "salvata", "tiparita".
+QString TextStareRand(StareRand stare);
+
+struct RezultatRand {
+    QString titlu;
+    bool punctata = false; // scored; the results count only then
+    qint16 punctaj = 0;
+    qint16 punctajMaxim = 0;
+    float procent = 0.0f;
+
+    friend bool operator==(const RezultatRand&, const RezultatRand&) = default;
+};
+
+struct RandArhiva {
+    qint64 id = 0;
+    QUuid uid;
+    QUuid anterioara;
+    QString nume;
+    QString prenume;
+    QString varsta;
+    QString dataCompletarii;
+    QString numeCompletator;
+    QString functiaLocMunca;
+    QString tipHandicap;
+    QString adresa;
+    StareRand stare = StareRand::Neterminata;
+    QDateTime creata;
+    QDateTime modificata; // UTC, both
+    QList<RezultatRand> sectiuni;
+    // CheieCautare("nume prenume"), made once when the row is read.
+    QString cheieCautare;
+
+    friend bool operator==(const RandArhiva&, const RandArhiva&) = default;
+};
+
+// The status a row shows: printed when a print came at or after the last change of
+// the content, else saved or unfinished as the record says. The last change is
+// fisa.schimbata; for records that do not know it, the last save of a saved record,
+// otherwise the last write.
+StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDateTime& modificata,
+                        const QDateTime& ultimaSalvare, const QDateTime& ultimaTiparire);

@@ -1,0 +1,114 @@
+#include "FiseArhiva.h"
+#include "archive/Arhiva.h"
+#include "archive/CautareArhiva.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+// The archive window's work on an archive of 10,000 evaluations of 8 sections each:
+// reading the list when the window opens, and filtering it at each key the evaluator
+// types in the search box. The archive is made once, in the current folder, and kept
+// for later runs.
+
+namespace
+{
+
+constexpr int kEvaluari = 10000;
+
+const QStringList kNume{
+    QStringLiteral("Popescu"),   QStringLiteral("Ștefănescu"), QStringLiteral("Ionescu"),
+    QStringLiteral("Țurcanu"),   QStringLiteral("Mureșan"),    QStringLiteral("Dumitrescu"),
+    QStringLiteral("Stan"),      QStringLiteral("Lungu"),      QStringLiteral("Constantinescu"),
+    QStringLiteral("Bălănescu"), QStringLiteral("Pîrvu"),      QStringLiteral("Nistor")};
+const QStringList kPrenume{QStringLiteral("Ana"),   QStringLiteral("Ștefan"),   QStringLiteral("Ioana"),
+                           QStringLiteral("Mihai"), QStringLiteral("Irina"),    QStringLiteral("Andrei"),
+                           QStringLiteral("Elena"), QStringLiteral("Țică"),     QStringLiteral("Maria"),
+                           QStringLiteral("Radu"),  QStringLiteral("Cătălina"), QStringLiteral("Vlad")};
+
+QString CaleArhiva()
+{
+    return QDir::current().filePath(QStringLiteral("bench-arhiva-%1.sqlite").arg(kEvaluari));
+}
+
+void PregatesteArhiva()
+{
+    const QString cale = CaleArhiva();
+    if (QFile::exists(cale)) {
+        Arhiva arhiva(cale, OptiuniArhiva::Citire());
+        if (arhiva.iduri().size() == kEvaluari)
+            return;
+    }
+    for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(cale + sufix);
+    QRandomGenerator aleator(13);
+    QList<FisaArhivata> fise;
+    for (int i = 0; i < kEvaluari; ++i) {
+        FisaArhivata f = FiseArhiva::Completa(kNume[aleator.bounded(kNume.size())] +
+                                              (i % 3 ? QString() : QString::number(i)));
+        f.id = i + 1;
+        f.prenume = kPrenume[aleator.bounded(kPrenume.size())];
+        f.creata = f.creata.addSecs(qint64(i) * 3600);
+        f.modificata = f.creata.addSecs(aleator.bounded(100000));
+        f.stare = i % 4 ? StareFisa::Salvata : StareFisa::Neterminata;
+        fise.append(f);
+    }
+    Arhiva arhiva(cale, OptiuniArhiva::Scriere());
+    arhiva.importa(fise);
+}
+
+void ListaArhivei(benchmark::State& state)
+{
+    Arhiva arhiva(CaleArhiva(), OptiuniArhiva::Citire());
+    for (auto _ : state) {
+        const QList<RandArhiva> lista = arhiva.lista();
+        if (lista.size() != kEvaluari)
+            state.SkipWithError("arhiva nu are toate fisele");
+        benchmark::DoNotOptimize(lista.data());
+    }
+}
+BENCHMARK(ListaArhivei)->Unit(benchmark::kMillisecond);
+
+// The window opening: the archive opened and its list read.
+void DeschidereSiLista(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Arhiva arhiva(CaleArhiva(), OptiuniArhiva::Citire());
+        benchmark::DoNotOptimize(arhiva.lista().size());
+    }
+}
+BENCHMARK(DeschidereSiLista)->Unit(benchmark::kMillisecond);
+
+// One key typed: the typed text made a key and every row tested against it.
+void CautareLaOTasta(benchmark::State& state)
+{
+    Arhiva arhiva(CaleArhiva(), OptiuniArhiva::Citire());
+    const QList<RandArhiva> lista = arhiva.lista();
+    const QString tastat = QStringLiteral("ștefan ana");
+    int tasta = 0;
+    qsizetype gasite = 0;
+    for (auto _ : state) {
+        const QString cheie = CheieCautare(tastat.left(tasta % tastat.size() + 1));
+        gasite = 0;
+        for (const RandArhiva& r : lista)
+            gasite += PotrivesteCautarea(r, cheie) ? 1 : 0;
+        benchmark::DoNotOptimize(gasite);
+        ++tasta;
+    }
+    state.counters["randuri"] = double(lista.size());
+}
+BENCHMARK(CautareLaOTasta)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    PregatesteArhiva();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
