@@ -132,6 +132,28 @@ QString frmDate::TextCaseta(const QWidget* control)
     return qobject_cast<const QPlainTextEdit*>(control)->toPlainText();
 }
 
+void frmDate::SeteazaTextCaseta(QWidget* control, const QString& text)
+{
+    if (auto* simpla = qobject_cast<QLineEdit*>(control)) {
+        simpla->setText(text);
+        simpla->setCursorPosition(0);
+        return;
+    }
+    qobject_cast<QPlainTextEdit*>(control)->setPlainText(text);
+}
+
+void frmDate::PregatesteModificarea()
+{
+    m_modificare = true;
+    m_originale = Evaluare::Instanta().Persoana();
+    for (const Caseta& caseta : m_casete)
+        SeteazaTextCaseta(caseta.control, m_originale[static_cast<size_t>(caseta.camp)]);
+    const QString titlu = QStringLiteral("Modifica datele");
+    lblCaption->setText(titlu);
+    setWindowTitle(titlu);
+    txtNume->setFocus();
+}
+
 QString frmDate::ListaCaseteGoale() const
 {
     QString lista;
@@ -170,5 +192,12 @@ void frmDate::imgOK_Click()
 
 void frmDate::imgX_Click()
 {
-    Ferestre::InchideToate();
+    if (!m_modificare) {
+        Ferestre::InchideToate();
+        return;
+    }
+    // An OK answered by "no" to the empty boxes' question has already written the texts.
+    Evaluare::Instanta().SeteazaPersoana(m_originale);
+    Ferestre::Arata(IdFereastra::frmMain);
+    Ferestre::Inchide(IdFereastra::frmDate);
 }

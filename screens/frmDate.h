@@ -44,6 +44,12 @@ public:
     // The keys of the empty boxes, each followed by a carriage return, in the form's order.
     QString ListaCaseteGoale() const;
 
+    // The form on the person texts of the evaluation on screen, to correct them: OK writes
+    // them back as on a new sheet; the exit button only closes the form and puts back the
+    // texts it was opened with.
+    void PregatesteModificarea();
+    bool PentruModificare() const { return m_modificare; }
+
     void Activare() override;
 
 private slots:
@@ -57,10 +63,13 @@ private:
         CampPersoana camp;
     };
     static QString TextCaseta(const QWidget* control);
+    static void SeteazaTextCaseta(QWidget* control, const QString& text);
     QLineEdit* casetaSimpla(const QString& nume, int stanga, int sus, int latime, int inaltime);
     QPlainTextEdit* casetaMultipla(const QString& nume, int stanga, int sus, int latime, int inaltime);
     QLabel* etichetaDate(const QString& nume, const QString& text, int stanga, int sus, int latime,
                          int inaltime, Qt::Alignment aliniere, bool dupaText);
 
     std::vector<Caseta> m_casete;
+    bool m_modificare = false;
+    DatePersoana m_originale; // what the form was opened with, for correcting
 };

@@ -4,6 +4,7 @@
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
 #include "screens/FluxFisaNoua.h"
+#include "screens/frmDate.h"
 #include "screens/frmPrevizualizare.h"
 #include "screens/frmTest.h"
 #include "shell/FunctiiAPI.h"
@@ -87,6 +88,9 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
         ButonNou(this, QStringLiteral("imgFisaNoua"), QStringLiteral("btnfisanoua"), 6600, 7935, 1455, 375);
     imgX = ButonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), Geometrie::kXFrmMain.stanga,
                     Geometrie::kXFrmMain.sus, Geometrie::kXFrmMain.latime, Geometrie::kXFrmMain.inaltime);
+    // Left of the save button, as far from it as the print button is.
+    imgModificaDatele = ButonNou(this, QStringLiteral("imgModificaDatele"), QStringLiteral("btnmodificadatele"),
+                                 1410, 7920, 1635, 405);
 
     creeazaRanduri();
     // Tab goes down the rows, then along the commands at the bottom, then to the exit.
@@ -94,7 +98,8 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     for (QWidget* urmator : {static_cast<QWidget*>(imgTest[1]), static_cast<QWidget*>(imgTest[2]),
                              static_cast<QWidget*>(imgTest[3]), static_cast<QWidget*>(imgTest[4]),
                              static_cast<QWidget*>(imgTest[5]), static_cast<QWidget*>(imgTest[6]),
-                             static_cast<QWidget*>(imgTest[7]), static_cast<QWidget*>(imgSalveazaFisa),
+                             static_cast<QWidget*>(imgTest[7]), static_cast<QWidget*>(imgModificaDatele),
+                             static_cast<QWidget*>(imgSalveazaFisa),
                              static_cast<QWidget*>(imgTipareste), static_cast<QWidget*>(imgFisaNoua),
                              static_cast<QWidget*>(imgX)}) {
         setTabOrder(anterior, urmator);
@@ -105,6 +110,7 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     connect(imgTipareste, &ButonImagine::clicked, this, &frmMain::imgTipareste_Click);
     connect(imgFisaNoua, &ButonImagine::clicked, this, &frmMain::imgFisaNoua_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);
+    connect(imgModificaDatele, &ButonImagine::clicked, this, &frmMain::imgModificaDatele_Click);
 
     Evaluare& evaluare = Evaluare::Instanta();
     connect(&evaluare, &Evaluare::rezultatSchimbat, this, &frmMain::AfiseazaRezultat);
@@ -245,6 +251,17 @@ void frmMain::imgFisaNoua_Click()
 void frmMain::imgX_Click()
 {
     Ferestre::InchideToate();
+}
+
+// The data form takes the main window's place, as on a new sheet, but filled in.
+void frmMain::imgModificaDatele_Click()
+{
+    auto* date = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
+    if (date == nullptr)
+        return;
+    date->PregatesteModificarea();
+    Ferestre::Arata(IdFereastra::frmDate);
+    Ferestre::Ascunde(IdFereastra::frmMain);
 }
 
 void PregatesteSectiuni()

@@ -32,6 +32,7 @@ public:
     ButonImagine* imgTipareste;
     ButonImagine* imgFisaNoua;
     ButonImagine* imgX;
+    ButonImagine* imgModificaDatele;
 
     std::array<QLabel*, kRanduri> imgBackSectiune{};
     std::array<QLabel*, kRanduri> lblSectiune{};
@@ -59,6 +60,7 @@ private slots:
     void imgTipareste_Click();
     void imgFisaNoua_Click();
     void imgX_Click();
+    void imgModificaDatele_Click();
 
 private:
     QLabel* etichetaPersoana(const QString& nume, const QString& text, int stanga, int sus, int latime,

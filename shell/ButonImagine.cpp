@@ -76,6 +76,17 @@ QString ButonImagine::NumeAccesibil(const QString& cheieEliberat)
         {QStringLiteral("btnfisanoua1"), QStringLiteral("Fisa noua")},
         {QStringLiteral("btncompleteaza1"), QStringLiteral("Completeaza")},
         {QStringLiteral("btnnf1"), QStringLiteral("Folder nou")},
+        {QStringLiteral("btninchide1"), QStringLiteral("Inchide")},
+        {QStringLiteral("btnarhiva1"), QStringLiteral("Arhiva")},
+        {QStringLiteral("btnmodificadatele1"), QStringLiteral("Modifica datele")},
+        {QStringLiteral("btndeschide1"), QStringLiteral("Deschide")},
+        {QStringLiteral("btnreevaluare1"), QStringLiteral("Reevaluare")},
+        {QStringLiteral("btnleaga1"), QStringLiteral("Leaga")},
+        {QStringLiteral("btnexportcsv1"), QStringLiteral("Export CSV")},
+        {QStringLiteral("btnsterge1"), QStringLiteral("Sterge")},
+        {QStringLiteral("btnstergetot1"), QStringLiteral("Sterge tot")},
+        {QStringLiteral("btngraficpng1"), QStringLiteral("Grafic PNG")},
+        {QStringLiteral("btngraficpdf1"), QStringLiteral("Grafic PDF")},
     };
     return nume.value(cheieEliberat);
 }

@@ -55,6 +55,28 @@ const QList<Intrare> kIlsData1 = {
     {"btnmicsoreaza1", 49, 48},
     {"btnmicsoreaza2", 49, 48},
     {"frmprevizualizare", 700, 660},
+    // The archive's pictures: its own buttons, the buttons that open it and its window.
+    {"btnarhiva1", 97, 26},
+    {"btnarhiva2", 97, 26},
+    {"btnmodificadatele1", 109, 27},
+    {"btnmodificadatele2", 109, 27},
+    {"btndeschide1", 97, 26},
+    {"btndeschide2", 97, 26},
+    {"btnreevaluare1", 97, 26},
+    {"btnreevaluare2", 97, 26},
+    {"btnleaga1", 97, 26},
+    {"btnleaga2", 97, 26},
+    {"btnexportcsv1", 97, 26},
+    {"btnexportcsv2", 97, 26},
+    {"btnsterge1", 97, 26},
+    {"btnsterge2", 97, 26},
+    {"btnstergetot1", 97, 26},
+    {"btnstergetot2", 97, 26},
+    {"btngraficpng1", 97, 26},
+    {"btngraficpng2", 97, 26},
+    {"btngraficpdf1", 97, 26},
+    {"btngraficpdf2", 97, 26},
+    {"frmarhiva", 899, 659},
 };
 
 const QList<Intrare> kIlsData2 = {

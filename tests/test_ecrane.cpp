@@ -78,6 +78,11 @@ private slots:
     void fisaNouaCuSectiuneNepunctata();
     void salvareObisnuita();
 
+    void modificaDatele();
+    void modificaDateleAnulata_data();
+    void modificaDateleAnulata();
+    void fisaNouaDupaModificare();
+
 private:
     frmDate* date() { return Ia<frmDate>(IdFereastra::frmDate); }
     frmMain* principala() { return Ia<frmMain>(IdFereastra::frmMain); }
@@ -830,6 +835,97 @@ void TestEcrane::salvareObisnuita()
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QCOMPARE(gNume, QStringLiteral("Pop"));
     QVERIFY(!principala()->lblProc[0]->isHidden());
+}
+
+void TestEcrane::modificaDatele()
+{
+    fisaPunctata(true);
+    Activeaza(principala());
+    Click(principala()->imgModificaDatele);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Vizibila(IdFereastra::frmDate));
+    QVERIFY(!Vizibila(IdFereastra::frmMain));
+    QCOMPARE(date()->lblCaption->text(), QStringLiteral("Modifica datele"));
+    const QStringList inainte{"Pop", "Ana", "7", "Cluj", "grav", "Ionescu Maria", "psiholog", "12.03.2024"};
+    for (int k = 0; k < 8; ++k) {
+        QWidget* c = casete()[k];
+        const QString text = qobject_cast<QLineEdit*>(c) ? qobject_cast<QLineEdit*>(c)->text()
+                                                         : qobject_cast<QPlainTextEdit*>(c)->toPlainText();
+        QCOMPARE(text, inainte[k]);
+    }
+
+    // A typing error corrected: the main window shows it at once, the results stay.
+    QSignalSpy persoana(&Evaluare::Instanta(), &Evaluare::persoanaSchimbata);
+    date()->txtNume->selectAll();
+    scrie(date()->txtNume, QStringLiteral("Popa"));
+    date()->txtVarsta->selectAll();
+    scrie(date()->txtVarsta, QStringLiteral("8"));
+    Click(date()->imgOK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(persoana.count(), 1);
+    QVERIFY(!Incarcata(IdFereastra::frmDate));
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+    QCOMPARE(gNume, QStringLiteral("Popa"));
+    QCOMPARE(gVarsta, QStringLiteral("8"));
+    QCOMPARE(gPrenume, QStringLiteral("Ana"));
+    QCOMPARE(principala()->lblNume->text(), QStringLiteral("Popa"));
+    QCOMPARE(principala()->lblVarsta->text(), QStringLiteral("8 ani"));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(Evaluare::Instanta().EstePunctata(i));
+        QVERIFY(!principala()->lblProc[i]->isHidden());
+    }
+}
+
+void TestEcrane::modificaDateleAnulata_data()
+{
+    QTest::addColumn<bool>("dupaIntrebare");
+    QTest::newRow("inchis indata") << false;
+    // OK with a box emptied writes the texts before asking; "no", then the exit button.
+    QTest::newRow("dupa nu la casetele goale") << true;
+}
+
+void TestEcrane::modificaDateleAnulata()
+{
+    QFETCH(bool, dupaIntrebare);
+    fisaPunctata(true);
+    const DatePersoana inainte = Evaluare::Instanta().Persoana();
+    Click(principala()->imgModificaDatele);
+    date()->txtNume->clear();
+    scrie(date()->txtPrenume, QStringLiteral("-Maria"));
+    if (dupaIntrebare) {
+        Click(date()->imgOK);
+        QCOMPARE(gNume, QString());
+        raspunde(false);
+        QVERIFY(Vizibila(IdFereastra::frmDate));
+    }
+    Click(date()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(gSfarsituri, 0);
+    QVERIFY(!Incarcata(IdFereastra::frmDate));
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+    QCOMPARE(Evaluare::Instanta().Persoana(), inainte);
+    Activeaza(principala());
+    QCOMPARE(principala()->lblNume->text(), QStringLiteral("Pop"));
+    QCOMPARE(principala()->lblPrenume->text(), QStringLiteral("Ana"));
+    QVERIFY(Evaluare::Instanta().EstePunctata(1));
+}
+
+void TestEcrane::fisaNouaDupaModificare()
+{
+    // The new-sheet road still opens the form empty, under its own caption.
+    fisaPunctata(true);
+    Click(principala()->imgModificaDatele);
+    Click(date()->imgOK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Click(principala()->imgFisaNoua);
+    raspunde(true);
+    raspunde(false);
+    verificaResetarea();
+    QCOMPARE(date()->lblCaption->text(), QStringLiteral("Fisa Noua"));
+    // And its exit button still ends the program.
+    Click(date()->imgX);
+    QCOMPARE(gSfarsituri, 1);
 }
 
 QTEST_MAIN(TestEcrane)

@@ -231,13 +231,16 @@ private slots:
     void ordineCatalog()
     {
         const QStringList d1 = CatalogImagini::Chei(ListaImagini::ilsData1);
-        QCOMPARE(d1.size(), 35);
+        QCOMPARE(d1.size(), 56);
         QCOMPARE(d1.first(), QStringLiteral("backvarianta"));
         QCOMPARE(d1.mid(1, 2), QStringList({"btncompleteaza1", "btncompleteaza2"}));
         QCOMPARE(d1.at(27), QStringLiteral("frmtest"));
         // The print preview's pictures come after the first windows' ones.
-        QCOMPARE(d1.mid(28), QStringList({"btninchide1", "btninchide2", "btnmareste1", "btnmareste2",
-                                          "btnmicsoreaza1", "btnmicsoreaza2", "frmprevizualizare"}));
+        QCOMPARE(d1.mid(28, 7), QStringList({"btninchide1", "btninchide2", "btnmareste1", "btnmareste2",
+                                             "btnmicsoreaza1", "btnmicsoreaza2", "frmprevizualizare"}));
+        // Then the archive's, its window last.
+        QCOMPARE(d1.mid(35, 2), QStringList({"btnarhiva1", "btnarhiva2"}));
+        QCOMPARE(d1.last(), QStringLiteral("frmarhiva"));
         QCOMPARE(CatalogImagini::Chei(ListaImagini::ilsData2),
                  QStringList({"frmsplash", "frmnf", "backsectiune"}));
         // Each pair: released picture first, both the same size.

@@ -249,6 +249,13 @@ QImage FereastraDupaCheie(const QString& cheie, QSize marime)
                      Tw(9030, 4200, 1230, 435)};
         return Fereastra_(marime, f);
     }
+    if (cheie == "frmarhiva") {
+        Fereastra f = Def(0x0080C0FF, 255);
+        // The search box, the list, the record's details and the progress chart.
+        f.campuri = {Tw(2400, 390, 4320, 435), Tw(240, 900, 13020, 4500), Tw(240, 5460, 5700, 2995),
+                     Tw(6060, 5460, 7200, 2995)};
+        return Fereastra_(marime, f);
+    }
     if (cheie == "frmsplash") {
         Fereastra f = Def(Geometrie::kFrmSplash, 0);
         f.campuri = {Tw(360, 420, 6660, 2100)};
@@ -404,6 +411,26 @@ QImage ButonDupaCheie(const QString& cheie, QSize marime)
         return Rotund(marime, SemnDosar, apasat);
     if (baza == "btninchide")
         return Pastila(marime, QStringLiteral("Inchide"), apasat);
+    if (baza == "btnarhiva")
+        return Pastila(marime, QStringLiteral("Arhiva"), apasat);
+    if (baza == "btnmodificadatele")
+        return Pastila(marime, QStringLiteral("Modifica datele"), apasat);
+    if (baza == "btndeschide")
+        return Pastila(marime, QStringLiteral("Deschide"), apasat);
+    if (baza == "btnreevaluare")
+        return Pastila(marime, QStringLiteral("Reevaluare"), apasat);
+    if (baza == "btnleaga")
+        return Pastila(marime, QStringLiteral("Leaga"), apasat);
+    if (baza == "btnexportcsv")
+        return Pastila(marime, QStringLiteral("Export CSV"), apasat);
+    if (baza == "btnsterge")
+        return Pastila(marime, QStringLiteral("Sterge"), apasat);
+    if (baza == "btnstergetot")
+        return Pastila(marime, QStringLiteral("Sterge tot"), apasat);
+    if (baza == "btngraficpng")
+        return Pastila(marime, QStringLiteral("Grafic PNG"), apasat);
+    if (baza == "btngraficpdf")
+        return Pastila(marime, QStringLiteral("Grafic PDF"), apasat);
     if (baza == "btnmareste")
         return Rotund(marime, [](QPainter& p, const QRectF& r) { SemnMarire(p, r, true); }, apasat);
     if (baza == "btnmicsoreaza")
