@@ -303,3 +303,15 @@ void ArhivareEvaluare::Goleste()
 {
     m_fundal.goleste();
 }
+
+QUuid ArhivareEvaluare::UidCurent() const
+{
+    return m_fisa ? m_fisa->uid : QUuid();
+}
+
+void ArhivareEvaluare::Executa(const std::function<void(Arhiva&)>& lucru)
+{
+    if (!Deschisa())
+        throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
+    m_fundal.executa(lucru);
+}

@@ -5,6 +5,7 @@
 
 #include <QLockFile>
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,13 @@ public:
     void Tiparita(const QString& imprimanta);
     // Waits until every step so far is on the disk.
     void Goleste();
+
+    // The evaluation kept now: null before the first step of a sheet and after its reset.
+    QUuid UidCurent() const;
+    // The archive itself, for the screens that read and change it: runs lucru in the
+    // writing thread after every step queued, and waits; throws what lucru throws
+    // (EroareArhiva). EroareArhiva too when the archive is not open.
+    void Executa(const std::function<void(Arhiva&)>& lucru);
 
 signals:
     // A write failed after the last one that succeeded; sent in the thread of this object.

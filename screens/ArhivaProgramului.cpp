@@ -19,6 +19,9 @@ const QString kCaptiune = QStringLiteral("Arhiva");
 // The evaluation offered at start, until the question is answered.
 std::optional<FisaArhivata> gOferita;
 
+// What the start said when the archive could not be opened.
+QString gMotivNefolosibila;
+
 void intreabaDacaContinua(const FisaArhivata& fisa)
 {
     gOferita = fisa;
@@ -52,6 +55,8 @@ void PornesteArhiva()
         mesaj = QStringLiteral("Fisele nu pot fi pastrate in arhiva.\r%1").arg(e.mesaj());
     }
     if (!mesaj.isEmpty()) {
+        if (!arhivare->Deschisa())
+            gMotivNefolosibila = mesaj;
         AfiseazaMesaj(kCaptiune, mesaj);
         return;
     }
@@ -87,6 +92,11 @@ void ContinuaFisaNu()
     if (gOferita && arhivare != nullptr)
         arhivare->Renunta(*gOferita);
     gOferita.reset();
+}
+
+QString MotivArhivaNefolosibila()
+{
+    return gMotivNefolosibila.isEmpty() ? QString() : QLatin1Char('\r') + gMotivNefolosibila;
 }
 
 void ArhiveazaSalvarea(const QString& cale)

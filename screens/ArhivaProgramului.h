@@ -20,6 +20,10 @@ void PornesteArhiva();
 void ContinuaFisaDa();
 void ContinuaFisaNu();
 
+// Why the archive can't be used, as a new line of a message ("\r" and the reason); empty
+// when it can or when nothing was said at start.
+QString MotivArhivaNefolosibila();
+
 // The sheet was written to cale / printed on imprimanta: kept in the evaluation's history.
 void ArhiveazaSalvarea(const QString& cale);
 void ArhiveazaTiparirea(const QString& imprimanta);

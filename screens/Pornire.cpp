@@ -2,6 +2,7 @@
 
 #include "archive/ArhivareEvaluare.h"
 #include "screens/FluxFisaNoua.h"
+#include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
 #include "screens/frmNF.h"
@@ -30,6 +31,7 @@ void InregistreazaFerestre()
     Ferestre::Inregistreaza(IdFereastra::frmIB, [] { return new frmIB; });
     Ferestre::Inregistreaza(IdFereastra::frmPrint, [] { return new frmPrint; });
     Ferestre::Inregistreaza(IdFereastra::frmPrevizualizare, [] { return new frmPrevizualizare; });
+    Ferestre::Inregistreaza(IdFereastra::frmArhiva, [] { return new frmArhiva; });
 
     frmIB::DecizieDa = DecizieDa;
     frmIB::DecizieNu = DecizieNu;

@@ -2,6 +2,7 @@
 
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
+#include "screens/frmArhiva.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Twips.h"
@@ -36,6 +37,9 @@ frmDate::frmDate() : Fereastra(IdFereastra::frmDate, Geometrie::kFrmDate, Poziti
     imgOK->setObjectName(QStringLiteral("imgOK"));
     imgX = new ButonImagine(this, QStringLiteral("btnx1"), QStringLiteral("btnx2"), 7380, 285, 735, 720);
     imgX->setObjectName(QStringLiteral("imgX"));
+    // In the boxes' field, right of the date, on the field's own colour.
+    imgArhiva =
+        ButonNou(this, QStringLiteral("imgArhiva"), QStringLiteral("btnarhivadate"), 5880, 5340, 1455, 390);
 
     Label1 =
         etichetaDate(QStringLiteral("Label1"), QStringLiteral("Nume:"), 3075, 960, 555, 195, dreapta, true);
@@ -81,10 +85,12 @@ frmDate::frmDate() : Fereastra(IdFereastra::frmDate, Geometrie::kFrmDate, Poziti
     // The picture buttons come after the boxes.
     setTabOrder(txtData, imgOK);
     setTabOrder(imgOK, imgX);
+    setTabOrder(imgX, imgArhiva);
     txtNume->setFocus();
 
     connect(imgOK, &ButonImagine::clicked, this, &frmDate::imgOK_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmDate::imgX_Click);
+    connect(imgArhiva, &ButonImagine::clicked, this, &frmDate::imgArhiva_Click);
 }
 
 QLabel* frmDate::etichetaDate(const QString& nume, const QString& text, int stanga, int sus, int latime,
@@ -151,6 +157,8 @@ void frmDate::PregatesteModificarea()
     const QString titlu = QStringLiteral("Modifica datele");
     lblCaption->setText(titlu);
     setWindowTitle(titlu);
+    // Correcting one evaluation is no moment to open another.
+    imgArhiva->hide();
     txtNume->setFocus();
 }
 
@@ -188,6 +196,11 @@ void frmDate::imgOK_Click()
     }
     Ferestre::Arata(IdFereastra::frmMain);
     Ferestre::Inchide(IdFereastra::frmDate);
+}
+
+void frmDate::imgArhiva_Click()
+{
+    ArataArhiva();
 }
 
 void frmDate::imgX_Click()

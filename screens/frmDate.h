@@ -31,6 +31,7 @@ public:
     QLabel* Label10;
     ButonImagine* imgOK;
     ButonImagine* imgX;
+    ButonImagine* imgArhiva;
 
     QLineEdit* txtNume;
     QLineEdit* txtPrenume;
@@ -55,6 +56,7 @@ public:
 private slots:
     void imgOK_Click();
     void imgX_Click();
+    void imgArhiva_Click();
 
 private:
     struct Caseta {

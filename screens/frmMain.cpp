@@ -4,6 +4,7 @@
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
 #include "screens/FluxFisaNoua.h"
+#include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
 #include "screens/frmPrevizualizare.h"
 #include "screens/frmTest.h"
@@ -91,6 +92,8 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     // Left of the save button, as far from it as the print button is.
     imgModificaDatele = ButonNou(this, QStringLiteral("imgModificaDatele"), QStringLiteral("btnmodificadatele"),
                                  1410, 7920, 1635, 405);
+    // Right of the new-sheet button, at the same distance.
+    imgArhiva = ButonNou(this, QStringLiteral("imgArhiva"), QStringLiteral("btnarhiva"), 8250, 7920, 1455, 390);
 
     creeazaRanduri();
     // Tab goes down the rows, then along the commands at the bottom, then to the exit.
@@ -101,6 +104,7 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
                              static_cast<QWidget*>(imgTest[7]), static_cast<QWidget*>(imgModificaDatele),
                              static_cast<QWidget*>(imgSalveazaFisa),
                              static_cast<QWidget*>(imgTipareste), static_cast<QWidget*>(imgFisaNoua),
+                             static_cast<QWidget*>(imgArhiva),
                              static_cast<QWidget*>(imgX)}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;
@@ -111,6 +115,7 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     connect(imgFisaNoua, &ButonImagine::clicked, this, &frmMain::imgFisaNoua_Click);
     connect(imgX, &ButonImagine::clicked, this, &frmMain::imgX_Click);
     connect(imgModificaDatele, &ButonImagine::clicked, this, &frmMain::imgModificaDatele_Click);
+    connect(imgArhiva, &ButonImagine::clicked, this, &frmMain::imgArhiva_Click);
 
     Evaluare& evaluare = Evaluare::Instanta();
     connect(&evaluare, &Evaluare::rezultatSchimbat, this, &frmMain::AfiseazaRezultat);
@@ -262,6 +267,11 @@ void frmMain::imgModificaDatele_Click()
     date->PregatesteModificarea();
     Ferestre::Arata(IdFereastra::frmDate);
     Ferestre::Ascunde(IdFereastra::frmMain);
+}
+
+void frmMain::imgArhiva_Click()
+{
+    ArataArhiva();
 }
 
 void PregatesteSectiuni()

@@ -33,6 +33,7 @@ public:
     ButonImagine* imgFisaNoua;
     ButonImagine* imgX;
     ButonImagine* imgModificaDatele;
+    ButonImagine* imgArhiva;
 
     std::array<QLabel*, kRanduri> imgBackSectiune{};
     std::array<QLabel*, kRanduri> lblSectiune{};
@@ -61,6 +62,7 @@ private slots:
     void imgFisaNoua_Click();
     void imgX_Click();
     void imgModificaDatele_Click();
+    void imgArhiva_Click();
 
 private:
     QLabel* etichetaPersoana(const QString& nume, const QString& text, int stanga, int sus, int latime,

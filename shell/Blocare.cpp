@@ -21,6 +21,10 @@ void Seteaza(std::initializer_list<Id> ordine, bool activata)
 {
     for (Id id : ordine)
         Ferestre::SeteazaActivata(id, activata);
+    // The archive window asks its questions in the boxes too; it is only touched when open,
+    // since loading it reads the archive.
+    if (QWidget* arhiva = Ferestre::DacaExista(Id::frmArhiva))
+        arhiva->setEnabled(activata);
 }
 
 } // namespace

@@ -78,6 +78,7 @@ QString ButonImagine::NumeAccesibil(const QString& cheieEliberat)
         {QStringLiteral("btnnf1"), QStringLiteral("Folder nou")},
         {QStringLiteral("btninchide1"), QStringLiteral("Inchide")},
         {QStringLiteral("btnarhiva1"), QStringLiteral("Arhiva")},
+        {QStringLiteral("btnarhivadate1"), QStringLiteral("Arhiva")},
         {QStringLiteral("btnmodificadatele1"), QStringLiteral("Modifica datele")},
         {QStringLiteral("btndeschide1"), QStringLiteral("Deschide")},
         {QStringLiteral("btnreevaluare1"), QStringLiteral("Reevaluare")},

@@ -58,6 +58,8 @@ const QList<Intrare> kIlsData1 = {
     // The archive's pictures: its own buttons, the buttons that open it and its window.
     {"btnarhiva1", 97, 26},
     {"btnarhiva2", 97, 26},
+    {"btnarhivadate1", 97, 26}, // on the data form's field
+    {"btnarhivadate2", 97, 26},
     {"btnmodificadatele1", 109, 27},
     {"btnmodificadatele2", 109, 27},
     {"btndeschide1", 97, 26},

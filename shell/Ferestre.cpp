@@ -9,7 +9,7 @@
 namespace
 {
 
-constexpr int kNumarFerestre = 10;
+constexpr int kNumarFerestre = 11;
 
 struct Intrare {
     Ferestre::Fabrica fabrica;
@@ -231,7 +231,8 @@ void InchideToate()
     gInchidereGenerala = true;
     for (IdFereastra id : {IdFereastra::frmTest, IdFereastra::frmMain, IdFereastra::frmSalveaza,
                            IdFereastra::frmNF, IdFereastra::frmDate, IdFereastra::frmMB, IdFereastra::frmIB,
-                           IdFereastra::frmSplash, IdFereastra::frmPrint, IdFereastra::frmPrevizualizare})
+                           IdFereastra::frmSplash, IdFereastra::frmPrint, IdFereastra::frmPrevizualizare,
+                           IdFereastra::frmArhiva})
         Inchide(id);
     gInchidereGenerala = false;
 }

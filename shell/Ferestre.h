@@ -15,7 +15,8 @@ enum class IdFereastra {
     frmMB,
     frmIB,
     frmPrint,
-    frmPrevizualizare
+    frmPrevizualizare,
+    frmArhiva
 };
 
 namespace Ferestre {
@@ -50,7 +51,7 @@ void Inchide(IdFereastra id);
 void SeteazaActivata(IdFereastra id, bool activata);
 
 // The exit order of the data form and the main window: frmTest, frmMain, frmSalveaza,
-// frmNF, frmDate, frmMB, frmIB, frmSplash, frmPrint, then the print preview.
+// frmNF, frmDate, frmMB, frmIB, frmSplash, frmPrint, then the print preview and the archive.
 void InchideToate();
 
 // Called when the last loaded window has closed (the default quits the application with

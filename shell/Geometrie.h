@@ -33,6 +33,7 @@ inline constexpr CadruFereastra kFrmTest{9540, 7755, 0x0080C0FF};
 inline constexpr CadruFereastra kFrmSalveaza{6135, 3225, 0x0080C0FF};
 inline constexpr CadruFereastra kFrmNF{5220, 1380, 0x0080C0FF};
 inline constexpr CadruFereastra kFrmPrevizualizare{10500, 9900, 0x0080C0FF};
+inline constexpr CadruFereastra kFrmArhiva{13500, 9900, 0x0080C0FF};
 // The message box and the question box share one frame and one picture.
 inline constexpr CadruFereastra kFrmMB{4680, 3090, 0x0080C0FF};
 

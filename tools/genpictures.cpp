@@ -250,7 +250,7 @@ QImage FereastraDupaCheie(const QString& cheie, QSize marime)
         return Fereastra_(marime, f);
     }
     if (cheie == "frmarhiva") {
-        Fereastra f = Def(0x0080C0FF, 255);
+        Fereastra f = Def(Geometrie::kFrmArhiva, Geometrie::kInaltimeTitlu);
         // The search box, the list, the record's details and the progress chart.
         f.campuri = {Tw(2400, 390, 4320, 435), Tw(240, 900, 13020, 4500), Tw(240, 5460, 5700, 2995),
                      Tw(6060, 5460, 7200, 2995)};
@@ -267,16 +267,17 @@ QImage FereastraDupaCheie(const QString& cheie, QSize marime)
 
 // ---- buttons --------------------------------------------------------------------------
 
-QImage Gol(QSize marime)
+QImage Gol(QSize marime, const QColor& spate = kFundalPanou)
 {
     QImage img(marime, QImage::Format_RGB32);
-    img.fill(kFundalPanou);
+    img.fill(spate);
     return img;
 }
 
-QImage Pastila(QSize marime, const QString& text, bool apasat)
+// spate: what the button sits on, the panel or a lighter field.
+QImage Pastila(QSize marime, const QString& text, bool apasat, const QColor& spate = kFundalPanou)
 {
-    QImage img = Gol(marime);
+    QImage img = Gol(marime, spate);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(1, 1, marime.width() - 2, marime.height() - 3.5);
@@ -413,6 +414,8 @@ QImage ButonDupaCheie(const QString& cheie, QSize marime)
         return Pastila(marime, QStringLiteral("Inchide"), apasat);
     if (baza == "btnarhiva")
         return Pastila(marime, QStringLiteral("Arhiva"), apasat);
+    if (baza == "btnarhivadate")
+        return Pastila(marime, QStringLiteral("Arhiva"), apasat, kCamp);
     if (baza == "btnmodificadatele")
         return Pastila(marime, QStringLiteral("Modifica datele"), apasat);
     if (baza == "btndeschide")
