@@ -6,6 +6,7 @@
 #include "archive/JsonArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
+#include "questionnaire/TipulSectiune.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -192,6 +193,16 @@ OptiuniArhiva OptiuniArhiva::Program()
     return o;
 }
 
+OptiuniArhiva OptiuniArhiva::Fereastra()
+{
+    // The program's own writer has the file open: a file found unusable now is
+    // reported, never moved from under it.
+    OptiuniArhiva o = Program();
+    o.mutaDeteriorata = false;
+    o.verificaIntegritatea = false;
+    return o;
+}
+
 OptiuniArhiva OptiuniArhiva::Citire()
 {
     OptiuniArhiva o;
@@ -260,8 +271,7 @@ bool Arhiva::esteDeteriorata(const OptiuniArhiva& optiuni)
                 throw EroareArhiva(MesajVersiuneNoua(m_cale));
             if (antet.areTabele && antet.idAplicatie != kIdAplicatie)
                 motiv = QStringLiteral("nu este o arhiva Velmora");
-            else if (const QString verificare = VerificaIntegritatea(c.bd());
-                     verificare != QLatin1String("ok"))
+            else if (optiuni.verificaIntegritatea && VerificaIntegritatea(c.bd()) != QLatin1String("ok"))
                 motiv = QStringLiteral("fisierul este deteriorat");
             m_goala = antet.versiune == 0;
         } catch (const QSqlError& e) {
@@ -688,71 +698,103 @@ QList<RandArhiva> Arhiva::lista()
     QList<RandArhiva> randuri;
     if (m_goala)
         return randuri;
-    // One read transaction: a write of another program between the two statements is
-    // seen by both or by neither.
+    // One read transaction: a write of another program between the statements is seen
+    // by all or by none. Each table is read once in its own order and the rows put
+    // together here, which spares the engine a lookup per row.
     executa(interogare("BEGIN"), {}, "citirea listei de fise");
     try {
-        QSqlQuery& q = interogare(
-            "SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, nume_completator, "
-            "functia_loc_munca, tip_handicap, adresa, stare, creata, modificata, schimbata, "
-            "(SELECT max(moment) FROM evenimente e WHERE e.fisa_id = fise.id AND e.tip = 'salvare'), "
-            "(SELECT max(moment) FROM evenimente e WHERE e.fisa_id = fise.id AND e.tip = 'tiparire') "
-            "FROM fise ORDER BY modificata DESC, id DESC");
-        executa(q, {}, "citirea listei de fise");
-        while (q.next()) {
-            RandArhiva r;
-            r.id = q.value(0).toLongLong();
-            r.uid = QUuid::fromString(q.value(1).toString());
-            r.anterioara = uidDinText(q.value(2));
-            r.nume = q.value(3).toString();
-            r.prenume = q.value(4).toString();
-            r.varsta = q.value(5).toString();
-            r.dataCompletarii = q.value(6).toString();
-            r.numeCompletator = q.value(7).toString();
-            r.functiaLocMunca = q.value(8).toString();
-            r.tipHandicap = q.value(9).toString();
-            r.adresa = q.value(10).toString();
-            r.creata = momentDinText(q.value(12).toString());
-            r.modificata = momentDinText(q.value(13).toString());
-            r.stare = StareRandului(
-                stareDinText(q.value(11).toString()), momentDinText(q.value(14).toString()), r.modificata,
-                momentDinText(q.value(15).toString()), momentDinText(q.value(16).toString()));
-            r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
-            randuri.append(std::move(r));
-        }
-        q.finish();
-        citesteSectiuniLista(randuri);
+        QHash<qint64, qsizetype> unde;
+        QList<QDateTime> schimbari;
+        citesteFiseLista(randuri, unde, schimbari);
+        citesteStariLista(randuri, unde, schimbari);
+        citesteSectiuniLista(randuri, unde);
         executa(interogare("COMMIT"), {}, "citirea listei de fise");
     } catch (...) {
         QSqlQuery(m_bd).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+    std::sort(randuri.begin(), randuri.end(), [](const RandArhiva& a, const RandArhiva& b) {
+        return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
+    });
     return randuri;
 }
 
-void Arhiva::citesteSectiuniLista(QList<RandArhiva>& randuri)
+// The rows with the status the record gives (saved or not), their places by id and
+// the moments of their last changes, for the status the events then give.
+void Arhiva::citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsizetype>& unde,
+                              QList<QDateTime>& schimbari)
 {
-    QHash<qint64, qsizetype> unde;
-    unde.reserve(randuri.size());
-    for (qsizetype i = 0; i < randuri.size(); ++i)
-        unde.insert(randuri[i].id, i);
-    QSqlQuery& q =
-        interogare("SELECT fisa_id, titlu, punctata, punctaj, punctaj_maxim, procent FROM sectiuni "
-                   "ORDER BY fisa_id, nr");
-    executa(q, {}, "citirea rezultatelor");
-    qint64 idCurent = -1;
-    RandArhiva* rand = nullptr;
+    QSqlQuery& q = interogare("SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, "
+                              "nume_completator, functia_loc_munca, tip_handicap, adresa, stare, creata, "
+                              "modificata, schimbata FROM fise");
+    executa(q, {}, "citirea listei de fise");
     while (q.next()) {
-        const qint64 id = q.value(0).toLongLong();
-        if (id != idCurent) {
-            idCurent = id;
-            const auto it = unde.constFind(id);
-            rand = it == unde.constEnd() ? nullptr : &randuri[*it];
-        }
-        if (!rand)
+        RandArhiva r;
+        r.id = q.value(0).toLongLong();
+        r.uid = QUuid::fromString(q.value(1).toString());
+        r.anterioara = uidDinText(q.value(2));
+        r.nume = q.value(3).toString();
+        r.prenume = q.value(4).toString();
+        r.varsta = q.value(5).toString();
+        r.dataCompletarii = q.value(6).toString();
+        r.numeCompletator = q.value(7).toString();
+        r.functiaLocMunca = q.value(8).toString();
+        r.tipHandicap = q.value(9).toString();
+        r.adresa = q.value(10).toString();
+        r.stare = stareDinText(q.value(11).toString()) == StareFisa::Salvata ? StareRand::Salvata
+                                                                             : StareRand::Neterminata;
+        r.creata = momentDinText(q.value(12).toString());
+        r.modificata = momentDinText(q.value(13).toString());
+        r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
+        unde.insert(r.id, randuri.size());
+        randuri.append(std::move(r));
+        schimbari.append(momentDinText(q.value(14).toString()));
+    }
+    q.finish();
+}
+
+// The status each row shows, from its last save and its last print.
+void Arhiva::citesteStariLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde,
+                               const QList<QDateTime>& schimbari)
+{
+    QList<QString> salvari(randuri.size()), tiparari(randuri.size());
+    QSqlQuery& q = interogare("SELECT fisa_id, tip, moment FROM evenimente");
+    executa(q, {}, "citirea istoricului");
+    while (q.next()) {
+        const auto it = unde.constFind(q.value(0).toLongLong());
+        if (it == unde.constEnd())
             continue;
-        rand->sectiuni.append({q.value(1).toString(), q.value(2).toInt() != 0, qint16(q.value(3).toInt()),
-                               qint16(q.value(4).toInt()), float(q.value(5).toDouble())});
+        // The columns' form sorts as it reads.
+        QString& ultima =
+            tipDinText(q.value(1).toString()) == TipEveniment::Tiparire ? tiparari[*it] : salvari[*it];
+        const QString moment = q.value(2).toString();
+        if (moment > ultima)
+            ultima = moment;
+    }
+    q.finish();
+    for (qsizetype i = 0; i < randuri.size(); ++i) {
+        RandArhiva& r = randuri[i];
+        const StareFisa stare = r.stare == StareRand::Salvata ? StareFisa::Salvata : StareFisa::Neterminata;
+        r.stare = StareRandului(stare, schimbari.value(i), r.modificata, momentDinText(salvari[i]),
+                                momentDinText(tiparari[i]));
+    }
+}
+
+void Arhiva::citesteSectiuniLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde)
+{
+    QSqlQuery& q =
+        interogare("SELECT fisa_id, nr, titlu, punctata, punctaj, punctaj_maxim, procent FROM sectiuni");
+    executa(q, {}, "citirea rezultatelor");
+    while (q.next()) {
+        const auto it = unde.constFind(q.value(0).toLongLong());
+        const int nr = q.value(1).toInt();
+        if (it == unde.constEnd() || nr < 0 || nr >= kMaxSectiuni)
+            continue;
+        QList<RezultatRand>& sectiuni = randuri[*it].sectiuni;
+        if (sectiuni.size() <= nr)
+            sectiuni.resize(nr + 1);
+        sectiuni[nr] = {q.value(2).toString(), q.value(3).toInt() != 0, qint16(q.value(4).toInt()),
+                        qint16(q.value(5).toInt()), float(q.value(6).toDouble())};
     }
     q.finish();
 }

@@ -3,6 +3,7 @@
 #include "archive/FisaArhivata.h"
 #include "archive/RandArhiva.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,16 @@ struct OptiuniArhiva {
     bool mutaDeteriorata = false;
     // The folder is the program's own data folder, kept at 0700 even if it was not.
     bool folderulProgramului = false;
+    // The whole file is read through once to find damage before it is used. A second
+    // connection of a program that has just checked it may leave this out: on a large
+    // archive it costs more than everything else the opening does.
+    bool verificaIntegritatea = true;
 
     // The program: creates what is missing, moves a damaged file aside.
     static OptiuniArhiva Program();
+    // The archive window of the program, whose start has checked the file already and
+    // whose writing thread has it open: a damaged file is reported, not moved aside.
+    static OptiuniArhiva Fereastra();
     // A tool that only reads, and one that also adds evaluations.
     static OptiuniArhiva Citire();
     static OptiuniArhiva Scriere();
@@ -83,7 +91,7 @@ public:
     QList<VersiuneFisa> versiuni(qint64 id);
 
     // Every evaluation as a row of the list, the most recently changed first. Reads the
-    // archive in two statements whatever its size, as one consistent picture.
+    // archive in three statements whatever its size, as one consistent picture.
     QList<RandArhiva> lista();
 
     // Links the evaluation to the earlier one it evaluates again (anterioaraId 0 takes
@@ -124,7 +132,11 @@ private:
     void citesteSectiuni(FisaArhivata& fisa);
     void citesteEvenimente(FisaArhivata& fisa);
     void scrieVersiune(const FisaArhivata& fisa, qint64 id);
-    void citesteSectiuniLista(QList<RandArhiva>& randuri);
+    void citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsizetype>& unde,
+                          QList<QDateTime>& schimbari);
+    void citesteStariLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde,
+                           const QList<QDateTime>& schimbari);
+    void citesteSectiuniLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde);
     std::optional<QUuid> uidFisei(qint64 id);
     QList<qint64> ordoneaza(QSqlQuery& q);
     void golesteJurnalul();

@@ -115,7 +115,10 @@ void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire)
 {
     QStringList pragme{QStringLiteral("PRAGMA foreign_keys = ON"),
                        QStringLiteral("PRAGMA secure_delete = ON"),
-                       QStringLiteral("PRAGMA synchronous = FULL")};
+                       QStringLiteral("PRAGMA synchronous = FULL"),
+                       // The list of a large archive is read whole each time the window
+                       // opens: enough pages stay in memory for it (about 20 MB at most).
+                       QStringLiteral("PRAGMA cache_size = -20000")};
     // Changing the journal mode writes to the file, so a reader leaves it to writers.
     if (!doarCitire)
         pragme.prepend(QStringLiteral("PRAGMA journal_mode = WAL"));

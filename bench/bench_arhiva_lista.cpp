@@ -71,15 +71,28 @@ void ListaArhivei(benchmark::State& state)
 }
 BENCHMARK(ListaArhivei)->Unit(benchmark::kMillisecond);
 
-// The window opening: the archive opened and its list read.
+// The window opening: the archive opened as the window opens it (without reading the
+// whole file through, which the program's start has done) and its list read.
 void DeschidereSiLista(benchmark::State& state)
+{
+    OptiuniArhiva fereastra = OptiuniArhiva::Fereastra();
+    fereastra.folderulProgramului = false; // the benchmark's folder is not the program's
+    for (auto _ : state) {
+        Arhiva arhiva(CaleArhiva(), fereastra);
+        benchmark::DoNotOptimize(arhiva.lista().size());
+    }
+}
+BENCHMARK(DeschidereSiLista)->Unit(benchmark::kMillisecond);
+
+// The same with the whole file read through first, as a tool's opening does.
+void DeschidereVerificataSiLista(benchmark::State& state)
 {
     for (auto _ : state) {
         Arhiva arhiva(CaleArhiva(), OptiuniArhiva::Citire());
         benchmark::DoNotOptimize(arhiva.lista().size());
     }
 }
-BENCHMARK(DeschidereSiLista)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeschidereVerificataSiLista)->Unit(benchmark::kMillisecond);
 
 // One key typed: the typed text made a key and every row tested against it.
 void CautareLaOTasta(benchmark::State& state)

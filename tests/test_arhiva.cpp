@@ -483,10 +483,13 @@ void TestArhiva::arhivaDeteriorataMutataDeoparte()
     }
     const QByteArray inainte = Continut(c);
 
-    // A tool that does not repair refuses and leaves the file as it was.
-    const QString refuz = MesajDeschidere(c, OptiuniArhiva::Scriere());
-    QVERIFY2(refuz.contains(QLatin1String("nu poate fi folosita")), qPrintable(refuz));
-    QCOMPARE(Continut(c), inainte);
+    // A tool that does not repair, and the archive window (the program's writer has the
+    // file open), refuse and leave the file as it was.
+    for (const OptiuniArhiva& optiuni : {OptiuniArhiva::Scriere(), OptiuniArhiva::Fereastra()}) {
+        const QString refuz = MesajDeschidere(c, optiuni);
+        QVERIFY2(refuz.contains(QLatin1String("nu poate fi folosita")), qPrintable(refuz));
+        QCOMPARE(Continut(c), inainte);
+    }
 
     // The program keeps the file under another name and starts afresh.
     Arhiva arhiva(c, OptiuniArhiva::Program());
