@@ -55,6 +55,8 @@ public:
 
     // The evaluation kept now: null before the first step of a sheet and after its reset.
     QUuid UidCurent() const;
+    // The SHA-256 of the questionnaire file the archive follows evaluations of.
+    const QString& Sha256Chestionar() const { return m_sha256; }
     // The archive itself, for the screens that read and change it: runs lucru in the
     // writing thread after every step queued, and waits; throws what lucru throws
     // (EroareArhiva). EroareArhiva too when the archive is not open.

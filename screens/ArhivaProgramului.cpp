@@ -99,6 +99,26 @@ QString MotivArhivaNefolosibila()
     return gMotivNefolosibila.isEmpty() ? QString() : QLatin1Char('\r') + gMotivNefolosibila;
 }
 
+void ArataArhiva()
+{
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (arhivare == nullptr || !arhivare->Deschisa()) {
+        AfiseazaMesaj(kCaptiune, QStringLiteral("Arhiva nu poate fi folosita.") + MotivArhivaNefolosibila());
+        return;
+    }
+    Ferestre::Arata(IdFereastra::frmArhiva);
+}
+
+void RaspunsArhiva(bool da)
+{
+    // "No" closes the box itself.
+    if (da)
+        Ferestre::Inchide(IdFereastra::frmIB);
+    QWidget* arhiva = Ferestre::DacaExista(IdFereastra::frmArhiva);
+    if (arhiva == nullptr || !QMetaObject::invokeMethod(arhiva, "Raspuns", Qt::DirectConnection, Q_ARG(bool, da)))
+        Evaluare::Instanta().SeteazaActiune(QString());
+}
+
 void ArhiveazaSalvarea(const QString& cale)
 {
     if (ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta())

@@ -20,6 +20,17 @@ void PornesteArhiva();
 void ContinuaFisaDa();
 void ContinuaFisaNu();
 
+// The pending actions of the archive window's questions.
+inline const QString kActiuneStergeDinArhiva = QStringLiteral("sterge din arhiva");
+inline const QString kActiuneLeagaInArhiva = QStringLiteral("leaga in arhiva");
+
+// The "Arhiva" buttons: shows the archive window, which reads the list anew, or says in the
+// message box why the archive can't be used.
+void ArataArhiva();
+// The question box's answer when the archive window asked; reaches the window through the
+// window registry.
+void RaspunsArhiva(bool da);
+
 // Why the archive can't be used, as a new line of a message ("\r" and the reason); empty
 // when it can or when nothing was said at start.
 QString MotivArhivaNefolosibila();

@@ -40,6 +40,10 @@ bool VerificaCompletare()
 
 void DecizieDa()
 {
+    if (gActiune == kActiuneStergeDinArhiva || gActiune == kActiuneLeagaInArhiva) {
+        RaspunsArhiva(true);
+        return;
+    }
     if (gActiune == kActiuneContinuaFisa) {
         ContinuaFisaDa();
         return;
@@ -67,6 +71,10 @@ void DecizieDa()
 
 void DecizieNu()
 {
+    if (gActiune == kActiuneStergeDinArhiva || gActiune == kActiuneLeagaInArhiva) {
+        RaspunsArhiva(false);
+        return;
+    }
     if (gActiune == kActiuneContinuaFisa)
         ContinuaFisaNu();
     if (gActiune == kActiuneSalvare)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/RandArhiva.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
 
@@ -7,6 +8,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
+
+#include <functional>
+
+class Arhiva;
+class DelegatProcent;
+class GraficProgres;
+class ModelArhiva;
 
 // The archive: every evaluation kept, searched by surname and first name as one types, sorted
 // by any column. The chosen one can be opened again on the main window, re-evaluated, its
@@ -27,7 +35,7 @@ public:
     QLabel* lblDetalii;
     QLabel* lblVersiuni;
     QListWidget* lstVersiuni;
-    QWidget* picGrafic;
+    GraficProgres* picGrafic;
     QLabel* lblLegare;
     ButonImagine* imgLeaga;
     ButonImagine* imgGraficPng;
@@ -39,19 +47,59 @@ public:
     ButonImagine* imgStergeTot;
     ButonImagine* imgInchide;
 
+    ModelArhiva* Model() const { return m_model; }
+
+    // Reads the archive's list anew, keeping the search and, if it is still there, the
+    // evaluation chosen. Returns what went wrong, empty when all went well.
+    QString IncarcaLista();
+    // The evaluation chosen in the list (nullptr when none is).
+    const RandArhiva* Aleasa() const;
+    // Chooses the row of that evaluation, if it is shown.
+    void Alege(qint64 id);
+
+    // The answer to the window's question (gActiune is one of its actions); the question
+    // box reaches it through the window registry.
+    Q_INVOKABLE void Raspuns(bool da);
+
 protected:
     // Puts back the skin.
     void Activare() override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private slots:
+    void txtCauta_Change();
+    void tblFise_Click();
+    void imgDeschide_Click();
+    void imgReevaluare_Click();
+    void imgLeaga_Click();
+    void imgExportCsv_Click();
+    void imgGraficPng_Click();
+    void imgGraficPdf_Click();
+    void imgSterge_Click();
+    void imgStergeTot_Click();
     void imgInchide_Click();
 
 private:
     QLabel* etichetaPanou(const QString& nume, const QString& text, int stanga, int sus, int latime, int inaltime,
                           Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter);
-};
+    void arataNumarul();
+    void arataAleasa();
+    void arataVersiunile(qint64 id);
+    void arataProgresul(qint64 id);
+    void arataLegarea(qint64 id);
+    bool executa(const std::function<void(Arhiva&)>& lucru, const QString& ceFacea);
+    void intreaba(const QString& actiune, const QString& intrebare);
+    void cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
+                    const std::function<void(const QString&)>& scrie);
+    void sterge(const QList<qint64>& ids, const QString& ce);
+    bool peEcran(const QList<qint64>& ids) const;
+    void leaga();
+    void exportaGrafic(const QString& extensie);
 
-// The "Arhiva" buttons: shows the archive window with the list read anew, or says in the
-// message box why the archive can't be used.
-void ArataArhiva();
+    ModelArhiva* m_model;
+    DelegatProcent* m_delegat;
+    qint64 m_aleasa = 0;
+    QList<qint64> m_copil;      // the chosen one's child: every evaluation linked to it
+    QList<qint64> m_aceleasiNume; // same names, not linked yet
+    QList<qint64> m_deSters;    // waiting for the answer to the deleting question
+};

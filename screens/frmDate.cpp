@@ -2,7 +2,7 @@
 
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
-#include "screens/frmArhiva.h"
+#include "screens/ArhivaProgramului.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Twips.h"

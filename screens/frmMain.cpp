@@ -4,7 +4,7 @@
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
 #include "screens/FluxFisaNoua.h"
-#include "screens/frmArhiva.h"
+#include "screens/ArhivaProgramului.h"
 #include "screens/frmDate.h"
 #include "screens/frmPrevizualizare.h"
 #include "screens/frmTest.h"

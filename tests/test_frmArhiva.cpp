@@ -3,14 +3,23 @@
 
 #include "AjutorEcrane.h"
 
+#include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
+#include "archive/SeriiProgres.h"
+#include "screens/GraficProgres.h"
+#include "screens/ListaFoldere.h"
+#include "screens/ModelArhiva.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
+#include "screens/frmSalveaza.h"
+#include "screens/frmTest.h"
 #include "shell/Twips.h"
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -31,6 +40,18 @@ private slots:
     void deschidereaFerestrei_data();
     void deschidereaFerestrei();
 
+    void listaCautareSiSortare();
+    void deschidereSalvareSiVersiuni();
+    void modificaDateleAjungInArhiva();
+    void reevaluareLegataCuGraficul();
+    void exportCsvRandurileAratate();
+    void exportCsvEsuat();
+    void exportGrafic_data();
+    void exportGrafic();
+    void stergere_data();
+    void stergere();
+    void fisaDeschisaNuSeSterge();
+
 private:
     frmMain* principala() { return Ia<frmMain>(IdFereastra::frmMain); }
     frmDate* date() { return Ia<frmDate>(IdFereastra::frmDate); }
@@ -38,7 +59,18 @@ private:
     frmMB* mesaj() { return DacaExista<frmMB>(IdFereastra::frmMB); }
     frmIB* intrebare() { return DacaExista<frmIB>(IdFereastra::frmIB); }
     void deschideArhiva();
-    void fisaPunctata();
+    void chestionar();
+    qint64 pastreaza(const QString& nume, const QString& prenume, const QString& data, int v0, int v1, int zile,
+                     const QUuid& anterioara = QUuid());
+    QUuid uid(qint64 id);
+    frmArhiva* deschideFereastra();
+    void cauta(const QString& text);
+    void alegeRandul(int rand);
+    QStringList numeAfisate();
+    void raspundeDialogului(const QString& cale);
+    void completeazaDatele(const QString& nume, const QString& prenume);
+    void raspunde(int sectiune, int varianta);
+    void verificaSerii(const SeriiProgres& serii, const QList<QList<double>>& asteptate);
 
     QTemporaryDir m_dir;
     int m_arhive = 0;
@@ -152,6 +184,462 @@ void TestFrmArhiva::deschidereaFerestrei()
     Click(arhiva()->imgInchide);
     QVERIFY(!Incarcata(IdFereastra::frmArhiva));
     QCOMPARE(gSfarsituri, 0);
+}
+
+// ---- fixture -------------------------------------------------------------------------
+
+// Two sections of one question each; variant v is worth v points of 2.
+void TestFrmArhiva::chestionar()
+{
+    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}}), FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}})});
+    PregatesteSectiuni();
+}
+
+// A saved evaluation with one kept version, the answers v0 and v1, begun `zile` days ago.
+qint64 TestFrmArhiva::pastreaza(const QString& nume, const QString& prenume, const QString& data, int v0, int v1,
+                                int zile, const QUuid& anterioara)
+{
+    FisaArhivata f;
+    f.uid = QUuid::createUuid();
+    f.creata = QDateTime::currentDateTimeUtc().addDays(-zile);
+    f.modificata = f.creata.addSecs(600);
+    f.nume = nume;
+    f.prenume = prenume;
+    f.varsta = QStringLiteral("7");
+    f.adresa = QStringLiteral("Cluj");
+    f.tipHandicap = QStringLiteral("grav");
+    f.numeCompletator = QStringLiteral("Ionescu Maria");
+    f.functiaLocMunca = QStringLiteral("psiholog");
+    f.dataCompletarii = data;
+    f.sha256Chestionar = m_arhivare->Sha256Chestionar();
+    f.anterioara = anterioara;
+    f.schimbata = f.modificata;
+    f.inchisa = true;
+    for (int i = 0; i < 2; ++i) {
+        SectiuneArhivata s;
+        s.titlu = gSectiuni[i].nume;
+        const int v = i == 0 ? v0 : v1;
+        s.variante = {qint16(v)};
+        s.punctata = true;
+        s.punctaj = qint16(v);
+        s.punctajMaxim = 2;
+        s.procent = float(v * 50);
+        s.intrebareCurenta = 0;
+        f.sectiuni.append(s);
+    }
+    f.stare = StareFisa::Salvata;
+    f.evenimente.append({TipEveniment::Salvare, f.modificata, m_dir.filePath(QStringLiteral("FISA %1.rtf").arg(nume)),
+                         QString()});
+    m_arhivare->Executa([&](Arhiva& a) { a.scrie(f, true); });
+    return f.id;
+}
+
+QUuid TestFrmArhiva::uid(qint64 id)
+{
+    std::optional<FisaArhivata> f;
+    m_arhivare->Executa([&](Arhiva& a) { f = a.citeste(id); });
+    return f ? f->uid : QUuid();
+}
+
+// The archive window as the main window's button opens it.
+frmArhiva* TestFrmArhiva::deschideFereastra()
+{
+    Ferestre::Arata(IdFereastra::frmMain);
+    Click(principala()->imgArhiva);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (arhiva())
+        Activeaza(arhiva());
+    return arhiva();
+}
+
+void TestFrmArhiva::cauta(const QString& text)
+{
+    arhiva()->txtCauta->clear();
+    QTest::keyClicks(arhiva()->txtCauta, text);
+}
+
+void TestFrmArhiva::alegeRandul(int rand)
+{
+    const QModelIndex i = arhiva()->tblFise->model()->index(rand, 0);
+    QTest::mouseClick(arhiva()->tblFise->viewport(), Qt::LeftButton, {},
+                      arhiva()->tblFise->visualRect(i).center());
+}
+
+QStringList TestFrmArhiva::numeAfisate()
+{
+    QStringList nume;
+    const ModelArhiva* m = arhiva()->Model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        nume << m->Rand(r).nume + QLatin1Char(' ') + m->Rand(r).prenume;
+    return nume;
+}
+
+// The file dialog an export asks its name in, answered with cale.
+void TestFrmArhiva::raspundeDialogului(const QString& cale)
+{
+    QFileDialog* dialog = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        dialog = arhiva()->findChild<QFileDialog*>(QStringLiteral("dlgSalveaza"));
+        return dialog && dialog->isVisible();
+    }));
+    dialog->selectFile(cale);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ---- the list --------------------------------------------------------------------------
+
+void TestFrmArhiva::listaCautareSiSortare()
+{
+    deschideArhiva();
+    chestionar();
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 30);
+    pastreaza(QStringLiteral("Ionescu"), QStringLiteral("Ștefan"), QStringLiteral("01.02.2023"), 2, 0, 20);
+    pastreaza(QStringLiteral("Pop"), QStringLiteral("Maria"), QStringLiteral("5.5.2022"), 0, 2, 10);
+    QVERIFY(deschideFereastra());
+
+    // The most recently changed first.
+    QCOMPARE(numeAfisate(), QStringList({"Pop Maria", "Ionescu Ștefan", "Popescu Ana"}));
+    QCOMPARE(arhiva()->lblNumar->text(), QStringLiteral("3 evaluari in arhiva"));
+    QCOMPARE(arhiva()->tblFise->model()->headerData(ModelArhiva::PrimaSectiune, Qt::Horizontal).toString(),
+             QStringLiteral("A. Unu"));
+    const QModelIndex procent = arhiva()->tblFise->model()->index(2, ModelArhiva::PrimaSectiune);
+    QCOMPARE(procent.data().toString(), QStringLiteral("50%"));
+    QCOMPARE(procent.data(ModelArhiva::RolProcent).toDouble(), 50.0);
+
+    // As typed: case and accents don't matter; every word must be found.
+    cauta(QStringLiteral("stefan"));
+    QCOMPARE(numeAfisate(), QStringList({"Ionescu Ștefan"}));
+    QCOMPARE(arhiva()->lblNumar->text(), QStringLiteral("Gasite: 1 din 3"));
+    cauta(QStringLiteral("POP"));
+    QCOMPARE(numeAfisate(), QStringList({"Pop Maria", "Popescu Ana"}));
+    cauta(QStringLiteral("pop ana"));
+    QCOMPARE(numeAfisate(), QStringList({"Popescu Ana"}));
+    cauta(QString());
+    QCOMPARE(numeAfisate().size(), 3);
+
+    // Sorted by a column's header, both ways; the typed date as a date.
+    arhiva()->tblFise->sortByColumn(ModelArhiva::Nume, Qt::AscendingOrder);
+    QCOMPARE(numeAfisate(), QStringList({"Ionescu Ștefan", "Pop Maria", "Popescu Ana"}));
+    arhiva()->tblFise->sortByColumn(ModelArhiva::DataCompletarii, Qt::DescendingOrder);
+    QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Ionescu Ștefan", "Pop Maria"}));
+    arhiva()->tblFise->sortByColumn(ModelArhiva::PrimaSectiune, Qt::DescendingOrder);
+    QCOMPARE(numeAfisate(), QStringList({"Ionescu Ștefan", "Popescu Ana", "Pop Maria"}));
+    // The search keeps the order chosen.
+    cauta(QStringLiteral("pop"));
+    QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Pop Maria"}));
+}
+
+// ---- open, save again, the versions ---------------------------------------------------
+
+// The person typed on the data form, as at the start of a sheet.
+void TestFrmArhiva::completeazaDatele(const QString& nume, const QString& prenume)
+{
+    Ferestre::Arata(IdFereastra::frmDate);
+    const QList<QPair<QWidget*, QString>> texte{
+        {date()->txtNume, nume},          {date()->txtPrenume, prenume},
+        {date()->txtVarsta, "6"},         {date()->txtAdresa, "Iasi"},
+        {date()->txtTipHandicap, "usor"}, {date()->txtNumePrenumeComp, "Ionescu Maria"},
+        {date()->txtFuncLocMunca, "psiholog"}, {date()->txtData, "01.06.2025"}};
+    for (const auto& [caseta, text] : texte)
+        QTest::keyClicks(caseta, text);
+    Click(date()->imgOK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+}
+
+// Answers the only question of section i with variant v and goes back to the main window.
+void TestFrmArhiva::raspunde(int sectiune, int varianta)
+{
+    Activeaza(principala());
+    Click(principala()->imgTest[sectiune]);
+    auto* test = DacaExista<frmTest>(IdFereastra::frmTest);
+    QVERIFY(test && test->isVisible());
+    QTest::mouseClick(test->optVariante[varianta], Qt::LeftButton);
+    Click(test->imgNext);
+    Click(test->imgNext);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Vizibila(IdFereastra::frmTest));
+}
+
+void TestFrmArhiva::deschidereSalvareSiVersiuni()
+{
+    deschideArhiva();
+    chestionar();
+    const qint64 popescu =
+        pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 30);
+    pastreaza(QStringLiteral("Ionescu"), QStringLiteral("Ștefan"), QStringLiteral("01.02.2023"), 2, 0, 20);
+    // Another evaluation is on screen, begun on the data form.
+    completeazaDatele(QStringLiteral("Vasile"), QStringLiteral("Ion"));
+    raspunde(0, 2);
+
+    QVERIFY(deschideFereastra());
+    cauta(QStringLiteral("popescu"));
+    alegeRandul(0);
+    QCOMPARE(arhiva()->Aleasa()->id, popescu);
+    QCOMPARE(arhiva()->lstVersiuni->count(), 1);
+    Click(arhiva()->imgDeschide);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The main window shows it, as the restore at start does; the message says which.
+    QVERIFY(!Incarcata(IdFereastra::frmArhiva));
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+    Activeaza(principala());
+    QCOMPARE(principala()->lblNume->text(), QStringLiteral("Popescu"));
+    QCOMPARE(principala()->lblProc[0]->text(), QStringLiteral("50%"));
+    QVERIFY(!principala()->lblProc[1]->isHidden());
+    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 1);
+    QVERIFY(mesaj() && mesaj()->isVisible());
+    QCOMPARE(mesaj()->lblMessage->text(),
+             QStringLiteral("Fisa Vasile Ion a ramas in arhiva.\rAcum este deschisa fisa Popescu Ana din 12.03.2024."));
+    Click(mesaj()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An answer changed, then saved again through the save dialog.
+    raspunde(0, 2);
+    QCOMPARE(principala()->lblProc[0]->text(), QStringLiteral("100%"));
+    Click(principala()->imgSalveazaFisa);
+    auto* salveaza = DacaExista<frmSalveaza>(IdFereastra::frmSalveaza);
+    QVERIFY(salveaza && salveaza->isVisible());
+    const QString folder = m_dir.filePath(QStringLiteral("fise"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(salveaza->lstDir->SeteazaCale(folder));
+    Click(salveaza->imgSalveazaFisa);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.rtf")}).size(), 1);
+    Click(mesaj()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Both versions in the record's details, and the one before kept whole in the list.
+    QVERIFY(deschideFereastra());
+    QCOMPARE(arhiva()->Model()->NumarTotal(), 3);
+    cauta(QStringLiteral("popescu"));
+    alegeRandul(0);
+    QCOMPARE(arhiva()->lstVersiuni->count(), 2);
+    QVERIFY2(arhiva()->lstVersiuni->item(0)->toolTip().contains(QStringLiteral("A. Unu: 50%")),
+             qPrintable(arhiva()->lstVersiuni->item(0)->toolTip()));
+    QVERIFY2(arhiva()->lstVersiuni->item(1)->toolTip().contains(QStringLiteral("A. Unu: 100%")),
+             qPrintable(arhiva()->lstVersiuni->item(1)->toolTip()));
+    QVERIFY(arhiva()->lstVersiuni->item(1)->text().contains(QDir(folder).entryList({QStringLiteral("*.rtf")}).value(0)));
+    cauta(QStringLiteral("vasile"));
+    QCOMPARE(numeAfisate(), QStringList({"Vasile Ion"}));
+    QCOMPARE(arhiva()->Model()->Rand(0).sectiuni[0].procent, 100.0f);
+}
+
+void TestFrmArhiva::modificaDateleAjungInArhiva()
+{
+    deschideArhiva();
+    chestionar();
+    completeazaDatele(QStringLiteral("Vasile"), QStringLiteral("Ion"));
+    Click(principala()->imgModificaDatele);
+    date()->txtNume->selectAll();
+    QTest::keyClicks(date()->txtNume, QStringLiteral("Vasilescu"));
+    Click(date()->imgOK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_arhivare->Goleste();
+    QList<RandArhiva> randuri;
+    m_arhivare->Executa([&](Arhiva& a) { randuri = a.lista(); });
+    QCOMPARE(randuri.size(), 1);
+    QCOMPARE(randuri[0].nume, QStringLiteral("Vasilescu"));
+    QCOMPARE(randuri[0].uid, m_arhivare->UidCurent());
+}
+
+// ---- re-evaluation, links, progress ---------------------------------------------------
+
+// The chart's data: both sections, their percentage at each evaluation in date order.
+void TestFrmArhiva::verificaSerii(const SeriiProgres& serii, const QList<QList<double>>& asteptate)
+{
+    QCOMPARE(serii.sectiuni, QStringList({"A. Unu", "B. Doi"}));
+    QCOMPARE(serii.date.size(), asteptate[0].size());
+    QCOMPARE(serii.valori.size(), asteptate.size());
+    for (int s = 0; s < asteptate.size(); ++s) {
+        QCOMPARE(serii.valori[s].size(), asteptate[s].size());
+        for (int e = 0; e < asteptate[s].size(); ++e) {
+            QVERIFY(serii.valori[s][e].has_value());
+            QCOMPARE(double(*serii.valori[s][e]), asteptate[s][e]);
+        }
+    }
+}
+
+void TestFrmArhiva::reevaluareLegataCuGraficul()
+{
+    deschideArhiva();
+    chestionar();
+    const qint64 prima =
+        pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 0, 30);
+    Ferestre::Arata(IdFereastra::frmDate);
+    Click(date()->imgArhiva);
+    QVERIFY(arhiva());
+    Activeaza(arhiva());
+    alegeRandul(0);
+    Click(arhiva()->imgReevaluare);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The data form, filled in, for the age and the date; the answers start empty.
+    QVERIFY(!Incarcata(IdFereastra::frmArhiva));
+    QVERIFY(Vizibila(IdFereastra::frmDate));
+    QCOMPARE(date()->lblCaption->text(), QStringLiteral("Modifica datele"));
+    QCOMPARE(date()->txtNume->text(), QStringLiteral("Popescu"));
+    QCOMPARE(date()->txtData->text(), QStringLiteral("12.03.2024"));
+    QVERIFY(!Evaluare::Instanta().EstePunctata(0));
+    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 0);
+    date()->txtVarsta->selectAll();
+    QTest::keyClicks(date()->txtVarsta, QStringLiteral("8"));
+    date()->txtData->selectAll();
+    QTest::keyClicks(date()->txtData, QStringLiteral("20.03.2025"));
+    Click(date()->imgOK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+    raspunde(0, 2);
+    raspunde(1, 1);
+    m_arhivare->Goleste();
+
+    QVERIFY(deschideFereastra());
+    QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Popescu Ana"}));
+    const RandArhiva noua = arhiva()->Model()->Rand(0);
+    QCOMPARE(noua.dataCompletarii, QStringLiteral("20.03.2025"));
+    QCOMPARE(noua.anterioara, uid(prima));
+    alegeRandul(0);
+    // Linked: nothing left to offer, and the chart has both evaluations, by date.
+    QVERIFY(arhiva()->imgLeaga->isHidden());
+    verificaSerii(arhiva()->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
+}
+
+// ---- exports ---------------------------------------------------------------------------
+
+void TestFrmArhiva::exportCsvRandurileAratate()
+{
+    deschideArhiva();
+    chestionar();
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 30);
+    pastreaza(QStringLiteral("Ionescu"), QStringLiteral("Ștefan"), QStringLiteral("01.02.2023"), 2, 0, 20);
+    QVERIFY(deschideFereastra());
+    cauta(QStringLiteral("stefan"));
+    const QString cale = m_dir.filePath(QStringLiteral("lista.csv"));
+    Click(arhiva()->imgExportCsv);
+    raspundeDialogului(cale);
+    QVERIFY(mesaj() && mesaj()->isVisible());
+    QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Lista a fost salvata ca '%1'.").arg(cale));
+    QFile f(cale);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray continut = f.readAll();
+    // For spreadsheets: the byte-order mark, the Romanian separator, only the rows shown.
+    QVERIFY(continut.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(continut.contains(QStringLiteral("Ionescu;Ștefan").toUtf8()));
+    QVERIFY(!continut.contains("Popescu"));
+}
+
+void TestFrmArhiva::exportCsvEsuat()
+{
+    deschideArhiva();
+    chestionar();
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 30);
+    // A folder the program may not write in.
+    const QString folder = m_dir.filePath(QStringLiteral("doar-citire"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (QFileInfo(folder).isWritable())
+        QSKIP("running as a user that writes in any folder");
+    QVERIFY(deschideFereastra());
+    Click(arhiva()->imgExportCsv);
+    raspundeDialogului(folder + QStringLiteral("/lista.csv"));
+    QVERIFY(mesaj() && mesaj()->isVisible());
+    QVERIFY2(mesaj()->lblMessage->text().startsWith(QStringLiteral("Lista nu a putut fi salvata.\r")),
+             qPrintable(mesaj()->lblMessage->text()));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/lista.csv")));
+}
+
+void TestFrmArhiva::exportGrafic_data()
+{
+    QTest::addColumn<QString>("buton");
+    QTest::addColumn<QString>("fisier");
+    QTest::addColumn<QByteArray>("inceput");
+    QTest::newRow("png") << "imgGraficPng" << "progres.png" << QByteArray("\x89PNG");
+    QTest::newRow("pdf") << "imgGraficPdf" << "progres.pdf" << QByteArray("%PDF");
+}
+
+void TestFrmArhiva::exportGrafic()
+{
+    QFETCH(QString, buton);
+    QFETCH(QString, fisier);
+    QFETCH(QByteArray, inceput);
+    deschideArhiva();
+    chestionar();
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 30);
+    QVERIFY(deschideFereastra());
+    alegeRandul(0);
+    Click(arhiva()->findChild<ButonImagine*>(buton));
+    const QString cale = m_dir.filePath(fisier);
+    raspundeDialogului(cale);
+    QVERIFY(mesaj() && mesaj()->isVisible());
+    QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Graficul a fost salvat ca '%1'.").arg(cale));
+    QFile f(cale);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(4).startsWith(inceput));
+}
+
+// ---- delete ----------------------------------------------------------------------------
+
+void TestFrmArhiva::stergere_data()
+{
+    QTest::addColumn<QString>("buton");
+    QTest::addColumn<bool>("da");
+    QTest::addColumn<QString>("intrebarea");
+    QTest::addColumn<QStringList>("raman");
+    QTest::newRow("o evaluare") << "imgSterge" << true
+                                << "Stergeti definitiv fisa Popescu Ana din 12.03.2024?\rNu mai poate fi recuperata."
+                                << QStringList({"Ionescu Ștefan", "Popescu Ana"});
+    QTest::newRow("tot copilul") << "imgStergeTot" << true
+                                 << "Stergeti definitiv toate cele 2 evaluari ale copilului Popescu Ana?\rNu mai "
+                                    "poate fi recuperata."
+                                 << QStringList({"Ionescu Ștefan"});
+    QTest::newRow("nu") << "imgStergeTot" << false
+                        << "Stergeti definitiv toate cele 2 evaluari ale copilului Popescu Ana?\rNu mai poate fi "
+                           "recuperata."
+                        << QStringList({"Popescu Ana", "Ionescu Ștefan", "Popescu Ana"});
+}
+
+void TestFrmArhiva::stergere()
+{
+    QFETCH(QString, buton);
+    QFETCH(bool, da);
+    QFETCH(QString, intrebarea);
+    QFETCH(QStringList, raman);
+    deschideArhiva();
+    chestionar();
+    const qint64 prima =
+        pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2023"), 0, 0, 30);
+    pastreaza(QStringLiteral("Ionescu"), QStringLiteral("Ștefan"), QStringLiteral("01.02.2023"), 2, 0, 20);
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 10, uid(prima));
+    QVERIFY(deschideFereastra());
+    alegeRandul(0);
+    Click(arhiva()->findChild<ButonImagine*>(buton));
+    QVERIFY(intrebare() && intrebare()->isVisible());
+    QCOMPARE(intrebare()->lblMessage->text(), intrebarea);
+    Click(da ? intrebare()->imgDa : intrebare()->imgNu);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Incarcata(IdFereastra::frmIB));
+    QCOMPARE(gActiune, QString());
+    QCOMPARE(numeAfisate(), raman);
+    // What the list shows is what the archive holds.
+    QList<RandArhiva> randuri;
+    m_arhivare->Executa([&](Arhiva& a) { randuri = a.lista(); });
+    QCOMPARE(randuri.size(), raman.size());
+}
+
+void TestFrmArhiva::fisaDeschisaNuSeSterge()
+{
+    deschideArhiva();
+    chestionar();
+    completeazaDatele(QStringLiteral("Vasile"), QStringLiteral("Ion"));
+    m_arhivare->Goleste();
+    QVERIFY(deschideFereastra());
+    alegeRandul(0);
+    Click(arhiva()->imgSterge);
+    QVERIFY(!intrebare());
+    QVERIFY(mesaj() && mesaj()->isVisible());
+    QVERIFY(mesaj()->lblMessage->text().startsWith(QStringLiteral("Fisa deschisa acum nu poate fi stearsa.")));
+    QCOMPARE(arhiva()->Model()->NumarTotal(), 1);
 }
 
 QTEST_MAIN(TestFrmArhiva)

@@ -1,0 +1,271 @@
+#include "screens/ModelArhiva.h"
+
+#include "archive/CautareArhiva.h"
+#include "archive/DataEvaluarii.h"
+#include "scoring/Punctaj.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace
+{
+
+const QStringList kAntete = {QStringLiteral("Nume"),      QStringLiteral("Prenume"),  QStringLiteral("Varsta"),
+                             QStringLiteral("Data"),      QStringLiteral("Evaluator"), QStringLiteral("Stare"),
+                             QStringLiteral("Modificata")};
+
+QString TextModificata(const QDateTime& moment)
+{
+    return moment.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+}
+
+// A scored section's percentage; -1 for one not scored or missing, so that they sort first.
+double Procent(const RandArhiva& r, int sectiune)
+{
+    if (sectiune >= r.sectiuni.size() || !r.sectiuni[sectiune].punctata)
+        return -1.0;
+    return r.sectiuni[sectiune].procent;
+}
+
+// An age typed as a number sorts as a number, before any other text.
+int AniDin(const QString& text)
+{
+    bool numar = false;
+    const int ani = text.trimmed().toInt(&numar);
+    return numar ? ani : std::numeric_limits<int>::max();
+}
+
+template <typename Cheie> void SorteazaDupa(std::vector<int>& ordine, Cheie cheie, bool descrescator)
+{
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+        return descrescator ? cheie(b) < cheie(a) : cheie(a) < cheie(b);
+    });
+}
+
+} // namespace
+
+ModelArhiva::ModelArhiva(QObject* parinte) : QAbstractTableModel(parinte) {}
+
+void ModelArhiva::SeteazaRanduri(QList<RandArhiva> randuri)
+{
+    beginResetModel();
+    m_randuri = std::move(randuri);
+    m_cheiSortare.clear();
+    m_titluri.clear();
+    for (const RandArhiva& r : std::as_const(m_randuri)) {
+        for (qsizetype k = m_titluri.size(); k < r.sectiuni.size(); ++k)
+            m_titluri.append(r.sectiuni[k].titlu);
+    }
+    // The archive lists them the most recently changed first: the order shown at first.
+    m_ordine.resize(m_randuri.size());
+    std::iota(m_ordine.begin(), m_ordine.end(), 0);
+    filtreaza();
+    endResetModel();
+}
+
+void ModelArhiva::Cauta(const QString& text)
+{
+    const QString cheie = CheieCautare(text);
+    if (cheie == m_cheie)
+        return;
+    beginResetModel();
+    m_cheie = cheie;
+    filtreaza();
+    endResetModel();
+}
+
+void ModelArhiva::filtreaza()
+{
+    m_afisate.clear();
+    m_afisate.reserve(m_ordine.size());
+    for (int i : m_ordine) {
+        if (PotrivesteCautarea(m_randuri[i], m_cheie))
+            m_afisate.push_back(i);
+    }
+}
+
+const RandArhiva& ModelArhiva::Rand(int rand) const
+{
+    return m_randuri[m_afisate.at(size_t(rand))];
+}
+
+int ModelArhiva::RandulFisei(qint64 id) const
+{
+    for (size_t k = 0; k < m_afisate.size(); ++k) {
+        if (m_randuri[m_afisate[k]].id == id)
+            return int(k);
+    }
+    return -1;
+}
+
+const RandArhiva* ModelArhiva::Fisa(qint64 id) const
+{
+    for (const RandArhiva& r : m_randuri) {
+        if (r.id == id)
+            return &r;
+    }
+    return nullptr;
+}
+
+const RandArhiva* ModelArhiva::FisaDupaUid(const QUuid& uid) const
+{
+    for (const RandArhiva& r : m_randuri) {
+        if (r.uid == uid)
+            return &r;
+    }
+    return nullptr;
+}
+
+QList<RandArhiva> ModelArhiva::RanduriAfisate() const
+{
+    QList<RandArhiva> randuri;
+    randuri.reserve(qsizetype(m_afisate.size()));
+    for (int i : m_afisate)
+        randuri.append(m_randuri[i]);
+    return randuri;
+}
+
+int ModelArhiva::rowCount(const QModelIndex& parinte) const
+{
+    return parinte.isValid() ? 0 : int(m_afisate.size());
+}
+
+int ModelArhiva::columnCount(const QModelIndex& parinte) const
+{
+    return parinte.isValid() ? 0 : PrimaSectiune + int(m_titluri.size());
+}
+
+QString ModelArhiva::textCelula(const RandArhiva& r, int coloana) const
+{
+    switch (coloana) {
+    case Nume:
+        return r.nume;
+    case Prenume:
+        return r.prenume;
+    case Varsta:
+        return r.varsta;
+    case DataCompletarii:
+        return r.dataCompletarii;
+    case Evaluator:
+        return r.numeCompletator;
+    case Stare:
+        return TextStareRand(r.stare);
+    case Modificata:
+        return TextModificata(r.modificata);
+    default:
+        break;
+    }
+    const double procent = Procent(r, coloana - PrimaSectiune);
+    return procent < 0 ? QString() : TextProcent(float(procent));
+}
+
+QVariant ModelArhiva::data(const QModelIndex& index, int rol) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const RandArhiva& r = Rand(index.row());
+    const int coloana = index.column();
+    switch (rol) {
+    case Qt::DisplayRole:
+        // A line break typed in a name would make the row's text climb out of its line.
+        return textCelula(r, coloana).simplified();
+    case Qt::ToolTipRole:
+        if (coloana >= PrimaSectiune) {
+            const int k = coloana - PrimaSectiune;
+            if (k < r.sectiuni.size() && r.sectiuni[k].punctata) {
+                const RezultatRand& s = r.sectiuni[k];
+                return QStringLiteral("%1: %2 din %3 puncte").arg(s.titlu).arg(s.punctaj).arg(s.punctajMaxim);
+            }
+            return {};
+        }
+        return textCelula(r, coloana);
+    case RolProcent: {
+        if (coloana < PrimaSectiune)
+            return {};
+        const double procent = Procent(r, coloana - PrimaSectiune);
+        return procent < 0 ? QVariant() : QVariant(procent);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant ModelArhiva::headerData(int sectiune, Qt::Orientation orientare, int rol) const
+{
+    if (orientare != Qt::Horizontal || sectiune < 0 || sectiune >= columnCount())
+        return QAbstractTableModel::headerData(sectiune, orientare, rol);
+    const QString titlu = sectiune < PrimaSectiune ? kAntete[sectiune] : m_titluri[sectiune - PrimaSectiune];
+    if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole)
+        return titlu;
+    return {};
+}
+
+const std::vector<QString>& ModelArhiva::cheiText(int coloana)
+{
+    auto it = m_cheiSortare.find(coloana);
+    if (it != m_cheiSortare.end())
+        return *it;
+    std::vector<QString> chei;
+    chei.reserve(m_randuri.size());
+    for (const RandArhiva& r : std::as_const(m_randuri))
+        chei.push_back(CheieCautare(textCelula(r, coloana)));
+    return *m_cheiSortare.insert(coloana, std::move(chei));
+}
+
+void ModelArhiva::sort(int coloana, Qt::SortOrder ordine)
+{
+    if (coloana < 0 || coloana >= columnCount())
+        return;
+    emit layoutAboutToBeChanged();
+    const QModelIndexList vechi = persistentIndexList();
+    std::vector<qint64> iduriVechi;
+    for (const QModelIndex& i : vechi)
+        iduriVechi.push_back(i.row() < rowCount() ? Rand(i.row()).id : 0);
+
+    // Equal keys keep the archive's order, the most recently changed first.
+    std::iota(m_ordine.begin(), m_ordine.end(), 0);
+    const bool desc = ordine == Qt::DescendingOrder;
+    const QList<RandArhiva>& r = m_randuri;
+    switch (coloana) {
+    case Nume:
+    case Prenume:
+    case Evaluator: {
+        const std::vector<QString>& chei = cheiText(coloana);
+        SorteazaDupa(m_ordine, [&](int i) -> const QString& { return chei[size_t(i)]; }, desc);
+        break;
+    }
+    case Varsta:
+        SorteazaDupa(m_ordine, [&](int i) { return AniDin(r[i].varsta); }, desc);
+        break;
+    case DataCompletarii:
+        // Typed dates in time order; a text that is no date after them, as text.
+        SorteazaDupa(
+            m_ordine,
+            [&](int i) {
+                const QDate zi = DataTastata(r[i].dataCompletarii);
+                return std::make_pair(zi.isValid() ? zi.toJulianDay() : std::numeric_limits<qint64>::max(),
+                                      zi.isValid() ? QString() : r[i].dataCompletarii);
+            },
+            desc);
+        break;
+    case Stare:
+        SorteazaDupa(m_ordine, [&](int i) { return int(r[i].stare); }, desc);
+        break;
+    case Modificata:
+        SorteazaDupa(m_ordine, [&](int i) { return r[i].modificata; }, desc);
+        break;
+    default:
+        SorteazaDupa(m_ordine, [&](int i) { return Procent(r[i], coloana - PrimaSectiune); }, desc);
+        break;
+    }
+    filtreaza();
+
+    QModelIndexList noi;
+    for (size_t k = 0; k < iduriVechi.size(); ++k) {
+        const int rand = RandulFisei(iduriVechi[k]);
+        noi.append(rand < 0 ? QModelIndex() : index(rand, vechi[int(k)].column()));
+    }
+    changePersistentIndexList(vechi, noi);
+    emit layoutChanged();
+}
