@@ -48,6 +48,18 @@ inline void UmpleModelul(int nrSectiuni, int nrIntrebari, int nrVariante, int lu
          QStringLiteral("psiholog, CJRAE Cluj"), QStringLiteral("12.05.2005")});
 }
 
+// A small sheet whose address holds the given number of typed lines, as a pasted document would.
+inline void UmpleCuAdresaLunga(int randuri)
+{
+    UmpleModelul(1, 1, 2, 20);
+    QString adresa;
+    for (int i = 0; i < randuri; ++i)
+        adresa += QStringLiteral("Str. Lalelelor nr. %1\r\n").arg(i);
+    DatePersoana persoana = Evaluare::Instanta().Persoana();
+    persoana[int(CampPersoana::Adresa)] = adresa;
+    Evaluare::Instanta().SeteazaPersoana(persoana);
+}
+
 // 11 sections of 21 questions with 8 variants, every text 500 characters long.
 inline void UmpleFisaMaxima()
 {

@@ -126,6 +126,50 @@ void BM_LibreOfficeFisaMaximaPdf(benchmark::State& state)
 }
 BENCHMARK(BM_LibreOfficeFisaMaximaPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// A sheet whose address holds the given number of typed lines (a pasted document), written and
+// printed to PDF as the print command does. The time must grow in step with the lines.
+void BM_TiparesteAdresaLunga(benchmark::State& state)
+{
+    const int randuri = int(state.range(0));
+    UmpleCuAdresaLunga(randuri);
+    QTemporaryDir dosar;
+    const QString cale = dosar.filePath("temp.rtf");
+    if (!SalveazaFisaRTF(cale).reusit) {
+        state.SkipWithError("temp.rtf nu a putut fi scris");
+        return;
+    }
+    int pagini = 0;
+    for (auto _ : state) {
+        QTextDocument document;
+        if (!IncarcaFisierRTF(cale, document).isEmpty()) {
+            state.SkipWithError("temp.rtf nu a putut fi citit");
+            return;
+        }
+        QPrinter imprimanta(QPrinter::HighResolution);
+        imprimanta.setOutputFormat(QPrinter::PdfFormat);
+        imprimanta.setPageSize(QPageSize(QPageSize::A4));
+        imprimanta.setOutputFileName(dosar.filePath("adresa.pdf"));
+        const RezultatTiparire rezultat =
+            TiparesteRTF(document, imprimanta, kMargineStanga, kMargineSus, kMargineDreapta, kMargineJos);
+        if (!rezultat.reusit) {
+            state.SkipWithError(qPrintable(rezultat.mesaj));
+            return;
+        }
+        pagini = int(rezultat.inceputuriPagini.size());
+    }
+    state.counters["pagini"] = pagini;
+    state.counters["ms/1000 randuri"] =
+        benchmark::Counter(double(state.iterations()) * randuri * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TiparesteAdresaLunga)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -23,7 +23,9 @@ struct RezultatTiparire {
 // Prints the whole document on the printer, page by page, inside the given margins (twips from
 // the paper's edges, whatever the printer's unprintable border). Each page takes as many whole
 // lines as fit and the next page starts at the first character that did not fit. A line too tall
-// for any page stops the print before anything is sent to the printer.
-// The document is left laid out at the printer's text width, without a margin of its own.
+// for any page, or a document too long for Qt's layout (some 2,400 pages at 1200 dpi), stops the
+// print before anything is sent to the printer.
+// The document is left laid out in pages of the printer's text width and height, without a margin
+// of its own.
 RezultatTiparire TiparesteRTF(QTextDocument& document, QPrinter& imprimanta, int stanga, int sus, int dreapta,
                               int jos);

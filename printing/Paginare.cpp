@@ -14,14 +14,16 @@ namespace
 
 constexpr qreal kTwipsPeInch = 1440.0;
 
-// Cuts the laid-out document into pages at most inaltime tall, between whole lines. Empty when a
-// single line is taller than a page, so that no page would take any text.
-std::optional<QList<Pagina>> Pagineaza(const QTextDocument& document, qreal inaltime)
+// Cuts the laid-out document into pages at most inaltime tall, between whole lines. Empty, with the
+// reason in motiv, when a single line is taller than a page, so that no page would take any text, or
+// when the document is too long for Qt to place its lines (their positions then go backwards).
+std::optional<QList<Pagina>> Pagineaza(const QTextDocument& document, qreal inaltime, QString& motiv)
 {
     const qreal inaltimeDocument = document.size().height(); // lays the whole document out
     QList<Pagina> pagini;
     Pagina pagina;
     bool paginaAreRanduri = false;
+    qreal josAnterior = 0;
     for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next()) {
         const QTextLayout* asezare = bloc.layout();
         const qreal susBloc = asezare->position().y();
@@ -29,14 +31,22 @@ std::optional<QList<Pagina>> Pagineaza(const QTextDocument& document, qreal inal
             const QTextLine rand = asezare->lineAt(i);
             const qreal sus = susBloc + rand.y();
             const qreal jos = sus + rand.height();
+            if (sus < josAnterior - 1) {
+                motiv = QStringLiteral("Fisa este prea lunga pentru a fi tiparita: tiparirea a fost oprita.");
+                return std::nullopt;
+            }
+            josAnterior = jos;
             if (paginaAreRanduri && jos - pagina.sus > inaltime) {
                 pagina.jos = sus;
                 pagini.append(pagina);
                 pagina = {sus, 0, bloc.position() + rand.textStart()};
                 paginaAreRanduri = false;
             }
-            if (jos - pagina.sus > inaltime)
+            if (jos - pagina.sus > inaltime) {
+                motiv =
+                    QStringLiteral("Un rand al fisei este mai inalt decat pagina: tiparirea a fost oprita.");
                 return std::nullopt;
+            }
             paginaAreRanduri = true;
         }
     }
@@ -73,11 +83,15 @@ AsezarePagini AseazaInPagini(QTextDocument& document, QPaintDevice& dispozitiv, 
     // Keeping the shaped glyphs from the layout spares shaping every line again to draw it.
     for (QTextBlock bloc = document.begin(); bloc.isValid(); bloc = bloc.next())
         bloc.layout()->setCacheEnabled(true);
-    document.setTextWidth(latimeText);
+    // Laid out in pages of the text's height: without a page height Qt lays the document out as
+    // one endless page whose bottom it reaches after about 8.4 million device pixels (some 600
+    // pages at 1200 dpi), and from there it never finishes.
+    document.setPageSize(QSizeF(latimeText, inaltimeText));
 
-    std::optional<QList<Pagina>> pagini = Pagineaza(document, inaltimeText);
+    QString motiv;
+    std::optional<QList<Pagina>> pagini = Pagineaza(document, inaltimeText, motiv);
     if (!pagini)
-        return Esec(QStringLiteral("Un rand al fisei este mai inalt decat pagina: tiparirea a fost oprita."));
+        return Esec(motiv);
     AsezarePagini asezare;
     asezare.pixeliPeTwip = pixeliPeTwip;
     asezare.hartie = hartie;

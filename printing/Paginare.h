@@ -33,9 +33,11 @@ struct AsezarePagini {
 // Lays the document out for the device (its resolution and font metrics) at the width between the
 // margins, given in twips (1440 per inch) from the edges of paper of the given size in device
 // units, and cuts it into pages. Each page takes as many whole lines as fit and the next page
-// starts at the first character that did not fit; a line taller than a page fails the whole
-// layout. The document keeps measuring on the device until the caller gives it another (or none):
-// the device must outlive that.
+// starts at the first character that did not fit; a line taller than a page, or a document too
+// long for Qt's layout (some 2,400 pages at 1200 dpi), fails the whole layout. The document is
+// left laid out in pages of the text's width and height, without a margin of its own, and keeps
+// measuring on the device until the caller gives it another (or none): the device must outlive
+// that.
 AsezarePagini AseazaInPagini(QTextDocument& document, QPaintDevice& dispozitiv, const QSizeF& hartie, int stanga,
                              int sus, int dreapta, int jos);
 

@@ -313,6 +313,15 @@ void citesteIntrebari(CititorCampuri& cititor, Sectiune& s, int i)
     }
 }
 
+EroareChestionar EroarePreaMare(const QString& cale)
+{
+    return EroareChestionar(
+        QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: are mai mult de %2 MB, nu este un "
+                       "chestionar.")
+            .arg(cale)
+            .arg(kMarimeMaximaChestionar / (1024 * 1024)));
+}
+
 } // namespace
 
 QString DecodeazaText(const QString& text, qint16 cheie)
@@ -331,12 +340,22 @@ void CitesteChestionar(const QString& cale)
         throw EroareChestionar(QStringLiteral("Fisierul chestionarului '%1' nu poate fi deschis: %2.")
                                    .arg(cale, fisier.errorString()));
     }
-    const QByteArray date = fisier.readAll();
+    if (fisier.size() > kMarimeMaximaChestionar)
+        throw EroarePreaMare(cale);
+    // read() stops at the limit even if the file grows after its size was asked.
+    const QByteArray date = fisier.read(kMarimeMaximaChestionar + 1);
     if (fisier.error() != QFileDevice::NoError) {
         throw EroareChestionar(QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: %2.")
                                    .arg(cale, fisier.errorString()));
     }
     fisier.close();
+    CitesteChestionarDinOcteti(date, cale);
+}
+
+void CitesteChestionarDinOcteti(const QByteArray& date, const QString& cale)
+{
+    if (date.size() > kMarimeMaximaChestionar)
+        throw EroarePreaMare(cale);
 
     // Read into a fresh copy, so that a failure leaves the model as it was.
     auto sectiuni = std::make_unique<std::array<Sectiune, kMaxSectiuni>>();

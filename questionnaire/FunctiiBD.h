@@ -21,9 +21,17 @@ public:
     QString mesaj() const;
 };
 
+// The largest questionnaire file read: a full questionnaire takes about a megabyte, so anything
+// this big is not one, and is refused before it is read into memory.
+constexpr qint64 kMarimeMaximaChestionar = 64 * 1024 * 1024;
+
 // Reads the whole file into gSectiuni from section 0 and sets gNrSectiuni, through
-// Evaluare::IncarcaChestionar (a clean evaluation on the new questionnaire). Throws EroareChestionar; on failure gSectiuni and gNrSectiuni are left as they were.
+// Evaluare::IncarcaChestionar (a clean evaluation on the new questionnaire). Throws
+// EroareChestionar; on failure gSectiuni and gNrSectiuni are left as they were.
 void CitesteChestionar(const QString& cale);
+
+// The same, from the file's bytes already in memory; cale only names the file in messages.
+void CitesteChestionarDinOcteti(const QByteArray& date, const QString& cale);
 
 // Undoes the shift of a stored text; the result has the same length. Throws
 // EroareChestionar for a text longer than 500 characters, a character that Windows-1252

@@ -31,6 +31,13 @@ constexpr int kJumatatiPuncteMaxim = 3276;
 constexpr int kJumatatiPuncteImplicit = 24;
 
 constexpr char16_t kInlocuire = 0xFFFD;
+constexpr char16_t kInceputCadru = 0xFDD0;
+constexpr char16_t kSfarsitCadru = 0xFDD1;
+
+// Qt lays out a paragraph of tens of thousands of lines in time that grows much faster than the
+// lines (a pasted text of 40,000 line breaks never finished printing); past this many line breaks
+// the paragraph goes on in a new block of the document, which prints the same.
+constexpr int kRanduriPeBloc = 256;
 
 using TabelCod = std::array<char16_t, 256>;
 
@@ -219,23 +226,37 @@ int CodPentruSetCaractere(int set)
     }
 }
 
+// The single-byte code pages RTF files name (\ansicpg, \cpg, \fcharset): Windows, DOS and Mac.
+// Any other number is read as Windows-1252, so that a file naming a million code pages makes no
+// more tables than these.
+bool EsteCodCunoscut(int cod)
+{
+    static constexpr int kCoduri[] = {437,  708,  720,  737,  775,  850,  852,  855,  857,   858,   860,
+                                      861,  862,  863,  864,  865,  866,  869,  874,  1250,  1251,  1252,
+                                      1253, 1254, 1255, 1256, 1257, 1258, 10000, 10006, 10007, 10029, 10079,
+                                      10081};
+    return std::find(std::begin(kCoduri), std::end(kCoduri), cod) != std::end(kCoduri);
+}
+
 // The characters of a single-byte code page; Windows-1252 for any page we cannot decode byte by byte.
 TabelCod ConstruiesteTabel(int cod)
 {
     TabelCod tabel{};
-    if (cod != 1252 && cod > 0) {
+    if (cod != 1252 && EsteCodCunoscut(cod)) {
         for (const QByteArray& nume :
              {"windows-" + QByteArray::number(cod), "cp" + QByteArray::number(cod)}) {
             QStringDecoder proba(nume.constData());
             if (!proba.isValid())
                 continue;
+            // A byte the page leaves undefined reads as U+FFFD; a byte that gives no character or
+            // several is not of a single-byte page.
             bool octetSimplu = true;
             for (int octet = 0; octet < 256 && octetSimplu; ++octet) {
                 QStringDecoder decodor(nume.constData());
                 const char c = char(octet);
                 const QString caracter = decodor.decode(QByteArrayView(&c, 1));
-                octetSimplu = caracter.size() == 1 && !decodor.hasError();
-                tabel[octet] = octetSimplu ? caracter.at(0).unicode() : kInlocuire;
+                octetSimplu = caracter.size() == 1;
+                tabel[octet] = octetSimplu && !decodor.hasError() ? caracter.at(0).unicode() : kInlocuire;
             }
             if (octetSimplu)
                 return tabel;
@@ -304,6 +325,8 @@ private:
     void adaugaTextSimplu();
     void scrieText();
     void paragraf();
+    void rand();
+    void blocNou();
     void incheieParagraf();
 
     void incepeFont(int numar);
@@ -327,7 +350,7 @@ private:
     int m_codDocument = 1252;
     int m_fontImplicit = 0;
     QHash<int, Font> m_fonturi;
-    QHash<int, TabelCod> m_tabele;
+    QHash<int, TabelCod> m_tabele; // only the known code pages: a few kilobytes at most
     std::optional<int> m_fontDefinit;
     QString m_numeFont;
 
@@ -336,6 +359,8 @@ private:
     FormatCaracter m_formatText;
     char16_t m_surogatInalt = 0;
     bool m_paragrafGol = false; // nothing written since the last \par
+    int m_inceputParagraf = 0;  // where the paragraph being read starts in the document
+    int m_randuriInBloc = 0;    // line breaks in the document's current block
 };
 
 void Cititor::citeste()
@@ -607,7 +632,7 @@ void Cititor::executaInText(const Definitie& definitie, bool areParametru, int p
         format = FormatCaracter{};
         break;
     case Cuvant::Line:
-        caracter(0x2028);
+        rand();
         break;
     case Cuvant::Tab:
     case Cuvant::Cell:
@@ -681,6 +706,8 @@ void Cititor::caracterUnicode(int parametru)
 
 const TabelCod& Cititor::tabel(int cod)
 {
+    if (!EsteCodCunoscut(cod))
+        cod = 1252;
     auto gasit = m_tabele.find(cod);
     if (gasit == m_tabele.end())
         gasit = m_tabele.insert(cod, ConstruiesteTabel(cod));
@@ -753,14 +780,21 @@ void Cititor::inchideSurogat()
 
 void Cititor::adaugaCaracter(char16_t valoare)
 {
-    // Control characters and the code points QTextDocument reserves for its own structure
-    // must not reach it as text.
-    if ((valoare < 0x20 && valoare != u'\t') || (valoare >= 0x7F && valoare <= 0x9F) ||
-        (valoare >= 0xFDD0 && valoare <= 0xFDEF) || valoare == 0xFFFE || valoare == 0xFFFF ||
-        valoare == 0xFFFC)
+    // The control characters below the space are not text, apart from the tab. The two code points
+    // QTextDocument takes for the start and end of a frame cannot be held as text: they would end
+    // the paragraph. Every other character is kept as it is.
+    if (valoare < 0x20 && valoare != u'\t')
         return;
-    if (valoare == 0x2029)
-        valoare = 0x2028;
+    if (valoare == kInceputCadru || valoare == kSfarsitCadru)
+        valoare = kInlocuire;
+    if (valoare == QChar::LineSeparator) {
+        rand();
+        return;
+    }
+    if (valoare == QChar::ParagraphSeparator) {
+        paragraf();
+        return;
+    }
     pregatesteFormat();
     m_text.append(QChar(valoare));
     m_paragrafGol = false;
@@ -817,8 +851,34 @@ void Cititor::paragraf()
     if (stare().destinatie != Destinatie::Text)
         return;
     incheieParagraf();
-    m_cursor.insertBlock();
+    blocNou();
+    m_inceputParagraf = m_cursor.position();
     m_paragrafGol = true;
+}
+
+// A line break inside the paragraph: \line, or a line separator given as a character.
+void Cititor::rand()
+{
+    if (stare().destinatie != Destinatie::Text)
+        return;
+    inchideSurogat();
+    m_paragrafGol = false;
+    if (m_randuriInBloc < kRanduriPeBloc) {
+        pregatesteFormat();
+        m_text.append(QChar::LineSeparator);
+        ++m_randuriInBloc;
+        return;
+    }
+    scrieText();
+    // The block's mark sets the height of its last line when that line is empty.
+    m_cursor.setBlockCharFormat(formatQt(stare().caracter));
+    blocNou();
+}
+
+void Cititor::blocNou()
+{
+    m_cursor.insertBlock();
+    m_randuriInBloc = 0;
 }
 
 void Cititor::incheieParagraf()
@@ -827,7 +887,15 @@ void Cititor::incheieParagraf()
     scrieText();
     QTextBlockFormat formatParagraf;
     formatParagraf.setAlignment(stare().aliniere);
-    m_cursor.setBlockFormat(formatParagraf);
+    if (m_cursor.position() > m_inceputParagraf) {
+        // A long paragraph spread over several blocks: each of them takes the paragraph's alignment.
+        QTextCursor paragraf(m_cursor);
+        paragraf.setPosition(m_inceputParagraf);
+        paragraf.setPosition(m_cursor.position(), QTextCursor::KeepAnchor);
+        paragraf.setBlockFormat(formatParagraf);
+    } else {
+        m_cursor.setBlockFormat(formatParagraf);
+    }
     m_cursor.setBlockCharFormat(formatQt(stare().caracter));
 }
 
@@ -865,7 +933,7 @@ bool CitesteRTF(const QByteArray& rtf, QTextDocument& document)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    const bool esteRTF = IncepeCuRTF(rtf);
+    const bool esteRTF = rtf.size() <= kMarimeMaximaRTF && IncepeCuRTF(rtf);
     if (esteRTF) {
         Cititor cititor(rtf, document);
         cititor.citeste();
@@ -876,15 +944,28 @@ bool CitesteRTF(const QByteArray& rtf, QTextDocument& document)
 
 QString IncarcaFisierRTF(const QString& cale, QTextDocument& document)
 {
+    const QString mesajPreaMare =
+        QStringLiteral("Fisierul \"%1\" are mai mult de %2 MB: este prea mare pentru o fisa.")
+            .arg(cale)
+            .arg(kMarimeMaximaRTF / (1024 * 1024));
     QFile fisier(cale);
     if (!fisier.open(QIODevice::ReadOnly)) {
         document.clear();
         return QStringLiteral("Fisierul \"%1\" nu a putut fi deschis.").arg(cale);
     }
-    const QByteArray continut = fisier.readAll();
+    if (fisier.size() > kMarimeMaximaRTF) {
+        document.clear();
+        return mesajPreaMare;
+    }
+    // read() stops past the limit even if the file grows after its size was asked.
+    const QByteArray continut = fisier.read(kMarimeMaximaRTF + 1);
     if (fisier.error() != QFileDevice::NoError) {
         document.clear();
         return QStringLiteral("Fisierul \"%1\" nu a putut fi citit.").arg(cale);
+    }
+    if (continut.size() > kMarimeMaximaRTF) {
+        document.clear();
+        return mesajPreaMare;
     }
     if (!CitesteRTF(continut, document))
         return QStringLiteral("Fisierul \"%1\" nu este un document RTF.").arg(cale);

@@ -81,6 +81,18 @@ void InchideDocumentRTF()
     gTextRTF.append(QLatin1String("\\par}"));
 }
 
+namespace
+{
+
+// DEL and the five bytes Windows-1252 leaves undefined: another reader may drop them or read
+// something else, so their characters are written as \uN? like those beyond the code page.
+bool EsteOctetNedefinit(int octet)
+{
+    return octet == 0x7F || octet == 0x81 || octet == 0x8D || octet == 0x8F || octet == 0x90 || octet == 0x9D;
+}
+
+} // namespace
+
 QByteArray OctetiRTF(const QString& text)
 {
     // The longest thing one UTF-16 unit becomes: \u-32768?
@@ -96,8 +108,8 @@ QByteArray OctetiRTF(const QString& text)
             sfarsit = octeti.data() + octeti.size();
         }
         const char16_t u = c.unicode();
-        const int octet = u < 0x80 ? int(u) : Cp1252::laOctet(c);
-        if (octet >= 0) {
+        const int octet = u < 0x7F ? int(u) : Cp1252::laOctet(c);
+        if (octet >= 0 && !EsteOctetNedefinit(octet)) {
             *p++ = char(octet);
             continue;
         }
@@ -119,7 +131,7 @@ RezultatScriere ScrieFisierRTF(const QString& cale)
 QString TextSigurRTF(const QString& text)
 {
     const auto special = [](QChar c) {
-        return c == u'\\' || c == u'{' || c == u'}' || c.unicode() < 0x20 || c.unicode() == 0x7F;
+        return c == u'\\' || c == u'{' || c == u'}' || c.unicode() < 0x20;
     };
     auto it = std::find_if(text.cbegin(), text.cend(), special);
     if (it == text.cend())

@@ -60,5 +60,5 @@ QByteArray OctetiRTF(const QString& text);
 
 // A person or questionnaire text made safe for AdaugaTextRTF: a backslash before
 // every backslash and brace, "\line " for a line break (CR LF, LF or CR), "\tab "
-// for a tab; other control characters are dropped. It then prints as typed.
+// for a tab; the other control characters below the space are dropped. It then prints as typed.
 QString TextSigurRTF(const QString& text);

@@ -193,6 +193,7 @@ private slots:
     void citesteEsec_data();
     void citesteEsec();
     void fisierInexistent();
+    void fisierPreaMare();
 
     void decodeazaText_data();
     void decodeazaText();
@@ -485,6 +486,36 @@ void TestChestionar::fisierInexistent()
                  qPrintable(e.mesaj()));
     }
     QCOMPARE(descrieModelul(), inainte);
+}
+
+// A file far bigger than any questionnaire is refused before it is read, naming the file and the limit.
+void TestChestionar::fisierPreaMare()
+{
+    umpleModelul();
+    const QStringList inainte = descrieModelul();
+    const QString cale = m_dir.filePath(QStringLiteral("mare.dat"));
+    QFile fisier(cale);
+    QVERIFY(fisier.open(QIODevice::WriteOnly));
+    QVERIFY(fisier.write(peLinii({titlu("S"), numar(0)})) > 0);
+    QVERIFY(fisier.resize(kMarimeMaximaChestionar + 1)); // sparse: takes no room on the disk
+    fisier.close();
+    try {
+        CitesteChestionar(cale);
+        QFAIL("a file over the limit was read");
+    } catch (const EroareChestionar& e) {
+        QCOMPARE(e.mesaj(), QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: are mai mult de 64 MB, "
+                                           "nu este un chestionar.")
+                                .arg(cale));
+    }
+    QCOMPARE(descrieModelul(), inainte);
+
+    QVERIFY(fisier.resize(kMarimeMaximaChestionar));
+    try {
+        CitesteChestionar(cale); // at the limit the file is read, and fails only on its content
+        QFAIL("the padded file was read");
+    } catch (const EroareChestionar& e) {
+        QVERIFY2(e.mesaj().contains(QStringLiteral("la linia")), qPrintable(e.mesaj()));
+    }
 }
 
 void TestChestionar::decodeazaText_data()

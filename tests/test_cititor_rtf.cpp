@@ -80,6 +80,19 @@ bool TextCorect(const QTextDocument& document)
     return true;
 }
 
+// Plain text and UTF-16 code units in turn, for the code units a string literal cannot hold.
+QString Unitati(const char16_t* inainte, std::initializer_list<char16_t> unitati, const char16_t* dupa,
+                std::initializer_list<char16_t> unitati2 = {}, const char16_t* final = u"")
+{
+    QString text = QString::fromUtf16(inainte);
+    for (char16_t u : unitati)
+        text.append(QChar(u));
+    text += QString::fromUtf16(dupa);
+    for (char16_t u : unitati2)
+        text.append(QChar(u));
+    return text + QString::fromUtf16(final);
+}
+
 } // namespace
 
 class TestCititorRTF : public QObject
@@ -98,6 +111,9 @@ private slots:
     void intrareStricata();
     void nuEsteRTF();
     void fisier();
+    void fisierPreaMare();
+    void paragrafCuMulteRanduri();
+    void paginiDeCod();
     void aleator();
     void textePastrateInFisa_data();
     void textePastrateInFisa();
@@ -173,6 +189,10 @@ void TestCititorRTF::caractere_data()
     QTest::newRow("caractere de control eliminate")
         << Rtf(R"(a\u0?\u7?\u31?\u65533?b)") << QString("a\uFFFDb");
     QTest::newRow("line si tab") << Rtf(R"(a\line b\tab c)") << QString("a\u2028b\tc");
+    QTest::newRow("separatori ca u") << Rtf(R"(a\u8232?b\u8233?c)") << QString("a\u2028b\u2029c");
+    QTest::newRow("C1 si necaractere pastrate")
+        << Rtf(R"(\'81\u127?\u133?\u-1?\u-4?\u-560?\u-559?\u-558?)")
+        << Unitati(u"", {0x81, 0x7F, 0x85, 0xFFFF, 0xFFFC, 0xFFFD, 0xFFFD, 0xFDD2}, u"");
     QTest::newRow("caractere numite")
         << Rtf(R"(\emdash\endash\lquote\rquote\ldblquote\rdblquote\bullet\~)") << QString("—–‘’“”•\u00A0");
 }
@@ -323,6 +343,82 @@ void TestCititorRTF::fisier()
     QVERIFY(document.toPlainText().contains(ExempleRTF::kRanduriTabel.at(4)));
 }
 
+// A file bigger than any sheet is refused whole: the message names it and the limit, and nothing of
+// it, or of what the document held before, is left in the document.
+void TestCititorRTF::fisierPreaMare()
+{
+    QTemporaryDir dosar;
+    QVERIFY(dosar.isValid());
+    const QString cale = dosar.filePath("mare.rtf");
+    QFile fisier(cale);
+    QVERIFY(fisier.open(QIODevice::WriteOnly));
+    QVERIFY(fisier.write(ExempleRTF::FisaMica()) > 0);
+    QVERIFY(fisier.resize(kMarimeMaximaRTF + 1)); // sparse: takes no room on the disk
+    fisier.close();
+
+    QTextDocument document;
+    document.setPlainText("vechi");
+    QCOMPARE(IncarcaFisierRTF(cale, document),
+             QString("Fisierul \"%1\" are mai mult de 64 MB: este prea mare pentru o fisa.").arg(cale));
+    QVERIFY(document.isEmpty());
+
+    QByteArray octeti = ExempleRTF::FisaMica();
+    octeti.append(kMarimeMaximaRTF + 1 - octeti.size(), ' ');
+    document.setPlainText("vechi");
+    QVERIFY(!CitesteRTF(octeti, document));
+    QVERIFY(document.isEmpty());
+    octeti.chop(1);
+    QVERIFY(CitesteRTF(octeti, document));
+    QVERIFY(document.toPlainText().contains(ExempleRTF::kRanduriTabel.at(4)));
+}
+
+// A paragraph of tens of thousands of lines (an address pasted from a long document) keeps every
+// line, in order, with the paragraph's alignment and format on each.
+void TestCititorRTF::paragrafCuMulteRanduri()
+{
+    QByteArray corp = R"(\qc\b )";
+    QStringList randuri;
+    for (int i = 0; i < 20000; ++i) {
+        corp += "r" + QByteArray::number(i) + R"(\line )";
+        randuri << "r" + QString::number(i);
+    }
+    // The paragraph's alignment is the one in force at its end, for all of its lines.
+    corp += R"(ultim\qr\par\pard\ql dupa)";
+    randuri << "ultim" << "dupa";
+    QTextDocument document;
+    QVERIFY(CitesteRTF(Rtf(corp), document));
+    QCOMPARE(document.toPlainText().split(u'\n'), randuri);
+    const QTextBlock ultimul = document.lastBlock();
+    for (QTextBlock bloc = document.begin(); bloc != ultimul; bloc = bloc.next()) {
+        QCOMPARE(Aliniere(bloc.blockFormat().alignment()), QChar(u'R'));
+        QCOMPARE(bloc.charFormat().fontWeight(), int(QFont::Bold));
+        for (auto it = bloc.begin(); !it.atEnd(); ++it)
+            QCOMPARE(it.fragment().charFormat().fontWeight(), int(QFont::Bold));
+    }
+    QCOMPARE(Aliniere(ultimul.blockFormat().alignment()), QChar(u'L'));
+    // Each of its lines is as tall as one line of its font: no blank line where a block ends.
+    document.setTextWidth(600);
+    QTextDocument unRand;
+    QVERIFY(CitesteRTF(Rtf(R"(\b r1\par)"), unRand));
+    unRand.setTextWidth(600);
+    const qreal inaltimeRand = unRand.size().height() - 2 * unRand.documentMargin();
+    QVERIFY(qAbs(document.size().height() - 2 * document.documentMargin() - 20002 * inaltimeRand) <
+            20002 * inaltimeRand * 0.01);
+}
+
+// Code pages named by the document: the known single-byte ones decode, any other number reads as
+// Windows-1252, however many different numbers a file names.
+void TestCititorRTF::paginiDeCod()
+{
+    QByteArray corp;
+    for (int cod = 0; cod < 100000; ++cod)
+        corp += R"(\ansicpg)" + QByteArray::number(cod) + R"(\'e2)";
+    QCOMPARE(Text("{\\rtf1 " + corp + "}").size(), 100000);
+    // Windows-1253 leaves a few bytes undefined; the rest of the page still decodes.
+    QCOMPARE(Text(R"({\rtf1\ansicpg1251 \'e2\ansicpg1253 \'e2\ansicpg99999 \'e2\ansicpg-7 \'e2})"),
+             QString("\u0432\u03B2\u00E2\u00E2"));
+}
+
 // Random, cut-off and damaged documents: the reader must always finish, and what it produces must be
 // text the document and its layout can hold.
 void TestCititorRTF::aleator()
@@ -378,15 +474,33 @@ void TestCititorRTF::textePastrateInFisa_data()
     QTest::newRow("acolade") << QString("{Pop} }{") << QString("{Pop} }{");
     QTest::newRow("cuvant de control") << QString("\\par \\b0 x") << QString("\\par \\b0 x");
     QTest::newRow("cale") << QString("C:\\dosar\\fisa") << QString("C:\\dosar\\fisa");
-    QTest::newRow("Windows-1252") << QString("Bâlc Înălțime") << QString("Bâlc Înălțime");
+    QTest::newRow("Windows-1252") << QString("Bâlc Înălțime €") << QString("Bâlc Înălțime €");
     QTest::newRow("virgula dedesubt") << QString("Ștefan Țuțea, ă") << QString("Ștefan Țuțea, ă");
     QTest::newRow("in afara BMP") << QString("copil \U0001F600 vesel") << QString("copil \U0001F600 vesel");
+    QTest::newRow("spatiu de nedespartit") << Unitati(u"a", {0xA0}, u"b") << Unitati(u"a", {0xA0}, u"b");
+    // A typed line break is the sheet's line break, U+2028, whichever of CR LF, CR or LF it was typed as.
     QTest::newRow("randuri CR LF") << QString("Str. Lalelelor 3\r\nBloc A\rScara 2\nApt 4")
-                                   << QString("Str. Lalelelor 3\nBloc A\nScara 2\nApt 4");
+                                   << QString("Str. Lalelelor 3\u2028Bloc A\u2028Scara 2\u2028Apt 4");
+    QTest::newRow("separatori de rand si paragraf")
+        << Unitati(u"a", {0x2028}, u"b", {0x2029}, u"c") << Unitati(u"a", {0x2028}, u"b", {0x2029}, u"c");
+    QTest::newRow("DEL si C1") << Unitati(u"a", {0x7F, 0x80, 0x85, 0x9F}, u"b")
+                               << Unitati(u"a", {0x7F, 0x80, 0x85, 0x9F}, u"b");
+    QTest::newRow("nedefinite in Windows-1252") << Unitati(u"a", {0x81, 0x8D, 0x8F, 0x90, 0x9D}, u"b")
+                                                << Unitati(u"a", {0x81, 0x8D, 0x8F, 0x90, 0x9D}, u"b");
+    QTest::newRow("necaractere") << Unitati(u"a", {0xFDD2, 0xFDEF, 0xFFFC, 0xFFFE, 0xFFFF}, u"b")
+                                 << Unitati(u"a", {0xFDD2, 0xFDEF, 0xFFFC, 0xFFFE, 0xFFFF}, u"b");
+    // What is deliberately not kept: control characters other than the tab and line breaks are not
+    // text and are left out; the two code points the document takes for frames, and a half of a
+    // surrogate pair without its other half, become U+FFFD.
+    QTest::newRow("caractere de control") << Unitati(u"a", {0x01, 0x0B, 0x1F}, u"b") << QString("ab");
+    QTest::newRow("cadru") << Unitati(u"a", {0xFDD0, 0xFDD1}, u"b") << QString("a\uFFFD\uFFFDb");
+    QTest::newRow("surogate fara pereche")
+        << Unitati(u"a", {0xD800}, u"b", {0xDC00}, u"c") << QString("a\uFFFDb\uFFFDc");
 }
 
-// Whatever the evaluator types comes back from the written sheet exactly as typed: it never
-// changes the document's structure, no character is lost, and the lines of an address stay apart.
+// Whatever the evaluator types comes back from the written sheet exactly as typed, as the
+// document holds it: it never changes the document's structure, no character is lost or changed
+// beyond the few the rows above name, and the lines of an address stay apart.
 void TestCititorRTF::textePastrateInFisa()
 {
     QFETCH(QString, tastat);
@@ -415,7 +529,8 @@ void TestCititorRTF::textePastrateInFisa()
     QVERIFY(SalveazaFisaRTF(cale).reusit);
     QTextDocument document;
     QCOMPARE(IncarcaFisierRTF(cale, document), QString());
-    const QString text = document.toPlainText().replace(QChar::LineSeparator, u'\n');
+    // The raw text: paragraphs end in U+2029, and nothing is turned into something else on the way out.
+    const QString text = document.toRawText();
 
     const QStringList asteptate = {"Nume si prenume: " + citit + " ",
                                    "Adresa: " + citit,

@@ -77,6 +77,15 @@ QString Procent(const char* text)
     return QString::fromUtf8(text).replace(QLatin1Char(','), QLocale::system().decimalPoint());
 }
 
+// A text of the given UTF-16 code units, for those a string literal cannot hold.
+QString Unitati(std::initializer_list<char16_t> unitati)
+{
+    QString text;
+    for (char16_t u : unitati)
+        text.append(QChar(u));
+    return text;
+}
+
 } // namespace
 
 class TestFisa : public QObject
@@ -345,6 +354,7 @@ void TestFisa::textSigur_data()
     QTest::newRow("CR LF") << "Str. A\r\nBl. 3" << QByteArray("Str. A\\line Bl. 3");
     QTest::newRow("LF, CR, LF LF") << "a\nb\rc\n\nd" << QByteArray("a\\line b\\line c\\line \\line d");
     QTest::newRow("tab si control") << QString("a\tb") + QChar(7) + "c" << QByteArray("a\\tab bc");
+    QTest::newRow("DEL") << QString("a") + QChar(0x7F) + "b" << QByteArray("a\\u127?b");
     QTest::newRow("a, i cu circumflex")
         << QStringLiteral("Brâu, Sîntion") << QByteArray("Br\xE2u, S\xEEntion");
     QTest::newRow("litere romanesti")
@@ -404,6 +414,11 @@ void TestFisa::octeti_data()
     QTest::newRow("chirilic") << QStringLiteral("Ж") << QByteArray("\\u1046?");
     QTest::newRow("peste 0x7FFF") << QStringLiteral("\uFFFD") << QByteArray("\\u-3?");
     QTest::newRow("peste BMP") << QStringLiteral("\U0001F600") << QByteArray("\\u-10179?\\u-8704?");
+    // Bytes another reader may drop or read otherwise: DEL and the five Windows-1252 leaves undefined.
+    QTest::newRow("octeti nedefiniti") << Unitati({0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+                                       << QByteArray("\\u127?\\u129?\\u141?\\u143?\\u144?\\u157?");
+    QTest::newRow("C1 si necaractere") << Unitati({0x80, 0x9F, 0xFDD0, 0xFFFE, 0xFFFF})
+                                       << QByteArray("\\u128?\\u159?\\u-560?\\u-2?\\u-1?");
 }
 
 void TestFisa::octeti()
