@@ -16,6 +16,8 @@ if [ "${1:-}" = "--tests" ]; then
     packages+=(lintian desktop-file-utils appstream)
     # Checking the shell scripts and the layering.
     packages+=(shellcheck python3)
+    # The fuzzers: clang with libFuzzer and the sanitizers' runtimes.
+    packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -3,8 +3,8 @@
 
 - A folder includes headers only of its own layer and of the layers below it:
   core (questionnaire/, scoring/, sheet/, rtf/, files/ and any folder not named below)
-  <- archive/ <- shell/, printing/ <- screens/ <- main.cpp. tools/, tests/ and bench/
-  may include anything.
+  <- archive/ <- shell/, printing/ <- screens/ <- main.cpp. tools/, tests/, bench/
+  and fuzz/ may include anything.
 - No two units (a .h/.cpp pair) include each other, directly or through others.
 
 Usage: tools/verifica-straturi.py [source folder]   (exit status 1 on a fault)
@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-LIBERE = {"tools", "tests", "bench", "build"}
+LIBERE = {"tools", "tests", "bench", "fuzz", "build"}
 # What each layer may include besides itself; every other folder counts as core.
 PERMISE = {
     "core": {"core"},
