@@ -19,8 +19,9 @@ bool esteIntreg16(const QJsonValue& v)
     if (!v.isDouble())
         return false;
     const double d = v.toDouble();
-    return d == static_cast<double>(static_cast<long long>(d)) && d >= std::numeric_limits<qint16>::min() &&
-           d <= std::numeric_limits<qint16>::max();
+    // The range first: converting a number as large as 1e52 to an integer is undefined.
+    return d >= std::numeric_limits<qint16>::min() && d <= std::numeric_limits<qint16>::max() &&
+           d == static_cast<double>(static_cast<int>(d));
 }
 
 // The character that the file cannot hold at position p, once shifted, or an empty text.

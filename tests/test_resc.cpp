@@ -240,7 +240,7 @@ void TestResc::citesteJsonEsec_data()
     QTest::newRow("varianta fara text")
         << QByteArray(R"({"sections":[{"title":"A","questions":[{"text":"Q","variants":[{"points":1}]}]}]})")
         << QStringLiteral("sectiunea 1, intrebarea 1, varianta 1: campul \"text\" lipseste");
-    for (const char* puncte : {"1.5", "40000", "-32769", "\"3\"", "null"}) {
+    for (const char* puncte : {"1.5", "40000", "-32769", "\"3\"", "null", "1e52", "-1e300"}) {
         QTest::addRow("puncte %s", puncte)
             << QByteArray(
                    R"({"sections":[{"title":"A","questions":[{"text":"Q","variants":[{"text":"V","points":)" +
