@@ -1,6 +1,6 @@
 #include "ModelBench.h"
-#include "screens/SalvareFisaPDF.h"
 #include "screens/Pornire.h"
+#include "screens/SalvareFisaPDF.h"
 #include "screens/frmPrevizualizare.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Ferestre.h"
@@ -14,7 +14,8 @@
 
 // The sheet saved as PDF, side by side with LibreOffice converting the same sheet's RTF to PDF
 // (skipped when soffice is missing): an ordinary sheet of 8 sections and the largest sheet the
-// model holds. And the print preview of the ordinary sheet opened and drawn.
+// model holds. And the print preview of the ordinary sheet opened and drawn. And both on a sheet
+// whose address holds tens of thousands of typed lines.
 
 namespace
 {
@@ -127,12 +128,78 @@ void BM_Previzualizare_Fisa8Sectiuni(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    const auto* previzualizare = static_cast<frmPrevizualizare*>(Ferestre::Ia(IdFereastra::frmPrevizualizare));
+    const auto* previzualizare =
+        static_cast<frmPrevizualizare*>(Ferestre::Ia(IdFereastra::frmPrevizualizare));
     ArataPrevizualizare();
     state.counters["pagini"] = previzualizare->NumarPagini();
     Ferestre::Inchide(IdFereastra::frmPrevizualizare);
 }
 BENCHMARK(BM_Previzualizare_Fisa8Sectiuni)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
+
+// A sheet whose address holds the given number of typed lines (a pasted document), saved as PDF
+// and shown in the preview: both page it as printing does, in time that must grow in step with
+// the lines.
+void RataPeRanduri(benchmark::State& state, int randuri)
+{
+    state.counters["ms/1000 randuri"] =
+        benchmark::Counter(double(state.iterations()) * randuri * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Pdf_AdresaLunga(benchmark::State& state)
+{
+    const int randuri = int(state.range(0));
+    UmpleCuAdresaLunga(randuri);
+    const QString cale = Dosar().filePath("adresa.pdf");
+    for (auto _ : state) {
+        const RezultatScriere rezultat = SalveazaFisaPDF(cale);
+        if (!rezultat.reusit) {
+            state.SkipWithError(qPrintable(rezultat.motiv));
+            return;
+        }
+    }
+    RataPeRanduri(state, randuri);
+}
+BENCHMARK(BM_Pdf_AdresaLunga)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_Previzualizare_AdresaLunga(benchmark::State& state)
+{
+    const int randuri = int(state.range(0));
+    UmpleCuAdresaLunga(randuri);
+    int pagini = 0;
+    for (auto _ : state) {
+        ArataPrevizualizare();
+        auto* previzualizare =
+            static_cast<frmPrevizualizare*>(Ferestre::DacaExista(IdFereastra::frmPrevizualizare));
+        if (previzualizare == nullptr) {
+            state.SkipWithError("previzualizarea nu s-a deschis");
+            return;
+        }
+        benchmark::DoNotOptimize(previzualizare->grab());
+        pagini = previzualizare->NumarPagini();
+        state.PauseTiming();
+        Ferestre::Inchide(IdFereastra::frmPrevizualizare);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    if (pagini < 2)
+        state.SkipWithError("previzualizarea nu a aratat fisa");
+    state.counters["pagini"] = pagini;
+    RataPeRanduri(state, randuri);
+}
+BENCHMARK(BM_Previzualizare_AdresaLunga)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace
 
