@@ -90,7 +90,8 @@ QString TextDetalii(const RandArhiva& r)
     if (!r.tipHandicap.simplified().isEmpty())
         linii << r.tipHandicap.simplified();
     linii << QStringLiteral("Evaluator: %1 (%2), data: %3")
-                 .arg(r.numeCompletator.simplified(), r.functiaLocMunca.simplified(), r.dataCompletarii.simplified());
+                 .arg(r.numeCompletator.simplified(), r.functiaLocMunca.simplified(),
+                      r.dataCompletarii.simplified());
     linii << QStringLiteral("Inceputa: %1, ultima modificare: %2, %3")
                  .arg(Moment(r.creata), Moment(r.modificata), TextStareRand(r.stare));
     return linii.join(QLatin1Char('\n'));
@@ -98,16 +99,20 @@ QString TextDetalii(const RandArhiva& r)
 
 QString TextVersiune(const VersiuneFisa& v)
 {
-    return QStringLiteral("%1. salvata la %2 ca '%3'").arg(v.nr).arg(Moment(v.moment), QFileInfo(v.cale).fileName());
+    return QStringLiteral("%1. salvata la %2 ca '%3'")
+        .arg(v.nr)
+        .arg(Moment(v.moment), QFileInfo(v.cale).fileName());
 }
 
 // A version's results, one line per section, for its tooltip.
 QString RezultateVersiune(const FisaArhivata& f)
 {
     QStringList linii;
-    linii << QStringLiteral("%1, varsta %2, data %3").arg(NumeFisa(f.nume, f.prenume), f.varsta, f.dataCompletarii);
+    linii << QStringLiteral("%1, varsta %2, data %3")
+                 .arg(NumeFisa(f.nume, f.prenume), f.varsta, f.dataCompletarii);
     for (const SectiuneArhivata& s : f.sectiuni)
-        linii << QStringLiteral("%1: %2").arg(s.titlu, s.punctata ? TextProcent(s.procent) : QStringLiteral("-"));
+        linii << QStringLiteral("%1: %2").arg(s.titlu,
+                                              s.punctata ? TextProcent(s.procent) : QStringLiteral("-"));
     return linii.join(QLatin1Char('\n'));
 }
 
@@ -145,8 +150,8 @@ frmArhiva::frmArhiva()
     lblCaption = EtichetaTitlu(this, kCaptiune, 840, 11820, Geometrie::kInaltimeTitlu, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
-    lblCauta = etichetaPanou(QStringLiteral("lblCauta"), QStringLiteral("Cauta dupa nume:"), 300, 450, 2040, 315,
-                             Qt::AlignRight | Qt::AlignVCenter);
+    lblCauta = etichetaPanou(QStringLiteral("lblCauta"), QStringLiteral("Cauta dupa nume:"), 300, 450, 2040,
+                             315, Qt::AlignRight | Qt::AlignVCenter);
     txtCauta = new QLineEdit(this);
     txtCauta->setObjectName(QStringLiteral("txtCauta"));
     txtCauta->setGeometry(RectTwips(2460, 450, 4200, 315));
@@ -176,14 +181,14 @@ frmArhiva::frmArhiva()
     SeteazaCuloareFundal(tblFise->horizontalHeader(), QColor(0xec, 0xf5, 0xfd));
     tblFise->setModel(m_model);
     tblFise->setItemDelegate(m_delegat);
-    for (const auto& [coloana, latime] : std::initializer_list<std::pair<int, int>>{
-             {ModelArhiva::Nume, 100},
-             {ModelArhiva::Prenume, 90},
-             {ModelArhiva::Varsta, 46},
-             {ModelArhiva::DataCompletarii, 76},
-             {ModelArhiva::Evaluator, 100},
-             {ModelArhiva::Stare, 70},
-             {ModelArhiva::Modificata, 104}})
+    for (const auto& [coloana, latime] :
+         std::initializer_list<std::pair<int, int>>{{ModelArhiva::Nume, 100},
+                                                    {ModelArhiva::Prenume, 90},
+                                                    {ModelArhiva::Varsta, 46},
+                                                    {ModelArhiva::DataCompletarii, 76},
+                                                    {ModelArhiva::Evaluator, 100},
+                                                    {ModelArhiva::Stare, 70},
+                                                    {ModelArhiva::Modificata, 104}})
         tblFise->setColumnWidth(coloana, latime);
 
     lblDetalii = etichetaPanou(QStringLiteral("lblDetalii"), QString(), 300, 5520, 5580, 780,
@@ -208,32 +213,36 @@ frmArhiva::frmArhiva()
     lblLegare->setFont(FontVB(QStringLiteral("Arial"), 8.25, true));
     lblLegare->setWordWrap(true);
     imgLeaga = ButonNou(this, QStringLiteral("imgLeaga"), QStringLiteral("btnleaga"), 4425, 8580, 1455, 390);
-    imgGraficPng =
-        ButonNou(this, QStringLiteral("imgGraficPng"), QStringLiteral("btngraficpng"), 10140, 8580, 1455, 390);
-    imgGraficPdf =
-        ButonNou(this, QStringLiteral("imgGraficPdf"), QStringLiteral("btngraficpdf"), 11745, 8580, 1455, 390);
+    imgGraficPng = ButonNou(this, QStringLiteral("imgGraficPng"), QStringLiteral("btngraficpng"), 10140, 8580,
+                            1455, 390);
+    imgGraficPdf = ButonNou(this, QStringLiteral("imgGraficPdf"), QStringLiteral("btngraficpdf"), 11745, 8580,
+                            1455, 390);
 
-    imgDeschide = ButonNou(this, QStringLiteral("imgDeschide"), QStringLiteral("btndeschide"), 450, 9240, 1455, 390);
-    imgReevaluare =
-        ButonNou(this, QStringLiteral("imgReevaluare"), QStringLiteral("btnreevaluare"), 2040, 9240, 1455, 390);
+    imgDeschide =
+        ButonNou(this, QStringLiteral("imgDeschide"), QStringLiteral("btndeschide"), 450, 9240, 1455, 390);
+    imgReevaluare = ButonNou(this, QStringLiteral("imgReevaluare"), QStringLiteral("btnreevaluare"), 2040,
+                             9240, 1455, 390);
     imgExportCsv =
         ButonNou(this, QStringLiteral("imgExportCsv"), QStringLiteral("btnexportcsv"), 3630, 9240, 1455, 390);
-    imgSterge = ButonNou(this, QStringLiteral("imgSterge"), QStringLiteral("btnsterge"), 5220, 9240, 1455, 390);
+    imgSterge =
+        ButonNou(this, QStringLiteral("imgSterge"), QStringLiteral("btnsterge"), 5220, 9240, 1455, 390);
     imgStergeTot =
         ButonNou(this, QStringLiteral("imgStergeTot"), QStringLiteral("btnstergetot"), 6810, 9240, 1455, 390);
-    imgInchide = ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 11595, 9240, 1455, 390);
+    imgInchide =
+        ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 11595, 9240, 1455, 390);
 
     QWidget* anterior = txtCauta;
-    for (QWidget* urmator : std::initializer_list<QWidget*>{tblFise, lstVersiuni, imgLeaga, imgGraficPng,
-                                                            imgGraficPdf, imgDeschide, imgReevaluare, imgExportCsv,
-                                                            imgSterge, imgStergeTot, imgInchide}) {
+    for (QWidget* urmator : std::initializer_list<QWidget*>{
+             tblFise, lstVersiuni, imgLeaga, imgGraficPng, imgGraficPdf, imgDeschide, imgReevaluare,
+             imgExportCsv, imgSterge, imgStergeTot, imgInchide}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;
     }
     txtCauta->setFocus();
 
     connect(txtCauta, &QLineEdit::textChanged, this, &frmArhiva::txtCauta_Change);
-    connect(tblFise->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmArhiva::tblFise_Click);
+    connect(tblFise->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmArhiva::tblFise_Click);
     connect(tblFise, &QTableView::doubleClicked, this, &frmArhiva::imgDeschide_Click);
     connect(imgLeaga, &ButonImagine::clicked, this, &frmArhiva::imgLeaga_Click);
     connect(imgGraficPng, &ButonImagine::clicked, this, &frmArhiva::imgGraficPng_Click);
@@ -428,11 +437,11 @@ void frmArhiva::arataLegarea(qint64 id)
                 QStringLiteral("Evaluarile cu acelasi nume nu pot fi citite."));
     }
     const int n = int(m_aceleasiNume.size());
-    lblLegare->setText(n == 0 ? QString()
-                       : n == 1
-                           ? QStringLiteral("O evaluare cu acelasi nume si prenume nu este legata de acest copil.")
-                           : QStringLiteral("%1 evaluari cu acelasi nume si prenume nu sunt legate de acest copil.")
-                                 .arg(n));
+    lblLegare->setText(
+        n == 0 ? QString()
+        : n == 1
+            ? QStringLiteral("O evaluare cu acelasi nume si prenume nu este legata de acest copil.")
+            : QStringLiteral("%1 evaluari cu acelasi nume si prenume nu sunt legate de acest copil.").arg(n));
     imgLeaga->setVisible(n > 0);
 }
 
@@ -461,8 +470,9 @@ void frmArhiva::imgDeschide_Click()
         return;
     }
     if (fisa->sha256Chestionar != arhivare->Sha256Chestionar()) {
-        AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa a fost completata cu alt chestionar decat cel de acum si nu "
-                                                "poate fi deschisa. A ramas in arhiva."));
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa a fost completata cu alt chestionar decat cel de acum si nu "
+                                     "poate fi deschisa. A ramas in arhiva."));
         return;
     }
     const bool altaPeEcran = !arhivare->UidCurent().isNull();
@@ -472,7 +482,8 @@ void frmArhiva::imgDeschide_Click()
     try {
         arhivare->Continua(*fisa);
     } catch (const EroareEvaluare& e) {
-        AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu poate fi deschisa; a ramas in arhiva.\r%1").arg(e.mesaj()));
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa nu poate fi deschisa; a ramas in arhiva.\r%1").arg(e.mesaj()));
         return;
     } catch (const EroareArhiva& e) {
         AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu poate fi deschisa.\r%1").arg(e.mesaj()));
@@ -484,8 +495,9 @@ void frmArhiva::imgDeschide_Click()
     Ferestre::Inchide(IdFereastra::frmDate);
     Ferestre::Inchide(IdFereastra::frmArhiva);
     if (altaPeEcran) {
-        AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa %1 a ramas in arhiva.\rAcum este deschisa fisa %2%3.")
-                                     .arg(deDinainte, NumeFisa(aleasa.nume, aleasa.prenume), DinData(aleasa)));
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa %1 a ramas in arhiva.\rAcum este deschisa fisa %2%3.")
+                          .arg(deDinainte, NumeFisa(aleasa.nume, aleasa.prenume), DinData(aleasa)));
     }
 }
 
@@ -599,8 +611,9 @@ void frmArhiva::imgExportCsv_Click()
     cereFisier(QStringLiteral("Salveaza lista ca CSV"), QStringLiteral("evaluari.csv"),
                QStringLiteral("Tabel CSV (*.csv)"), [randuri](const QString& cale) {
                    const RezultatScriere r = SalveazaCsv(cale, randuri, QLocale::system());
-                   AfiseazaMesaj(kCaptiune, r.reusit ? QStringLiteral("Lista a fost salvata ca '%1'.").arg(cale)
-                                                     : QStringLiteral("Lista nu a putut fi salvata.\r%1").arg(r.motiv));
+                   AfiseazaMesaj(kCaptiune,
+                                 r.reusit ? QStringLiteral("Lista a fost salvata ca '%1'.").arg(cale)
+                                          : QStringLiteral("Lista nu a putut fi salvata.\r%1").arg(r.motiv));
                });
 }
 
@@ -622,14 +635,18 @@ void frmArhiva::exportaGrafic(const QString& extensie)
     const QString nume = QStringLiteral("progres %1.%2").arg(NumeFisa(r->nume, r->prenume), extensie);
     const bool png = extensie == QLatin1String("png");
     QPointer<GraficProgres> grafic = picGrafic;
-    cereFisier(png ? QStringLiteral("Salveaza graficul ca imagine PNG") : QStringLiteral("Salveaza graficul ca PDF"),
-               NumeFisierCurat(nume), png ? QStringLiteral("Imagine PNG (*.png)") : QStringLiteral("Document PDF (*.pdf)"),
+    cereFisier(png ? QStringLiteral("Salveaza graficul ca imagine PNG")
+                   : QStringLiteral("Salveaza graficul ca PDF"),
+               NumeFisierCurat(nume),
+               png ? QStringLiteral("Imagine PNG (*.png)") : QStringLiteral("Document PDF (*.pdf)"),
                [grafic, png](const QString& cale) {
                    if (!grafic)
                        return;
-                   const RezultatScriere r = png ? grafic->salveazaPng(cale) : grafic->salveazaPdf(cale);
-                   AfiseazaMesaj(kCaptiune, r.reusit ? QStringLiteral("Graficul a fost salvat ca '%1'.").arg(cale)
-                                                     : QStringLiteral("Graficul nu a putut fi salvat.\r%1").arg(r.motiv));
+                   const RezultatScriere scris = png ? grafic->salveazaPng(cale) : grafic->salveazaPdf(cale);
+                   AfiseazaMesaj(kCaptiune,
+                                 scris.reusit
+                                     ? QStringLiteral("Graficul a fost salvat ca '%1'.").arg(cale)
+                                     : QStringLiteral("Graficul nu a putut fi salvat.\r%1").arg(scris.motiv));
                });
 }
 
@@ -652,8 +669,9 @@ bool frmArhiva::peEcran(const QList<qint64>& ids) const
 void frmArhiva::sterge(const QList<qint64>& ids, const QString& intrebare)
 {
     if (peEcran(ids)) {
-        AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa deschisa acum nu poate fi stearsa. Incepeti o fisa noua sau "
-                                                "deschideti alta, apoi stergeti-o."));
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa deschisa acum nu poate fi stearsa. Incepeti o fisa noua sau "
+                                     "deschideti alta, apoi stergeti-o."));
         return;
     }
     m_deSters = ids;
@@ -665,7 +683,8 @@ void frmArhiva::imgSterge_Click()
     const RandArhiva* r = Aleasa();
     if (r == nullptr)
         return;
-    sterge({r->id}, QStringLiteral("Stergeti definitiv fisa %1%2?").arg(NumeFisa(r->nume, r->prenume), DinData(*r)));
+    sterge({r->id},
+           QStringLiteral("Stergeti definitiv fisa %1%2?").arg(NumeFisa(r->nume, r->prenume), DinData(*r)));
 }
 
 void frmArhiva::imgStergeTot_Click()
@@ -677,11 +696,13 @@ void frmArhiva::imgStergeTot_Click()
     if (!ids.contains(r->id))
         ids.append(r->id);
     const QString cine = NumeFisa(r->nume, r->prenume);
-    sterge(ids, ids.size() == 1 ? QStringLiteral("Stergeti definitiv singura evaluare a copilului %1%2?")
-                                      .arg(cine, DinData(*r))
-                                : QStringLiteral("Stergeti definitiv toate cele %1 evaluari ale copilului %2?")
-                                      .arg(ids.size())
-                                      .arg(cine));
+    sterge(
+        ids,
+        ids.size() == 1
+            ? QStringLiteral("Stergeti definitiv singura evaluare a copilului %1%2?").arg(cine, DinData(*r))
+            : QStringLiteral("Stergeti definitiv toate cele %1 evaluari ale copilului %2?")
+                  .arg(ids.size())
+                  .arg(cine));
 }
 
 void frmArhiva::intreaba(const QString& actiune, const QString& intrebare)
@@ -705,7 +726,7 @@ void frmArhiva::Raspuns(bool da)
         return;
     }
     if (actiune == kActiuneStergeDinArhiva && executa([&](Arhiva& arhiva) { arhiva.sterge(deSters); },
-                                                       QStringLiteral("Evaluarea nu a putut fi stearsa.")))
+                                                      QStringLiteral("Evaluarea nu a putut fi stearsa.")))
         IncarcaLista();
 }
 

@@ -44,6 +44,7 @@ private slots:
     void deschidereSalvareSiVersiuni();
     void modificaDateleAjungInArhiva();
     void reevaluareLegataCuGraficul();
+    void legareaAcelorasiNume();
     void exportCsvRandurileAratate();
     void exportCsvEsuat();
     void exportGrafic_data();
@@ -60,8 +61,8 @@ private:
     frmIB* intrebare() { return DacaExista<frmIB>(IdFereastra::frmIB); }
     void deschideArhiva();
     void chestionar();
-    qint64 pastreaza(const QString& nume, const QString& prenume, const QString& data, int v0, int v1, int zile,
-                     const QUuid& anterioara = QUuid());
+    qint64 pastreaza(const QString& nume, const QString& prenume, const QString& data, int v0, int v1,
+                     int zile, const QUuid& anterioara = QUuid());
     QUuid uid(qint64 id);
     frmArhiva* deschideFereastra();
     void cauta(const QString& text);
@@ -109,12 +110,12 @@ void TestFrmArhiva::butoaneleArhivei_data()
     QTest::addColumn<QString>("buton");
     QTest::addColumn<QRect>("locTwips");
     QTest::addColumn<QSize>("marimeFereastra");
-    QTest::newRow("frmMain imgArhiva") << int(IdFereastra::frmMain) << "imgArhiva" << QRect(8250, 7920, 1455, 390)
-                                       << QSize(772, 571);
+    QTest::newRow("frmMain imgArhiva")
+        << int(IdFereastra::frmMain) << "imgArhiva" << QRect(8250, 7920, 1455, 390) << QSize(772, 571);
     QTest::newRow("frmMain imgModificaDatele") << int(IdFereastra::frmMain) << "imgModificaDatele"
                                                << QRect(1410, 7920, 1635, 405) << QSize(772, 571);
-    QTest::newRow("frmDate imgArhiva") << int(IdFereastra::frmDate) << "imgArhiva" << QRect(5880, 5340, 1455, 390)
-                                       << QSize(563, 412);
+    QTest::newRow("frmDate imgArhiva")
+        << int(IdFereastra::frmDate) << "imgArhiva" << QRect(5880, 5340, 1455, 390) << QSize(563, 412);
 }
 
 // The new buttons fit the window beside its controls: none moved, none covered, the
@@ -139,8 +140,12 @@ void TestFrmArhiva::butoaneleArhivei()
         if (altul == b || altul->isHidden() || altul->objectName() == QLatin1String("lblCaption"))
             continue;
         // The row backgrounds of the main window are pictures under the rows, far above.
-        QVERIFY2(!altul->geometry().intersects(b->geometry()),
-                 qPrintable(QStringLiteral("%1 %2,%3 %4x%5").arg(altul->objectName()).arg(altul->x()).arg(altul->y()).arg(altul->width()).arg(altul->height())));
+        QVERIFY2(!altul->geometry().intersects(b->geometry()), qPrintable(QStringLiteral("%1 %2,%3 %4x%5")
+                                                                              .arg(altul->objectName())
+                                                                              .arg(altul->x())
+                                                                              .arg(altul->y())
+                                                                              .arg(altul->width())
+                                                                              .arg(altul->height())));
     }
 }
 
@@ -191,13 +196,14 @@ void TestFrmArhiva::deschidereaFerestrei()
 // Two sections of one question each; variant v is worth v points of 2.
 void TestFrmArhiva::chestionar()
 {
-    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}}), FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}})});
+    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}}),
+                  FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}})});
     PregatesteSectiuni();
 }
 
 // A saved evaluation with one kept version, the answers v0 and v1, begun `zile` days ago.
-qint64 TestFrmArhiva::pastreaza(const QString& nume, const QString& prenume, const QString& data, int v0, int v1,
-                                int zile, const QUuid& anterioara)
+qint64 TestFrmArhiva::pastreaza(const QString& nume, const QString& prenume, const QString& data, int v0,
+                                int v1, int zile, const QUuid& anterioara)
 {
     FisaArhivata f;
     f.uid = QUuid::createUuid();
@@ -228,8 +234,8 @@ qint64 TestFrmArhiva::pastreaza(const QString& nume, const QString& prenume, con
         f.sectiuni.append(s);
     }
     f.stare = StareFisa::Salvata;
-    f.evenimente.append({TipEveniment::Salvare, f.modificata, m_dir.filePath(QStringLiteral("FISA %1.rtf").arg(nume)),
-                         QString()});
+    f.evenimente.append({TipEveniment::Salvare, f.modificata,
+                         m_dir.filePath(QStringLiteral("FISA %1.rtf").arg(nume)), QString()});
     m_arhivare->Executa([&](Arhiva& a) { a.scrie(f, true); });
     return f.id;
 }
@@ -336,11 +342,14 @@ void TestFrmArhiva::listaCautareSiSortare()
 void TestFrmArhiva::completeazaDatele(const QString& nume, const QString& prenume)
 {
     Ferestre::Arata(IdFereastra::frmDate);
-    const QList<QPair<QWidget*, QString>> texte{
-        {date()->txtNume, nume},          {date()->txtPrenume, prenume},
-        {date()->txtVarsta, "6"},         {date()->txtAdresa, "Iasi"},
-        {date()->txtTipHandicap, "usor"}, {date()->txtNumePrenumeComp, "Ionescu Maria"},
-        {date()->txtFuncLocMunca, "psiholog"}, {date()->txtData, "01.06.2025"}};
+    const QList<QPair<QWidget*, QString>> texte{{date()->txtNume, nume},
+                                                {date()->txtPrenume, prenume},
+                                                {date()->txtVarsta, "6"},
+                                                {date()->txtAdresa, "Iasi"},
+                                                {date()->txtTipHandicap, "usor"},
+                                                {date()->txtNumePrenumeComp, "Ionescu Maria"},
+                                                {date()->txtFuncLocMunca, "psiholog"},
+                                                {date()->txtData, "01.06.2025"}};
     for (const auto& [caseta, text] : texte)
         QTest::keyClicks(caseta, text);
     Click(date()->imgOK);
@@ -391,7 +400,8 @@ void TestFrmArhiva::deschidereSalvareSiVersiuni()
     QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 1);
     QVERIFY(mesaj() && mesaj()->isVisible());
     QCOMPARE(mesaj()->lblMessage->text(),
-             QStringLiteral("Fisa Vasile Ion a ramas in arhiva.\rAcum este deschisa fisa Popescu Ana din 12.03.2024."));
+             QStringLiteral(
+                 "Fisa Vasile Ion a ramas in arhiva.\rAcum este deschisa fisa Popescu Ana din 12.03.2024."));
     Click(mesaj()->imgX);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -420,7 +430,8 @@ void TestFrmArhiva::deschidereSalvareSiVersiuni()
              qPrintable(arhiva()->lstVersiuni->item(0)->toolTip()));
     QVERIFY2(arhiva()->lstVersiuni->item(1)->toolTip().contains(QStringLiteral("A. Unu: 100%")),
              qPrintable(arhiva()->lstVersiuni->item(1)->toolTip()));
-    QVERIFY(arhiva()->lstVersiuni->item(1)->text().contains(QDir(folder).entryList({QStringLiteral("*.rtf")}).value(0)));
+    QVERIFY(arhiva()->lstVersiuni->item(1)->text().contains(
+        QDir(folder).entryList({QStringLiteral("*.rtf")}).value(0)));
     cauta(QStringLiteral("vasile"));
     QCOMPARE(numeAfisate(), QStringList({"Vasile Ion"}));
     QCOMPARE(arhiva()->Model()->Rand(0).sectiuni[0].procent, 100.0f);
@@ -505,6 +516,38 @@ void TestFrmArhiva::reevaluareLegataCuGraficul()
     verificaSerii(arhiva()->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
 }
 
+// Two evaluations of a "Popescu Ana" made apart are offered for linking; linked, they make one
+// child's progress and nothing is offered any more.
+void TestFrmArhiva::legareaAcelorasiNume()
+{
+    deschideArhiva();
+    chestionar();
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 0, 30);
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("20.03.2025"), 2, 1, 2);
+    pastreaza(QStringLiteral("Ionescu"), QStringLiteral("Ana"), QStringLiteral("01.04.2025"), 0, 0, 1);
+    QVERIFY(deschideFereastra());
+    cauta(QStringLiteral("popescu"));
+    QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Popescu Ana"}));
+    alegeRandul(0);
+    QTRY_VERIFY(!arhiva()->imgLeaga->isHidden());
+    QCOMPARE(arhiva()->lblLegare->text(),
+             QStringLiteral("O evaluare cu acelasi nume si prenume nu este legata de acest copil."));
+    QCOMPARE(arhiva()->picGrafic->serii().date.size(), 1);
+
+    Click(arhiva()->imgLeaga);
+    auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+    QVERIFY(intrebare->isVisible());
+    QVERIFY2(intrebare->lblMessage->text().contains(QStringLiteral("Popescu Ana")),
+             qPrintable(intrebare->lblMessage->text()));
+    Click(intrebare->imgDa);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    cauta(QStringLiteral("popescu"));
+    alegeRandul(0);
+    QTRY_VERIFY(arhiva()->imgLeaga->isHidden());
+    verificaSerii(arhiva()->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
+}
+
 // ---- exports ---------------------------------------------------------------------------
 
 void TestFrmArhiva::exportCsvRandurileAratate()
@@ -554,8 +597,10 @@ void TestFrmArhiva::exportGrafic_data()
     QTest::addColumn<QString>("buton");
     QTest::addColumn<QString>("fisier");
     QTest::addColumn<QByteArray>("inceput");
-    QTest::newRow("png") << "imgGraficPng" << "progres.png" << QByteArray("\x89PNG");
-    QTest::newRow("pdf") << "imgGraficPdf" << "progres.pdf" << QByteArray("%PDF");
+    QTest::newRow("png") << "imgGraficPng"
+                         << "progres.png" << QByteArray("\x89PNG");
+    QTest::newRow("pdf") << "imgGraficPdf"
+                         << "progres.pdf" << QByteArray("%PDF");
 }
 
 void TestFrmArhiva::exportGrafic()
@@ -586,17 +631,20 @@ void TestFrmArhiva::stergere_data()
     QTest::addColumn<bool>("da");
     QTest::addColumn<QString>("intrebarea");
     QTest::addColumn<QStringList>("raman");
-    QTest::newRow("o evaluare") << "imgSterge" << true
-                                << "Stergeti definitiv fisa Popescu Ana din 12.03.2024?\rNu mai poate fi recuperata."
-                                << QStringList({"Ionescu Ștefan", "Popescu Ana"});
-    QTest::newRow("tot copilul") << "imgStergeTot" << true
-                                 << "Stergeti definitiv toate cele 2 evaluari ale copilului Popescu Ana?\rNu mai "
-                                    "poate fi recuperata."
-                                 << QStringList({"Ionescu Ștefan"});
-    QTest::newRow("nu") << "imgStergeTot" << false
-                        << "Stergeti definitiv toate cele 2 evaluari ale copilului Popescu Ana?\rNu mai poate fi "
-                           "recuperata."
-                        << QStringList({"Popescu Ana", "Ionescu Ștefan", "Popescu Ana"});
+    QTest::newRow("o evaluare")
+        << "imgSterge" << true
+        << "Stergeti definitiv fisa Popescu Ana din 12.03.2024?\rNu mai poate fi recuperata."
+        << QStringList({"Ionescu Ștefan", "Popescu Ana"});
+    QTest::newRow("tot copilul")
+        << "imgStergeTot" << true
+        << "Stergeti definitiv toate cele 2 evaluari ale copilului Popescu Ana?\rNu mai "
+           "poate fi recuperata."
+        << QStringList({"Ionescu Ștefan"});
+    QTest::newRow("nu")
+        << "imgStergeTot" << false
+        << "Stergeti definitiv toate cele 2 evaluari ale copilului Popescu Ana?\rNu mai poate fi "
+           "recuperata."
+        << QStringList({"Popescu Ana", "Ionescu Ștefan", "Popescu Ana"});
 }
 
 void TestFrmArhiva::stergere()
@@ -610,7 +658,8 @@ void TestFrmArhiva::stergere()
     const qint64 prima =
         pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2023"), 0, 0, 30);
     pastreaza(QStringLiteral("Ionescu"), QStringLiteral("Ștefan"), QStringLiteral("01.02.2023"), 2, 0, 20);
-    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 10, uid(prima));
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 10,
+              uid(prima));
     QVERIFY(deschideFereastra());
     alegeRandul(0);
     Click(arhiva()->findChild<ButonImagine*>(buton));
@@ -638,7 +687,8 @@ void TestFrmArhiva::fisaDeschisaNuSeSterge()
     Click(arhiva()->imgSterge);
     QVERIFY(!intrebare());
     QVERIFY(mesaj() && mesaj()->isVisible());
-    QVERIFY(mesaj()->lblMessage->text().startsWith(QStringLiteral("Fisa deschisa acum nu poate fi stearsa.")));
+    QVERIFY(
+        mesaj()->lblMessage->text().startsWith(QStringLiteral("Fisa deschisa acum nu poate fi stearsa.")));
     QCOMPARE(arhiva()->Model()->NumarTotal(), 1);
 }
 
