@@ -53,6 +53,35 @@ QByteArray RtfFonturi(int mb)
         kAntet, [](int i) { return i % 2 ? QByteArray(R"(\f1 a)") : QByteArray(R"(\f0 b)"); }, "}", mb);
 }
 
+// A font table of as many families as the size holds, each family used in turn: a document's text
+// formats that differ only in their family cost Qt a comparison with each other.
+QByteArray RtfFonturiDistincte(int mb)
+{
+    const qsizetype jumatate = mb * kMegaoctet / 2;
+    QByteArray tabel = R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil Arial;})";
+    int fonturi = 1;
+    for (; tabel.size() < jumatate; ++fonturi)
+        tabel +=
+            R"({\f)" + QByteArray::number(fonturi) + R"(\fnil Familia )" + QByteArray::number(fonturi) + ";}";
+    tabel += "}";
+    return Umple(
+        tabel, [fonturi](int i) { return R"(\f)" + QByteArray::number(i % fonturi) + " a"; }, "}", mb);
+}
+
+// Every size the reader accepts, in each combination of bold, italic, underline and strike-out.
+QByteArray RtfFormateDistincte(int mb)
+{
+    return Umple(
+        kAntet,
+        [](int i) {
+            const int stil = i % 16;
+            return R"(\fs)" + QByteArray::number(2 + (i / 16) % 3275) + (stil & 1 ? R"(\b)" : R"(\b0)") +
+                   (stil & 2 ? R"(\i)" : R"(\i0)") + (stil & 4 ? R"(\ul)" : R"(\ulnone)") +
+                   (stil & 8 ? R"(\strike)" : R"(\strike0)") + " a";
+        },
+        "}", mb);
+}
+
 QByteArray RtfAliniere(int mb)
 {
     return Umple(
@@ -169,6 +198,8 @@ void Marimi(benchmark::internal::Benchmark* b)
 BENCHMARK_CAPTURE(CitesteRtf, paragrafe_mici, RtfParagrafeMici)->Apply(Marimi);
 BENCHMARK_CAPTURE(CitesteRtf, formate, RtfFormate)->Apply(Marimi);
 BENCHMARK_CAPTURE(CitesteRtf, fonturi, RtfFonturi)->Apply(Marimi);
+BENCHMARK_CAPTURE(CitesteRtf, fonturi_distincte, RtfFonturiDistincte)->Apply(Marimi);
+BENCHMARK_CAPTURE(CitesteRtf, formate_distincte, RtfFormateDistincte)->Apply(Marimi);
 BENCHMARK_CAPTURE(CitesteRtf, aliniere, RtfAliniere)->Apply(Marimi);
 BENCHMARK_CAPTURE(CitesteRtf, grupuri_adanci, RtfGrupuriAdanci)->Apply(Marimi);
 BENCHMARK_CAPTURE(CitesteRtf, imbricare_excesiva, RtfImbricareExcesiva)->Apply(Marimi);

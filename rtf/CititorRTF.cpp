@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -38,6 +39,12 @@ constexpr char16_t kSfarsitCadru = 0xFDD1;
 // lines (a pasted text of 40,000 line breaks never finished printing); past this many line breaks
 // the paragraph goes on in a new block of the document, which prints the same.
 constexpr int kRanduriPeBloc = 256;
+
+// Qt's text formats hash their font family poorly: every new format that differs from another only
+// in its family is compared against all of them, and a table of thousands of families took a
+// minute to read. No sheet needs more than a handful; the families a document names past this
+// many are read in its default font.
+constexpr qsizetype kFamiliiMaxime = 64;
 
 using TabelCod = std::array<char16_t, 256>;
 
@@ -353,6 +360,7 @@ private:
     QHash<int, TabelCod> m_tabele; // only the known code pages: a few kilobytes at most
     std::optional<int> m_fontDefinit;
     QString m_numeFont;
+    QSet<QString> m_familii; // the distinct family names given to fonts so far
 
     QTextCursor m_cursor;
     QString m_text;
@@ -912,8 +920,11 @@ void Cititor::incheieFont()
         return;
     const QString nume = m_numeFont.trimmed();
     Font& font = m_fonturi[*m_fontDefinit];
-    if (font.nume.isEmpty())
+    const bool familieAdmisa = m_familii.contains(nume) || m_familii.size() < kFamiliiMaxime;
+    if (font.nume.isEmpty() && !nume.isEmpty() && familieAdmisa) {
         font.nume = nume;
+        m_familii.insert(nume);
+    }
     m_fontDefinit.reset();
     m_numeFont.clear();
 }

@@ -219,6 +219,25 @@ void TestCititorRTF::fonturi()
     QVERIFY(CitesteRTF(R"({\rtf1\deff1{\fonttbl\f0\froman Times;\f1\fswiss Helvetica;}x})", document));
     QCOMPARE(document.begin().begin().fragment().charFormat().fontFamilies().toStringList(),
              QStringList{"Helvetica"});
+
+    // A table of a thousand families: the first 64 are kept, the rest read in the default font
+    // and still decode by their own character set.
+    QByteArray tabel = R"({\rtf1\ansi\deff0{\fonttbl)";
+    QByteArray corp;
+    for (int f = 0; f < 1000; ++f) {
+        tabel += R"({\f)" + QByteArray::number(f) + R"(\fcharset204 Familia )" + QByteArray::number(f) + ";}";
+        corp += R"(\f)" + QByteArray::number(f) + R"( \'e2)";
+    }
+    QVERIFY(CitesteRTF(tabel + "}" + corp + "}", document));
+    QCOMPARE(document.toRawText(), QString(1000, QChar(0x0432)));
+    QSet<QString> folosite;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it) {
+        const QStringList familiiFragment = it.fragment().charFormat().fontFamilies().toStringList();
+        folosite.unite(QSet<QString>(familiiFragment.cbegin(), familiiFragment.cend()));
+    }
+    QCOMPARE(folosite.size(), 64);
+    QVERIFY(folosite.contains("Familia 63"));
+    QVERIFY(!folosite.contains("Familia 64"));
 }
 
 void TestCititorRTF::fisaExemplu()
