@@ -3,9 +3,12 @@
 // Evaluations to keep in an archive, shared by the archive's tests, its writer
 // process and the benchmark.
 
+#include "archive/EroareArhiva.h"
 #include "archive/FisaArhivata.h"
 
 #include <QCryptographicHash>
+
+#include <functional>
 
 namespace FiseArhiva
 {
@@ -60,6 +63,17 @@ inline void Pas(FisaArhivata& f, int pas)
     f.modificata = f.modificata.addMSecs(1);
     f.sectiuneCurenta = qint16(pas % f.sectiuni.size());
     f.intrebareCurenta = qint16(pas % 21);
+}
+
+// What the archive answers to a piece of work: its error message, or "<reusit>" when it succeeds.
+inline QString Mesaj(const std::function<void()>& lucru)
+{
+    try {
+        lucru();
+    } catch (const EroareArhiva& e) {
+        return e.mesaj();
+    }
+    return QStringLiteral("<reusit>");
 }
 
 } // namespace FiseArhiva

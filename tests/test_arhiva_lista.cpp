@@ -23,6 +23,7 @@ namespace
 {
 
 using FiseArhiva::Completa;
+using FiseArhiva::Mesaj;
 
 QByteArray Continut(const QString& cale)
 {
@@ -52,16 +53,6 @@ FisaArhivata Evaluare(const QString& nume, const QString& prenume, const QString
     f.evenimente[0].moment = f.creata.addSecs(30); // saved, then printed
     f.evenimente[1].moment = f.creata.addSecs(40);
     return f;
-}
-
-QString Mesaj(const std::function<void()>& lucru)
-{
-    try {
-        lucru();
-    } catch (const EroareArhiva& e) {
-        return e.mesaj();
-    }
-    return QStringLiteral("<reusit>");
 }
 
 } // namespace

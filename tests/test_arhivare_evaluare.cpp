@@ -3,6 +3,7 @@
 // shows after a save, a print and a change, a re-evaluation linked to the earlier one,
 // and the evaluation being worked on neither deleted nor taken up twice.
 
+#include "FiseArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
 #include "archive/EroareArhiva.h"
@@ -18,6 +19,8 @@
 
 namespace
 {
+
+using FiseArhiva::Mesaj;
 
 Sectiune SectiuneCu(const QString& nume, int intrebari)
 {
@@ -36,16 +39,6 @@ const DatePersoana kCopil{QStringLiteral("Ștefănescu"), QStringLiteral("Ana"),
                           QStringLiteral("7"),          QStringLiteral("Iasi"),
                           QStringLiteral("locomotor"),  QStringLiteral("Maria Pop"),
                           QStringLiteral("psiholog"),   QStringLiteral("02.05.2025")};
-
-QString Mesaj(const std::function<void()>& lucru)
-{
-    try {
-        lucru();
-    } catch (const EroareArhiva& e) {
-        return e.mesaj();
-    }
-    return QStringLiteral("<reusit>");
-}
 
 } // namespace
 
