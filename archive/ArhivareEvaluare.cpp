@@ -250,7 +250,10 @@ void ArhivareEvaluare::Continua(const FisaArhivata& fisa)
         }
     }
     const std::optional<FisaArhivata> fisaAnterioara = m_fisa;
+    const std::optional<FisaArhivata> scrisaAnterioara = m_scrisa;
     m_fisa = fisa;
+    // Open again: if the program ends before the evaluator leaves it, the next start offers it.
+    m_fisa->inchisa = false;
     try {
         Evaluare::Instanta().IncarcaStare(stare);
     } catch (...) {
@@ -260,6 +263,15 @@ void ArhivareEvaluare::Continua(const FisaArhivata& fisa)
             m_uidBlocat = uidAnterior;
         }
         throw;
+    }
+    // The evaluation it replaces on screen is left as a new sheet leaves one: closed as it was
+    // last written, so that the next start does not offer it in place of this one.
+    if (fisaAnterioara && fisaAnterioara->uid != fisa.uid && scrisaAnterioara &&
+        scrisaAnterioara->uid == fisaAnterioara->uid) {
+        FisaArhivata inchisa = *scrisaAnterioara;
+        inchisa.inchisa = true;
+        inchisa.modificata = QDateTime::currentDateTimeUtc();
+        m_fundal.scrie(inchisa);
     }
     elibereaza(std::move(lacatAnterior));
 }

@@ -61,6 +61,7 @@ private slots:
     void fiecareSalvarePastrataCaVersiune();
     void reevaluareLegataDeAnterioara();
     void fisaDeschisaNuSeStergeNuSeIaDeDouaOri();
+    void deschidereaAlteiaInchideFisaDePePagina();
 };
 
 void TestArhivareEvaluare::init()
@@ -216,6 +217,43 @@ void TestArhivareEvaluare::fisaDeschisaNuSeStergeNuSeIaDeDouaOri()
     altProgram.waitForFinished();
     m_arhivare->Continua(alta);
     QCOMPARE(e.Persoana(CampPersoana::Nume), QStringLiteral("Ștefănescu"));
+}
+
+// Opening an evaluation from the archive leaves the one on screen as a new sheet does: closed as
+// it was, so that the next start offers the evaluation the evaluator was working on, which is
+// open again even if it had been closed.
+void TestArhivareEvaluare::deschidereaAlteiaInchideFisaDePePagina()
+{
+    e.SeteazaPersoana(kCopil);
+    e.AlegeVarianta(0, 0, 1);
+    const qint64 prima = lista().value(0).id;
+    e.ReseteazaFisa();
+    DatePersoana altCopil = kCopil;
+    altCopil[static_cast<size_t>(CampPersoana::Nume)] = QStringLiteral("Ionescu");
+    e.SeteazaPersoana(altCopil);
+    e.AlegeVarianta(1, 1, 2);
+    const qint64 aDoua = lista().value(0).id;
+    QVERIFY(aDoua != prima);
+
+    FisaArhivata deschisa;
+    {
+        Arhiva arhiva(cale(), OptiuniArhiva::Citire());
+        deschisa = *arhiva.citeste(prima);
+        QCOMPARE(arhiva.neterminate(m_arhivare->Sha256Chestionar()), QList<qint64>{aDoua});
+    }
+    QVERIFY(deschisa.inchisa);
+    m_arhivare->Continua(deschisa);
+    QCOMPARE(e.Persoana(CampPersoana::Nume), QStringLiteral("Ștefănescu"));
+    e.AlegeVarianta(0, 1, 2);
+
+    m_arhivare->Goleste();
+    Arhiva arhiva(cale(), OptiuniArhiva::Citire());
+    QCOMPARE(arhiva.neterminate(m_arhivare->Sha256Chestionar()), QList<qint64>{prima});
+    const std::optional<FisaArhivata> lasata = arhiva.citeste(aDoua);
+    QVERIFY(lasata && lasata->inchisa);
+    QCOMPARE(lasata->nume, QStringLiteral("Ionescu"));
+    QCOMPARE(lasata->sectiuni[1].variante, (QList<qint16>{0, 2}));
+    QCOMPARE(arhiva.citeste(prima)->sectiuni[0].variante, (QList<qint16>{1, 2, 0}));
 }
 
 QTEST_GUILESS_MAIN(TestArhivareEvaluare)
