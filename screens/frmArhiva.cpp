@@ -9,6 +9,7 @@
 #include "questionnaire/FunctiiBD.h"
 #include "scoring/Punctaj.h"
 #include "screens/ArhivaProgramului.h"
+#include "screens/AntetSortare.h"
 #include "screens/DelegatProcent.h"
 #include "screens/GraficProgres.h"
 #include "screens/ModelArhiva.h"
@@ -176,6 +177,8 @@ frmArhiva::frmArhiva()
     tblFise->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tblFise->verticalHeader()->setDefaultSectionSize(tblFise->fontMetrics().height() + 6);
     tblFise->verticalHeader()->hide();
+    tblFise->setHorizontalHeader(new AntetSortare(tblFise));
+    tblFise->horizontalHeader()->setObjectName(QStringLiteral("antetFise"));
     tblFise->horizontalHeader()->setHighlightSections(false);
     // The header's empty end is drawn in the table's colour, not the window's.
     SeteazaCuloareFundal(tblFise->horizontalHeader(), QColor(0xec, 0xf5, 0xfd));

@@ -41,6 +41,7 @@ private slots:
     void deschidereaFerestrei();
 
     void listaCautareSiSortare();
+    void sagetaSortarii();
     void deschidereSalvareSiVersiuni();
     void modificaDateleAjungInArhiva();
     void reevaluareLegataCuGraficul();
@@ -334,6 +335,51 @@ void TestFrmArhiva::listaCautareSiSortare()
     // The search keeps the order chosen.
     cauta(QStringLiteral("pop"));
     QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Pop Maria"}));
+}
+
+namespace
+{
+
+// Which way the sort arrow drawn at the right end of a heading points: +1 down (widest at the
+// top), -1 up, 0 when there is none.
+int SensSageata(QHeaderView* antet, int coloana)
+{
+    const QImage imagine = antet->grab().toImage();
+    const int dreapta = antet->sectionViewportPosition(coloana) + antet->sectionSize(coloana) - 3;
+    QList<int> latimi;
+    for (int y = 0; y < imagine.height(); ++y) {
+        int latime = 0;
+        for (int x = dreapta - 14; x < dreapta; ++x)
+            latime += qGray(imagine.pixel(x, y)) < 128 ? 1 : 0;
+        if (latime > 0)
+            latimi.append(latime);
+    }
+    if (latimi.size() < 2 || latimi.first() == latimi.last())
+        return 0;
+    return latimi.first() > latimi.last() ? 1 : -1;
+}
+
+} // namespace
+
+// Newest first, the arrow points down, as in the file lists evaluators know; a click on the
+// heading turns the order and the arrow round.
+void TestFrmArhiva::sagetaSortarii()
+{
+    deschideArhiva();
+    chestionar();
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 30);
+    pastreaza(QStringLiteral("Pop"), QStringLiteral("Maria"), QStringLiteral("5.5.2022"), 0, 2, 10);
+    QVERIFY(deschideFereastra());
+    QHeaderView* antet = arhiva()->tblFise->horizontalHeader();
+    QCOMPARE(antet->objectName(), QStringLiteral("antetFise"));
+    QCOMPARE(numeAfisate(), QStringList({"Pop Maria", "Popescu Ana"}));
+    QCOMPARE(SensSageata(antet, ModelArhiva::Modificata), 1);
+    QCOMPARE(SensSageata(antet, ModelArhiva::Nume), 0);
+
+    const QPoint titlu(antet->sectionViewportPosition(ModelArhiva::Modificata) + 10, antet->height() / 2);
+    QTest::mouseClick(antet->viewport(), Qt::LeftButton, {}, titlu);
+    QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Pop Maria"}));
+    QCOMPARE(SensSageata(antet, ModelArhiva::Modificata), -1);
 }
 
 // ---- open, save again, the versions ---------------------------------------------------
