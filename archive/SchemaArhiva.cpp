@@ -2,8 +2,10 @@
 
 #include "archive/EroareArhiva.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <functional>
 
 namespace
@@ -107,6 +109,27 @@ int citesteIntreg(QSqlDatabase& bd, const QString& sql)
     return q.value(0).toInt();
 }
 
+// Two copies of the program opening a new archive together may both switch it to WAL at
+// once. Each then holds what the other waits for, so SQLite refuses one of them at once
+// instead of letting it wait; that one tries again until the other is done.
+void treceLaWal(QSqlDatabase& bd)
+{
+    constexpr int kAsteptareMaximaMs = 10000;
+    QElapsedTimer ceas;
+    ceas.start();
+    for (;;) {
+        QSqlQuery q(bd);
+        if (q.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+            return;
+        const int cod = CodSqlite(q.lastError());
+        const bool ocupata = cod == 5 || cod == 6; // SQLITE_BUSY, SQLITE_LOCKED
+        if (!ocupata || ceas.elapsed() > kAsteptareMaximaMs)
+            throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
+                                   .arg(bd.databaseName(), MotivSql(q.lastError(), bd.databaseName())));
+        QThread::msleep(20);
+    }
+}
+
 } // namespace
 
 const char* const kSqlIncepeScrierea = "BEGIN IMMEDIATE";
@@ -121,7 +144,7 @@ void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire)
                        QStringLiteral("PRAGMA cache_size = -20000")};
     // Changing the journal mode writes to the file, so a reader leaves it to writers.
     if (!doarCitire)
-        pragme.prepend(QStringLiteral("PRAGMA journal_mode = WAL"));
+        treceLaWal(bd);
     for (const QString& sql : pragme)
         executa(bd, sql, bd.databaseName());
 }
@@ -161,10 +184,19 @@ QString MesajVersiuneNoua(const QString& cale)
 
 AntetArhiva CitesteAntet(QSqlDatabase& bd)
 {
+    // One statement, so one view of the file: read one by one, the values could straddle the
+    // commit of another copy of the program creating the archive, whose tables would then be
+    // seen without its mark and the new archive moved aside as not ours.
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version), "
+                               "(SELECT application_id FROM pragma_application_id), "
+                               "(SELECT count(*) FROM sqlite_master)")) ||
+        !q.next())
+        throw q.lastError();
     AntetArhiva antet;
-    antet.versiune = citesteIntreg(bd, QStringLiteral("PRAGMA user_version"));
-    antet.idAplicatie = citesteIntreg(bd, QStringLiteral("PRAGMA application_id"));
-    antet.areTabele = citesteIntreg(bd, QStringLiteral("SELECT count(*) FROM sqlite_master")) > 0;
+    antet.versiune = q.value(0).toInt();
+    antet.idAplicatie = q.value(1).toInt();
+    antet.areTabele = q.value(2).toInt() > 0;
     return antet;
 }
 

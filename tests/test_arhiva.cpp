@@ -156,6 +156,7 @@ private slots:
     void versiuneMaiNouaLasataNeatinsa();
     void arhivaDinPrimaVersiuneAdusaLaZi();
     void douaProgrameOArhiva();
+    void douaProgrameCreeazaAceeasiArhiva();
 
     void jsonGresit_data();
     void jsonGresit();
@@ -595,6 +596,26 @@ void TestArhiva::douaProgrameOArhiva()
         const std::optional<FisaArhivata> citita = arhiva.citeste(id);
         QVERIFY(citita);
         QCOMPARE(FaraId(*citita), FaraId(asteptata));
+    }
+}
+
+// Two copies started at the same moment on an archive that does not exist yet, again and again
+// (the race lasts a moment): one creates it, and the other must take it up, never find it
+// "not ours" half-made and move it aside, writing its evaluation where neither will look again.
+void TestArhiva::douaProgrameCreeazaAceeasiArhiva()
+{
+    for (int runda = 0; runda < 40; ++runda) {
+        const QString c = cale(QStringLiteral("runda%1/arhiva.sqlite").arg(runda));
+        QProcess unu, doi;
+        unu.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Unu"), QStringLiteral("1")});
+        doi.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Doi"), QStringLiteral("1")});
+        QVERIFY(unu.waitForFinished(60000));
+        QVERIFY(doi.waitForFinished(60000));
+        QCOMPARE(unu.readAllStandardError() + doi.readAllStandardError(), QByteArray());
+        const QDir dosar = QFileInfo(c).absoluteDir();
+        QCOMPARE(dosar.entryList({QStringLiteral("*deteriorata*")}), QStringList());
+        Arhiva arhiva(c, OptiuniArhiva::Citire());
+        QCOMPARE(arhiva.iduri().size(), 2);
     }
 }
 
