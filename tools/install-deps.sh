@@ -14,8 +14,8 @@ if [ "${1:-}" = "--tests" ]; then
     packages+=(xvfb xauth x11-utils imagemagick cups cups-client cups-bsd printer-driver-cups-pdf cups-ipp-utils poppler-utils locales)
     # Checking the Debian package and its menu entry.
     packages+=(lintian desktop-file-utils appstream)
-    # Checking the shell scripts and the layering.
-    packages+=(shellcheck python3)
+    # Checking the shell scripts, the layering and the formatting of the sources.
+    packages+=(shellcheck python3 clang-format)
     # The fuzzers: clang with libFuzzer and the sanitizers' runtimes.
     packages+=(clang libclang-rt-14-dev)
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds Velmora with its tests and benchmarks, and runs every test;
 # then runs every test again built with AddressSanitizer and UndefinedBehaviorSanitizer, and each
-# fuzzer for 45 seconds (tools/fuzz.sh).
+# fuzzer for 45 seconds (tools/fuzz.sh). Both builds make every compiler warning an error, and the
+# tests check the formatting of the sources (tools/format.sh --check).
 #   tools/test.sh              all of it
 #   tools/test.sh --sanitize   only the tests under the sanitizers (in build-sanitize/)
 set -euo pipefail
@@ -23,14 +24,15 @@ if ! bash tools/printer-setup.sh; then
 fi
 
 if [ "${1:-}" = "" ]; then
-    cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=ON
+    cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=ON \
+        -DVELMORA_WERROR=ON
     cmake --build build-tests -j"$(nproc)"
     (cd build-tests && ctest --output-on-failure)
 fi
 
 # Any sanitizer report ends the test that made it, which then fails.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_TESTS=ON \
-    -DVELMORA_BUILD_BENCHMARKS=OFF
+    -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_WERROR=ON
 cmake --build build-sanitize -j"$(nproc)"
 (
     cd build-sanitize
