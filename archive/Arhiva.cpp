@@ -564,7 +564,7 @@ void Arhiva::citesteSectiuni(FisaArhivata& f)
         ++gasite;
     }
     r.finish();
-    int asteptate = 0;
+    qsizetype asteptate = 0;
     for (const SectiuneArhivata& sec : f.sectiuni)
         asteptate += sec.variante.size();
     if (gasite != asteptate)
