@@ -1,6 +1,7 @@
 #include "archive/Arhiva.h"
 
 #include "archive/ConexiuneSqlite.h"
+#include "archive/EroareArhiva.h"
 
 Arhiva::Arhiva(const QString& cale, const OptiuniArhiva& optiuni)
     : Arhiva(std::make_unique<ConexiuneSqlite>(cale, optiuni))
@@ -14,8 +15,63 @@ Arhiva::Arhiva(std::unique_ptr<ConexiuneArhiva> conexiune)
 
 Arhiva::~Arhiva() = default;
 
+QString Arhiva::iaMesajRepornire()
+{
+    return std::exchange(m_mesajRepornire, QString());
+}
+
+// Before every write: a write into a file no longer at the archive's place would be
+// lost to every later start.
+void Arhiva::verificaLocul()
+{
+    m_conexiune->verificaScriere();
+    if (m_conexiune->mutata())
+        m_mesajRepornire = m_conexiune->reporneste();
+}
+
+// The versions of the evaluation that the connection still reads from the file that
+// is gone; none when it can't.
+QList<VersiuneFisa> Arhiva::versiuniRamase(const QUuid& uid)
+{
+    try {
+        if (const std::optional<qint64> id = m_fise.idDupaUid(uid))
+            return m_fise.versiuni(*id);
+    } catch (const EroareArhiva&) {
+    }
+    return {};
+}
+
+void Arhiva::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<FisaArhivata>& amanate)
+{
+    m_conexiune->verificaScriere();
+    QList<VersiuneFisa> pastrate;
+    if (m_conexiune->mutata()) {
+        pastrate = versiuniRamase(fisa.uid);
+        m_mesajRepornire = m_conexiune->reporneste();
+    }
+    m_fise.scrie(fisa, cuVersiune, pastrate, amanate);
+}
+
 std::optional<FisaArhivata> Arhiva::ultimaNeterminata(const QString& sha256Chestionar)
 {
     const QList<qint64> iduri = m_fise.neterminate(sha256Chestionar);
     return iduri.isEmpty() ? std::nullopt : m_fise.citeste(iduri.first());
+}
+
+void Arhiva::leaga(qint64 id, qint64 anterioaraId)
+{
+    verificaLocul();
+    m_legaturi.leaga(id, anterioaraId);
+}
+
+void Arhiva::sterge(const QList<qint64>& ids)
+{
+    verificaLocul();
+    m_fise.sterge(ids);
+}
+
+RaportImport Arhiva::importa(const QList<FisaArhivata>& fise)
+{
+    verificaLocul();
+    return m_fise.importa(fise);
 }

@@ -36,6 +36,9 @@ public:
     const QString& caleMutata() const { return m_conexiune->caleMutata(); }
     // The sentence for the user about that move; empty when none was made.
     QString mesajMutare() const { return m_conexiune->mesajMutare(); }
+    // The sentence for the user when a write found the archive no longer at its place
+    // and started it again there; empty otherwise. Given once: taking it empties it.
+    QString iaMesajRepornire();
 
     // Keeps the whole evaluation in one transaction: added when its id is 0 (the id is
     // then set), replaced otherwise. On failure nothing of this write is kept and the
@@ -43,8 +46,12 @@ public:
     // evaluation (anterioara) is taken only when the evaluation is added; later it is
     // changed by leaga() alone, so that a program still writing it never undoes a link
     // made meanwhile. With cuVersiune the evaluation as written is also kept as its next
-    // read-only version, dated and named by its last save.
-    void scrie(FisaArhivata& fisa, bool cuVersiune = false) { m_fise.scrie(fisa, cuVersiune); }
+    // read-only version, dated and named by its last save; each of amanate (states
+    // saved while writes failed) is kept as a version before it.
+    // When the archive is no longer the file at its place (removed, renamed, replaced),
+    // it is started again there first and the evaluation goes into it whole, with the
+    // versions the old file still shows (iaMesajRepornire() then says so).
+    void scrie(FisaArhivata& fisa, bool cuVersiune = false, const QList<FisaArhivata>& amanate = {});
 
     std::optional<FisaArhivata> citeste(qint64 id) { return m_fise.citeste(id); }
     // Every evaluation, by id.
@@ -69,7 +76,7 @@ public:
     // Links the evaluation to the earlier one it evaluates again (anterioaraId 0 takes
     // the link away). Throws EroareArhiva, changing nothing, when either does not
     // exist, they are the same or the link would close a circle.
-    void leaga(qint64 id, qint64 anterioaraId) { m_legaturi.leaga(id, anterioaraId); }
+    void leaga(qint64 id, qint64 anterioaraId);
     // The evaluations of the same child: every one reached through links, backwards and
     // forwards, this one too; ordered by the typed date (the day it was begun when the
     // date is not one), then by when each was begun. Empty when id does not exist.
@@ -84,16 +91,20 @@ public:
     // passed over. Throws EroareArhiva, deleting nothing, when one of them is being
     // worked on in a program (this one or another copy): that program would write it
     // again at its next step.
-    void sterge(const QList<qint64>& ids) { m_fise.sterge(ids); }
+    void sterge(const QList<qint64>& ids);
 
     // Adds the evaluations in one transaction: either all that are new are added or,
     // on failure, none. One already held (same uid) is left out and reported. An id
     // that is free here is kept, otherwise a new one is given.
-    RaportImport importa(const QList<FisaArhivata>& fise) { return m_fise.importa(fise); }
+    RaportImport importa(const QList<FisaArhivata>& fise);
 
 private:
+    void verificaLocul();
+    QList<VersiuneFisa> versiuniRamase(const QUuid& uid);
+
     std::unique_ptr<ConexiuneArhiva> m_conexiune;
     FiseIntregi m_fise;
     ListaArhiva m_lista;
     LegaturiArhiva m_legaturi;
+    QString m_mesajRepornire;
 };

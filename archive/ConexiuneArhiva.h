@@ -31,6 +31,14 @@ public:
     virtual QString mesajMutare() const = 0;
     virtual const QString& caleMutata() const = 0;
 
+    // Before a write: true when the database is no longer the one at its place (its file
+    // removed, renamed or replaced). What is still readable through the connection may be
+    // read before reporneste().
+    virtual bool mutata() = 0;
+    // Starts the archive again at its place, keeping aside anything found there, and
+    // returns the sentence for the user. Throws EroareArhiva when it can't.
+    virtual QString reporneste() = 0;
+
     // Runs lucru in one write transaction: all of it is kept or, when lucru throws or the
     // commit fails, none. Throws what lucru throws or EroareArhiva.
     virtual void inTranzactie(const std::function<void()>& lucru) = 0;

@@ -8,10 +8,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -20,10 +26,17 @@ namespace
 // even on a slow disk.
 constexpr int kAsteptareMs = 10000;
 
+const QString kSufixNoua = QStringLiteral(".noua-");
+
 QString numeConexiune()
 {
     static QAtomicInteger<quint64> numar;
     return QStringLiteral("velmora-arhiva-%1").arg(numar.fetchAndAddRelaxed(1));
+}
+
+QStringList sufixeJurnal()
+{
+    return {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 }
 
 bool eDeteriorare(const QSqlError& eroare)
@@ -32,7 +45,7 @@ bool eDeteriorare(const QSqlError& eroare)
     return cod == 11 /* SQLITE_CORRUPT */ || cod == 26 /* SQLITE_NOTADB */;
 }
 
-// A connection that lives only while the file is looked at before it is used.
+// A connection that lives only while the file is looked at or built.
 class ConexiuneScurta
 {
 public:
@@ -65,6 +78,14 @@ QString optiuniConexiune(bool doarCitire)
     return optiuni;
 }
 
+sqlite3* manerSqlite(const QSqlDatabase& bd)
+{
+    const QVariant maner = bd.driver() ? bd.driver()->handle() : QVariant();
+    if (!maner.isValid() || qstrcmp(maner.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(maner.constData());
+}
+
 // name-deteriorata-2026-03-14-092653.sqlite beside name.sqlite, -2, -3... when taken.
 QString numeDeoparte(const QString& cale)
 {
@@ -77,6 +98,63 @@ QString numeDeoparte(const QString& cale)
                                                  marca + numar + sufix);
         if (!QFileInfo::exists(nume) && !QFileInfo::exists(nume + QStringLiteral("-wal")))
             return nume;
+    }
+}
+
+bool redenumeste(const QString& din, const QString& in)
+{
+    return std::rename(QFile::encodeName(din).constData(), QFile::encodeName(in).constData()) == 0;
+}
+
+// Gives a finished file its name unless another program gave that name to its own first.
+// False with errno EEXIST then.
+bool numesteFaraInlocuire(const QString& din, const QString& in)
+{
+    const QByteArray d = QFile::encodeName(din), i = QFile::encodeName(in);
+    if (::renameat2(AT_FDCWD, d.constData(), AT_FDCWD, i.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that kind of rename: a second name, then the first one goes.
+    if (::link(d.constData(), i.constData()) != 0)
+        return false;
+    ::unlink(d.constData());
+    return true;
+}
+
+// fsync of a file or folder; errno when it fails.
+bool sincronizeaza(const QString& cale, bool folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(cale).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool reusit = ::fsync(fd) == 0;
+    const int cod = errno;
+    ::close(fd);
+    errno = cod;
+    return reusit;
+}
+
+void stergeCuJurnale(const QString& cale)
+{
+    QFile::remove(cale);
+    for (const QString& sufix : sufixeJurnal())
+        QFile::remove(cale + sufix);
+}
+
+// The files of an archive whose building was cut short (its program killed): each is
+// named after the process that built it, and left alone while that process lives.
+void stergeCreariOprite(const QString& cale)
+{
+    const QFileInfo info(cale);
+    const QString inceput = info.fileName() + kSufixNoua;
+    const QStringList nume = info.dir().entryList({inceput + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString& n : nume) {
+        bool ok = false;
+        const pid_t pid = n.mid(inceput.size()).section(QLatin1Char('-'), 0, 0).toInt(&ok);
+        if (ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QFile::remove(info.dir().filePath(n));
     }
 }
 
@@ -116,23 +194,67 @@ void ConexiuneSqlite::deschide()
             throw EroareArhiva(QStringLiteral("Arhiva '%1' nu exista.").arg(m_cale));
     } else {
         PregatesteFolderArhiva(QFileInfo(m_cale).absolutePath(), m_optiuni.folderulProgramului);
+        if (!QFileInfo::exists(m_cale))
+            creeazaIntreaga();
         PregatesteFisierArhiva(m_cale);
     }
     if (esteDeteriorata()) {
         mutaDeoparte();
+        creeazaIntreaga();
         PregatesteFisierArhiva(m_cale);
     }
     deschideConexiunea();
 }
 
-// Looks at the file through a reader of its own, so that a file this version must not
-// change is left exactly as it is. Throws for a newer version and for a file that
-// can't be read; true for one that is not a sound archive and may be moved aside.
+// Built whole under a name of its own beside the archive, synced, then given the
+// archive's name: a program killed at any moment leaves no archive or a whole one,
+// never a file that a later start would take for a damaged one.
+void ConexiuneSqlite::creeazaIntreaga()
+{
+    stergeCreariOprite(m_cale);
+    const QString noua = m_cale + kSufixNoua + QString::number(::getpid());
+    stergeCuJurnale(noua);
+    try {
+        PregatesteFisierArhiva(noua);
+        {
+            ConexiuneScurta c(noua, optiuniConexiune(false));
+            if (!c.bd().open())
+                throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi creata: %2.")
+                                       .arg(m_cale, MotivSql(c.bd().lastError(), noua)));
+            ConfigureazaConexiunea(c.bd(), false);
+            MigreazaArhiva(c.bd(), m_cale);
+        } // closing copies the journal into the file and removes it
+        if (!sincronizeaza(noua, false))
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1' nu poate fi creata: %2.").arg(m_cale, MotivErrno(errno)));
+        // Journal files of an archive that is gone would be taken for the new one's.
+        if (!QFileInfo::exists(m_cale))
+            for (const QString& sufix : sufixeJurnal())
+                if (QFileInfo::exists(m_cale + sufix))
+                    redenumeste(m_cale + sufix, numeDeoparte(m_cale) + sufix);
+        if (!numesteFaraInlocuire(noua, m_cale) && errno != EEXIST)
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1' nu poate fi creata: %2.").arg(m_cale, MotivErrno(errno)));
+    } catch (...) {
+        stergeCuJurnale(noua);
+        throw;
+    }
+    // Another copy of the program that made it first leaves this one unused.
+    stergeCuJurnale(noua);
+    sincronizeaza(QFileInfo(m_cale).absolutePath(), true);
+}
+
+// Looks at the file through a connection of its own before it is used. A reader looks
+// only: a file this version must not change is left exactly as it is. A writer's look
+// may write, so that SQLite rolls back the journal of a program killed in a write
+// instead of the file being taken for a damaged one. Throws for a newer version and for
+// a file that can't be read; true for one that is not a sound archive and may be moved
+// aside.
 bool ConexiuneSqlite::esteDeteriorata()
 {
     QString motivDeteriorare;
     {
-        ConexiuneScurta c(m_cale, optiuniConexiune(true));
+        ConexiuneScurta c(m_cale, optiuniConexiune(m_optiuni.doarCitire));
         try {
             if (!c.bd().open())
                 throw c.bd().lastError();
@@ -164,10 +286,8 @@ bool ConexiuneSqlite::esteDeteriorata()
 void ConexiuneSqlite::mutaDeoparte()
 {
     const QString nou = numeDeoparte(m_cale);
-    for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        const QByteArray din = QFile::encodeName(m_cale + sufix);
-        const QByteArray in = QFile::encodeName(nou + sufix);
-        if (std::rename(din.constData(), in.constData()) != 0 && !(errno == ENOENT && !sufix.isEmpty()))
+    for (const QString& sufix : QStringList{QString()} + sufixeJurnal()) {
+        if (!redenumeste(m_cale + sufix, nou + sufix) && !(errno == ENOENT && !sufix.isEmpty()))
             throw EroareArhiva(
                 QStringLiteral("Arhiva '%1' este deteriorata si nu poate fi mutata deoparte: %2.")
                     .arg(m_cale, MotivErrno(errno)));
@@ -198,6 +318,86 @@ void ConexiuneSqlite::deschideConexiunea()
         return;
     MigreazaArhiva(m_bd, m_cale);
     m_goala = false;
+    // The files SQLite has open, as it names them (a link in the path resolved).
+    QString fisier = m_cale;
+    if (sqlite3* maner = manerSqlite(m_bd))
+        if (const char* nume = sqlite3_db_filename(maner, "main"); nume && *nume)
+            fisier = QFile::decodeName(nume);
+    m_fisier = identitatea(fisier);
+    m_jurnal = identitatea(fisier + QStringLiteral("-wal"));
+}
+
+ConexiuneSqlite::Identitate ConexiuneSqlite::identitatea(const QString& cale)
+{
+    struct stat st {
+    };
+    Identitate id;
+    if (::stat(QFile::encodeName(cale).constData(), &st) == 0)
+        id = {st.st_dev, st.st_ino, true};
+    return id;
+}
+
+bool ConexiuneSqlite::mutataDupaSqlite()
+{
+    sqlite3* maner = manerSqlite(m_bd);
+    int mutat = 0;
+    return maner && sqlite3_file_control(maner, "main", SQLITE_FCNTL_HAS_MOVED, &mutat) == SQLITE_OK &&
+           mutat != 0;
+}
+
+bool ConexiuneSqlite::mutata()
+{
+    if (m_optiuni.doarCitire || !m_bd.isOpen())
+        return false;
+    if (mutataDupaSqlite())
+        return true;
+    QString fisier = m_cale;
+    if (sqlite3* maner = manerSqlite(m_bd))
+        if (const char* nume = sqlite3_db_filename(maner, "main"); nume && *nume)
+            fisier = QFile::decodeName(nume);
+    if (!(identitatea(fisier) == m_fisier))
+        return true;
+    // The journal holds the last writes until they are copied into the file: written to
+    // a journal no longer at its place, they would be lost when the program ends.
+    return m_jurnal.exista && !(identitatea(fisier + QStringLiteral("-wal")) == m_jurnal);
+}
+
+QString ConexiuneSqlite::reporneste()
+{
+    if (!m_optiuni.mutaDeteriorata)
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1' nu mai este in locul ei: folderul sau fisierul ei a fost "
+                           "sters, mutat sau inlocuit.")
+                .arg(m_cale));
+    const Identitate fisier = m_fisier;
+    const bool acelasiFisier = identitatea(m_cale) == fisier;
+    // Closing copies what it can of the journal into the file it has open, wherever
+    // that file now is.
+    inchide();
+    m_caleMutata.clear();
+    m_goala = false;
+    m_fisier = m_jurnal = Identitate();
+    QString gasit;
+    const Identitate acum = identitatea(m_cale);
+    if (acum.exista && !(acum == fisier)) {
+        mutaDeoparte();
+        gasit = m_caleMutata;
+        m_caleMutata.clear();
+    }
+    deschide();
+    QString mesaj = acelasiFisier
+                        ? QStringLiteral("Jurnalul arhivei '%1' a fost sters de altcineva. Arhiva a fost "
+                                         "deschisa din nou in acelasi loc.")
+                              .arg(m_cale)
+                        : QStringLiteral("Arhiva '%1' nu mai era in locul ei: folderul sau fisierul ei a "
+                                         "fost sters, mutat sau inlocuit. A fost inceputa o arhiva noua in "
+                                         "acelasi loc.")
+                              .arg(m_cale);
+    if (!gasit.isEmpty())
+        mesaj += QStringLiteral(" Fisierul gasit in locul ei a fost pastrat sub numele '%1'.").arg(gasit);
+    if (!m_caleMutata.isEmpty())
+        mesaj += QLatin1Char(' ') + mesajMutare();
+    return mesaj;
 }
 
 QString ConexiuneSqlite::motiv(const QSqlQuery& q)
@@ -215,7 +415,20 @@ void ConexiuneSqlite::inTranzactie(const std::function<void()>& lucru)
         // After a failed COMMIT SQLite may already have rolled back; this one then
         // fails harmlessly.
         QSqlQuery(m_bd).exec(QStringLiteral("ROLLBACK"));
+        // A journal grown until the disk was full gives its space back for the next write.
+        m_dupaEsec = true;
+        try {
+            GolesteJurnalul(m_bd);
+        } catch (const QSqlError&) {
+        }
         throw;
+    }
+    if (m_dupaEsec) {
+        m_dupaEsec = false;
+        try {
+            GolesteJurnalul(m_bd);
+        } catch (const QSqlError&) {
+        }
     }
 }
 

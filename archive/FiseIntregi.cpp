@@ -10,12 +10,17 @@
 #include <QSet>
 #include <vector>
 
-void FiseIntregi::scrie(FisaArhivata& fisa, bool cuVersiune)
+void FiseIntregi::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate,
+                        const QList<FisaArhivata>& amanate)
 {
     m_c.verificaScriere();
     qint64 id = 0;
     m_c.inTranzactie([&] {
         id = scrieFisa(fisa, fisa.id);
+        for (const VersiuneFisa& v : pastrate)
+            scrieVersiunePastrata(v, id);
+        for (const FisaArhivata& f : amanate)
+            scrieVersiune(f, id);
         if (cuVersiune)
             scrieVersiune(fisa, id);
     });
@@ -333,6 +338,32 @@ std::optional<QUuid> FiseIntregi::uidFisei(qint64 id)
         uid = QUuid::fromString(q.value(0).toString());
     q.finish();
     return uid;
+}
+
+// A version as it was kept in another archive, under its own number.
+void FiseIntregi::scrieVersiunePastrata(const VersiuneFisa& v, qint64 id)
+{
+    FisaArhivata continut = v.continut;
+    continut.id = id;
+    m_c.executa(
+        m_c.interogare("INSERT INTO versiuni (fisa_id, nr, moment, cale, continut) VALUES (?, ?, ?, ?, ?) "
+                       "ON CONFLICT (fisa_id, nr) DO NOTHING"),
+        {id, v.nr, TextMoment(v.moment), ValoareText(v.cale),
+         QString::fromUtf8(QJsonDocument(FisaInJson(continut)).toJson(QJsonDocument::Compact))},
+        "pastrarea versiunii");
+}
+
+std::optional<qint64> FiseIntregi::idDupaUid(const QUuid& uid)
+{
+    if (m_c.goala())
+        return std::nullopt;
+    QSqlQuery& q = m_c.interogare("SELECT id FROM fise WHERE uid = ?");
+    m_c.executa(q, {TextUid(uid)}, "cautarea fisei");
+    std::optional<qint64> id;
+    if (q.next())
+        id = q.value(0).toLongLong();
+    q.finish();
+    return id;
 }
 
 void FiseIntregi::sterge(const QList<qint64>& ids)

@@ -22,13 +22,17 @@ class FiseIntregi
 public:
     explicit FiseIntregi(ConexiuneArhiva& conexiune) : m_c(conexiune) {}
 
-    // As Arhiva::scrie.
-    void scrie(FisaArhivata& fisa, bool cuVersiune);
+    // As Arhiva::scrie. The versions in pastrate are written too (their numbers kept),
+    // before the new one: those of an evaluation carried into an archive started again.
+    void scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate = {},
+               const QList<FisaArhivata>& amanate = {});
     std::optional<FisaArhivata> citeste(qint64 id);
     QList<FisaArhivata> toate();
     QList<qint64> iduri();
     QList<qint64> neterminate(const QString& sha256Chestionar);
     QList<VersiuneFisa> versiuni(qint64 id);
+    // The id of the evaluation with this uid; nullopt when the archive has none.
+    std::optional<qint64> idDupaUid(const QUuid& uid);
     void sterge(const QList<qint64>& ids);
     RaportImport importa(const QList<FisaArhivata>& fise);
 
@@ -40,6 +44,7 @@ private:
     void citesteSectiuni(FisaArhivata& fisa);
     void citesteEvenimente(FisaArhivata& fisa);
     void scrieVersiune(const FisaArhivata& fisa, qint64 id);
+    void scrieVersiunePastrata(const VersiuneFisa& versiune, qint64 id);
     std::optional<QUuid> uidFisei(qint64 id);
 
     ConexiuneArhiva& m_c;

@@ -5,7 +5,8 @@ struct OptiuniArhiva {
     // Only reads: the file must exist and is never changed, not even its journal mode.
     bool doarCitire = false;
     // A file that is not a sound archive is moved aside under a time-stamped name and a
-    // new archive started in its place; otherwise opening fails.
+    // new archive started in its place; otherwise opening fails. The same when the
+    // archive is found no longer at its place before a write.
     bool mutaDeteriorata = false;
     // The folder is the program's own data folder, kept at 0700 even if it was not.
     bool folderulProgramului = false;
