@@ -47,7 +47,9 @@ void Arhiva::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<FisaArhivata
     QList<VersiuneFisa> pastrate;
     if (m_conexiune->mutata()) {
         pastrate = versiuniRamase(fisa.uid);
-        m_mesajRepornire = m_conexiune->reporneste();
+        m_mesajRepornire =
+            m_conexiune->reporneste() +
+            QStringLiteral(" Fisa la care lucrati a fost pastrata in ea intreaga, cu versiunile ei.");
     }
     m_fise.scrie(fisa, cuVersiune, pastrate, amanate);
 }

@@ -228,10 +228,12 @@ void ConexiuneSqlite::creeazaIntreaga()
             throw EroareArhiva(
                 QStringLiteral("Arhiva '%1' nu poate fi creata: %2.").arg(m_cale, MotivErrno(errno)));
         // Journal files of an archive that is gone would be taken for the new one's.
-        if (!QFileInfo::exists(m_cale))
+        if (!QFileInfo::exists(m_cale)) {
+            const QString deoparte = numeDeoparte(m_cale);
             for (const QString& sufix : sufixeJurnal())
                 if (QFileInfo::exists(m_cale + sufix))
-                    redenumeste(m_cale + sufix, numeDeoparte(m_cale) + sufix);
+                    redenumeste(m_cale + sufix, deoparte + sufix);
+        }
         if (!numesteFaraInlocuire(noua, m_cale) && errno != EEXIST)
             throw EroareArhiva(
                 QStringLiteral("Arhiva '%1' nu poate fi creata: %2.").arg(m_cale, MotivErrno(errno)));
@@ -347,8 +349,11 @@ bool ConexiuneSqlite::mutataDupaSqlite()
 
 bool ConexiuneSqlite::mutata()
 {
-    if (m_optiuni.doarCitire || !m_bd.isOpen())
+    if (m_optiuni.doarCitire)
         return false;
+    // Closed by a start again that failed: it is tried again at this write.
+    if (!m_bd.isOpen())
+        return true;
     if (mutataDupaSqlite())
         return true;
     QString fisier = m_cale;
@@ -370,13 +375,12 @@ QString ConexiuneSqlite::reporneste()
                            "sters, mutat sau inlocuit.")
                 .arg(m_cale));
     const Identitate fisier = m_fisier;
-    const bool acelasiFisier = identitatea(m_cale) == fisier;
+    const bool acelasiFisier = fisier.exista && identitatea(m_cale) == fisier;
     // Closing copies what it can of the journal into the file it has open, wherever
     // that file now is.
     inchide();
     m_caleMutata.clear();
     m_goala = false;
-    m_fisier = m_jurnal = Identitate();
     QString gasit;
     const Identitate acum = identitatea(m_cale);
     if (acum.exista && !(acum == fisier)) {
@@ -386,8 +390,8 @@ QString ConexiuneSqlite::reporneste()
     }
     deschide();
     QString mesaj = acelasiFisier
-                        ? QStringLiteral("Jurnalul arhivei '%1' a fost sters de altcineva. Arhiva a fost "
-                                         "deschisa din nou in acelasi loc.")
+                        ? QStringLiteral("Jurnalul arhivei '%1' a fost sters. Arhiva a fost deschisa din nou "
+                                         "in acelasi loc.")
                               .arg(m_cale)
                         : QStringLiteral("Arhiva '%1' nu mai era in locul ei: folderul sau fisierul ei a "
                                          "fost sters, mutat sau inlocuit. A fost inceputa o arhiva noua in "
@@ -415,14 +419,11 @@ void ConexiuneSqlite::inTranzactie(const std::function<void()>& lucru)
         // After a failed COMMIT SQLite may already have rolled back; this one then
         // fails harmlessly.
         QSqlQuery(m_bd).exec(QStringLiteral("ROLLBACK"));
-        // A journal grown until the disk was full gives its space back for the next write.
         m_dupaEsec = true;
-        try {
-            GolesteJurnalul(m_bd);
-        } catch (const QSqlError&) {
-        }
         throw;
     }
+    // A journal grown while writes failed (a full disk) gives its space back once they
+    // succeed again.
     if (m_dupaEsec) {
         m_dupaEsec = false;
         try {

@@ -166,8 +166,9 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
     QCOMPARE(p.versiuni[1].continut.evenimente, f.evenimente);
 }
 
-// Programs killed at every moment of creating an archive, hundreds of times: afterwards
-// there is no archive or a whole one, and the next start always takes it up.
+// Programs killed at any moment of creating an archive and writing their first steps into
+// it, hundreds of times: afterwards there is no archive or a whole one, its journal is rolled
+// back or forward, and the next start always takes it up.
 void TestArhivaLocul::oprireInTimpulCrearii()
 {
     QTemporaryDir dir;
@@ -176,7 +177,7 @@ void TestArhivaLocul::oprireInTimpulCrearii()
     ceas.start();
     QProcess proba;
     proba.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {dir.filePath(QStringLiteral("proba/arhiva.sqlite")),
-                                                       QStringLiteral("Proba"), QStringLiteral("1")});
+                                                       QStringLiteral("Proba"), QStringLiteral("3")});
     QVERIFY(proba.waitForFinished(60000));
     QCOMPARE(proba.exitCode(), 0);
     const int durata = int(std::max<qint64>(ceas.elapsed(), 20));
@@ -188,7 +189,7 @@ void TestArhivaLocul::oprireInTimpulCrearii()
         const QString folder = dir.filePath(QStringLiteral("r%1").arg(runde));
         const QString c = folder + QStringLiteral("/arhiva.sqlite");
         QProcess p;
-        p.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Unu"), QStringLiteral("1")});
+        p.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Unu"), QStringLiteral("3")});
         QVERIFY(p.waitForStarted());
         QThread::msleep(QRandomGenerator::global()->bounded(durata));
         ::kill(pid_t(p.processId()), SIGKILL);
