@@ -1,54 +1,21 @@
 #pragma once
 
+#include "archive/ConexiuneArhiva.h"
 #include "archive/FisaArhivata.h"
+#include "archive/FiseIntregi.h"
+#include "archive/LegaturiArhiva.h"
+#include "archive/ListaArhiva.h"
+#include "archive/OptiuniArhiva.h"
 #include "archive/RandArhiva.h"
 
-#include <QHash>
-#include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
-#include <map>
 #include <memory>
 #include <optional>
 
-class QSqlQuery;
-
-// The row of a whole record, as Arhiva::lista() gives it.
-RandArhiva RandDinFisa(const FisaArhivata& fisa);
-
-// How an archive is opened.
-struct OptiuniArhiva {
-    // Only reads: the file must exist and is never changed, not even its journal mode.
-    bool doarCitire = false;
-    // A file that is not a sound archive is moved aside under a time-stamped name and a
-    // new archive started in its place; otherwise opening fails.
-    bool mutaDeteriorata = false;
-    // The folder is the program's own data folder, kept at 0700 even if it was not.
-    bool folderulProgramului = false;
-    // The whole file is read through once to find damage before it is used. A second
-    // connection of a program that has just checked it may leave this out: on a large
-    // archive it costs more than everything else the opening does.
-    bool verificaIntegritatea = true;
-
-    // The program: creates what is missing, moves a damaged file aside.
-    static OptiuniArhiva Program();
-    // The archive window of the program, whose start has checked the file already and
-    // whose writing thread has it open: a damaged file is reported, not moved aside.
-    static OptiuniArhiva Fereastra();
-    // A tool that only reads, and one that also adds evaluations.
-    static OptiuniArhiva Citire();
-    static OptiuniArhiva Scriere();
-};
-
-// What an import did: the evaluations added (their ids in this archive) and one
-// sentence for each one left out because the archive already held it.
-struct RaportImport {
-    QList<qint64> adaugate;
-    QStringList sarite;
-};
-
-// The local archive of evaluations: one SQLite file, used by one thread (the one that
-// opened it). Several programs may use the same file at once; each waits for the
+// The local archive of evaluations, the one entry the rest of the program uses: the
+// whole records (FiseIntregi), the list (ListaArhiva) and the links (LegaturiArhiva)
+// over one connection (ConexiuneSqlite for the local file). Used by one thread (the one
+// that opened it). Several programs may use the same file at once; each waits for the
 // others' short writes. Every failure is an EroareArhiva whose message names the file.
 class Arhiva
 {
@@ -58,15 +25,20 @@ public:
     // used: folder or file not creatable, file damaged (and not moved aside), made by a
     // newer version of the program (left untouched).
     Arhiva(const QString& cale, const OptiuniArhiva& optiuni);
+    // The archive behind another connection, already open.
+    explicit Arhiva(std::unique_ptr<ConexiuneArhiva> conexiune);
     ~Arhiva();
     Arhiva(const Arhiva&) = delete;
     Arhiva& operator=(const Arhiva&) = delete;
 
-    const QString& cale() const { return m_cale; }
+    const QString& cale() const { return m_conexiune->cale(); }
     // Where a damaged file was moved while opening; empty when none was.
-    const QString& caleMutata() const { return m_caleMutata; }
+    const QString& caleMutata() const { return m_conexiune->caleMutata(); }
     // The sentence for the user about that move; empty when none was made.
-    QString mesajMutare() const;
+    QString mesajMutare() const { return m_conexiune->mesajMutare(); }
+    // The sentence for the user when a write found the archive no longer at its place
+    // and started it again there; empty otherwise. Given once: taking it empties it.
+    QString iaMesajRepornire();
 
     // Keeps the whole evaluation in one transaction: added when its id is 0 (the id is
     // then set), replaced otherwise. On failure nothing of this write is kept and the
@@ -74,25 +46,32 @@ public:
     // evaluation (anterioara) is taken only when the evaluation is added; later it is
     // changed by leaga() alone, so that a program still writing it never undoes a link
     // made meanwhile. With cuVersiune the evaluation as written is also kept as its next
-    // read-only version, dated and named by its last save.
-    void scrie(FisaArhivata& fisa, bool cuVersiune = false);
+    // read-only version, dated and named by its last save; each of amanate (states
+    // saved while writes failed) is kept as a version before it.
+    // When the archive is no longer the file at its place (removed, renamed, replaced),
+    // it is started again there first and the evaluation goes into it whole, with the
+    // versions the old file still shows (iaMesajRepornire() then says so).
+    void scrie(FisaArhivata& fisa, bool cuVersiune = false, const QList<FisaArhivata>& amanate = {});
 
-    std::optional<FisaArhivata> citeste(qint64 id);
+    std::optional<FisaArhivata> citeste(qint64 id) { return m_fise.citeste(id); }
     // Every evaluation, by id.
-    QList<FisaArhivata> toate();
-    QList<qint64> iduri();
+    QList<FisaArhivata> toate() { return m_fise.toate(); }
+    QList<qint64> iduri() { return m_fise.iduri(); }
     // The most recently changed evaluation of this questionnaire that is unfinished and
     // was not closed, if any.
     std::optional<FisaArhivata> ultimaNeterminata(const QString& sha256Chestionar);
     // The ids of all of those, the most recently changed first.
-    QList<qint64> neterminate(const QString& sha256Chestionar);
+    QList<qint64> neterminate(const QString& sha256Chestionar)
+    {
+        return m_fise.neterminate(sha256Chestionar);
+    }
 
     // The versions kept of an evaluation, the first save first.
-    QList<VersiuneFisa> versiuni(qint64 id);
+    QList<VersiuneFisa> versiuni(qint64 id) { return m_fise.versiuni(id); }
 
     // Every evaluation as a row of the list, the most recently changed first. Reads the
     // archive in three statements whatever its size, as one consistent picture.
-    QList<RandArhiva> lista();
+    QList<RandArhiva> lista() { return m_lista.lista(); }
 
     // Links the evaluation to the earlier one it evaluates again (anterioaraId 0 takes
     // the link away). Throws EroareArhiva, changing nothing, when either does not
@@ -101,10 +80,10 @@ public:
     // The evaluations of the same child: every one reached through links, backwards and
     // forwards, this one too; ordered by the typed date (the day it was begun when the
     // date is not one), then by when each was begun. Empty when id does not exist.
-    QList<qint64> evaluariCopil(qint64 id);
+    QList<qint64> evaluariCopil(qint64 id) { return m_legaturi.evaluariCopil(id); }
     // The evaluations with exactly the same surname and first name that are not linked
     // to this one's child yet, in the same order; none when both names are empty.
-    QList<qint64> aceleasiNume(qint64 id);
+    QList<qint64> aceleasiNume(qint64 id) { return m_legaturi.aceleasiNume(id); }
     // Deletes the evaluations with everything kept about them (sections, answers,
     // history, versions) in one transaction, then empties the journal so that nothing
     // of them is left in the files. An evaluation that re-evaluated a deleted one is
@@ -120,36 +99,12 @@ public:
     RaportImport importa(const QList<FisaArhivata>& fise);
 
 private:
-    void deschide(const OptiuniArhiva& optiuni);
-    bool esteDeteriorata(const OptiuniArhiva& optiuni);
-    void mutaDeoparte();
-    void deschideConexiunea(bool doarCitire);
-    template <typename Lucru> void inTranzactie(Lucru&& lucru);
-    qint64 scrieFisa(const FisaArhivata& fisa, qint64 id);
-    void scrieSectiuni(const FisaArhivata& fisa, qint64 id);
-    void scrieEvenimente(const FisaArhivata& fisa, qint64 id);
-    void stergeSurplusul(const FisaArhivata& fisa, qint64 id);
-    void citesteSectiuni(FisaArhivata& fisa);
-    void citesteEvenimente(FisaArhivata& fisa);
-    void scrieVersiune(const FisaArhivata& fisa, qint64 id);
-    void citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsizetype>& unde,
-                          QList<QDateTime>& schimbari);
-    void citesteStariLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde,
-                           const QList<QDateTime>& schimbari);
-    void citesteSectiuniLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde);
-    std::optional<QUuid> uidFisei(qint64 id);
-    QList<qint64> ordoneaza(QSqlQuery& q);
-    void golesteJurnalul();
-    QSqlQuery& interogare(const char* sql);
-    void executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea);
-    [[noreturn]] void esec(const QSqlQuery& q, const char* ceFacea);
-    void verificaScriere() const;
+    void verificaLocul();
+    QList<VersiuneFisa> versiuniRamase(const QUuid& uid);
 
-    QString m_cale;
-    QString m_caleMutata;
-    QString m_conexiune;
-    bool m_doarCitire = false;
-    bool m_goala = false; // read-only on a file that was never set up: holds nothing
-    QSqlDatabase m_bd;
-    std::map<const char*, std::unique_ptr<QSqlQuery>> m_interogari;
+    std::unique_ptr<ConexiuneArhiva> m_conexiune;
+    FiseIntregi m_fise;
+    ListaArhiva m_lista;
+    LegaturiArhiva m_legaturi;
+    QString m_mesajRepornire;
 };

@@ -142,14 +142,21 @@ void ArhivaInFundal::scrieInFir(FisaArhivata fisa, bool versiune)
 {
     if (fisa.id == 0)
         fisa.id = m_iduri.value(fisa.uid);
+    const auto amanate = m_versiuniAmanate.constFind(fisa.uid);
     try {
-        m_arhiva->scrie(fisa, versiune);
+        m_arhiva->scrie(fisa, versiune,
+                        amanate == m_versiuniAmanate.constEnd() ? QList<FisaArhivata>() : *amanate);
+        m_versiuniAmanate.remove(fisa.uid);
         m_iduri.insert(fisa.uid, fisa.id);
+        if (const QString repornire = m_arhiva->iaMesajRepornire(); !repornire.isEmpty())
+            emit arhivaRepornita(repornire);
         if (m_esuata) {
             m_esuata = false;
             emit scriereRefacuta();
         }
     } catch (const EroareArhiva& e) {
+        if (versiune)
+            m_versiuniAmanate[fisa.uid].append(fisa);
         if (!m_esuata)
             emit scriereEsuata(e.mesaj());
         m_esuata = true;

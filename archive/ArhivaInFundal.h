@@ -14,8 +14,9 @@
 // never holds up a click. Writes happen in the order they were asked for; a later state
 // of an evaluation still waiting in the queue replaces the earlier one in its place (the
 // archive keeps whole evaluations, so nothing is lost), except a state that keeps a
-// version, which is written as it was. Everything queued is on the disk before
-// goleste() or the destructor returns.
+// version, which is written as it was; a version whose write failed is kept in memory
+// and written with the next write of its evaluation that succeeds. Everything queued
+// is on the disk before goleste() or the destructor returns.
 class ArhivaInFundal : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,9 @@ signals:
     // message names the file and the reason), and the first that succeeded again.
     void scriereEsuata(const QString& mesaj);
     void scriereRefacuta();
+    // From the writing thread: a write found the archive no longer at its place and
+    // started it again there (Arhiva::iaMesajRepornire); the evaluation is in it whole.
+    void arhivaRepornita(const QString& mesaj);
 
 private:
     struct Lucrare {
@@ -71,6 +75,7 @@ private:
     // Owned by the writing thread.
     std::unique_ptr<Arhiva> m_arhiva;
     QHash<QUuid, qint64> m_iduri;
+    QHash<QUuid, QList<FisaArhivata>> m_versiuniAmanate; // saves whose write failed
     bool m_esuata = false;
 
     bool m_deschisa = false;

@@ -51,6 +51,8 @@ ArhivareEvaluare::ArhivareEvaluare(QObject* parent) : QObject(parent)
     gCurenta = this;
     connect(&m_fundal, &ArhivaInFundal::scriereEsuata, this, &ArhivareEvaluare::scriereEsuata,
             Qt::QueuedConnection);
+    connect(&m_fundal, &ArhivaInFundal::arhivaRepornita, this, &ArhivareEvaluare::arhivaRepornita,
+            Qt::QueuedConnection);
 }
 
 ArhivareEvaluare::~ArhivareEvaluare()

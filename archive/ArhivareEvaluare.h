@@ -65,6 +65,9 @@ public:
 signals:
     // A write failed after the last one that succeeded; sent in the thread of this object.
     void scriereEsuata(const QString& mesaj);
+    // The archive was no longer at its place and was started again there with the
+    // evaluation on screen in it; the message says so, once. Sent in this object's thread.
+    void arhivaRepornita(const QString& mesaj);
 
 private:
     void urmaresteEvaluarea();

@@ -1,6 +1,7 @@
 #include "archive/JsonArhiva.h"
 
 #include "archive/EroareArhiva.h"
+#include "archive/ValoriArhiva.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QJsonArray>
@@ -14,11 +15,6 @@ namespace
 
 const QString kFormat = QStringLiteral("velmora-arhiva");
 constexpr int kVersiuneFormat = 1;
-
-QString moment(const QDateTime& m)
-{
-    return m.toUTC().toString(Qt::ISODateWithMs);
-}
 
 QJsonObject sectiuneInJson(const SectiuneArhivata& s)
 {
@@ -36,7 +32,7 @@ QJsonObject sectiuneInJson(const SectiuneArhivata& s)
 
 QJsonObject evenimentInJson(const EvenimentFisa& e)
 {
-    QJsonObject o{{"tip", TextTipEveniment(e.tip)}, {"moment", moment(e.moment)}};
+    QJsonObject o{{"tip", TextTipEveniment(e.tip)}, {"moment", TextMoment(e.moment)}};
     if (e.tip == TipEveniment::Salvare)
         o.insert("cale", e.cale);
     else
@@ -238,9 +234,9 @@ QJsonObject FisaInJson(const FisaArhivata& f)
     for (const EvenimentFisa& e : f.evenimente)
         evenimente.append(evenimentInJson(e));
     QJsonObject o{{"id", f.id},
-                  {"uid", f.uid.toString(QUuid::WithoutBraces)},
-                  {"creata", moment(f.creata)},
-                  {"modificata", moment(f.modificata)},
+                  {"uid", TextUid(f.uid)},
+                  {"creata", TextMoment(f.creata)},
+                  {"modificata", TextMoment(f.modificata)},
                   {"stare", TextStare(f.stare)},
                   {"inchisa", f.inchisa},
                   {"persoana", persoana},
@@ -250,9 +246,9 @@ QJsonObject FisaInJson(const FisaArhivata& f)
                   {"sectiuni", sectiuni},
                   {"evenimente", evenimente}};
     if (!f.anterioara.isNull())
-        o.insert("anterioara", f.anterioara.toString(QUuid::WithoutBraces));
+        o.insert("anterioara", TextUid(f.anterioara));
     if (f.schimbata.isValid())
-        o.insert("schimbata", moment(f.schimbata));
+        o.insert("schimbata", TextMoment(f.schimbata));
     return o;
 }
 

@@ -130,6 +130,11 @@ void treceLaWal(QSqlDatabase& bd)
     }
 }
 
+// Pages of the journal after which a commit copies it into the file (SQLite's own
+// is 1000, 4 MB), and the size it is cut back to after.
+constexpr int kPaginiJurnal = 64;
+constexpr int kMarimeJurnal = 512 * 1024;
+
 } // namespace
 
 const char* const kSqlIncepeScrierea = "BEGIN IMMEDIATE";
@@ -143,8 +148,14 @@ void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire)
                        // opens: enough pages stay in memory for it (about 20 MB at most).
                        QStringLiteral("PRAGMA cache_size = -20000")};
     // Changing the journal mode writes to the file, so a reader leaves it to writers.
-    if (!doarCitire)
+    if (!doarCitire) {
         treceLaWal(bd);
+        // The journal grows with every write until it is copied into the file: copied
+        // at a small size and cut back after, it stays well under a megabyte, so that
+        // a small disk holds the archive with room for its journal.
+        pragme << QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kPaginiJurnal)
+               << QStringLiteral("PRAGMA journal_size_limit = %1").arg(kMarimeJurnal);
+    }
     for (const QString& sql : pragme)
         executa(bd, sql, bd.databaseName());
 }

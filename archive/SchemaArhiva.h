@@ -23,8 +23,8 @@ constexpr int kVersiuneSchema = 2;
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;
 
-// The settings every connection needs: WAL journal, full sync at each commit, foreign
-// keys, deleted data overwritten. Throws EroareArhiva.
+// The settings every connection needs: WAL journal kept small, full sync at each
+// commit, foreign keys, deleted data overwritten. Throws EroareArhiva.
 void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire);
 
 // Begins a write transaction that takes the write lock at once, so that two programs

@@ -48,6 +48,8 @@ void PornesteArhiva()
                                                 "care reuseste.")
                                      .arg(motiv));
     });
+    QObject::connect(arhivare, &ArhivareEvaluare::arhivaRepornita, arhivare,
+                     [](const QString& mesaj) { AfiseazaMesaj(kCaptiune, mesaj); });
     QString mesaj;
     try {
         mesaj = arhivare->Deschide(CaleImplicitaArhiva(), gCaleAplicatie + QStringLiteral("resc.dat"));
@@ -115,7 +117,8 @@ void RaspunsArhiva(bool da)
     if (da)
         Ferestre::Inchide(IdFereastra::frmIB);
     QWidget* arhiva = Ferestre::DacaExista(IdFereastra::frmArhiva);
-    if (arhiva == nullptr || !QMetaObject::invokeMethod(arhiva, "Raspuns", Qt::DirectConnection, Q_ARG(bool, da)))
+    if (arhiva == nullptr ||
+        !QMetaObject::invokeMethod(arhiva, "Raspuns", Qt::DirectConnection, Q_ARG(bool, da)))
         Evaluare::Instanta().SeteazaActiune(QString());
 }
 

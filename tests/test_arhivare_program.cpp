@@ -7,7 +7,9 @@
 // of the archive; the child plays the evaluator with QTest's clicks.
 
 #include "Gesturi.h"
+#include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
+#include "archive/LocatieArhiva.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/Pornire.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -114,6 +117,33 @@ void RaspundeLaIntrebare(bool da)
     QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
 }
 
+void SalveazaFisa(const QString& fisa)
+{
+    if (!SalveazaFisaRTF(fisa).reusit)
+        Esec("fisa nu se salveaza");
+    ArhiveazaSalvarea(fisa);
+}
+
+// Takes the archive from under the program, as someone outside it would.
+void StricaArhiva(const QString& fel)
+{
+    const QString cale = CaleImplicitaArhiva();
+    const QString folder = QFileInfo(cale).absolutePath();
+    bool reusit = false;
+    if (fel == QLatin1String("folder")) {
+        reusit = QDir(folder).removeRecursively();
+    } else if (fel == QLatin1String("redenumit") || fel == QLatin1String("inlocuit")) {
+        reusit = QFile::rename(cale, folder + QStringLiteral("/mutata.sqlite"));
+        QFile altul(cale);
+        if (fel == QLatin1String("inlocuit"))
+            reusit = reusit && altul.open(QIODevice::WriteOnly) && altul.write("altceva") == 7;
+    } else if (fel == QLatin1String("jurnal")) {
+        reusit = QFile::remove(cale + QStringLiteral("-wal"));
+    }
+    if (!reusit)
+        Esec("arhiva nu poate fi stricata");
+}
+
 // Finishes every section, writes the sheet as the save dialog does, and leaves.
 void TerminaSiSalveaza(const QString& fisa)
 {
@@ -156,6 +186,21 @@ void Joaca(const QString& rol, const QString& fisa)
         Asteapta([] { return !Vizibila(IdFereastra::frmIB); }, "intrebarea ramane");
         if (!Vizibila(IdFereastra::frmDate) || !gNume.isEmpty())
             Esec("formularul gol nu apare");
+        Ferestre::InchideToate();
+    } else if (rol.startsWith(QLatin1String("pierduta-"))) {
+        // A save, the archive taken away, work and a save again; then what was said.
+        CompleteazaDatele();
+        Raspunde(0, kMaxIntrebari);
+        SalveazaFisa(fisa);
+        ArhivareEvaluare::Curenta()->Goleste();
+        StricaArhiva(rol.mid(9));
+        Raspunde(1, kMaxIntrebari);
+        SalveazaFisa(fisa);
+        ArhivareEvaluare::Curenta()->Goleste();
+        Asteapta([] { return Vizibila(IdFereastra::frmMB); }, "niciun mesaj dupa pierderea arhivei");
+        auto* mesaj = Ferestre::Ia<frmMB>(IdFereastra::frmMB);
+        std::printf("%s\n", mesaj->lblMessage->text().toUtf8().constData());
+        QTest::mouseClick(mesaj->imgX, Qt::LeftButton);
         Ferestre::InchideToate();
     } else if (rol == QLatin1String("mesaj")) {
         // What the archive said at start, and the program going on as before.
@@ -217,6 +262,8 @@ private slots:
     void dupaOprireContinuataDaAceeasiFisa();
     void dupaOprireRefuzataRamaneInArhiva();
     void douaProgrameFiecareCuFisaLui();
+    void arhivaPierdutaInLucru_data();
+    void arhivaPierdutaInLucru();
     void arhivaNefolosibilaSpusaLaPornire_data();
     void arhivaNefolosibilaSpusaLaPornire();
 };
@@ -326,6 +373,47 @@ void TestArhivareProgram::douaProgrameFiecareCuFisaLui()
     QCOMPARE(linii.count('\n'), 2);
     QVERIFY2(linii.contains("1\tneterminata\tPopescu\tAna\t"), linii.constData());
     QVERIFY2(linii.contains("2\tsalvata\tPopescu\tAna\t"), linii.constData());
+}
+
+void TestArhivareProgram::arhivaPierdutaInLucru_data()
+{
+    QTest::addColumn<QString>("fel");
+    QTest::addColumn<int>("pastrate"); // files kept aside, journals not counted
+    QTest::newRow("folderul sters") << "folder" << 0;
+    QTest::newRow("fisierul redenumit") << "redenumit" << 0;
+    QTest::newRow("fisierul inlocuit") << "inlocuit" << 1;
+    QTest::newRow("jurnalul sters") << "jurnal" << 0;
+}
+
+// The archive taken from under the running program between two saves: the program says so
+// once, naming the file, and the archive at its place has the evaluation whole with both
+// of its saved versions.
+void TestArhivareProgram::arhivaPierdutaInLucru()
+{
+    QFETCH(QString, fel);
+    QFETCH(int, pastrate);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("velmora"));
+    const QString arhiva = folder + QStringLiteral("/arhiva.sqlite");
+    const Rulare r =
+        ruleaza(arhiva, QStringLiteral("pierduta-") + fel, dir.filePath(QStringLiteral("fisa.rtf")));
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    const QString spus = QString::fromUtf8(r.iesire);
+    QVERIFY2(spus.contains(arhiva), qPrintable(spus));
+    QVERIFY2(!spus.contains(QLatin1String("Popescu")), qPrintable(spus));
+    QStringList deoparte = QDir(folder).entryList({QStringLiteral("*deteriorata*")}, QDir::Files);
+    deoparte.removeIf([](const QString& n) {
+        return n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm"));
+    });
+    QCOMPARE(deoparte.size(), pastrate);
+    Arhiva citita(arhiva, OptiuniArhiva::Citire());
+    const QList<FisaArhivata> fise = citita.toate();
+    QCOMPARE(fise.size(), 1);
+    QCOMPARE(fise[0].nume, QStringLiteral("Popescu"));
+    QCOMPARE(fise[0].stare, StareFisa::Salvata);
+    const QList<VersiuneFisa> versiuni = citita.versiuni(fise[0].id);
+    QCOMPARE(versiuni.size(), 2);
+    QCOMPARE(versiuni[1].continut.sectiuni, fise[0].sectiuni);
 }
 
 void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire_data()

@@ -1,0 +1,47 @@
+#include "archive/ConexiuneArhiva.h"
+
+#include "archive/EroareArhiva.h"
+
+ConexiuneArhiva::~ConexiuneArhiva() = default;
+
+QSqlQuery& ConexiuneArhiva::interogare(const char* sql)
+{
+    auto& q = m_interogari[sql];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(bd());
+        // Every reader here goes through its rows once; the driver then keeps none.
+        q->setForwardOnly(true);
+        if (!q->prepare(QString::fromLatin1(sql))) {
+            const std::unique_ptr<QSqlQuery> esuata = std::move(q);
+            m_interogari.erase(sql);
+            esec(*esuata, "pregatirea unei cereri");
+        }
+    }
+    return *q;
+}
+
+void ConexiuneArhiva::esec(const QSqlQuery& q, const char* ceFacea)
+{
+    throw EroareArhiva(QStringLiteral("Arhiva '%1': %2 nu a reusit: %3.")
+                           .arg(cale(), QString::fromLatin1(ceFacea), motiv(q)));
+}
+
+void ConexiuneArhiva::executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea)
+{
+    int i = 0;
+    for (const QVariant& v : valori)
+        q.bindValue(i++, v);
+    if (!q.exec())
+        esec(q, ceFacea);
+}
+
+void ConexiuneArhiva::verificaScriere() const
+{
+    if (doarCitire())
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' a fost deschisa numai pentru citire.").arg(cale()));
+}
+
+void ConexiuneArhiva::uitaInterogarile()
+{
+    m_interogari.clear();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+
+// The archive's connection to its database, behind which the records, the list and the
+// links run their common SQL (bound parameters only). One implementation per kind of
+// database: it opens and checks the database, runs the transactions and knows what only
+// that database understands. Used by one thread, the one that opened it. Every failure
+// is an EroareArhiva whose message names the archive.
+class ConexiuneArhiva
+{
+public:
+    virtual ~ConexiuneArhiva();
+    ConexiuneArhiva(const ConexiuneArhiva&) = delete;
+    ConexiuneArhiva& operator=(const ConexiuneArhiva&) = delete;
+
+    // What the messages name: the file, or the server and database.
+    virtual const QString& cale() const = 0;
+    virtual bool doarCitire() const = 0;
+    // Read-only on a database that was never set up: it holds nothing and has no tables.
+    virtual bool goala() const = 0;
+    // The sentence for the user about a damaged archive moved aside while opening; empty
+    // when none was.
+    virtual QString mesajMutare() const = 0;
+    virtual const QString& caleMutata() const = 0;
+
+    // Before a write: true when the database is no longer the one at its place (its file
+    // removed, renamed or replaced). What is still readable through the connection may be
+    // read before reporneste().
+    virtual bool mutata() = 0;
+    // Starts the archive again at its place, keeping aside anything found there, and
+    // returns the sentence for the user. Throws EroareArhiva when it can't.
+    virtual QString reporneste() = 0;
+
+    // Runs lucru in one write transaction: all of it is kept or, when lucru throws or the
+    // commit fails, none. Throws what lucru throws or EroareArhiva.
+    virtual void inTranzactie(const std::function<void()>& lucru) = 0;
+    // Runs lucru in one read transaction: another program's write is seen by all of its
+    // statements or by none.
+    virtual void inCitire(const std::function<void()>& lucru) = 0;
+    // After rows were deleted: nothing of them is left in the database's files.
+    virtual void dupaStergere() = 0;
+
+    // A statement prepared once for this connection and kept; forward only.
+    QSqlQuery& interogare(const char* sql);
+    // Binds the values in order and runs q; throws EroareArhiva naming ceFacea.
+    void executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea);
+    [[noreturn]] void esec(const QSqlQuery& q, const char* ceFacea);
+    // Throws EroareArhiva when the archive was opened only for reading.
+    void verificaScriere() const;
+
+protected:
+    ConexiuneArhiva() = default;
+    virtual QSqlDatabase& bd() = 0;
+    // Why a statement failed, as the end of a sentence, without the data it carried.
+    virtual QString motiv(const QSqlQuery& q) = 0;
+    // Before the database handle is closed or replaced.
+    void uitaInterogarile();
+
+private:
+    std::map<const char*, std::unique_ptr<QSqlQuery>> m_interogari;
+};

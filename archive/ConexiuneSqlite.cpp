@@ -1,0 +1,463 @@
+#include "archive/ConexiuneSqlite.h"
+
+#include "archive/EroareArhiva.h"
+#include "archive/LocatieArhiva.h"
+#include "archive/SchemaArhiva.h"
+
+#include <QAtomicInteger>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QThread>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Long enough for another copy of the program to finish any write of one evaluation,
+// even on a slow disk.
+constexpr int kAsteptareMs = 10000;
+
+const QString kSufixNoua = QStringLiteral(".noua-");
+
+QString numeConexiune()
+{
+    static QAtomicInteger<quint64> numar;
+    return QStringLiteral("velmora-arhiva-%1").arg(numar.fetchAndAddRelaxed(1));
+}
+
+QStringList sufixeJurnal()
+{
+    return {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+}
+
+bool eDeteriorare(const QSqlError& eroare)
+{
+    const int cod = CodSqlite(eroare);
+    return cod == 11 /* SQLITE_CORRUPT */ || cod == 26 /* SQLITE_NOTADB */;
+}
+
+// A connection that lives only while the file is looked at or built.
+class ConexiuneScurta
+{
+public:
+    ConexiuneScurta(const QString& cale, const QString& optiuni) : m_nume(numeConexiune())
+    {
+        m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nume);
+        m_bd.setDatabaseName(cale);
+        m_bd.setConnectOptions(optiuni);
+    }
+    ~ConexiuneScurta()
+    {
+        m_bd.close();
+        m_bd = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nume);
+    }
+    ConexiuneScurta(const ConexiuneScurta&) = delete;
+    ConexiuneScurta& operator=(const ConexiuneScurta&) = delete;
+    QSqlDatabase& bd() { return m_bd; }
+
+private:
+    QString m_nume;
+    QSqlDatabase m_bd;
+};
+
+QString optiuniConexiune(bool doarCitire)
+{
+    QString optiuni = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kAsteptareMs);
+    if (doarCitire)
+        optiuni += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    return optiuni;
+}
+
+sqlite3* manerSqlite(const QSqlDatabase& bd)
+{
+    const QVariant maner = bd.driver() ? bd.driver()->handle() : QVariant();
+    if (!maner.isValid() || qstrcmp(maner.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(maner.constData());
+}
+
+// name-deteriorata-2026-03-14-092653.sqlite beside name.sqlite, -2, -3... when taken.
+QString numeDeoparte(const QString& cale)
+{
+    const QFileInfo info(cale);
+    const QString marca = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString sufix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString numar = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
+        const QString nume = info.dir().filePath(info.completeBaseName() + QStringLiteral("-deteriorata-") +
+                                                 marca + numar + sufix);
+        if (!QFileInfo::exists(nume) && !QFileInfo::exists(nume + QStringLiteral("-wal")))
+            return nume;
+    }
+}
+
+bool redenumeste(const QString& din, const QString& in)
+{
+    return std::rename(QFile::encodeName(din).constData(), QFile::encodeName(in).constData()) == 0;
+}
+
+// Gives a finished file its name unless another program gave that name to its own first.
+// False with errno EEXIST then.
+bool numesteFaraInlocuire(const QString& din, const QString& in)
+{
+    const QByteArray d = QFile::encodeName(din), i = QFile::encodeName(in);
+    if (::renameat2(AT_FDCWD, d.constData(), AT_FDCWD, i.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that kind of rename: a second name, then the first one goes.
+    if (::link(d.constData(), i.constData()) != 0)
+        return false;
+    ::unlink(d.constData());
+    return true;
+}
+
+// fsync of a file or folder; errno when it fails.
+bool sincronizeaza(const QString& cale, bool folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(cale).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool reusit = ::fsync(fd) == 0;
+    const int cod = errno;
+    ::close(fd);
+    errno = cod;
+    return reusit;
+}
+
+void stergeCuJurnale(const QString& cale)
+{
+    QFile::remove(cale);
+    for (const QString& sufix : sufixeJurnal())
+        QFile::remove(cale + sufix);
+}
+
+// The files of an archive whose building was cut short (its program killed): each is
+// named after the process that built it, and left alone while that process lives.
+void stergeCreariOprite(const QString& cale)
+{
+    const QFileInfo info(cale);
+    const QString inceput = info.fileName() + kSufixNoua;
+    const QStringList nume = info.dir().entryList({inceput + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString& n : nume) {
+        bool ok = false;
+        const pid_t pid = n.mid(inceput.size()).section(QLatin1Char('-'), 0, 0).toInt(&ok);
+        if (ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QFile::remove(info.dir().filePath(n));
+    }
+}
+
+} // namespace
+
+ConexiuneSqlite::ConexiuneSqlite(const QString& cale, const OptiuniArhiva& optiuni)
+    : m_cale(cale), m_optiuni(optiuni), m_conexiune(numeConexiune())
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        throw EroareArhiva(QStringLiteral("Programul nu are driverul SQLite al bibliotecii Qt (pachetul "
+                                          "libqt6sql6-sqlite)."));
+    try {
+        deschide();
+    } catch (...) {
+        inchide();
+        throw;
+    }
+}
+
+ConexiuneSqlite::~ConexiuneSqlite()
+{
+    inchide();
+}
+
+void ConexiuneSqlite::inchide()
+{
+    uitaInterogarile();
+    m_bd.close();
+    m_bd = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_conexiune);
+}
+
+void ConexiuneSqlite::deschide()
+{
+    if (m_optiuni.doarCitire) {
+        if (!QFileInfo(m_cale).isFile())
+            throw EroareArhiva(QStringLiteral("Arhiva '%1' nu exista.").arg(m_cale));
+    } else {
+        PregatesteFolderArhiva(QFileInfo(m_cale).absolutePath(), m_optiuni.folderulProgramului);
+        if (!QFileInfo::exists(m_cale))
+            creeazaIntreaga();
+        PregatesteFisierArhiva(m_cale);
+    }
+    if (esteDeteriorata()) {
+        mutaDeoparte();
+        creeazaIntreaga();
+        PregatesteFisierArhiva(m_cale);
+    }
+    deschideConexiunea();
+}
+
+// Built whole under a name of its own beside the archive, synced, then given the
+// archive's name: a program killed at any moment leaves no archive or a whole one,
+// never a file that a later start would take for a damaged one.
+void ConexiuneSqlite::creeazaIntreaga()
+{
+    stergeCreariOprite(m_cale);
+    const QString noua = m_cale + kSufixNoua + QString::number(::getpid());
+    stergeCuJurnale(noua);
+    try {
+        PregatesteFisierArhiva(noua);
+        {
+            ConexiuneScurta c(noua, optiuniConexiune(false));
+            if (!c.bd().open())
+                throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi creata: %2.")
+                                       .arg(m_cale, MotivSql(c.bd().lastError(), noua)));
+            ConfigureazaConexiunea(c.bd(), false);
+            MigreazaArhiva(c.bd(), m_cale);
+        } // closing copies the journal into the file and removes it
+        if (!sincronizeaza(noua, false))
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1' nu poate fi creata: %2.").arg(m_cale, MotivErrno(errno)));
+        // Journal files of an archive that is gone would be taken for the new one's.
+        if (!QFileInfo::exists(m_cale)) {
+            const QString deoparte = numeDeoparte(m_cale);
+            for (const QString& sufix : sufixeJurnal())
+                if (QFileInfo::exists(m_cale + sufix))
+                    redenumeste(m_cale + sufix, deoparte + sufix);
+        }
+        if (!numesteFaraInlocuire(noua, m_cale) && errno != EEXIST)
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1' nu poate fi creata: %2.").arg(m_cale, MotivErrno(errno)));
+    } catch (...) {
+        stergeCuJurnale(noua);
+        throw;
+    }
+    // Another copy of the program that made it first leaves this one unused.
+    stergeCuJurnale(noua);
+    sincronizeaza(QFileInfo(m_cale).absolutePath(), true);
+}
+
+// Looks at the file through a connection of its own before it is used. A reader looks
+// only: a file this version must not change is left exactly as it is. A writer's look
+// may write, so that SQLite rolls back the journal of a program killed in a write
+// instead of the file being taken for a damaged one. Throws for a newer version and for
+// a file that can't be read; true for one that is not a sound archive and may be moved
+// aside.
+bool ConexiuneSqlite::esteDeteriorata()
+{
+    QString motivDeteriorare;
+    {
+        ConexiuneScurta c(m_cale, optiuniConexiune(m_optiuni.doarCitire));
+        try {
+            if (!c.bd().open())
+                throw c.bd().lastError();
+            const AntetArhiva antet = CitesteAntet(c.bd());
+            if (antet.versiune > kVersiuneSchema)
+                throw EroareArhiva(MesajVersiuneNoua(m_cale));
+            if (antet.areTabele && antet.idAplicatie != kIdAplicatie)
+                motivDeteriorare = QStringLiteral("nu este o arhiva Velmora");
+            else if (m_optiuni.verificaIntegritatea && VerificaIntegritatea(c.bd()) != QLatin1String("ok"))
+                motivDeteriorare = QStringLiteral("fisierul este deteriorat");
+            m_goala = antet.versiune == 0;
+        } catch (const QSqlError& e) {
+            if (!eDeteriorare(e))
+                throw EroareArhiva(
+                    QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(m_cale, MotivSql(e, m_cale)));
+            motivDeteriorare = QStringLiteral("fisierul este deteriorat sau nu este o arhiva");
+        }
+    }
+    if (motivDeteriorare.isEmpty())
+        return false;
+    if (!m_optiuni.mutaDeteriorata)
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1' nu poate fi folosita: %2.").arg(m_cale, motivDeteriorare));
+    return true;
+}
+
+// Renames the file with its journal files, so that nothing of it is lost and the new
+// archive does not take up the old journal.
+void ConexiuneSqlite::mutaDeoparte()
+{
+    const QString nou = numeDeoparte(m_cale);
+    for (const QString& sufix : QStringList{QString()} + sufixeJurnal()) {
+        if (!redenumeste(m_cale + sufix, nou + sufix) && !(errno == ENOENT && !sufix.isEmpty()))
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1' este deteriorata si nu poate fi mutata deoparte: %2.")
+                    .arg(m_cale, MotivErrno(errno)));
+    }
+    m_caleMutata = nou;
+    m_goala = false;
+}
+
+QString ConexiuneSqlite::mesajMutare() const
+{
+    if (m_caleMutata.isEmpty())
+        return QString();
+    return QStringLiteral("Arhiva '%1' era deteriorata. A fost pastrata sub numele '%2' si a fost inceputa o "
+                          "arhiva noua.")
+        .arg(m_cale, m_caleMutata);
+}
+
+void ConexiuneSqlite::deschideConexiunea()
+{
+    m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexiune);
+    m_bd.setDatabaseName(m_cale);
+    m_bd.setConnectOptions(optiuniConexiune(m_optiuni.doarCitire));
+    if (!m_bd.open())
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi deschisa: %2.")
+                               .arg(m_cale, MotivSql(m_bd.lastError(), m_cale)));
+    ConfigureazaConexiunea(m_bd, m_optiuni.doarCitire);
+    if (m_optiuni.doarCitire)
+        return;
+    MigreazaArhiva(m_bd, m_cale);
+    m_goala = false;
+    // The files SQLite has open, as it names them (a link in the path resolved).
+    QString fisier = m_cale;
+    if (sqlite3* maner = manerSqlite(m_bd))
+        if (const char* nume = sqlite3_db_filename(maner, "main"); nume && *nume)
+            fisier = QFile::decodeName(nume);
+    m_fisier = identitatea(fisier);
+    m_jurnal = identitatea(fisier + QStringLiteral("-wal"));
+}
+
+ConexiuneSqlite::Identitate ConexiuneSqlite::identitatea(const QString& cale)
+{
+    struct stat st {
+    };
+    Identitate id;
+    if (::stat(QFile::encodeName(cale).constData(), &st) == 0)
+        id = {st.st_dev, st.st_ino, true};
+    return id;
+}
+
+bool ConexiuneSqlite::mutataDupaSqlite()
+{
+    sqlite3* maner = manerSqlite(m_bd);
+    int mutat = 0;
+    return maner && sqlite3_file_control(maner, "main", SQLITE_FCNTL_HAS_MOVED, &mutat) == SQLITE_OK &&
+           mutat != 0;
+}
+
+bool ConexiuneSqlite::mutata()
+{
+    if (m_optiuni.doarCitire)
+        return false;
+    // Closed by a start again that failed: it is tried again at this write.
+    if (!m_bd.isOpen())
+        return true;
+    if (mutataDupaSqlite())
+        return true;
+    QString fisier = m_cale;
+    if (sqlite3* maner = manerSqlite(m_bd))
+        if (const char* nume = sqlite3_db_filename(maner, "main"); nume && *nume)
+            fisier = QFile::decodeName(nume);
+    if (!(identitatea(fisier) == m_fisier))
+        return true;
+    // The journal holds the last writes until they are copied into the file: written to
+    // a journal no longer at its place, they would be lost when the program ends.
+    return m_jurnal.exista && !(identitatea(fisier + QStringLiteral("-wal")) == m_jurnal);
+}
+
+QString ConexiuneSqlite::reporneste()
+{
+    if (!m_optiuni.mutaDeteriorata)
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1' nu mai este in locul ei: folderul sau fisierul ei a fost "
+                           "sters, mutat sau inlocuit.")
+                .arg(m_cale));
+    const Identitate fisier = m_fisier;
+    const bool acelasiFisier = fisier.exista && identitatea(m_cale) == fisier;
+    // Closing copies what it can of the journal into the file it has open, wherever
+    // that file now is.
+    inchide();
+    m_caleMutata.clear();
+    m_goala = false;
+    QString gasit;
+    const Identitate acum = identitatea(m_cale);
+    if (acum.exista && !(acum == fisier)) {
+        mutaDeoparte();
+        gasit = m_caleMutata;
+        m_caleMutata.clear();
+    }
+    deschide();
+    QString mesaj = acelasiFisier
+                        ? QStringLiteral("Jurnalul arhivei '%1' a fost sters. Arhiva a fost deschisa din nou "
+                                         "in acelasi loc.")
+                              .arg(m_cale)
+                        : QStringLiteral("Arhiva '%1' nu mai era in locul ei: folderul sau fisierul ei a "
+                                         "fost sters, mutat sau inlocuit. A fost inceputa o arhiva noua in "
+                                         "acelasi loc.")
+                              .arg(m_cale);
+    if (!gasit.isEmpty())
+        mesaj += QStringLiteral(" Fisierul gasit in locul ei a fost pastrat sub numele '%1'.").arg(gasit);
+    if (!m_caleMutata.isEmpty())
+        mesaj += QLatin1Char(' ') + mesajMutare();
+    return mesaj;
+}
+
+QString ConexiuneSqlite::motiv(const QSqlQuery& q)
+{
+    return MotivSql(q.lastError(), m_cale);
+}
+
+void ConexiuneSqlite::inTranzactie(const std::function<void()>& lucru)
+{
+    executa(interogare(kSqlIncepeScrierea), {}, "inceperea scrierii");
+    try {
+        lucru();
+        executa(interogare("COMMIT"), {}, "incheierea scrierii");
+    } catch (...) {
+        // After a failed COMMIT SQLite may already have rolled back; this one then
+        // fails harmlessly.
+        QSqlQuery(m_bd).exec(QStringLiteral("ROLLBACK"));
+        m_dupaEsec = true;
+        throw;
+    }
+    // A journal grown while writes failed (a full disk) gives its space back once they
+    // succeed again.
+    if (m_dupaEsec) {
+        m_dupaEsec = false;
+        try {
+            GolesteJurnalul(m_bd);
+        } catch (const QSqlError&) {
+        }
+    }
+}
+
+void ConexiuneSqlite::inCitire(const std::function<void()>& lucru)
+{
+    executa(interogare("BEGIN"), {}, "citirea listei de fise");
+    try {
+        lucru();
+        executa(interogare("COMMIT"), {}, "citirea listei de fise");
+    } catch (...) {
+        QSqlQuery(m_bd).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+// A program reading at that moment keeps part of the journal; it is asked again a few
+// times, then left for the next delete or the last program to close the archive, which
+// empty it too.
+void ConexiuneSqlite::dupaStergere()
+{
+    for (int incercare = 0; incercare < 20; ++incercare) {
+        try {
+            if (GolesteJurnalul(m_bd))
+                return;
+        } catch (const QSqlError& e) {
+            throw EroareArhiva(QStringLiteral("Arhiva '%1': golirea jurnalului nu a reusit: %2.")
+                                   .arg(m_cale, MotivSql(e, m_cale)));
+        }
+        QThread::msleep(50);
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "archive/ConexiuneArhiva.h"
+#include "archive/OptiuniArhiva.h"
+
+#include <sys/types.h>
+
+// The archive in one local SQLite file through Qt's QSQLITE driver. With SchemaArhiva,
+// the only unit that knows the archive is SQLite: it creates the file whole or not at
+// all, looks for damage and moves a damaged file aside, keeps the journal small, and
+// before each write makes sure the file it has open is still the one at its path.
+class ConexiuneSqlite final : public ConexiuneArhiva
+{
+public:
+    // Opens the archive at cale, creating its folder (0700) and file (0600) when missing
+    // and bringing an older version up to date. Throws EroareArhiva when it can't be
+    // used: folder or file not creatable, file damaged (and not moved aside), made by a
+    // newer version of the program (left untouched).
+    ConexiuneSqlite(const QString& cale, const OptiuniArhiva& optiuni);
+    ~ConexiuneSqlite() override;
+
+    const QString& cale() const override { return m_cale; }
+    bool doarCitire() const override { return m_optiuni.doarCitire; }
+    bool goala() const override { return m_goala; }
+    QString mesajMutare() const override;
+    const QString& caleMutata() const override { return m_caleMutata; }
+
+    bool mutata() override;
+    QString reporneste() override;
+
+    void inTranzactie(const std::function<void()>& lucru) override;
+    void inCitire(const std::function<void()>& lucru) override;
+    void dupaStergere() override;
+
+protected:
+    QSqlDatabase& bd() override { return m_bd; }
+    QString motiv(const QSqlQuery& q) override;
+
+private:
+    // A file's place on its disk: the same file as long as both are the same.
+    struct Identitate {
+        dev_t disc = 0;
+        ino_t inod = 0;
+        bool exista = false;
+        friend bool operator==(const Identitate&, const Identitate&) = default;
+    };
+    static Identitate identitatea(const QString& cale);
+
+    void deschide();
+    void creeazaIntreaga();
+    bool esteDeteriorata();
+    void mutaDeoparte();
+    void deschideConexiunea();
+    void inchide();
+    bool mutataDupaSqlite();
+
+    QString m_cale;
+    OptiuniArhiva m_optiuni;
+    QString m_caleMutata;
+    QString m_conexiune;
+    bool m_goala = false;
+    bool m_dupaEsec = false; // a write failed: the journal is emptied after the next one
+    Identitate m_fisier;
+    Identitate m_jurnal;
+    QSqlDatabase m_bd;
+};

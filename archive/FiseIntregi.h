@@ -1,0 +1,51 @@
+#pragma once
+
+#include "archive/ConexiuneArhiva.h"
+#include "archive/FisaArhivata.h"
+
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+// What an import did: the evaluations added (their ids in this archive) and one
+// sentence for each one left out because the archive already held it.
+struct RaportImport {
+    QList<qint64> adaugate;
+    QStringList sarite;
+};
+
+// Whole evaluations in the archive's tables: each written in one transaction with its
+// sections, answers and history, read back whole, imported, deleted, and the read-only
+// versions kept at each save. Any connection: the SQL is the common kind.
+class FiseIntregi
+{
+public:
+    explicit FiseIntregi(ConexiuneArhiva& conexiune) : m_c(conexiune) {}
+
+    // As Arhiva::scrie. The versions in pastrate are written too (their numbers kept),
+    // before the new one: those of an evaluation carried into an archive started again.
+    void scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate = {},
+               const QList<FisaArhivata>& amanate = {});
+    std::optional<FisaArhivata> citeste(qint64 id);
+    QList<FisaArhivata> toate();
+    QList<qint64> iduri();
+    QList<qint64> neterminate(const QString& sha256Chestionar);
+    QList<VersiuneFisa> versiuni(qint64 id);
+    // The id of the evaluation with this uid; nullopt when the archive has none.
+    std::optional<qint64> idDupaUid(const QUuid& uid);
+    void sterge(const QList<qint64>& ids);
+    RaportImport importa(const QList<FisaArhivata>& fise);
+
+private:
+    qint64 scrieFisa(const FisaArhivata& fisa, qint64 id);
+    void scrieSectiuni(const FisaArhivata& fisa, qint64 id);
+    void scrieEvenimente(const FisaArhivata& fisa, qint64 id);
+    void stergeSurplusul(const FisaArhivata& fisa, qint64 id);
+    void citesteSectiuni(FisaArhivata& fisa);
+    void citesteEvenimente(FisaArhivata& fisa);
+    void scrieVersiune(const FisaArhivata& fisa, qint64 id);
+    void scrieVersiunePastrata(const VersiuneFisa& versiune, qint64 id);
+    std::optional<QUuid> uidFisei(qint64 id);
+
+    ConexiuneArhiva& m_c;
+};

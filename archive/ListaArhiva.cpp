@@ -1,0 +1,138 @@
+#include "archive/ListaArhiva.h"
+
+#include "archive/CautareArhiva.h"
+#include "archive/ValoriArhiva.h"
+#include "questionnaire/TipulSectiune.h"
+
+#include <QHash>
+#include <algorithm>
+
+RandArhiva RandDinFisa(const FisaArhivata& f)
+{
+    RandArhiva r;
+    r.id = f.id;
+    r.uid = f.uid;
+    r.anterioara = f.anterioara;
+    r.nume = f.nume;
+    r.prenume = f.prenume;
+    r.varsta = f.varsta;
+    r.dataCompletarii = f.dataCompletarii;
+    r.numeCompletator = f.numeCompletator;
+    r.functiaLocMunca = f.functiaLocMunca;
+    r.tipHandicap = f.tipHandicap;
+    r.adresa = f.adresa;
+    QDateTime salvare, tiparire;
+    for (const EvenimentFisa& e : f.evenimente) {
+        QDateTime& ultima = e.tip == TipEveniment::Tiparire ? tiparire : salvare;
+        if (!ultima.isValid() || e.moment > ultima)
+            ultima = e.moment;
+    }
+    r.stare = StareRandului(f.stare, f.schimbata, f.modificata, salvare, tiparire);
+    r.creata = f.creata;
+    r.modificata = f.modificata;
+    for (const SectiuneArhivata& s : f.sectiuni)
+        r.sectiuni.append({s.titlu, s.punctata, s.punctaj, s.punctajMaxim, s.procent});
+    r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
+    return r;
+}
+
+QList<RandArhiva> ListaArhiva::lista()
+{
+    QList<RandArhiva> randuri;
+    if (m_c.goala())
+        return randuri;
+    // One read transaction: a write of another program between the statements is seen
+    // by all or by none. Each table is read once in its own order and the rows put
+    // together here, which spares the engine a lookup per row.
+    m_c.inCitire([&] {
+        QHash<qint64, qsizetype> unde;
+        QList<QDateTime> schimbari;
+        citesteFiseLista(randuri, unde, schimbari);
+        citesteStariLista(randuri, unde, schimbari);
+        citesteSectiuniLista(randuri, unde);
+    });
+    std::sort(randuri.begin(), randuri.end(), [](const RandArhiva& a, const RandArhiva& b) {
+        return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
+    });
+    return randuri;
+}
+
+// The rows with the status the record gives (saved or not), their places by id and
+// the moments of their last changes, for the status the events then give.
+void ListaArhiva::citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsizetype>& unde,
+                                   QList<QDateTime>& schimbari)
+{
+    QSqlQuery& q = m_c.interogare("SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, "
+                                  "nume_completator, functia_loc_munca, tip_handicap, adresa, stare, creata, "
+                                  "modificata, schimbata FROM fise");
+    m_c.executa(q, {}, "citirea listei de fise");
+    while (q.next()) {
+        RandArhiva r;
+        r.id = q.value(0).toLongLong();
+        r.uid = QUuid::fromString(q.value(1).toString());
+        r.anterioara = UidDinValoare(q.value(2));
+        r.nume = q.value(3).toString();
+        r.prenume = q.value(4).toString();
+        r.varsta = q.value(5).toString();
+        r.dataCompletarii = q.value(6).toString();
+        r.numeCompletator = q.value(7).toString();
+        r.functiaLocMunca = q.value(8).toString();
+        r.tipHandicap = q.value(9).toString();
+        r.adresa = q.value(10).toString();
+        r.stare = StareDinText(q.value(11).toString()) == StareFisa::Salvata ? StareRand::Salvata
+                                                                             : StareRand::Neterminata;
+        r.creata = MomentDinText(q.value(12).toString());
+        r.modificata = MomentDinText(q.value(13).toString());
+        r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
+        unde.insert(r.id, randuri.size());
+        randuri.append(std::move(r));
+        schimbari.append(MomentDinText(q.value(14).toString()));
+    }
+    q.finish();
+}
+
+// The status each row shows, from its last save and its last print.
+void ListaArhiva::citesteStariLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde,
+                                    const QList<QDateTime>& schimbari)
+{
+    QList<QString> salvari(randuri.size()), tiparari(randuri.size());
+    QSqlQuery& q = m_c.interogare("SELECT fisa_id, tip, moment FROM evenimente");
+    m_c.executa(q, {}, "citirea istoricului");
+    while (q.next()) {
+        const auto it = unde.constFind(q.value(0).toLongLong());
+        if (it == unde.constEnd())
+            continue;
+        // The columns' form sorts as it reads.
+        QString& ultima =
+            TipDinText(q.value(1).toString()) == TipEveniment::Tiparire ? tiparari[*it] : salvari[*it];
+        const QString moment = q.value(2).toString();
+        if (moment > ultima)
+            ultima = moment;
+    }
+    q.finish();
+    for (qsizetype i = 0; i < randuri.size(); ++i) {
+        RandArhiva& r = randuri[i];
+        const StareFisa stare = r.stare == StareRand::Salvata ? StareFisa::Salvata : StareFisa::Neterminata;
+        r.stare = StareRandului(stare, schimbari.value(i), r.modificata, MomentDinText(salvari[i]),
+                                MomentDinText(tiparari[i]));
+    }
+}
+
+void ListaArhiva::citesteSectiuniLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde)
+{
+    QSqlQuery& q =
+        m_c.interogare("SELECT fisa_id, nr, titlu, punctata, punctaj, punctaj_maxim, procent FROM sectiuni");
+    m_c.executa(q, {}, "citirea rezultatelor");
+    while (q.next()) {
+        const auto it = unde.constFind(q.value(0).toLongLong());
+        const int nr = q.value(1).toInt();
+        if (it == unde.constEnd() || nr < 0 || nr >= kMaxSectiuni)
+            continue;
+        QList<RezultatRand>& sectiuni = randuri[*it].sectiuni;
+        if (sectiuni.size() <= nr)
+            sectiuni.resize(nr + 1);
+        sectiuni[nr] = {q.value(2).toString(), q.value(3).toInt() != 0, qint16(q.value(4).toInt()),
+                        qint16(q.value(5).toInt()), float(q.value(6).toDouble())};
+    }
+    q.finish();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// How an archive is opened.
+struct OptiuniArhiva {
+    // Only reads: the file must exist and is never changed, not even its journal mode.
+    bool doarCitire = false;
+    // A file that is not a sound archive is moved aside under a time-stamped name and a
+    // new archive started in its place; otherwise opening fails. The same when the
+    // archive is found no longer at its place before a write.
+    bool mutaDeteriorata = false;
+    // The folder is the program's own data folder, kept at 0700 even if it was not.
+    bool folderulProgramului = false;
+    // The whole file is read through once to find damage before it is used. A second
+    // connection of a program that has just checked it may leave this out: on a large
+    // archive it costs more than everything else the opening does.
+    bool verificaIntegritatea = true;
+
+    // The program: creates what is missing, moves a damaged file aside.
+    static OptiuniArhiva Program();
+    // The archive window of the program, whose start has checked the file already and
+    // whose writing thread has it open: a damaged file is reported, not moved aside.
+    static OptiuniArhiva Fereastra();
+    // A tool that only reads, and one that also adds evaluations.
+    static OptiuniArhiva Citire();
+    static OptiuniArhiva Scriere();
+};
