@@ -241,6 +241,8 @@ Arhiva::~Arhiva()
 
 void Arhiva::deschide(const OptiuniArhiva& optiuni)
 {
+    // SQLite would follow a link planted in the archive's place (or its journal's).
+    RefuzaLegaturileArhivei(m_cale);
     if (optiuni.doarCitire) {
         if (!QFileInfo(m_cale).isFile())
             throw EroareArhiva(QStringLiteral("Arhiva '%1' nu exista.").arg(m_cale));
@@ -276,8 +278,8 @@ bool Arhiva::esteDeteriorata(const OptiuniArhiva& optiuni)
             m_goala = antet.versiune == 0;
         } catch (const QSqlError& e) {
             if (!eDeteriorare(e))
-                throw EroareArhiva(
-                    QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(m_cale, MotivSql(e, m_cale)));
+                throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
+                                       .arg(m_cale, MotivSqlCitire(e, m_cale)));
             motiv = QStringLiteral("fisierul este deteriorat sau nu este o arhiva");
         }
     }
@@ -321,7 +323,8 @@ void Arhiva::deschideConexiunea(bool doarCitire)
     m_bd.setConnectOptions(optiuniConexiune(doarCitire));
     if (!m_bd.open())
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi deschisa: %2.")
-                               .arg(m_cale, MotivSql(m_bd.lastError(), m_cale)));
+                               .arg(m_cale, doarCitire ? MotivSqlCitire(m_bd.lastError(), m_cale)
+                                                       : MotivSql(m_bd.lastError(), m_cale)));
     ConfigureazaConexiunea(m_bd, doarCitire);
     if (!doarCitire) {
         MigreazaArhiva(m_bd, m_cale);
@@ -353,8 +356,10 @@ QSqlQuery& Arhiva::interogare(const char* sql)
 
 void Arhiva::esec(const QSqlQuery& q, const char* ceFacea)
 {
-    throw EroareArhiva(QStringLiteral("Arhiva '%1': %2 nu a reusit: %3.")
-                           .arg(m_cale, QString::fromLatin1(ceFacea), MotivSql(q.lastError(), m_cale)));
+    throw EroareArhiva(
+        QStringLiteral("Arhiva '%1': %2 nu a reusit: %3.")
+            .arg(m_cale, QString::fromLatin1(ceFacea),
+                 m_doarCitire ? MotivSqlCitire(q.lastError(), m_cale) : MotivSql(q.lastError(), m_cale)));
 }
 
 void Arhiva::executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea)

@@ -26,7 +26,8 @@ public:
     ~ArhivaInFundal() override;
 
     // Opens the archive in the writing thread and waits. Throws EroareArhiva; the
-    // archive then stays closed and scrie() does nothing.
+    // archive then stays closed and scrie() does nothing. The program's own archive
+    // (optiuni.folderulProgramului) is copied at the first write of each day.
     void deschide(const QString& cale, const OptiuniArhiva& optiuni);
     bool deschisa() const { return m_deschisa; }
     // As Arhiva::mesajMutare, for the opening above.
@@ -49,6 +50,9 @@ signals:
     // message names the file and the reason), and the first that succeeded again.
     void scriereEsuata(const QString& mesaj);
     void scriereRefacuta();
+    // From the writing thread: the copy of the day could not be made in a folder (one
+    // sentence per folder); the writes go on.
+    void copieEsuata(const QString& mesaj);
 
 private:
     struct Lucrare {
@@ -59,6 +63,7 @@ private:
     void adauga(Lucrare lucrare, bool inlocuiesteFisa);
     void bucla();
     void scrieInFir(FisaArhivata fisa, bool versiune);
+    void copiaZilei();
 
     std::thread m_fir;
     std::mutex m_mutex;
@@ -72,6 +77,9 @@ private:
     std::unique_ptr<Arhiva> m_arhiva;
     QHash<QUuid, qint64> m_iduri;
     bool m_esuata = false;
+    // The program's archive is copied at its first write of each day (CopieArhiva).
+    bool m_copii = false;
+    QDate m_ziuaCopiei;
 
     bool m_deschisa = false;
     QString m_mesajMutare;

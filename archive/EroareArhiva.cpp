@@ -86,3 +86,17 @@ QString MotivSql(const QSqlError& eroare, const QString& cale)
         return QStringLiteral("eroarea SQLite %1").arg(eroare.nativeErrorCode());
     }
 }
+
+QString MotivSqlCitire(const QSqlError& eroare, const QString& cale)
+{
+    switch (CodSqlite(eroare)) {
+    case 8:  // SQLITE_READONLY: the journal of a program that stopped must be taken up first
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral(
+            "fisierul arhivei nu poate fi citit aici: jurnalul lasat de un program oprit brusc "
+            "trebuie preluat intai, iar folderul ei nu o permite (deschideti arhiva o data in "
+            "program)");
+    default:
+        return MotivSql(eroare, cale);
+    }
+}
