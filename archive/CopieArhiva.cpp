@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -169,6 +170,13 @@ void scrieSiVerifica(const QString& caleArhiva, const QString& temporar)
     try {
         {
             Conexiune sursa(caleArhiva, true);
+            // A failure to read the archive is told as such, before any of the copy's.
+            try {
+                CitesteAntet(sursa.bd());
+            } catch (const QSqlError& e) {
+                throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
+                                       .arg(caleArhiva, MotivSqlCitire(e, caleArhiva)));
+            }
             CopiazaArhiva(sursa.bd(), temporar);
         }
         Conexiune copie(temporar, false);

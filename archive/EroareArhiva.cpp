@@ -90,12 +90,12 @@ QString MotivSql(const QSqlError& eroare, const QString& cale)
 QString MotivSqlCitire(const QSqlError& eroare, const QString& cale)
 {
     switch (CodSqlite(eroare)) {
-    case 8:  // SQLITE_READONLY: the journal of a program that stopped must be taken up first
+    case 8:  // SQLITE_READONLY: the journal files can't be made or taken up
     case 14: // SQLITE_CANTOPEN
         return QStringLiteral(
-            "fisierul arhivei nu poate fi citit aici: jurnalul lasat de un program oprit brusc "
-            "trebuie preluat intai, iar folderul ei nu o permite (deschideti arhiva o data in "
-            "program)");
+            "citirea are nevoie de fisierele de lucru ale arhivei (-wal, -shm), iar folderul ei "
+            "nu permite crearea lor; deschideti arhiva o data in program sau cereti drept de "
+            "scriere in folder");
     default:
         return MotivSql(eroare, cale);
     }

@@ -101,12 +101,6 @@ public:
     }
     ~ProgramDeschis() { inchide(); }
     bool gata() const { return m_gata; }
-    // Killed with its connection open: the journal files stay as a crash leaves them.
-    void omoara()
-    {
-        m_p.kill();
-        m_p.waitForFinished();
-    }
     void inchide()
     {
         if (m_p.state() == QProcess::NotRunning)
@@ -564,11 +558,12 @@ void TestSigurantaArhiva::unealtaNuTrimiteCaractereDeControl()
     }
 }
 
-// A tool that only reads, on an archive it may not write (a read-only disk), speaks of
-// reading when it fails.
+// A tool that only reads, on an archive it may not write (a read-only disk) and whose
+// journal a program killed while writing left without its shared-memory file, fails
+// speaking of reading, never of writing.
 void TestSigurantaArhiva::mesajeleCitiriiVorbescDeCitire()
 {
-    DiscMic disc(QStringLiteral("size=4m"));
+    DiscMic disc(QStringLiteral("size=16m"));
     CERE_DISC(disc);
     const QString c = disc.cale(QStringLiteral("arhiva.sqlite"));
     {
@@ -576,25 +571,26 @@ void TestSigurantaArhiva::mesajeleCitiriiVorbescDeCitire()
         FisaArhivata f = Completa();
         a.scrie(f);
     }
-    // A program that ended in a crash leaves its journal files for the next one to take up.
-    ProgramDeschis program(c, QStringLiteral("conexiune"));
-    QVERIFY(program.gata());
-    program.omoara();
-    QVERIFY(QFileInfo::exists(c + QStringLiteral("-wal")));
+    QProcess scriitor;
+    scriitor.start(QStringLiteral(VELMORA_SCRIITOR_EXE),
+                   {c, QStringLiteral("Oprit"), QStringLiteral("1000000")});
+    QVERIFY(scriitor.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(c + QStringLiteral("-wal")).size() > 100000; }, 60000));
+    scriitor.kill();
+    scriitor.waitForFinished();
+    QVERIFY(QFile::remove(c + QStringLiteral("-shm")));
     QCOMPARE(QProcess::execute(QStringLiteral("mount"),
                                {QStringLiteral("-o"), QStringLiteral("remount,ro"), disc.cale(QString())}),
              0);
     for (const QStringList& comanda :
          {QStringList{QStringLiteral("list")}, QStringList{QStringLiteral("show"), "1"},
-          QStringList{QStringLiteral("export"), cale(QStringLiteral("e.json"))}}) {
+          QStringList{QStringLiteral("export"), cale(QStringLiteral("e.json"))},
+          QStringList{QStringLiteral("backup"), cale(QString())}}) {
         const Rezultat r = Unealta(c, comanda);
+        QCOMPARE(r.cod, 1);
+        QVERIFY2(r.erori.contains("nu poate fi citita: citirea are nevoie"), r.erori.constData());
         QVERIFY2(!r.erori.contains("scris"), r.erori.constData());
-        if (r.cod != 0)
-            QVERIFY2(r.erori.contains("citit"), r.erori.constData());
     }
-    const Rezultat r = Unealta(disc.cale(QStringLiteral("lipsa.sqlite")), {QStringLiteral("list")});
-    QCOMPARE(r.cod, 1);
-    QVERIFY2(!r.erori.contains("scris"), r.erori.constData());
 }
 
 // Copies taken again and again while another program writes an evaluation step by
