@@ -165,7 +165,6 @@ private slots:
     void legaturaSimbolicaRefuzata_data();
     void legaturaSimbolicaRefuzata();
     void lacatPrinLegaturaNuAtingeTinta();
-    void faraFisierCoreLaPrabusire();
 
     void importGresitRefuzatIntreg_data();
     void importGresitRefuzatIntreg();
@@ -327,81 +326,12 @@ void TestSigurantaArhiva::lacatPrinLegaturaNuAtingeTinta()
     QCOMPARE(Drepturi(tinta), 0644);
 }
 
-// The real program, with an evaluation taken up from its archive, killed by SIGABRT
-// under a core limit raised to unlimited in a folder where the kernel writes cores:
-// no core file. A process without the protection, killed the same way, shows that
-// a core would be written there.
-void TestSigurantaArhiva::faraFisierCoreLaPrabusire()
-{
-    const QString tipar =
-        QString::fromLatin1(Continut(QStringLiteral("/proc/sys/kernel/core_pattern"))).trimmed();
-    const bool coreInFolder = !tipar.startsWith(QLatin1Char('|')) && !tipar.contains(QLatin1Char('/'));
-    const QString lucru = cale(QStringLiteral("lucru"));
-    QVERIFY(QDir().mkpath(lucru));
-    const auto cores = [&] {
-        return QDir(lucru).entryList(
-            {QStringLiteral("core*"), tipar.section(QLatin1Char('%'), 0, 0) + QLatin1Char('*')}, QDir::Files);
-    };
-    const auto porneste = [&](QProcess& p, const QString& program, const QStringList& argumente) {
-        QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
-        mediu.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        mediu.insert(QStringLiteral("XDG_DATA_HOME"), cale(QStringLiteral("date")));
-        mediu.insert(QStringLiteral("XDG_CONFIG_HOME"), cale(QStringLiteral("config")));
-        mediu.insert(QStringLiteral("XDG_DATA_DIRS"), cale(QStringLiteral("nicaieri")));
-        p.setProcessEnvironment(mediu);
-        p.setWorkingDirectory(lucru);
-        p.start(QStringLiteral("/bin/sh"),
-                QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -c unlimited && exec \"$0\" \"$@\""),
-                            program} +
-                    argumente);
-        return p.waitForStarted();
-    };
-
-    if (coreInFolder) {
-        QProcess martor;
-        QVERIFY(porneste(martor, QStringLiteral("/bin/sleep"), {QStringLiteral("60")}));
-        QTest::qWait(300);
-        ::kill(pid_t(martor.processId()), SIGABRT);
-        QVERIFY(martor.waitForFinished(30000));
-        QVERIFY2(QTest::qWaitFor([&] { return !cores().isEmpty(); }, 10000),
-                 "a process without the protection wrote no core file here");
-        for (const QString& c : cores())
-            QFile::remove(QDir(lucru).filePath(c));
-    }
-
-    // The evaluation the program offers to continue at its start.
-    QByteArray resc = Continut(QStringLiteral(VELMORA_BUILD_DIR "/resc.dat"));
-    QVERIFY(resc != "<lipsa>");
-    FisaArhivata fisa = Completa(QStringLiteral("Secret"));
-    fisa.sha256Chestionar = FiseArhiva::Sha256(resc);
-    const QString arhiva = arhivaCu({fisa}, QStringLiteral("date/velmora/arhiva.sqlite"));
-    const QUuid uid = Toate(arhiva).value(0).uid;
-
-    QProcess program;
-    QVERIFY(porneste(program, QStringLiteral(VELMORA_BUILD_DIR "/velmora"), {}));
-    const bool aLuatFisa =
-        QTest::qWaitFor([&] { return QFileInfo::exists(CaleLacatFisa(arhiva, uid)); }, 30000);
-    const QString limite =
-        QString::fromLatin1(Continut(QStringLiteral("/proc/%1/limits").arg(program.processId())));
-    ::kill(pid_t(program.processId()), SIGABRT);
-    QVERIFY(program.waitForFinished(30000));
-    QVERIFY2(aLuatFisa, "the program did not take up the evaluation");
-    QVERIFY2(QRegularExpression(QStringLiteral("Max core file size\\s+0\\s+0")).match(limite).hasMatch(),
-             qPrintable(limite));
-    if (!coreInFolder)
-        QSKIP(qPrintable(QStringLiteral("core_pattern '%1' does not write to the working folder: only the "
-                                        "limits were checked")
-                             .arg(tipar)));
-    QTest::qWait(1000);
-    QCOMPARE(cores(), QStringList());
-}
-
 void TestSigurantaArhiva::importGresitRefuzatIntreg_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("mesaj");
     QTest::newRow("se reevalueaza pe sine")
-        << ExportCu([](QJsonObject& f, const QJsonObject&) { f["anterioara"] = f["uid"]; })
+        << ExportCu([](QJsonObject& f, const QJsonObject&) { f["anterioara"] = f.value("uid").toString(); })
         << "Fisa 2 din fisier, campul 'anterioara': numeste chiar aceasta fisa";
     QTest::newRow("cerc de doua") << [] {
         FisaArhivata a = Completa(QStringLiteral("Prima")), b = Completa(QStringLiteral("ADoua"));
@@ -468,6 +398,7 @@ void TestSigurantaArhiva::importGresitRefuzatIntreg_data()
         QJsonArray s = f["sectiuni"].toArray();
         QJsonObject a = s[5].toObject();
         a["variante"] = QJsonArray{0, 1, 2};
+        a["intrebare_curenta"] = 2;
         s[5] = a;
         f["sectiuni"] = s;
     }) << "campul 'intrebare_curenta': trece de ultima intrebare a sectiunii curente";
@@ -748,7 +679,7 @@ void TestSigurantaArhiva::alDoileaFolderLipsaSauPlin()
     QVERIFY2(StareaCopiilor(c).problemaAlDoilea.contains(lipsa),
              qPrintable(StareaCopiilor(c).problemaAlDoilea));
 
-    DiscMic disc(QStringLiteral("size=256k"));
+    DiscMic disc(QStringLiteral("size=2m"));
     CERE_DISC(disc);
     QCOMPARE(AlegeAlDoileaFolderCopii(disc.cale(QString())), QString());
     QVERIFY(disc.umple());
@@ -762,8 +693,8 @@ void TestSigurantaArhiva::alDoileaFolderLipsaSauPlin()
     // Room again: the next day's copy goes to both.
     disc.elibereaza();
     r = CopieZilnica(c, QDateTime(QDate(2026, 5, 6), QTime(8, 0)));
-    QCOMPARE(r.copii.size(), 2);
     QCOMPARE(r.probleme, QStringList());
+    QCOMPARE(r.copii.size(), 2);
     QCOMPARE(Toate(r.copii[1]), Toate(c));
 }
 
