@@ -5,6 +5,7 @@
 #include "archive/CopieArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "screens/RandCopii.h"
+#include "screens/frmArhiva.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -72,6 +73,22 @@ private slots:
         QCOMPARE(rand->lblAlDoileaFolder->text(),
                  QStringLiteral("<a href=\"alege\">Al doilea folder</a>: usb"));
         QCOMPARE(rand->lblAlDoileaFolder->toolTip(), QDir::toNativeSeparators(usb));
+    }
+
+    // In the archive window the lines sit in the free part of the buttons' row: inside the
+    // window, over no other control, so that nothing the window had moves or is hidden.
+    void inFereastraArhivei()
+    {
+        frmArhiva fereastra;
+        QVERIFY(fereastra.rndCopii);
+        const QRect loc = fereastra.rndCopii->geometry();
+        QVERIFY(fereastra.rect().contains(loc));
+        for (QWidget* alt : fereastra.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (alt == fereastra.rndCopii || !alt->isVisibleTo(&fereastra) || alt->objectName().isEmpty() ||
+                alt->objectName() == QLatin1String("lblCaption"))
+                continue;
+            QVERIFY2(!alt->geometry().intersects(loc), qPrintable(alt->objectName()));
+        }
     }
 };
 
