@@ -17,6 +17,7 @@ constexpr qsizetype kLungimeMaximaCale = 4096;
 constexpr qsizetype kLungimeMaximaImprimanta = 1024;
 // Saves and prints of one evaluation: one a minute for a working year.
 constexpr qsizetype kMaxEvenimente = 100000;
-// Bytes of an export file read for an import: some twenty thousand evaluations. The file is
-// refused before it is read whole.
+// Bytes of an export file read for an import: some seven thousand evaluations of eight
+// sections (about 9 KB each as exported), read in about 400 MB of memory at most. The file
+// is refused before it is read whole; a larger archive moves as a copy (backup, restore).
 constexpr qint64 kMarimeMaximaImport = qint64(64) * 1024 * 1024;
