@@ -462,12 +462,6 @@ StareCopii StareaCopiilor(const QString& caleArhiva)
     return stare;
 }
 
-bool ArhivaDeschisaDeAltProgram(const QString& caleArhiva)
-{
-    std::vector<std::unique_ptr<QLockFile>> lacate;
-    return conexiuneDeschisa(caleArhiva) || !iaLacatele(caleArhiva, lacate);
-}
-
 QString RestaureazaCopia(const QString& caleCopie, const QString& caleArhiva)
 {
     if (esteLegatura(caleCopie))

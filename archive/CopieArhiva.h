@@ -71,6 +71,3 @@ StareCopii StareaCopiilor(const QString& caleArhiva);
 // when there was none). Throws EroareArhiva, changing nothing, when the copy is not
 // sound or a program has the archive open (its connection or an evaluation's lock file).
 QString RestaureazaCopia(const QString& caleCopie, const QString& caleArhiva);
-
-// Whether a program other than this one has the archive at caleArhiva open.
-bool ArhivaDeschisaDeAltProgram(const QString& caleArhiva);
