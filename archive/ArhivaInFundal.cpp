@@ -1,5 +1,6 @@
 #include "archive/ArhivaInFundal.h"
 
+#include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
 
 #include <exception>
@@ -104,6 +105,7 @@ void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
                 try {
                     m_arhiva = std::make_unique<Arhiva>(cale, optiuni);
                     m_mesajMutare = m_arhiva->mesajMutare();
+                    m_copii = optiuni.folderulProgramului;
                 } catch (...) {
                     eroare = std::current_exception();
                 }
@@ -142,6 +144,7 @@ void ArhivaInFundal::scrieInFir(FisaArhivata fisa, bool versiune)
 {
     if (fisa.id == 0)
         fisa.id = m_iduri.value(fisa.uid);
+    copiaZilei();
     const auto amanate = m_versiuniAmanate.constFind(fisa.uid);
     try {
         m_arhiva->scrie(fisa, versiune,
@@ -161,4 +164,16 @@ void ArhivaInFundal::scrieInFir(FisaArhivata fisa, bool versiune)
             emit scriereEsuata(e.mesaj());
         m_esuata = true;
     }
+}
+
+// Before the first write of a day, so that the copy holds the archive as the day found it.
+void ArhivaInFundal::copiaZilei()
+{
+    const QDateTime acum = QDateTime::currentDateTime();
+    if (!m_copii || m_ziuaCopiei == acum.date())
+        return;
+    m_ziuaCopiei = acum.date();
+    const RaportCopie raport = CopieZilnica(m_arhiva->cale(), acum);
+    if (!raport.probleme.isEmpty())
+        emit copieEsuata(raport.probleme.join(QLatin1Char('\n')));
 }

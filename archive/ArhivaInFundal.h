@@ -27,7 +27,8 @@ public:
     ~ArhivaInFundal() override;
 
     // Opens the archive in the writing thread and waits. Throws EroareArhiva; the
-    // archive then stays closed and scrie() does nothing.
+    // archive then stays closed and scrie() does nothing. The program's own archive
+    // (optiuni.folderulProgramului) is copied at the first write of each day.
     void deschide(const QString& cale, const OptiuniArhiva& optiuni);
     bool deschisa() const { return m_deschisa; }
     // As Arhiva::mesajMutare, for the opening above.
@@ -53,6 +54,9 @@ signals:
     // From the writing thread: a write found the archive no longer at its place and
     // started it again there (Arhiva::iaMesajRepornire); the evaluation is in it whole.
     void arhivaRepornita(const QString& mesaj);
+    // From the writing thread: the copy of the day could not be made in a folder (one
+    // sentence per folder); the writes go on.
+    void copieEsuata(const QString& mesaj);
 
 private:
     struct Lucrare {
@@ -63,6 +67,7 @@ private:
     void adauga(Lucrare lucrare, bool inlocuiesteFisa);
     void bucla();
     void scrieInFir(FisaArhivata fisa, bool versiune);
+    void copiaZilei();
 
     std::thread m_fir;
     std::mutex m_mutex;
@@ -77,6 +82,9 @@ private:
     QHash<QUuid, qint64> m_iduri;
     QHash<QUuid, QList<FisaArhivata>> m_versiuniAmanate; // saves whose write failed
     bool m_esuata = false;
+    // The program's archive is copied at its first write of each day (CopieArhiva).
+    bool m_copii = false;
+    QDate m_ziuaCopiei;
 
     bool m_deschisa = false;
     QString m_mesajMutare;

@@ -189,6 +189,8 @@ void ConexiuneSqlite::inchide()
 
 void ConexiuneSqlite::deschide()
 {
+    // SQLite would follow a link planted in the archive's place (or its journal's).
+    RefuzaLegaturileArhivei(m_cale);
     if (m_optiuni.doarCitire) {
         if (!QFileInfo(m_cale).isFile())
             throw EroareArhiva(QStringLiteral("Arhiva '%1' nu exista.").arg(m_cale));
@@ -271,7 +273,7 @@ bool ConexiuneSqlite::esteDeteriorata()
         } catch (const QSqlError& e) {
             if (!eDeteriorare(e))
                 throw EroareArhiva(
-                    QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(m_cale, MotivSql(e, m_cale)));
+                    QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(m_cale, MotivSqlCitire(e, m_cale)));
             motivDeteriorare = QStringLiteral("fisierul este deteriorat sau nu este o arhiva");
         }
     }
@@ -314,7 +316,8 @@ void ConexiuneSqlite::deschideConexiunea()
     m_bd.setConnectOptions(optiuniConexiune(m_optiuni.doarCitire));
     if (!m_bd.open())
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi deschisa: %2.")
-                               .arg(m_cale, MotivSql(m_bd.lastError(), m_cale)));
+                               .arg(m_cale, m_optiuni.doarCitire ? MotivSqlCitire(m_bd.lastError(), m_cale)
+                                                                 : MotivSql(m_bd.lastError(), m_cale)));
     ConfigureazaConexiunea(m_bd, m_optiuni.doarCitire);
     if (m_optiuni.doarCitire)
         return;
@@ -406,7 +409,7 @@ QString ConexiuneSqlite::reporneste()
 
 QString ConexiuneSqlite::motiv(const QSqlQuery& q)
 {
-    return MotivSql(q.lastError(), m_cale);
+    return m_optiuni.doarCitire ? MotivSqlCitire(q.lastError(), m_cale) : MotivSql(q.lastError(), m_cale);
 }
 
 void ConexiuneSqlite::inTranzactie(const std::function<void()>& lucru)

@@ -86,3 +86,17 @@ QString MotivSql(const QSqlError& eroare, const QString& cale)
         return QStringLiteral("eroarea SQLite %1").arg(eroare.nativeErrorCode());
     }
 }
+
+QString MotivSqlCitire(const QSqlError& eroare, const QString& cale)
+{
+    switch (CodSqlite(eroare)) {
+    case 8:  // SQLITE_READONLY: the journal files can't be made or taken up
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral(
+            "citirea are nevoie de fisierele de lucru ale arhivei (-wal, -shm), iar folderul ei "
+            "nu permite crearea lor; deschideti arhiva o data in program sau cereti drept de "
+            "scriere in folder");
+    default:
+        return MotivSql(eroare, cale);
+    }
+}

@@ -22,6 +22,8 @@ QString MotivErrno(int cod);
 // sentence. Only the engine's result code is used: its text may quote the data being
 // written. A failed read or write on a disk without free space is told as a full disk.
 QString MotivSql(const QSqlError& eroare, const QString& cale);
+// The same for a connection that only reads: it speaks of reading, never of writing.
+QString MotivSqlCitire(const QSqlError& eroare, const QString& cale);
 
 // SQLite's primary result code of a failed statement (SQLITE_FULL is 13...), 0 when
 // the error did not come from the engine.

@@ -2,11 +2,15 @@
 
 #include "archive/EroareArhiva.h"
 #include "archive/ValoriArhiva.h"
+#include "archive/LimiteArhiva.h"
+#include "archive/TextControl.h"
 #include "questionnaire/TipulSectiune.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +79,21 @@ QString textDin(const QJsonValue& v, const Loc& loc)
     return v.toString();
 }
 
+// A text the program's own boxes could have given: no longer than they take, and
+// without characters that would steer a terminal or turn the text around on screen.
+QString textCititDin(const QJsonValue& v, const Loc& loc, qsizetype maxim)
+{
+    const QString text = textDin(v, loc);
+    if (text.size() > maxim)
+        loc.esec(QStringLiteral("are mai mult de %1 de caractere").arg(maxim));
+    if (const qsizetype poz = PrimulCaracterInterzis(text); poz >= 0)
+        loc.esec(QStringLiteral("are la pozitia %1 un caracter de control (U+%2), pe care programul nu il "
+                                "scrie niciodata")
+                     .arg(poz + 1)
+                     .arg(text[poz].unicode(), 4, 16, QLatin1Char('0')));
+    return text;
+}
+
 bool booleanDin(const QJsonValue& v, const Loc& loc)
 {
     if (!v.isBool())
@@ -128,7 +147,7 @@ SectiuneArhivata sectiuneDin(const QJsonValue& v, const Loc& loc)
 {
     const QJsonObject o = obiectDin(v, loc);
     SectiuneArhivata s;
-    s.titlu = textDin(membru(o, "titlu", loc), loc.camp("titlu"));
+    s.titlu = textCititDin(membru(o, "titlu", loc), loc.camp("titlu"), kLungimeMaximaText);
     s.punctata = booleanDin(membru(o, "punctata", loc), loc.camp("punctata"));
     s.punctaj = intreg16Din(membru(o, "punctaj", loc), loc.camp("punctaj"));
     s.punctajMaxim = intreg16Din(membru(o, "punctaj_maxim", loc), loc.camp("punctaj_maxim"));
@@ -142,6 +161,9 @@ SectiuneArhivata sectiuneDin(const QJsonValue& v, const Loc& loc)
     const QJsonArray variante = listaDin(membru(o, "variante", loc), locVariante, kMaxIntrebari);
     for (qsizetype i = 0; i < variante.size(); ++i)
         s.variante.append(intreg16Din(variante[i], locVariante.element(i), 0, kMaxVariante - 1));
+    // One past the last question is where a finished section stands.
+    if (s.intrebareCurenta > s.variante.size())
+        loc.camp("intrebare_curenta").esec(QStringLiteral("trece de ultima intrebare a sectiunii"));
     return s;
 }
 
@@ -152,10 +174,11 @@ EvenimentFisa evenimentDin(const QJsonValue& v, const Loc& loc)
     const QString tip = textDin(membru(o, "tip", loc), loc.camp("tip"));
     if (tip == TextTipEveniment(TipEveniment::Salvare)) {
         e.tip = TipEveniment::Salvare;
-        e.cale = textDin(membru(o, "cale", loc), loc.camp("cale"));
+        e.cale = textCititDin(membru(o, "cale", loc), loc.camp("cale"), kLungimeMaximaCale);
     } else if (tip == TextTipEveniment(TipEveniment::Tiparire)) {
         e.tip = TipEveniment::Tiparire;
-        e.imprimanta = textDin(membru(o, "imprimanta", loc), loc.camp("imprimanta"));
+        e.imprimanta =
+            textCititDin(membru(o, "imprimanta", loc), loc.camp("imprimanta"), kLungimeMaximaImprimanta);
     } else {
         loc.camp("tip").esec(QStringLiteral("trebuie sa fie \"salvare\" sau \"tiparire\""));
     }
@@ -168,9 +191,11 @@ void persoanaDin(const QJsonValue& v, const Loc& loc, FisaArhivata& f)
     const QJsonObject o = obiectDin(v, loc);
     for (const ColoanaPersoana& camp : ColoanePersoana()) {
         const QString nume = QString::fromLatin1(camp.nume);
-        f.*camp.camp = textDin(membru(o, nume, loc), loc.camp(nume));
+        f.*camp.camp = textCititDin(membru(o, nume, loc), loc.camp(nume), kLungimeMaximaDatePersoana);
     }
 }
+
+void verificaPozitia(const FisaArhivata& f, const Loc& loc);
 
 FisaArhivata fisaDin(const QJsonValue& v, int nr)
 {
@@ -213,11 +238,47 @@ FisaArhivata fisaDin(const QJsonValue& v, int nr)
     for (qsizetype i = 0; i < sectiuni.size(); ++i)
         f.sectiuni.append(sectiuneDin(sectiuni[i], locSectiuni.element(i)));
     const Loc locEvenimente = loc.camp("evenimente");
-    const QJsonArray evenimente =
-        listaDin(membru(o, "evenimente", loc), locEvenimente, std::numeric_limits<int>::max());
+    const QJsonArray evenimente = listaDin(membru(o, "evenimente", loc), locEvenimente, kMaxEvenimente);
     for (qsizetype i = 0; i < evenimente.size(); ++i)
         f.evenimente.append(evenimentDin(evenimente[i], locEvenimente.element(i)));
+    verificaPozitia(f, loc);
     return f;
+}
+
+// The open section is one of the evaluation's, its question one of that section's.
+// An evaluation without sections (no questionnaire was ever loaded) has no position.
+void verificaPozitia(const FisaArhivata& f, const Loc& loc)
+{
+    if (f.sectiuni.isEmpty())
+        return;
+    if (f.sectiuneCurenta >= f.sectiuni.size())
+        loc.camp("sectiune_curenta").esec(QStringLiteral("nu este una dintre sectiunile fisei"));
+    if (f.intrebareCurenta > f.sectiuni[f.sectiuneCurenta].variante.size())
+        loc.camp("intrebare_curenta").esec(QStringLiteral("trece de ultima intrebare a sectiunii curente"));
+}
+
+// An evaluation evaluates again an earlier one, never itself and never, going back
+// through the file, one that comes after it.
+void verificaLegaturile(const QList<FisaArhivata>& fise)
+{
+    QHash<QUuid, QUuid> anterioara;
+    for (const FisaArhivata& f : fise)
+        if (!f.anterioara.isNull())
+            anterioara.insert(f.uid, f.anterioara);
+    for (qsizetype i = 0; i < fise.size(); ++i) {
+        const FisaArhivata& f = fise[i];
+        const Loc loc(int(i + 1), QStringLiteral("anterioara"));
+        if (f.anterioara == f.uid)
+            loc.esec(QStringLiteral("numeste chiar aceasta fisa"));
+        QSet<QUuid> vazute{f.uid};
+        for (QUuid pas = f.anterioara; !pas.isNull(); pas = anterioara.value(pas)) {
+            if (pas == f.uid)
+                loc.esec(QStringLiteral("inchide un cerc de fise care se reevalueaza una pe alta"));
+            if (vazute.contains(pas))
+                break; // a circle further back, reported at a record of its own
+            vazute.insert(pas);
+        }
+    }
 }
 
 } // namespace
@@ -268,6 +329,8 @@ QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise)
 
 QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti)
 {
+    if (octeti.size() > kMarimeMaximaImport)
+        throw EroareArhiva(MesajImportPreaMare());
     QJsonParseError eroare{};
     const QJsonDocument doc = QJsonDocument::fromJson(octeti, &eroare);
     if (eroare.error != QJsonParseError::NoError)
@@ -290,5 +353,13 @@ QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti)
     fise.reserve(lista.size());
     for (qsizetype i = 0; i < lista.size(); ++i)
         fise.append(fisaDin(lista[i], int(i + 1)));
+    verificaLegaturile(fise);
     return fise;
+}
+
+QString MesajImportPreaMare()
+{
+    return QStringLiteral("Fisierul are mai mult de %1 MiB, cat poate avea un export al arhivei; pentru "
+                          "arhive mai mari folositi copiile (velmora-arhiva backup si restore).")
+        .arg(kMarimeMaximaImport / (1024 * 1024));
 }

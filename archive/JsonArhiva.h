@@ -25,6 +25,14 @@ QJsonObject FisaInJson(const FisaArhivata& fisa);
 FisaArhivata FisaDinJson(const QJsonObject& o);
 QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise);
 
-// Reads an export from its bytes, whatever they hold. Throws EroareArhiva naming the
-// record (counted from 1) and the field that is wrong, never the data in it.
+// Reads an export from its bytes, whatever they hold, and takes only what the program
+// could have made (archive/LimiteArhiva.h): texts within the boxes' lengths and without
+// control characters (TextControl), positions inside the evaluation's sections, links
+// that never lead back to their own record, at most kMarimeMaximaImport bytes. Throws
+// EroareArhiva naming the record (counted from 1) and the field that is wrong, never the
+// data in it.
 QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti);
+
+// The refusal of a file larger than kMarimeMaximaImport, for a reader that checks the
+// size before reading.
+QString MesajImportPreaMare();

@@ -21,12 +21,16 @@ QString motivFolder(const QString& folder, int cod)
     return QStringLiteral("Folderul arhivei '%1' nu poate fi creat: %2.").arg(folder, MotivErrno(cod));
 }
 
+QString absolut(const QString& cale)
+{
+    return QDir::cleanPath(QFileInfo(cale).absoluteFilePath());
+}
+
 // mkdir -p with 0700 for what it creates; an existing folder is left as it is.
 void creeazaFolderele(const QString& folder)
 {
-    const QString absolut = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     QString cale;
-    const QStringList parti = absolut.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parti = absolut(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& parte : parti) {
         cale += QLatin1Char('/') + parte;
         const QByteArray local = QFile::encodeName(cale);
@@ -45,13 +49,16 @@ void creeazaFolderele(const QString& folder)
 }
 
 // Takes away the rights of group and others; a file that is missing is left missing.
+// Never through a symbolic link: chmod would change whatever file the link names.
 void strangeDrepturi(const QString& cale, mode_t drepturi)
 {
     const QByteArray local = QFile::encodeName(cale);
     struct stat st {
     };
-    if (::stat(local.constData(), &st) != 0)
+    if (::lstat(local.constData(), &st) != 0)
         return;
+    if (S_ISLNK(st.st_mode))
+        throw EroareArhiva(MesajLegaturaSimbolica(cale));
     if ((st.st_mode & 07777) == drepturi)
         return;
     if (::chmod(local.constData(), drepturi) != 0)
@@ -61,31 +68,64 @@ void strangeDrepturi(const QString& cale, mode_t drepturi)
 
 } // namespace
 
+QString MesajLegaturaSimbolica(const QString& cale)
+{
+    return QStringLiteral("'%1' este o legatura simbolica si nu este folosita: arhiva si copiile ei se "
+                          "deschid numai ca fisiere obisnuite.")
+        .arg(cale);
+}
+
+void RefuzaLegaturaSimbolica(const QString& cale)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(cale).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw EroareArhiva(MesajLegaturaSimbolica(cale));
+}
+
+void RefuzaLegaturileArhivei(const QString& cale)
+{
+    for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        RefuzaLegaturaSimbolica(cale + sufix);
+}
+
+QString FolderDateVelmora()
+{
+    const QString date = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (date.isEmpty())
+        throw EroareArhiva(QStringLiteral("Sistemul nu are un folder pentru datele utilizatorului."));
+    return date + QStringLiteral("/velmora");
+}
+
 QString CaleImplicitaArhiva()
 {
     const QString dinMediu = qEnvironmentVariable("VELMORA_ARHIVA");
     if (!dinMediu.isEmpty())
         return dinMediu;
-    const QString date = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (date.isEmpty())
-        throw EroareArhiva(QStringLiteral("Sistemul nu are un folder pentru datele utilizatorului."));
-    return date + QStringLiteral("/velmora/arhiva.sqlite");
+    return FolderDateVelmora() + QStringLiteral("/arhiva.sqlite");
 }
 
 void PregatesteFolderArhiva(const QString& folder, bool folderulProgramului)
 {
     creeazaFolderele(folder);
-    if (folderulProgramului)
+    // Only the program's own data folder is tightened: a folder named through
+    // VELMORA_ARHIVA may be shared (a 1777 folder would lose its sticky bit) and is
+    // the administrator's to set; the archive file in it is 0600 all the same.
+    if (folderulProgramului && absolut(folder) == absolut(FolderDateVelmora()))
         strangeDrepturi(folder, kDrepturiFolder);
 }
 
 void PregatesteFisierArhiva(const QString& cale)
 {
     const QByteArray local = QFile::encodeName(cale);
-    const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, kDrepturiFisier);
-    if (fd < 0)
+    RefuzaLegaturileArhivei(cale);
+    const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kDrepturiFisier);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            throw EroareArhiva(MesajLegaturaSimbolica(cale));
         throw EroareArhiva(
             QStringLiteral("Fisierul arhivei '%1' nu poate fi scris: %2.").arg(cale, MotivErrno(errno)));
+    }
     ::close(fd);
     for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         strangeDrepturi(cale + sufix, kDrepturiFisier);

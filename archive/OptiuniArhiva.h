@@ -8,7 +8,9 @@ struct OptiuniArhiva {
     // new archive started in its place; otherwise opening fails. The same when the
     // archive is found no longer at its place before a write.
     bool mutaDeteriorata = false;
-    // The folder is the program's own data folder, kept at 0700 even if it was not.
+    // The archive is the program's own: its folder is kept at 0700 even if it was not,
+    // when it is the program's data folder (a folder named through VELMORA_ARHIVA keeps
+    // its mode), and the program's writer copies it each day (ArhivaInFundal).
     bool folderulProgramului = false;
     // The whole file is read through once to find damage before it is used. A second
     // connection of a program that has just checked it may leave this out: on a large

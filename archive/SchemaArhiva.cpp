@@ -77,12 +77,14 @@ const char* const kSchema2[] = {
         PRIMARY KEY (fisa_id, nr)))",
 };
 
-void executa(QSqlDatabase& bd, const QString& sql, const QString& cale)
+void executa(QSqlDatabase& bd, const QString& sql, const QString& cale, bool doarCitire = false)
 {
     QSqlQuery q(bd);
     if (!q.exec(sql))
-        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
-                               .arg(cale, MotivSql(q.lastError(), cale)));
+        throw EroareArhiva(doarCitire ? QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
+                                            .arg(cale, MotivSqlCitire(q.lastError(), cale))
+                                      : QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
+                                            .arg(cale, MotivSql(q.lastError(), cale)));
 }
 
 void pasul1(QSqlDatabase& bd, const QString& cale)
@@ -157,7 +159,7 @@ void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire)
                << QStringLiteral("PRAGMA journal_size_limit = %1").arg(kMarimeJurnal);
     }
     for (const QString& sql : pragme)
-        executa(bd, sql, bd.databaseName());
+        executa(bd, sql, bd.databaseName(), doarCitire);
 }
 
 void MigreazaArhiva(QSqlDatabase& bd, const QString& cale)
@@ -227,4 +229,29 @@ bool GolesteJurnalul(QSqlDatabase& bd)
     if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next())
         throw q.lastError();
     return q.value(0).toInt() == 0;
+}
+
+void CopiazaArhiva(QSqlDatabase& bd, const QString& tinta)
+{
+    QSqlQuery q(bd);
+    if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
+        throw q.lastError();
+    q.addBindValue(tinta);
+    if (!q.exec())
+        throw q.lastError();
+}
+
+void FaraJurnal(QSqlDatabase& bd)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")))
+        throw q.lastError();
+}
+
+QString VerificaIntegritateaIntreaga(QSqlDatabase& bd)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)")) || !q.next())
+        throw q.lastError();
+    return q.value(0).toString();
 }

@@ -56,3 +56,16 @@ QString VerificaIntegritatea(QSqlDatabase& bd);
 // gone from both. False when another program's reading kept part of it. Throws the
 // QSqlError of a failed statement.
 bool GolesteJurnalul(QSqlDatabase& bd);
+
+// Copies of the archive (CopieArhiva).
+
+// Writes the whole archive, as one reading sees it at one moment, into tinta, a file
+// that is missing or empty (VACUUM INTO): never a copy of the file under a writer.
+// Throws the QSqlError of a failed statement.
+void CopiazaArhiva(QSqlDatabase& bd, const QString& tinta);
+// Makes a copy a file on its own, without a journal beside it (journal_mode DELETE).
+// Throws the QSqlError.
+void FaraJurnal(QSqlDatabase& bd);
+// The first line of PRAGMA integrity_check, the thorough check ("ok" for a sound
+// file). Throws the QSqlError.
+QString VerificaIntegritateaIntreaga(QSqlDatabase& bd);

@@ -13,6 +13,7 @@
 #include "screens/DelegatProcent.h"
 #include "screens/GraficProgres.h"
 #include "screens/ModelArhiva.h"
+#include "screens/RandCopii.h"
 #include "screens/frmDate.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
@@ -233,6 +234,8 @@ frmArhiva::frmArhiva()
         ButonNou(this, QStringLiteral("imgStergeTot"), QStringLiteral("btnstergetot"), 6810, 9240, 1455, 390);
     imgInchide =
         ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 11595, 9240, 1455, 390);
+    // Beside the buttons, where the row has room.
+    rndCopii = new RandCopii(this, RectTwips(8370, 9150, 3150, 600));
 
     QWidget* anterior = txtCauta;
     for (QWidget* urmator : std::initializer_list<QWidget*>{

@@ -15,6 +15,7 @@ class Arhiva;
 class DelegatProcent;
 class GraficProgres;
 class ModelArhiva;
+class RandCopii;
 
 // The archive: every evaluation kept, searched by surname and first name as one types, sorted
 // by any column. The chosen one can be opened again on the main window, re-evaluated, its
@@ -46,6 +47,8 @@ public:
     ButonImagine* imgSterge;
     ButonImagine* imgStergeTot;
     ButonImagine* imgInchide;
+    // The archive's copies: the last one and the second folder.
+    RandCopii* rndCopii;
 
     ModelArhiva* Model() const { return m_model; }
 

@@ -4,10 +4,16 @@
 //   velmora-arhiva [--db ARHIVA] export FISIER.json
 //   velmora-arhiva [--db ARHIVA] import FISIER.json
 //   velmora-arhiva [--db ARHIVA] delete ID...
+//   velmora-arhiva [--db ARHIVA] backup [FOLDER]
+//   velmora-arhiva [--db ARHIVA] restore COPIE
 #include "archive/Arhiva.h"
+#include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
+#include "archive/LimiteArhiva.h"
 #include "archive/LocatieArhiva.h"
+#include "archive/TextControl.h"
+#include "files/ProtectieProces.h"
 #include "scoring/Punctaj.h"
 
 #include <QCoreApplication>
@@ -29,13 +35,17 @@ int utilizare()
                            "  velmora-arhiva [--db ARHIVA] show ID\n"
                            "  velmora-arhiva [--db ARHIVA] export FISIER.json\n"
                            "  velmora-arhiva [--db ARHIVA] import FISIER.json\n"
-                           "  velmora-arhiva [--db ARHIVA] delete ID...\n";
+                           "  velmora-arhiva [--db ARHIVA] delete ID...\n"
+                           "  velmora-arhiva [--db ARHIVA] backup [FOLDER]\n"
+                           "  velmora-arhiva [--db ARHIVA] restore COPIE\n";
     return kUtilizare;
 }
 
+// What the tool prints may come from a file somebody else made: nothing in it may
+// steer the terminal.
 int esec(const QString& mesaj)
 {
-    QTextStream(stderr) << "velmora-arhiva: " << mesaj << '\n';
+    QTextStream(stderr) << "velmora-arhiva: " << TextPentruTerminal(mesaj) << '\n';
     return kEsec;
 }
 
@@ -49,24 +59,32 @@ void scrieIesirea(const QByteArray& octeti)
 }
 
 // One field of a list line: tabs and line breaks would split the line, so they are
-// written as \t, \n and \r, and a backslash as two.
+// written as \t, \n and \r, a backslash as two, and the other control characters as
+// \u{XXXX} (TextPentruTerminal).
 QString campLinie(const QString& text)
 {
+    QString rezultat = TextPentruTerminal(text);
+    rezultat.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    rezultat.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    rezultat.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return rezultat;
+}
+
+// JSON for a terminal: the writer escapes only the characters below a space; the
+// others that would steer the terminal are escaped too (\uXXXX, still valid JSON: they
+// can only be inside strings).
+QByteArray jsonPentruTerminal(const QJsonDocument& doc)
+{
+    const QString text = QString::fromUtf8(doc.toJson(QJsonDocument::Indented));
     QString rezultat;
     rezultat.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QLatin1Char('\\'))
-            rezultat += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('\t'))
-            rezultat += QStringLiteral("\\t");
-        else if (c == QLatin1Char('\n'))
-            rezultat += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\r'))
-            rezultat += QStringLiteral("\\r");
+    for (const QChar c : text) {
+        if (EsteCaracterInterzis(c.unicode()))
+            rezultat += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         else
             rezultat += c;
     }
-    return rezultat;
+    return rezultat.toUtf8();
 }
 
 QString linie(const FisaArhivata& f)
@@ -108,7 +126,7 @@ int arata(const QString& cale, const QString& textId)
     const std::optional<FisaArhivata> fisa = arhiva.citeste(id);
     if (!fisa)
         return esec(QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(cale));
-    scrieIesirea(QJsonDocument(FisaInJson(*fisa)).toJson(QJsonDocument::Indented));
+    scrieIesirea(jsonPentruTerminal(QJsonDocument(FisaInJson(*fisa))));
     return 0;
 }
 
@@ -123,8 +141,10 @@ int exporta(const QString& cale, const QString& fisier)
         !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         iesire.write(json) != json.size() || !iesire.commit())
         return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
-    scrieIesirea(
-        QStringLiteral("Au fost exportate %1 fise in '%2'.\n").arg(fise.size()).arg(fisier).toUtf8());
+    scrieIesirea(QStringLiteral("Au fost exportate %1 fise in '%2'.\n")
+                     .arg(fise.size())
+                     .arg(TextPentruTerminal(fisier))
+                     .toUtf8());
     return 0;
 }
 
@@ -134,7 +154,15 @@ int importa(const QString& cale, const QString& fisier)
     if (!intrare.open(QIODevice::ReadOnly))
         return esec(
             QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
-    const QByteArray octeti = intrare.readAll();
+    // Read up to one byte past the limit: a larger file (or an endless pipe) is refused
+    // without being held whole in memory.
+    if (intrare.size() > kMarimeMaximaImport)
+        return esec(
+            QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, MesajImportPreaMare()));
+    const QByteArray octeti = intrare.read(kMarimeMaximaImport + 1);
+    if (octeti.size() > kMarimeMaximaImport)
+        return esec(
+            QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, MesajImportPreaMare()));
     if (intrare.error() != QFileDevice::NoError)
         return esec(
             QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
@@ -178,6 +206,26 @@ int sterge(const QString& cale, const QStringList& texte)
     return 0;
 }
 
+int copiaza(const QString& cale, const QStringList& argumente)
+{
+    const QString folder = argumente.isEmpty() ? FolderCopii() : argumente.first();
+    const QString copie = FaCopie(cale, folder, QDateTime::currentDateTime());
+    if (argumente.isEmpty())
+        PastreazaCopiile(cale, folder);
+    scrieIesirea((TextPentruTerminal(copie) + QLatin1Char('\n')).toUtf8());
+    return 0;
+}
+
+int restaureaza(const QString& cale, const QString& copie)
+{
+    const QString mutata = RestaureazaCopia(copie, cale);
+    QString text = QStringLiteral("Arhiva '%1' a fost inlocuita cu copia '%2'.\n").arg(cale, copie);
+    if (!mutata.isEmpty())
+        text += QStringLiteral("Arhiva de dinainte a fost pastrata ca '%1'.\n").arg(mutata);
+    scrieIesirea(TextPentruTerminal(text).toUtf8());
+    return 0;
+}
+
 int ruleaza(QStringList args)
 {
     QString cale;
@@ -200,6 +248,10 @@ int ruleaza(QStringList args)
         return importa(cale, args[1]);
     if (comanda == QLatin1String("delete") && args.size() >= 2)
         return sterge(cale, args.mid(1));
+    if (comanda == QLatin1String("backup") && args.size() <= 2)
+        return copiaza(cale, args.mid(1));
+    if (comanda == QLatin1String("restore") && args.size() == 2)
+        return restaureaza(cale, args[1]);
     return utilizare();
 }
 
@@ -207,7 +259,11 @@ int ruleaza(QStringList args)
 
 int main(int argc, char** argv)
 {
+    // The tool reads the same children's data as the program: no core file either.
+    const QString protectie = ProtejeazaProcesul();
     QCoreApplication app(argc, argv);
+    if (!protectie.isEmpty())
+        QTextStream(stderr) << "velmora-arhiva: " << protectie << '\n';
     try {
         return ruleaza(app.arguments().mid(1));
     } catch (const EroareArhiva& e) {

@@ -21,7 +21,7 @@ PERMISE = {
     "shell": {"core"},
     "printing": {"core"},
     "screens": {"core", "archive", "shell", "printing"},
-    "main": {"screens"},
+    "main": {"screens", "core"},
 }
 STRAT = {"archive": "archive", "shell": "shell", "printing": "printing", "screens": "screens"}
 # Includes allowed to close a cycle between two units, as (includer, included); none today.

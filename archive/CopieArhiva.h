@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Copies of the archive, so that years of evaluations never live in one file on one
+// disk. A copy is a whole, checked SQLite file of its own, taken as one reading sees the
+// archive (never a copy of the file while a program writes it), named
+// <archive>-copie-YYYY-MM-DD-HHmmss.sqlite after the local moment it was taken, 0600.
+// Copies go to the program's copies folder (0700) and, when one is chosen, to a second
+// folder (a USB stick, a network share) that may be missing or full at any moment.
+
+// Kept of the automatic copies in a folder: the newest copy of each of the last
+// kCopiiZilnice days that have one and of each of the last kCopiiSaptamanale weeks that
+// have one (a copy may count as both).
+constexpr int kCopiiZilnice = 7;
+constexpr int kCopiiSaptamanale = 4;
+
+// $XDG_DATA_HOME/velmora/copii. Throws EroareArhiva when the system names no data folder.
+QString FolderCopii();
+
+// The second folder chosen for copies, empty when none is; kept in the configuration
+// folder. Alege... returns an empty text when it was kept, else why not.
+QString AlDoileaFolderCopii();
+QString AlegeAlDoileaFolderCopii(const QString& folder);
+
+// Takes a copy of the archive at caleArhiva into folder now (named after moment) and
+// returns its path once its integrity is checked and it is on the disk. The copies
+// folder is created 0700 when missing; any other folder must exist and keeps its mode.
+// Nothing is followed through a symbolic link. Throws EroareArhiva naming the folder and
+// the reason (missing folder, full disk...); nothing half-written is then left.
+QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTime& moment);
+
+// Deletes the copies of the archive at caleArhiva in folder beyond those kept (see
+// above) and returns their paths. Files not named as copies are never touched.
+QStringList PastreazaCopiile(const QString& caleArhiva, const QString& folder);
+
+// The copies of the archive at caleArhiva in folder, the newest first, with their moments.
+struct CopieGasita {
+    QString cale;
+    QDateTime moment;
+};
+QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder);
+
+// What the day's copy did: the copies made (none when one of the day was there already)
+// and one sentence for each folder it could not be made in.
+struct RaportCopie {
+    QStringList copii;
+    QStringList probleme;
+};
+// The copy of the day, taken at the first write of a day: into the copies folder unless
+// it holds one of this day already, and then into the second folder too; old copies
+// beyond those kept are deleted. Never throws: a missing or full folder is a problem
+// in the report, the write goes on.
+RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum);
+
+// The newest copy of the archive in the copies folder and the second folder (empty
+// path when there is none), and a sentence when the second folder can't take one now.
+struct StareCopii {
+    CopieGasita ultima;
+    QString problemaAlDoilea;
+};
+StareCopii StareaCopiilor(const QString& caleArhiva);
+
+// Puts the copy at caleCopie in the place of the archive at caleArhiva: the copy is
+// checked first (a sound archive of this program, not of a newer version), the archive
+// is moved aside with its journal files under a time-stamped name, never deleted, and
+// the copy is written in its place, 0600. Returns where the archive was moved (empty
+// when there was none). Throws EroareArhiva, changing nothing, when the copy is not
+// sound or a program has the archive open (its connection or an evaluation's lock file).
+QString RestaureazaCopia(const QString& caleCopie, const QString& caleArhiva);

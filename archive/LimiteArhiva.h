@@ -1,0 +1,23 @@
+#pragma once
+
+#include "questionnaire/Limite.h"
+
+#include <QtGlobal>
+
+// What an evaluation the program made can hold, beyond the questionnaire's own limits
+// (questionnaire/Limite.h): an import refuses more, so that a file nobody's program wrote
+// can neither fill the memory nor carry what a window or a terminal would misread.
+
+// Characters of one of the eight person texts: what a text box of the data form holds
+// (the classic limit of a text box, 32767).
+constexpr qsizetype kLungimeMaximaDatePersoana = 32767;
+// Characters of a sheet's path in a save event (the system's PATH_MAX) and of a
+// printer's name in a print event.
+constexpr qsizetype kLungimeMaximaCale = 4096;
+constexpr qsizetype kLungimeMaximaImprimanta = 1024;
+// Saves and prints of one evaluation: one a minute for a working year.
+constexpr qsizetype kMaxEvenimente = 100000;
+// Bytes of an export file read for an import: some seven thousand evaluations of eight
+// sections (about 9 KB each as exported), read in about 400 MB of memory at most. The file
+// is refused before it is read whole; a larger archive moves as a copy (backup, restore).
+constexpr qint64 kMarimeMaximaImport = qint64(64) * 1024 * 1024;

@@ -1,0 +1,117 @@
+#include "screens/RandCopii.h"
+
+#include "archive/CopieArhiva.h"
+#include "archive/EroareArhiva.h"
+#include "archive/LocatieArhiva.h"
+#include "shell/Controale.h"
+#include "shell/Mesaje.h"
+#include "shell/Twips.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr quint32 kBleumarin = 0x00800000;
+const QString kCaptiune = QStringLiteral("Arhiva");
+
+QLabel* eticheta(QWidget* parinte, const QString& nume)
+{
+    auto* e = new QLabel(parinte);
+    e->setObjectName(nume);
+    e->setFont(FontVB(QStringLiteral("Arial"), 8.25, false));
+    e->setWordWrap(true);
+    SeteazaCuloareText(e, CuloareBGR(kBleumarin));
+    return e;
+}
+
+// The folder by its name on the line, whole in the tooltip: the line is narrow.
+QString textUltimaCopie(const StareCopii& stare)
+{
+    if (stare.ultima.cale.isEmpty())
+        return QStringLiteral("Nicio copie a arhivei inca.");
+    return QStringLiteral("Ultima copie: %1, in '%2'.")
+        .arg(stare.ultima.moment.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+             QFileInfo(QFileInfo(stare.ultima.cale).absolutePath()).fileName());
+}
+
+QString caleArhivei()
+{
+    try {
+        return CaleImplicitaArhiva();
+    } catch (const EroareArhiva&) {
+        return QString(); // the window says why the archive can't be used
+    }
+}
+
+} // namespace
+
+RandCopii::RandCopii(QWidget* parinte, const QRect& loc) : QWidget(parinte), m_caleArhiva(caleArhivei())
+{
+    setObjectName(QStringLiteral("RandCopii"));
+    setGeometry(loc);
+    auto* asezare = new QVBoxLayout(this);
+    asezare->setContentsMargins(0, 0, 0, 0);
+    asezare->setSpacing(0);
+    lblCopii = eticheta(this, QStringLiteral("lblCopii"));
+    lblCopii->setTextFormat(Qt::PlainText);
+    lblAlDoileaFolder = eticheta(this, QStringLiteral("lblAlDoileaFolder"));
+    lblAlDoileaFolder->setTextFormat(Qt::RichText);
+    lblAlDoileaFolder->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    asezare->addWidget(lblCopii);
+    asezare->addWidget(lblAlDoileaFolder);
+    connect(lblAlDoileaFolder, &QLabel::linkActivated, this, &RandCopii::lblAlDoileaFolder_LinkActivated);
+    Reimprospateaza();
+}
+
+void RandCopii::Reimprospateaza()
+{
+    const StareCopii stare = StareaCopiilor(m_caleArhiva);
+    lblCopii->setText(textUltimaCopie(stare));
+    lblCopii->setToolTip(stare.ultima.cale.isEmpty() ? QString()
+                                                     : QDir::toNativeSeparators(stare.ultima.cale));
+    const QString alDoilea = AlDoileaFolderCopii();
+    QString starea;
+    if (alDoilea.isEmpty())
+        starea = QStringLiteral("niciunul");
+    else if (!stare.problemaAlDoilea.isEmpty())
+        starea = QStringLiteral("indisponibil");
+    else
+        starea = QFileInfo(alDoilea).fileName();
+    lblAlDoileaFolder->setText(
+        QStringLiteral("<a href=\"alege\">Al doilea folder</a>: %1").arg(starea.toHtmlEscaped()));
+    lblAlDoileaFolder->setToolTip(stare.problemaAlDoilea.isEmpty() ? QDir::toNativeSeparators(alDoilea)
+                                                                   : stare.problemaAlDoilea);
+}
+
+void RandCopii::lblAlDoileaFolder_LinkActivated(const QString& /*legatura*/)
+{
+    const QString inceput = AlDoileaFolderCopii();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Al doilea folder pentru copiile arhivei"),
+                                   QFileInfo(inceput).isDir() ? inceput : QDir::homePath());
+    dialog->setObjectName(QStringLiteral("dlgFolderCopii"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    // The same dialog on every desktop, with the program's words.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Alege"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Renunta"));
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Folder:"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, this, &RandCopii::alegeFolderul);
+    dialog->open();
+}
+
+void RandCopii::alegeFolderul(const QString& folder)
+{
+    const QString motiv = AlegeAlDoileaFolderCopii(folder);
+    if (!motiv.isEmpty())
+        AfiseazaMesaj(kCaptiune, QStringLiteral("Folderul pentru copii nu a fost pastrat.\r%1").arg(motiv));
+    Reimprospateaza();
+}

@@ -1,0 +1,96 @@
+// The archive window's lines about the copies, as the user sees them: the last copy and
+// where, a second folder that is not there, and choosing that folder in the dialog.
+#include "FiseArhiva.h"
+#include "archive/Arhiva.h"
+#include "archive/CopieArhiva.h"
+#include "archive/LocatieArhiva.h"
+#include "screens/RandCopii.h"
+#include "screens/frmArhiva.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class TestRandCopii : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString cale(const QString& nume) const { return m_dir->filePath(nume); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        qunsetenv("VELMORA_ARHIVA");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(cale(QStringLiteral("date"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(cale(QStringLiteral("config"))));
+        QVERIFY(QDir().mkpath(cale(QStringLiteral("config"))));
+        Arhiva arhiva(CaleImplicitaArhiva(), OptiuniArhiva::Program());
+        FisaArhivata f = FiseArhiva::Completa();
+        arhiva.scrie(f);
+    }
+
+    void ultimaCopieSiAlDoileaFolder()
+    {
+        QWidget fereastra;
+        fereastra.resize(400, 100);
+        auto* rand = new RandCopii(&fereastra, QRect(0, 0, 300, 60));
+        fereastra.show();
+        QCOMPARE(rand->lblCopii->text(), QStringLiteral("Nicio copie a arhivei inca."));
+        QCOMPARE(rand->lblAlDoileaFolder->text(),
+                 QStringLiteral("<a href=\"alege\">Al doilea folder</a>: niciunul"));
+
+        const QString copie =
+            FaCopie(CaleImplicitaArhiva(), FolderCopii(), QDateTime(QDate(2026, 12, 14), QTime(9, 5)));
+        QCOMPARE(AlegeAlDoileaFolderCopii(cale(QStringLiteral("stick"))), QString());
+        rand->Reimprospateaza();
+        QCOMPARE(rand->lblCopii->text(), QStringLiteral("Ultima copie: 14.12.2026 09:05, in 'copii'."));
+        QCOMPARE(rand->lblCopii->toolTip(), QDir::toNativeSeparators(copie));
+        QCOMPARE(rand->lblAlDoileaFolder->text(),
+                 QStringLiteral("<a href=\"alege\">Al doilea folder</a>: indisponibil"));
+        QVERIFY2(rand->lblAlDoileaFolder->toolTip().contains(QStringLiteral("nu este disponibil")),
+                 qPrintable(rand->lblAlDoileaFolder->toolTip()));
+
+        // The link opens the folder dialog; the folder chosen is kept and shown.
+        const QString usb = cale(QStringLiteral("usb"));
+        QVERIFY(QDir().mkpath(usb));
+        emit rand->lblAlDoileaFolder->linkActivated(QStringLiteral("alege"));
+        QFileDialog* dialog = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            dialog = rand->findChild<QFileDialog*>(QStringLiteral("dlgFolderCopii"));
+            return dialog && dialog->isVisible();
+        }));
+        dialog->setDirectory(usb);
+        dialog->selectFile(usb);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        QCOMPARE(AlDoileaFolderCopii(), usb);
+        QCOMPARE(rand->lblAlDoileaFolder->text(),
+                 QStringLiteral("<a href=\"alege\">Al doilea folder</a>: usb"));
+        QCOMPARE(rand->lblAlDoileaFolder->toolTip(), QDir::toNativeSeparators(usb));
+    }
+
+    // In the archive window the lines sit in the free part of the buttons' row: inside the
+    // window, over no other control, so that nothing the window had moves or is hidden.
+    void inFereastraArhivei()
+    {
+        frmArhiva fereastra;
+        QVERIFY(fereastra.rndCopii);
+        const QRect loc = fereastra.rndCopii->geometry();
+        QVERIFY(fereastra.rect().contains(loc));
+        for (QWidget* alt : fereastra.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (alt == fereastra.rndCopii || !alt->isVisibleTo(&fereastra) || alt->objectName().isEmpty() ||
+                alt->objectName() == QLatin1String("lblCaption"))
+                continue;
+            QVERIFY2(!alt->geometry().intersects(loc), qPrintable(alt->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestRandCopii)
+#include "test_rand_copii.moc"

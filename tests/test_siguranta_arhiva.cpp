@@ -1,0 +1,822 @@
+// The archive against the world outside the program: crashes, links planted by others,
+// shared folders, files nobody's program wrote, disks that go away, and the copies that
+// keep years of evaluations from living in one file.
+#include "DiscMic.h"
+#include "FiseArhiva.h"
+#include "ProgrameArhiva.h"
+#include "archive/Arhiva.h"
+#include "archive/ArhivaInFundal.h"
+#include "archive/CopieArhiva.h"
+#include "archive/EroareArhiva.h"
+#include "archive/JsonArhiva.h"
+#include "archive/LocatieArhiva.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+using FiseArhiva::Completa;
+using FiseArhiva::Mesaj;
+using ProgrameArhiva::Rezultat;
+
+int Drepturi(const QString& cale)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+QByteArray Continut(const QString& cale)
+{
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<lipsa>");
+}
+
+bool Scrie(const QString& cale, const QByteArray& octeti)
+{
+    QFile f(cale);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octeti) == octeti.size();
+}
+
+bool Legatura(const QString& tinta, const QString& cale)
+{
+    return ::symlink(QFile::encodeName(tinta).constData(), QFile::encodeName(cale).constData()) == 0;
+}
+
+Rezultat Unealta(const QString& arhiva, const QStringList& argumente)
+{
+    return ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+                                   QStringList{QStringLiteral("--db"), arhiva} + argumente);
+}
+
+FisaArhivata FaraId(FisaArhivata f)
+{
+    f.id = 0;
+    f.uid = QUuid();
+    return f;
+}
+
+QList<FisaArhivata> Toate(const QString& cale)
+{
+    Arhiva a(cale, OptiuniArhiva::Citire());
+    return a.toate();
+}
+
+// A program holding the archive (tine_arhiva) until it is let go.
+class ProgramDeschis
+{
+public:
+    ProgramDeschis(const QString& arhiva, const QString& mod)
+    {
+        m_p.start(QStringLiteral(VELMORA_TINE_EXE), {arhiva, mod});
+        m_gata = m_p.waitForStarted() &&
+                 QTest::qWaitFor(
+                     [&] {
+                         m_p.waitForReadyRead(100);
+                         m_iesire += m_p.readAllStandardOutput();
+                         return m_iesire.contains("GATA") || m_p.state() == QProcess::NotRunning;
+                     },
+                     30000) &&
+                 m_iesire.contains("GATA");
+    }
+    ~ProgramDeschis() { inchide(); }
+    bool gata() const { return m_gata; }
+    void inchide()
+    {
+        if (m_p.state() == QProcess::NotRunning)
+            return;
+        m_p.closeWriteChannel();
+        if (!m_p.waitForFinished(30000))
+            m_p.kill();
+        m_p.waitForFinished();
+    }
+
+private:
+    QProcess m_p;
+    QByteArray m_iesire;
+    bool m_gata = false;
+};
+
+// An export of the fixture's records, the second changed by schimba.
+QByteArray ExportCu(const std::function<void(QJsonObject&, const QJsonObject& prima)>& schimba)
+{
+    FisaArhivata a = Completa(QStringLiteral("Prima"));
+    a.id = 4;
+    FisaArhivata b = Completa(QStringLiteral("ADoua"));
+    b.id = 5;
+    const QJsonObject prima = FisaInJson(a);
+    QJsonObject doua = FisaInJson(b);
+    schimba(doua, prima);
+    return QJsonDocument(
+               QJsonObject{{"format", "velmora-arhiva"}, {"versiune", 1}, {"fise", QJsonArray{prima, doua}}})
+        .toJson();
+}
+
+void InPersoana(QJsonObject& f, const char* camp, const QString& text)
+{
+    QJsonObject p = f["persoana"].toObject();
+    p[QLatin1String(camp)] = text;
+    f["persoana"] = p;
+}
+
+QString CaleCopie(const QString& folder, const QString& moment)
+{
+    return QDir(folder).filePath(QStringLiteral("arhiva-copie-%1.sqlite").arg(moment));
+}
+
+} // namespace
+
+class TestSigurantaArhiva : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString cale(const QString& nume) const { return m_dir->filePath(nume); }
+    QString arhivaCu(const QList<FisaArhivata>& fise,
+                     const QString& nume = QStringLiteral("a/arhiva.sqlite"));
+
+private slots:
+    void init();
+    void cleanup();
+
+    void folderulProgramuluiStrans();
+    void folderStrainIsiPastreazaDrepturile();
+    void legaturaSimbolicaRefuzata_data();
+    void legaturaSimbolicaRefuzata();
+    void lacatPrinLegaturaNuAtingeTinta();
+
+    void importGresitRefuzatIntreg_data();
+    void importGresitRefuzatIntreg();
+    void importPreaMareRefuzatInainteDeCitire();
+    void exportulPropriuSeImportaInapoi();
+    void unealtaNuTrimiteCaractereDeControl();
+    void mesajeleCitiriiVorbescDeCitire();
+
+    void copieConsistentaCatTimpAltProgramScrie();
+    void copiiPastrate_data();
+    void copiiPastrate();
+    void copiaZileiLaPrimaScriere();
+    void alDoileaFolderLipsaSauPlin();
+    void unealtaBackup();
+    void restaurareRefuzataCatTimpProgramulRuleaza_data();
+    void restaurareRefuzataCatTimpProgramulRuleaza();
+    void restaurareAduceInapoiCopia();
+    void restaurareRefuzaCeNuECopie_data();
+    void restaurareRefuzaCeNuECopie();
+};
+
+void TestSigurantaArhiva::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    qunsetenv("VELMORA_ARHIVA");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(cale(QStringLiteral("date"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(cale(QStringLiteral("config"))));
+    QVERIFY(QDir().mkpath(cale(QStringLiteral("config"))));
+}
+
+void TestSigurantaArhiva::cleanup()
+{
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+QString TestSigurantaArhiva::arhivaCu(const QList<FisaArhivata>& fise, const QString& nume)
+{
+    const QString c = cale(nume);
+    Arhiva arhiva(c, OptiuniArhiva::Scriere());
+    for (FisaArhivata f : fise)
+        arhiva.scrie(f);
+    return c;
+}
+
+void TestSigurantaArhiva::folderulProgramuluiStrans()
+{
+    {
+        Arhiva arhiva(CaleImplicitaArhiva(), OptiuniArhiva::Program());
+    }
+    QCOMPARE(Drepturi(cale(QStringLiteral("date/velmora"))), 0700);
+    QVERIFY(::chmod(QFile::encodeName(cale(QStringLiteral("date/velmora"))).constData(), 0755) == 0);
+    Arhiva arhiva(CaleImplicitaArhiva(), OptiuniArhiva::Program());
+    QCOMPARE(Drepturi(cale(QStringLiteral("date/velmora"))), 0700);
+    QCOMPARE(Drepturi(CaleImplicitaArhiva()), 0600);
+}
+
+// A shared folder (1777, as /tmp) named through VELMORA_ARHIVA is the administrator's:
+// the program neither closes it nor drops its sticky bit; the archive in it is 0600.
+void TestSigurantaArhiva::folderStrainIsiPastreazaDrepturile()
+{
+    const QString comun = cale(QStringLiteral("comun"));
+    QVERIFY(QDir().mkpath(comun));
+    QVERIFY(::chmod(QFile::encodeName(comun).constData(), 01777) == 0);
+    qputenv("VELMORA_ARHIVA", QFile::encodeName(comun + QStringLiteral("/arhiva.sqlite")));
+    {
+        Arhiva arhiva(CaleImplicitaArhiva(), OptiuniArhiva::Program());
+        FisaArhivata f = Completa();
+        arhiva.scrie(f);
+        QCOMPARE(Drepturi(comun + QStringLiteral("/arhiva.sqlite-wal")), 0600);
+    }
+    QCOMPARE(Drepturi(comun), 01777);
+    QCOMPARE(Drepturi(comun + QStringLiteral("/arhiva.sqlite")), 0600);
+    // A folder it has to make for the path is its own, made 0700.
+    qputenv("VELMORA_ARHIVA", QFile::encodeName(comun + QStringLiteral("/nou/arhiva.sqlite")));
+    {
+        Arhiva arhiva(CaleImplicitaArhiva(), OptiuniArhiva::Program());
+    }
+    QCOMPARE(Drepturi(comun + QStringLiteral("/nou")), 0700);
+    QCOMPARE(Drepturi(comun), 01777);
+    qunsetenv("VELMORA_ARHIVA");
+}
+
+void TestSigurantaArhiva::legaturaSimbolicaRefuzata_data()
+{
+    QTest::addColumn<QString>("legatura"); // where the link is planted, beside the archive
+    QTest::addColumn<bool>("tintaExista");
+    QTest::addColumn<QString>("lucru"); // what is then done
+    QTest::newRow("arhiva spre alt fisier, program") << "arhiva.sqlite" << true << "program";
+    QTest::newRow("arhiva spre alt fisier, citire") << "arhiva.sqlite" << true << "citire";
+    QTest::newRow("arhiva spre un folder deschis tuturor") << "arhiva.sqlite" << false << "program";
+    QTest::newRow("jurnalul arhivei") << "arhiva.sqlite-wal" << true << "program";
+    QTest::newRow("arhiva, la copiere") << "arhiva.sqlite" << true << "copie";
+    QTest::newRow("folderul copiilor") << "copii" << false << "copie";
+}
+
+// A link planted by someone else must never make the program change the mode of the
+// file it names or write the archive (or a copy) where others can read it.
+void TestSigurantaArhiva::legaturaSimbolicaRefuzata()
+{
+    QFETCH(QString, legatura);
+    QFETCH(bool, tintaExista);
+    QFETCH(QString, lucru);
+    const QString strain = cale(QStringLiteral("strain"));
+    QVERIFY(QDir().mkpath(strain));
+    QVERIFY(::chmod(QFile::encodeName(strain).constData(), 01777) == 0);
+    const QString tinta = strain + (tintaExista ? QStringLiteral("/fisier.txt") : QStringLiteral("/nou"));
+    if (tintaExista) {
+        QVERIFY(Scrie(tinta, "al altcuiva"));
+        QVERIFY(::chmod(QFile::encodeName(tinta).constData(), 0644) == 0);
+    }
+    const QString arhiva = cale(QStringLiteral("date/velmora/arhiva.sqlite"));
+    QString loc = cale(QStringLiteral("date/velmora/") + legatura);
+    if (legatura == QLatin1String("copii") || legatura.endsWith(QLatin1String("-wal")) || lucru == "copie") {
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        FisaArhivata f = Completa();
+        a.scrie(f);
+    }
+    if (legatura == QLatin1String("arhiva.sqlite") && lucru == "copie") {
+        QVERIFY(QFile::rename(arhiva, cale(QStringLiteral("mutata.sqlite"))));
+        QFile::remove(arhiva + QStringLiteral("-wal"));
+        QFile::remove(arhiva + QStringLiteral("-shm"));
+    }
+    QVERIFY(QDir().mkpath(cale(QStringLiteral("date/velmora"))));
+    QVERIFY(Legatura(tinta, loc));
+
+    QString mesaj;
+    if (lucru == "program")
+        mesaj = Mesaj([&] { Arhiva a(arhiva, OptiuniArhiva::Program()); });
+    else if (lucru == "citire")
+        mesaj = Mesaj([&] { Arhiva a(arhiva, OptiuniArhiva::Citire()); });
+    else
+        mesaj = Mesaj([&] { FaCopie(arhiva, FolderCopii(), QDateTime::currentDateTime()); });
+    QVERIFY2(mesaj.contains(QStringLiteral("'%1' este o legatura simbolica").arg(loc)), qPrintable(mesaj));
+    if (tintaExista) {
+        QCOMPARE(Continut(tinta), QByteArray("al altcuiva"));
+        QCOMPARE(Drepturi(tinta), 0644);
+    }
+    QCOMPARE(QDir(strain).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             tintaExista ? QStringList{QStringLiteral("fisier.txt")} : QStringList());
+    QCOMPARE(Drepturi(strain), 01777);
+}
+
+// The lock file of an evaluation, replaced by a link to another file: taking the lock
+// (here to delete the evaluation) neither writes nor changes that file.
+void TestSigurantaArhiva::lacatPrinLegaturaNuAtingeTinta()
+{
+    FisaArhivata f = Completa();
+    const QString c = arhivaCu({f});
+    const QString tinta = cale(QStringLiteral("altul.txt"));
+    QVERIFY(Scrie(tinta, "al altcuiva"));
+    QVERIFY(::chmod(QFile::encodeName(tinta).constData(), 0644) == 0);
+    const QList<FisaArhivata> fise = Toate(c);
+    QVERIFY(Legatura(tinta, CaleLacatFisa(c, fise[0].uid)));
+    Arhiva arhiva(c, OptiuniArhiva::Scriere());
+    Mesaj([&] { arhiva.sterge({fise[0].id}); });
+    QCOMPARE(Continut(tinta), QByteArray("al altcuiva"));
+    QCOMPARE(Drepturi(tinta), 0644);
+}
+
+void TestSigurantaArhiva::importGresitRefuzatIntreg_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("mesaj");
+    QTest::newRow("se reevalueaza pe sine")
+        << ExportCu([](QJsonObject& f, const QJsonObject&) { f["anterioara"] = f.value("uid").toString(); })
+        << "Fisa 2 din fisier, campul 'anterioara': numeste chiar aceasta fisa";
+    QTest::newRow("cerc de doua") << [] {
+        FisaArhivata a = Completa(QStringLiteral("Prima")), b = Completa(QStringLiteral("ADoua"));
+        a.id = 4;
+        b.id = 5;
+        a.anterioara = b.uid;
+        b.anterioara = a.uid;
+        return ScrieJsonArhiva({a, b});
+    }() << "Fisa 1 din fisier, campul 'anterioara': inchide un cerc";
+    QTest::newRow("cerc de trei") << [] {
+        FisaArhivata a = Completa(), b = Completa(), c = Completa();
+        a.id = 4;
+        b.id = 5;
+        c.id = 6;
+        b.anterioara = a.uid;
+        c.anterioara = b.uid;
+        a.anterioara = c.uid;
+        return ScrieJsonArhiva({a, b, c});
+    }() << "Fisa 1 din fisier, campul 'anterioara': inchide un cerc";
+    QTest::newRow("NUL in nume") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        InPersoana(f, "nume", QStringLiteral("Ana") + QChar(0) + QStringLiteral("x"));
+    }) << "Fisa 2 din fisier, campul 'persoana.nume': are la pozitia 4 un caracter de control (U+0000)";
+    QTest::newRow("ESC in adresa") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        InPersoana(f, "adresa", QStringLiteral("\x1b]0;titlu\x07Str. 1"));
+    }) << "campul 'persoana.adresa': are la pozitia 1 un caracter de control (U+001b)";
+    QTest::newRow("C1 in tip") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        InPersoana(f, "tip_handicap", QStringLiteral("a") + QChar(0x9b) + QStringLiteral("2J"));
+    }) << "campul 'persoana.tip_handicap': are la pozitia 2 un caracter de control (U+009b)";
+    QTest::newRow("bidi in titlu") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        QJsonArray s = f["sectiuni"].toArray();
+        QJsonObject a = s[1].toObject();
+        a["titlu"] = QStringLiteral("B. ") + QChar(0x202e) + QStringLiteral("ateicos");
+        s[1] = a;
+        f["sectiuni"] = s;
+    }) << "campul 'sectiuni[1].titlu': are la pozitia 4 un caracter de control (U+202e)";
+    QTest::newRow("izolare bidi in cale") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        QJsonArray e = f["evenimente"].toArray();
+        QJsonObject a = e[0].toObject();
+        a["cale"] = QStringLiteral("/x/") + QChar(0x2067) + QStringLiteral("fisa.rtf");
+        e[0] = a;
+        f["evenimente"] = e;
+    }) << "campul 'evenimente[0].cale': are la pozitia 4 un caracter de control (U+2067)";
+    QTest::newRow("adresa de 50 000 de caractere") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        InPersoana(f, "adresa", QString(50000, QLatin1Char('a')));
+    }) << "campul 'persoana.adresa': are mai mult de 32767 de caractere";
+    QTest::newRow("titlu peste 500") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        QJsonArray s = f["sectiuni"].toArray();
+        QJsonObject a = s[0].toObject();
+        a["titlu"] = QString(501, QLatin1Char('t'));
+        s[0] = a;
+        f["sectiuni"] = s;
+    }) << "campul 'sectiuni[0].titlu': are mai mult de 500 de caractere";
+    QTest::newRow("prea multe evenimente") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        const QJsonValue unul = f["evenimente"].toArray()[0];
+        QJsonArray e;
+        for (int i = 0; i < 100001; ++i)
+            e.append(unul);
+        f["evenimente"] = e;
+    }) << "campul 'evenimente': are mai mult de 100000 elemente";
+    QTest::newRow("sectiunea curenta in afara")
+        << ExportCu([](QJsonObject& f, const QJsonObject&) { f["sectiune_curenta"] = 8; })
+        << "campul 'sectiune_curenta': nu este una dintre sectiunile fisei";
+    QTest::newRow("intrebarea curenta in afara") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        QJsonArray s = f["sectiuni"].toArray();
+        QJsonObject a = s[5].toObject();
+        a["variante"] = QJsonArray{0, 1, 2};
+        a["intrebare_curenta"] = 2;
+        s[5] = a;
+        f["sectiuni"] = s;
+    }) << "campul 'intrebare_curenta': trece de ultima intrebare a sectiunii curente";
+    QTest::newRow("intrebarea unei sectiuni in afara") << ExportCu([](QJsonObject& f, const QJsonObject&) {
+        QJsonArray s = f["sectiuni"].toArray();
+        QJsonObject a = s[2].toObject();
+        a["intrebare_curenta"] = 21;
+        a["variante"] = QJsonArray{0, 1};
+        s[2] = a;
+        f["sectiuni"] = s;
+    }) << "campul 'sectiuni[2].intrebare_curenta': trece de ultima intrebare a sectiunii";
+}
+
+// Each bad file is refused whole by the tool, the archive left exactly as it was, and
+// the message names the record and the field, never what is in it.
+void TestSigurantaArhiva::importGresitRefuzatIntreg()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, mesaj);
+    const QString c = arhivaCu({Completa(QStringLiteral("Existenta"))});
+    const QList<FisaArhivata> inainte = Toate(c);
+    QVERIFY(Scrie(cale(QStringLiteral("import.json")), json));
+    const Rezultat r = Unealta(c, {QStringLiteral("import"), cale(QStringLiteral("import.json"))});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(QString::fromUtf8(r.erori).contains(mesaj), r.erori.constData());
+    QVERIFY2(r.erori.contains("Arhiva nu a fost schimbata"), r.erori.constData());
+    QVERIFY2(!r.erori.contains("Prima") && !r.erori.contains("ADoua") && !r.erori.contains('\x1b'),
+             r.erori.constData());
+    QCOMPARE(Toate(c), inainte);
+}
+
+// A file past the stated size is refused before it is read (a pipe that never ends too).
+void TestSigurantaArhiva::importPreaMareRefuzatInainteDeCitire()
+{
+    const QString c = arhivaCu({Completa()});
+    const QString mare = cale(QStringLiteral("mare.json"));
+    {
+        QFile f(mare);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(65) * 1024 * 1024));
+    }
+    Rezultat r = Unealta(c, {QStringLiteral("import"), mare});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(r.erori.contains("mai mult de 64 MiB"), r.erori.constData());
+    r = ProgrameArhiva::Ruleaza(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("yes x | \"$0\" --db \"$1\" import /dev/stdin"),
+                                 QStringLiteral(VELMORA_ARHIVA_EXE), c});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(r.erori.contains("mai mult de 64 MiB"), r.erori.constData());
+    QCOMPARE(Toate(c).size(), 1);
+}
+
+// What the program makes, tabs and line breaks included, still goes through.
+void TestSigurantaArhiva::exportulPropriuSeImportaInapoi()
+{
+    FisaArhivata a = Completa(QStringLiteral("Tab\tși\r\nrând"));
+    FisaArhivata b = Completa();
+    b.anterioara = a.uid;
+    b.adresa = QString(32767, QLatin1Char('a'));
+    const QString sursa = arhivaCu({a, b});
+    const QString json = cale(QStringLiteral("e.json"));
+    QCOMPARE(Unealta(sursa, {QStringLiteral("export"), json}).cod, 0);
+    const Rezultat r = Unealta(cale(QStringLiteral("b/arhiva.sqlite")), {QStringLiteral("import"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QCOMPARE(Toate(cale(QStringLiteral("b/arhiva.sqlite"))), Toate(sursa));
+}
+
+// Records that came in before these checks (or by SQL) still can't steer the terminal.
+void TestSigurantaArhiva::unealtaNuTrimiteCaractereDeControl()
+{
+    FisaArhivata f = Completa(QStringLiteral("\x1b[2J\x1b]0;x\x07") + QChar(0x202e) + QStringLiteral("ana"));
+    f.adresa = QStringLiteral("a") + QChar(0x9b) + QStringLiteral("b");
+    const QString c = arhivaCu({f});
+    for (const QStringList& comanda :
+         {QStringList{QStringLiteral("list")}, QStringList{QStringLiteral("show"), "1"}}) {
+        const Rezultat r = Unealta(c, comanda);
+        QCOMPARE(r.cod, 0);
+        const QString iesire = QString::fromUtf8(r.iesire);
+        QVERIFY2(!iesire.contains(QChar(0x1b)) && !iesire.contains(QChar(0x07)) &&
+                     !iesire.contains(QChar(0x202e)) && !iesire.contains(QChar(0x9b)),
+                 r.iesire.constData());
+        if (comanda[0] == QLatin1String("list"))
+            QVERIFY2(iesire.contains(QStringLiteral("\\u{001b}[2J\\u{001b}]0;x\\u{0007}\\u{202e}ana")),
+                     r.iesire.constData());
+        else
+            QCOMPARE(QJsonDocument::fromJson(r.iesire)["persoana"]["nume"].toString(), f.nume);
+    }
+}
+
+// A tool that only reads, on an archive it may not write (a read-only disk) and whose
+// journal a program killed while writing left without its shared-memory file, fails
+// speaking of reading, never of writing.
+void TestSigurantaArhiva::mesajeleCitiriiVorbescDeCitire()
+{
+    DiscMic disc(QStringLiteral("size=16m"));
+    CERE_DISC(disc);
+    const QString c = disc.cale(QStringLiteral("arhiva.sqlite"));
+    {
+        Arhiva a(c, OptiuniArhiva::Scriere());
+        FisaArhivata f = Completa();
+        a.scrie(f);
+    }
+    QProcess scriitor;
+    scriitor.start(QStringLiteral(VELMORA_SCRIITOR_EXE),
+                   {c, QStringLiteral("Oprit"), QStringLiteral("1000000")});
+    QVERIFY(scriitor.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(c + QStringLiteral("-wal")).size() > 100000; }, 60000));
+    scriitor.kill();
+    scriitor.waitForFinished();
+    QVERIFY(QFile::remove(c + QStringLiteral("-shm")));
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                               {QStringLiteral("-o"), QStringLiteral("remount,ro"), disc.cale(QString())}),
+             0);
+    for (const QStringList& comanda :
+         {QStringList{QStringLiteral("list")}, QStringList{QStringLiteral("show"), "1"},
+          QStringList{QStringLiteral("export"), cale(QStringLiteral("e.json"))},
+          QStringList{QStringLiteral("backup"), cale(QString())}}) {
+        const Rezultat r = Unealta(c, comanda);
+        QCOMPARE(r.cod, 1);
+        QVERIFY2(r.erori.contains("nu poate fi citita: citirea are nevoie"), r.erori.constData());
+        QVERIFY2(!r.erori.contains("scris"), r.erori.constData());
+    }
+}
+
+// Copies taken again and again while another program writes an evaluation step by
+// step: each is sound and holds the evaluation as one of its writes left it, whole.
+void TestSigurantaArhiva::copieConsistentaCatTimpAltProgramScrie()
+{
+    const QString c = arhivaCu({Completa(QStringLiteral("Alta"))});
+    constexpr int kPasi = 300;
+    QList<FisaArhivata> stari;
+    FisaArhivata stare = Completa(QStringLiteral("Scrisa"));
+    for (int pas = 0; pas < kPasi; ++pas) {
+        FiseArhiva::Pas(stare, pas);
+        stari.append(FaraId(stare));
+    }
+    QProcess scriitor;
+    scriitor.start(QStringLiteral(VELMORA_SCRIITOR_EXE),
+                   {c, QStringLiteral("Scrisa"), QString::number(kPasi)});
+    QVERIFY(scriitor.waitForStarted());
+    const QString folder = FolderCopii();
+    QDateTime moment(QDate(2026, 3, 1), QTime(8, 0));
+    int copii = 0, inTimpulScrierii = 0;
+    while (scriitor.state() != QProcess::NotRunning || copii < 3) {
+        const QString copie = FaCopie(c, folder, moment.addSecs(copii++));
+        QCOMPARE(Drepturi(copie), 0600);
+        const QList<FisaArhivata> fise = Toate(copie);
+        QVERIFY(fise.size() == 1 || fise.size() == 2);
+        if (fise.size() == 2) {
+            QVERIFY2(stari.contains(FaraId(fise[1])), "a copy holds an evaluation no write left");
+            inTimpulScrierii += FaraId(fise[1]) != stari.last() ? 1 : 0;
+        }
+        scriitor.waitForFinished(0);
+    }
+    QCOMPARE(scriitor.exitCode(), 0);
+    QCOMPARE(Drepturi(folder), 0700);
+    QVERIFY(QDir(folder).entryList({QStringLiteral("*.partiala")}, QDir::Files).isEmpty());
+    qInfo("%d copies, %d of them while the evaluation was being written", copii, inTimpulScrierii);
+}
+
+void TestSigurantaArhiva::copiiPastrate_data()
+{
+    QTest::addColumn<QStringList>("copii");    // moments of the copies in the folder
+    QTest::addColumn<QStringList>("pastrate"); // those kept
+    QStringList doua;
+    for (QDate zi(2026, 11, 1); zi <= QDate(2026, 12, 16); zi = zi.addDays(1))
+        for (const char* ora : {"090000", "170000"})
+            doua.append(zi.toString(QStringLiteral("yyyy-MM-dd-")) + QLatin1String(ora));
+    QStringList zilnice;
+    for (QDate zi(2026, 12, 10); zi <= QDate(2026, 12, 16); zi = zi.addDays(1))
+        zilnice.append(zi.toString(QStringLiteral("yyyy-MM-dd-170000")));
+    // Dec 16 is a Wednesday: the weeks before the two the days cover end on Dec 6 and Nov 29.
+    QTest::newRow("doua pe zi, sase saptamani")
+        << doua << QStringList{"2026-11-29-170000", "2026-12-06-170000"} + zilnice;
+    QTest::newRow("zile lipsa") << QStringList{"2026-12-01-090000", "2026-12-02-090000", "2026-12-15-090000",
+                                               "2026-12-15-100000", "2026-12-16-090000"}
+                                << QStringList{"2026-12-01-090000", "2026-12-02-090000", "2026-12-15-100000",
+                                               "2026-12-16-090000"};
+    QStringList lunare;
+    for (int luna = 1; luna <= 12; ++luna)
+        lunare.append(QStringLiteral("2026-%1-01-120000").arg(luna, 2, 10, QLatin1Char('0')));
+    QTest::newRow("una pe luna") << lunare << lunare.mid(5);
+    QTest::newRow("peste an nou") << QStringList{"2025-12-28-120000", "2025-12-29-120000",
+                                                 "2026-01-04-120000", "2026-01-05-120000"}
+                                  << QStringList{"2025-12-28-120000", "2025-12-29-120000",
+                                                 "2026-01-04-120000", "2026-01-05-120000"};
+}
+
+// 7 daily and 4 weekly: the newest copy of each of the last 7 days that have one and of
+// each of the last 4 weeks that have one; files that are not our copies stay.
+void TestSigurantaArhiva::copiiPastrate()
+{
+    QFETCH(QStringList, copii);
+    QFETCH(QStringList, pastrate);
+    const QString folder = cale(QStringLiteral("copii"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString& m : copii)
+        QVERIFY(Scrie(CaleCopie(folder, m), "copie"));
+    const QStringList straine{QStringLiteral("arhiva-copie-notite.sqlite"),
+                              QStringLiteral("alta-copie-2020-01-01-000000.sqlite"),
+                              QStringLiteral("citeste.txt")};
+    for (const QString& n : straine)
+        QVERIFY(Scrie(QDir(folder).filePath(n), "al utilizatorului"));
+    const QStringList sterse = PastreazaCopiile(cale(QStringLiteral("a/arhiva.sqlite")), folder);
+    QStringList asteptate;
+    for (const QString& m : pastrate)
+        asteptate.append(QFileInfo(CaleCopie(folder, m)).fileName());
+    QStringList ramase = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString& n : straine) {
+        QVERIFY2(ramase.removeOne(n), qPrintable(n));
+    }
+    asteptate.sort();
+    QCOMPARE(ramase, asteptate);
+    QCOMPARE(sterse.size(), copii.size() - pastrate.size());
+}
+
+// The program's writer copies the archive at the first write of a day, as the day found
+// it, once; its later writes that day and a second program make no other.
+void TestSigurantaArhiva::copiaZileiLaPrimaScriere()
+{
+    const QString c = CaleImplicitaArhiva();
+    {
+        Arhiva a(c, OptiuniArhiva::Program());
+        FisaArhivata ieri = Completa(QStringLiteral("Ieri"));
+        a.scrie(ieri);
+    }
+    FisaArhivata azi = Completa(QStringLiteral("Azi"));
+    {
+        ArhivaInFundal fundal;
+        QSignalSpy probleme(&fundal, &ArhivaInFundal::copieEsuata);
+        fundal.deschide(c, OptiuniArhiva::Program());
+        QVERIFY(CopiileDin(c, FolderCopii()).isEmpty());
+        for (int pas = 0; pas < 5; ++pas) {
+            FiseArhiva::Pas(azi, pas);
+            fundal.scrie(azi);
+            fundal.goleste();
+        }
+        QCOMPARE(probleme.count(), 0);
+    }
+    {
+        ArhivaInFundal alDoilea;
+        alDoilea.deschide(c, OptiuniArhiva::Program());
+        alDoilea.scrie(Completa(QStringLiteral("Alt program")));
+    }
+    const QList<CopieGasita> copii = CopiileDin(c, FolderCopii());
+    QCOMPARE(copii.size(), 1);
+    QCOMPARE(copii[0].moment.date(), QDate::currentDate());
+    const QList<FisaArhivata> inCopie = Toate(copii[0].cale);
+    QCOMPARE(inCopie.size(), 1);
+    QCOMPARE(inCopie[0].nume, QStringLiteral("Ieri"));
+    QCOMPARE(Drepturi(FolderCopii()), 0700);
+    QCOMPARE(Drepturi(copii[0].cale), 0600);
+    QCOMPARE(StareaCopiilor(c).ultima.cale, copii[0].cale);
+}
+
+// A second folder that is not there (a stick not plugged in) or full: the copy in the
+// program's folder is made all the same and the problem named; nothing half-written
+// is left on the full disk.
+void TestSigurantaArhiva::alDoileaFolderLipsaSauPlin()
+{
+    const QString c = CaleImplicitaArhiva();
+    QList<FisaArhivata> multe;
+    for (int i = 0; i < 40; ++i)
+        multe.append(Completa(QStringLiteral("Fisa %1").arg(i)));
+    arhivaCu(multe, QStringLiteral("date/velmora/arhiva.sqlite"));
+
+    const QString lipsa = cale(QStringLiteral("stick"));
+    QCOMPARE(AlegeAlDoileaFolderCopii(lipsa), QString());
+    QCOMPARE(AlDoileaFolderCopii(), lipsa);
+    RaportCopie r = CopieZilnica(c, QDateTime(QDate(2026, 5, 4), QTime(8, 0)));
+    QCOMPARE(r.copii.size(), 1);
+    QVERIFY(r.copii[0].startsWith(FolderCopii()));
+    QCOMPARE(r.probleme.size(), 1);
+    QVERIFY2(r.probleme[0].contains(QStringLiteral("'%1' nu este disponibil").arg(lipsa)),
+             qPrintable(r.probleme[0]));
+    QVERIFY(!QFileInfo::exists(lipsa));
+    QVERIFY2(StareaCopiilor(c).problemaAlDoilea.contains(lipsa),
+             qPrintable(StareaCopiilor(c).problemaAlDoilea));
+
+    DiscMic disc(QStringLiteral("size=2m"));
+    CERE_DISC(disc);
+    QCOMPARE(AlegeAlDoileaFolderCopii(disc.cale(QString())), QString());
+    QVERIFY(disc.umple());
+    r = CopieZilnica(c, QDateTime(QDate(2026, 5, 5), QTime(8, 0)));
+    QCOMPARE(r.copii.size(), 1);
+    QCOMPARE(r.probleme.size(), 1);
+    QVERIFY2(r.probleme[0].contains(QStringLiteral("discul este plin")), qPrintable(r.probleme[0]));
+    QCOMPARE(QDir(disc.cale(QString())).entryList(QDir::Files), QStringList{QStringLiteral("umplutura")});
+    QVERIFY2(StareaCopiilor(c).problemaAlDoilea.contains(QStringLiteral("plin")),
+             qPrintable(StareaCopiilor(c).problemaAlDoilea));
+    // Room again: the next day's copy goes to both.
+    disc.elibereaza();
+    r = CopieZilnica(c, QDateTime(QDate(2026, 5, 6), QTime(8, 0)));
+    QCOMPARE(r.probleme, QStringList());
+    QCOMPARE(r.copii.size(), 2);
+    QCOMPARE(Toate(r.copii[1]), Toate(c));
+}
+
+void TestSigurantaArhiva::unealtaBackup()
+{
+    const QString c = arhivaCu({Completa(), Completa(QStringLiteral("Doi"))});
+    Rezultat r = Unealta(c, {QStringLiteral("backup")});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    const QString copie = QString::fromUtf8(r.iesire).trimmed();
+    QVERIFY2(copie.startsWith(FolderCopii() + QStringLiteral("/arhiva-copie-")), qPrintable(copie));
+    QCOMPARE(Toate(copie), Toate(c));
+    QCOMPARE(Drepturi(copie), 0600);
+    const QString usb = cale(QStringLiteral("usb"));
+    QVERIFY(QDir().mkpath(usb));
+    QVERIFY(::chmod(QFile::encodeName(usb).constData(), 0755) == 0);
+    r = Unealta(c, {QStringLiteral("backup"), usb});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY(QString::fromUtf8(r.iesire).trimmed().startsWith(usb));
+    QCOMPARE(Drepturi(usb), 0755);
+    r = Unealta(c, {QStringLiteral("backup"), cale(QStringLiteral("lipsa"))});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(r.erori.contains("nu este disponibil"), r.erori.constData());
+}
+
+void TestSigurantaArhiva::restaurareRefuzataCatTimpProgramulRuleaza_data()
+{
+    QTest::addColumn<QString>("mod");
+    QTest::newRow("conexiune deschisa") << "conexiune";
+    QTest::newRow("fisa luata de un program") << "lacat";
+}
+
+void TestSigurantaArhiva::restaurareRefuzataCatTimpProgramulRuleaza()
+{
+    QFETCH(QString, mod);
+    const QString c = arhivaCu({Completa()});
+    QVERIFY(QDir().mkpath(cale(QStringLiteral("copii"))));
+    const QString copie = FaCopie(c, cale(QStringLiteral("copii")), QDateTime::currentDateTime());
+    {
+        Arhiva a(c, OptiuniArhiva::Scriere());
+        FisaArhivata noua = Completa(QStringLiteral("Dupa copie"));
+        a.scrie(noua);
+    }
+    const QList<FisaArhivata> inainte = Toate(c);
+    ProgramDeschis program(c, mod);
+    QVERIFY(program.gata());
+    Rezultat r = Unealta(c, {QStringLiteral("restore"), copie});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(r.erori.contains("este deschisa intr-un program Velmora"), r.erori.constData());
+    QCOMPARE(QDir(cale(QStringLiteral("a"))).entryList({QStringLiteral("*restaurare*")}), QStringList());
+    program.inchide();
+    QCOMPARE(Toate(c), inainte);
+    r = Unealta(c, {QStringLiteral("restore"), copie});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QCOMPARE(Toate(c).size(), 1);
+}
+
+// The archive after a restore holds exactly the copy's records; the one it replaced is
+// kept beside it, whole.
+void TestSigurantaArhiva::restaurareAduceInapoiCopia()
+{
+    const QString c = arhivaCu({Completa(QStringLiteral("A")), Completa(QStringLiteral("B"))});
+    const QList<FisaArhivata> copiate = Toate(c);
+    const Rezultat copie = Unealta(c, {QStringLiteral("backup")});
+    QCOMPARE(copie.cod, 0);
+    {
+        Arhiva a(c, OptiuniArhiva::Scriere());
+        a.sterge({copiate[1].id});
+        FisaArhivata f = Completa(QStringLiteral("C"));
+        a.scrie(f);
+    }
+    const QList<FisaArhivata> inlocuite = Toate(c);
+    const Rezultat r = Unealta(c, {QStringLiteral("restore"), QString::fromUtf8(copie.iesire).trimmed()});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QCOMPARE(Toate(c), copiate);
+    QCOMPARE(Drepturi(c), 0600);
+    const QStringList deoparte =
+        QDir(cale(QStringLiteral("a"))).entryList({QStringLiteral("arhiva-inainte-de-restaurare-*.sqlite")});
+    QCOMPARE(deoparte.size(), 1);
+    QVERIFY2(r.iesire.contains(deoparte[0].toUtf8()), r.iesire.constData());
+    QCOMPARE(Toate(cale(QStringLiteral("a/")) + deoparte[0]), inlocuite);
+    // The program takes the restored archive up as its own.
+    Arhiva a(c, OptiuniArhiva::Program());
+    QCOMPARE(a.toate(), copiate);
+}
+
+void TestSigurantaArhiva::restaurareRefuzaCeNuECopie_data()
+{
+    QTest::addColumn<QByteArray>("continut"); // of the file given as the copy
+    QTest::addColumn<QString>("mesaj");
+    QTest::newRow("text") << QByteArray("nu e o arhiva") << "nu poate fi pus in locul arhivei";
+    QTest::newRow("lipsa") << QByteArray() << "nu exista";
+    QTest::newRow("legatura") << QByteArray("@legatura") << "este o legatura simbolica";
+    QTest::newRow("alta baza SQLite") << QByteArray("@sqlite") << "nu este o arhiva Velmora";
+}
+
+void TestSigurantaArhiva::restaurareRefuzaCeNuECopie()
+{
+    QFETCH(QByteArray, continut);
+    QFETCH(QString, mesaj);
+    const QString c = arhivaCu({Completa()});
+    const QList<FisaArhivata> inainte = Toate(c);
+    const QString copie = cale(QStringLiteral("copie.sqlite"));
+    QVERIFY(QDir().mkpath(cale(QStringLiteral("copii"))));
+    if (continut == "@legatura") {
+        QVERIFY(Legatura(FaCopie(c, cale(QStringLiteral("copii")), QDateTime::currentDateTime()), copie));
+    } else if (continut == "@sqlite") {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alta"));
+        bd.setDatabaseName(copie);
+        QVERIFY(bd.open());
+        QSqlQuery(bd).exec(QStringLiteral("CREATE TABLE t (x)"));
+        bd.close();
+        bd = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("alta"));
+    } else if (!continut.isEmpty()) {
+        QVERIFY(Scrie(copie, continut));
+    }
+    const Rezultat r = Unealta(c, {QStringLiteral("restore"), copie});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(QString::fromUtf8(r.erori).contains(mesaj), r.erori.constData());
+    QCOMPARE(Toate(c), inainte);
+    QCOMPARE(QDir(cale(QStringLiteral("a"))).entryList({QStringLiteral("*restaurare*")}), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestSigurantaArhiva)
+#include "test_siguranta_arhiva.moc"
