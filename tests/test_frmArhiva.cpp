@@ -9,6 +9,7 @@
 #include "screens/GraficProgres.h"
 #include "screens/ListaFoldere.h"
 #include "screens/ModelArhiva.h"
+#include "screens/PanouDetalii.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
@@ -432,7 +433,7 @@ void TestFrmArhiva::deschidereSalvareSiVersiuni()
     cauta(QStringLiteral("popescu"));
     alegeRandul(0);
     QCOMPARE(arhiva()->Aleasa()->id, popescu);
-    QCOMPARE(arhiva()->lstVersiuni->count(), 1);
+    QCOMPARE(arhiva()->panDetalii->lstVersiuni->count(), 1);
     Click(arhiva()->imgDeschide);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -471,12 +472,12 @@ void TestFrmArhiva::deschidereSalvareSiVersiuni()
     QCOMPARE(arhiva()->Model()->NumarTotal(), 3);
     cauta(QStringLiteral("popescu"));
     alegeRandul(0);
-    QCOMPARE(arhiva()->lstVersiuni->count(), 2);
-    QVERIFY2(arhiva()->lstVersiuni->item(0)->toolTip().contains(QStringLiteral("A. Unu: 50%")),
-             qPrintable(arhiva()->lstVersiuni->item(0)->toolTip()));
-    QVERIFY2(arhiva()->lstVersiuni->item(1)->toolTip().contains(QStringLiteral("A. Unu: 100%")),
-             qPrintable(arhiva()->lstVersiuni->item(1)->toolTip()));
-    QVERIFY(arhiva()->lstVersiuni->item(1)->text().contains(
+    QCOMPARE(arhiva()->panDetalii->lstVersiuni->count(), 2);
+    QVERIFY2(arhiva()->panDetalii->lstVersiuni->item(0)->toolTip().contains(QStringLiteral("A. Unu: 50%")),
+             qPrintable(arhiva()->panDetalii->lstVersiuni->item(0)->toolTip()));
+    QVERIFY2(arhiva()->panDetalii->lstVersiuni->item(1)->toolTip().contains(QStringLiteral("A. Unu: 100%")),
+             qPrintable(arhiva()->panDetalii->lstVersiuni->item(1)->toolTip()));
+    QVERIFY(arhiva()->panDetalii->lstVersiuni->item(1)->text().contains(
         QDir(folder).entryList({QStringLiteral("*.rtf")}).value(0)));
     cauta(QStringLiteral("vasile"));
     QCOMPARE(numeAfisate(), QStringList({"Vasile Ion"}));
@@ -558,8 +559,8 @@ void TestFrmArhiva::reevaluareLegataCuGraficul()
     QCOMPARE(noua.anterioara, uid(prima));
     alegeRandul(0);
     // Linked: nothing left to offer, and the chart has both evaluations, by date.
-    QVERIFY(arhiva()->imgLeaga->isHidden());
-    verificaSerii(arhiva()->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
+    QVERIFY(arhiva()->panDetalii->imgLeaga->isHidden());
+    verificaSerii(arhiva()->panDetalii->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
 }
 
 // Two evaluations of a "Popescu Ana" made apart are offered for linking; linked, they make one
@@ -575,12 +576,12 @@ void TestFrmArhiva::legareaAcelorasiNume()
     cauta(QStringLiteral("popescu"));
     QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Popescu Ana"}));
     alegeRandul(0);
-    QTRY_VERIFY(!arhiva()->imgLeaga->isHidden());
-    QCOMPARE(arhiva()->lblLegare->text(),
+    QTRY_VERIFY(!arhiva()->panDetalii->imgLeaga->isHidden());
+    QCOMPARE(arhiva()->panDetalii->lblLegare->text(),
              QStringLiteral("O evaluare cu acelasi nume si prenume nu este legata de acest copil."));
-    QCOMPARE(arhiva()->picGrafic->serii().date.size(), 1);
+    QCOMPARE(arhiva()->panDetalii->picGrafic->serii().date.size(), 1);
 
-    Click(arhiva()->imgLeaga);
+    Click(arhiva()->panDetalii->imgLeaga);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     QVERIFY(intrebare->isVisible());
     QVERIFY2(intrebare->lblMessage->text().contains(QStringLiteral("Popescu Ana")),
@@ -590,8 +591,8 @@ void TestFrmArhiva::legareaAcelorasiNume()
 
     cauta(QStringLiteral("popescu"));
     alegeRandul(0);
-    QTRY_VERIFY(arhiva()->imgLeaga->isHidden());
-    verificaSerii(arhiva()->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
+    QTRY_VERIFY(arhiva()->panDetalii->imgLeaga->isHidden());
+    verificaSerii(arhiva()->panDetalii->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
 }
 
 // ---- exports ---------------------------------------------------------------------------

@@ -1,0 +1,167 @@
+#include "screens/PanouDetalii.h"
+
+#include "archive/Arhiva.h"
+#include "archive/SeriiProgres.h"
+#include "scoring/Punctaj.h"
+#include "screens/ArhivaProgramului.h"
+#include "screens/GraficProgres.h"
+#include "screens/ModelArhiva.h"
+#include "screens/TextFisa.h"
+#include "shell/Controale.h"
+#include "shell/Twips.h"
+
+#include <QFileInfo>
+
+namespace
+{
+
+// The panel's size in twips: from under the list to the window's last row of buttons.
+constexpr int kLatime = 12900;
+constexpr int kInaltime = 3450;
+
+QString Moment(const QDateTime& moment)
+{
+    return moment.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+}
+
+QString TextDetalii(const RandArhiva& r)
+{
+    QStringList linii;
+    linii << QStringLiteral("%1, %2 ani").arg(NumeFisa(r.nume, r.prenume), r.varsta.simplified());
+    if (!r.tipHandicap.simplified().isEmpty())
+        linii << r.tipHandicap.simplified();
+    linii << QStringLiteral("Evaluator: %1 (%2), data: %3")
+                 .arg(r.numeCompletator.simplified(), r.functiaLocMunca.simplified(),
+                      r.dataCompletarii.simplified());
+    linii << QStringLiteral("Inceputa: %1, ultima modificare: %2, %3")
+                 .arg(Moment(r.creata), Moment(r.modificata), TextStareRand(r.stare));
+    return linii.join(QLatin1Char('\n'));
+}
+
+QString TextVersiune(const VersiuneFisa& v)
+{
+    return QStringLiteral("%1. salvata la %2 ca '%3'")
+        .arg(v.nr)
+        .arg(Moment(v.moment), QFileInfo(v.cale).fileName());
+}
+
+// A version's results, one line per section, for its tooltip.
+QString RezultateVersiune(const FisaArhivata& f)
+{
+    QStringList linii;
+    linii << QStringLiteral("%1, varsta %2, data %3")
+                 .arg(NumeFisa(f.nume, f.prenume), f.varsta, f.dataCompletarii);
+    for (const SectiuneArhivata& s : f.sectiuni)
+        linii << QStringLiteral("%1: %2").arg(s.titlu,
+                                              s.punctata ? TextProcent(s.procent) : QStringLiteral("-"));
+    return linii.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+PanouDetalii::PanouDetalii(QWidget* parinte, int stanga, int sus)
+    : QWidget(parinte), m_stanga(stanga), m_sus(sus)
+{
+    setObjectName(QStringLiteral("panDetalii"));
+    setGeometry(RectTwips(stanga, sus, kLatime, kInaltime));
+
+    lblDetalii =
+        eticheta(QStringLiteral("lblDetalii"), QString(), 300, 5520, 5580, 780, Qt::AlignLeft | Qt::AlignTop);
+    lblDetalii->setFont(FontVB(QStringLiteral("Arial"), 9, false));
+    lblVersiuni =
+        eticheta(QStringLiteral("lblVersiuni"), QStringLiteral("Versiuni salvate:"), 300, 6330, 5580, 255);
+    lstVersiuni = new QListWidget(this);
+    lstVersiuni->setObjectName(QStringLiteral("lstVersiuni"));
+    lstVersiuni->setGeometry(RectTwips(300 - m_stanga, 6600 - m_sus, 5580, 1800));
+    lstVersiuni->setFont(FontVB(QStringLiteral("Arial"), 9, false));
+    lstVersiuni->setFrameShape(QFrame::NoFrame);
+    lstVersiuni->setAccessibleName(QStringLiteral("Versiunile salvate ale fisei alese"));
+    lblVersiuni->setBuddy(lstVersiuni);
+
+    picGrafic = new GraficProgres(this);
+    picGrafic->setObjectName(QStringLiteral("picGrafic"));
+    picGrafic->setGeometry(RectTwips(6120 - m_stanga, 5520 - m_sus, 7080, 2880));
+    picGrafic->setAccessibleName(QStringLiteral("Progresul copilului"));
+
+    lblLegare = eticheta(QStringLiteral("lblLegare"), QString(), 300, 8580, 4020, 390);
+    lblLegare->setFont(FontVB(QStringLiteral("Arial"), 8.25, true));
+    lblLegare->setWordWrap(true);
+    imgLeaga = buton(QStringLiteral("imgLeaga"), QStringLiteral("btnleaga"), 4425, 8580);
+    imgGraficPng = buton(QStringLiteral("imgGraficPng"), QStringLiteral("btngraficpng"), 10140, 8580);
+    imgGraficPdf = buton(QStringLiteral("imgGraficPdf"), QStringLiteral("btngraficpdf"), 11745, 8580);
+    imgLeaga->hide();
+}
+
+PanouDetalii::~PanouDetalii() = default;
+
+// Places are given in the window's twips, as the window was drawn.
+QLabel* PanouDetalii::eticheta(const QString& nume, const QString& text, int stanga, int sus, int latime,
+                               int inaltime, Qt::Alignment aliniere)
+{
+    return EtichetaPanou(this, nume, text, stanga - m_stanga, sus - m_sus, latime, inaltime, aliniere);
+}
+
+ButonImagine* PanouDetalii::buton(const QString& nume, const QString& cheie, int stanga, int sus)
+{
+    return ButonNou(this, nume, cheie, stanga - m_stanga, sus - m_sus, 1455, 390);
+}
+
+void PanouDetalii::Arata(const RandArhiva* r, const ModelArhiva& model)
+{
+    for (ButonImagine* b : {imgGraficPng, imgGraficPdf})
+        b->setEnabled(r != nullptr);
+    lstVersiuni->clear();
+    m_copil.clear();
+    m_aceleasiNume.clear();
+    if (r == nullptr) {
+        lblDetalii->setText(model.NumarTotal() == 0 ? QStringLiteral("Arhiva nu are inca nicio evaluare.")
+                                                    : QStringLiteral("Alegeti o evaluare din lista."));
+        picGrafic->seteazaSerii({});
+        arataLegarea(0);
+        return;
+    }
+    lblDetalii->setText(TextDetalii(*r));
+    arataVersiunile(r->id);
+    arataProgresul(r->id, model);
+    arataLegarea(r->id);
+}
+
+void PanouDetalii::arataVersiunile(qint64 id)
+{
+    QList<VersiuneFisa> versiuni;
+    ExecutaInArhiva([&](Arhiva& arhiva) { versiuni = arhiva.versiuni(id); },
+                    QStringLiteral("Versiunile fisei nu pot fi citite."));
+    for (const VersiuneFisa& v : versiuni) {
+        auto* rand = new QListWidgetItem(TextVersiune(v), lstVersiuni);
+        rand->setToolTip(RezultateVersiune(v.continut));
+    }
+    if (versiuni.isEmpty())
+        new QListWidgetItem(QStringLiteral("Fisa nu a fost salvata inca."), lstVersiuni);
+}
+
+void PanouDetalii::arataProgresul(qint64 id, const ModelArhiva& model)
+{
+    ExecutaInArhiva([&](Arhiva& arhiva) { m_copil = arhiva.evaluariCopil(id); },
+                    QStringLiteral("Evaluarile copilului nu pot fi citite."));
+    QList<RandArhiva> randuri;
+    for (qint64 e : std::as_const(m_copil)) {
+        if (const RandArhiva* r = model.Fisa(e))
+            randuri.append(*r);
+    }
+    picGrafic->seteazaSerii(CalculeazaProgres(randuri));
+}
+
+void PanouDetalii::arataLegarea(qint64 id)
+{
+    if (id != 0) {
+        ExecutaInArhiva([&](Arhiva& arhiva) { m_aceleasiNume = arhiva.aceleasiNume(id); },
+                        QStringLiteral("Evaluarile cu acelasi nume nu pot fi citite."));
+    }
+    const int n = int(m_aceleasiNume.size());
+    lblLegare->setText(
+        n == 0 ? QString()
+        : n == 1
+            ? QStringLiteral("O evaluare cu acelasi nume si prenume nu este legata de acest copil.")
+            : QStringLiteral("%1 evaluari cu acelasi nume si prenume nu sunt legate de acest copil.").arg(n));
+    imgLeaga->setVisible(n > 0);
+}
