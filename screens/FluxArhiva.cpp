@@ -3,6 +3,7 @@
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
 #include "archive/EroareArhiva.h"
+#include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/FunctiiBD.h"
 #include "screens/ArhivaProgramului.h"
@@ -12,6 +13,7 @@
 #include "shell/Mesaje.h"
 #include "shell/frmIB.h"
 
+#include <QLockFile>
 #include <QPointer>
 
 #include <optional>
@@ -65,13 +67,40 @@ bool PeEcran(const QList<RandArhiva>& fise)
            std::any_of(fise.begin(), fise.end(), [&](const RandArhiva& r) { return r.uid == peEcran; });
 }
 
-// Says why fise can't be deleted now, if they can't.
+// The first of fise that another running copy of the program works on: it holds the
+// evaluation's lock beside the archive. A lock that can't be tried for another reason
+// (a folder that can't be written) is left for the delete to report.
+std::optional<RandArhiva> InAltaCopie(const QList<RandArhiva>& fise)
+{
+    QString cale;
+    if (!ExecutaInArhiva([&](Arhiva& arhiva) { cale = arhiva.cale(); },
+                         QStringLiteral("Evaluarea nu a putut fi stearsa.")))
+        return std::nullopt;
+    for (const RandArhiva& r : fise) {
+        QLockFile lacat(CaleLacatFisa(cale, r.uid));
+        // Only a live process holds a lock; a killed one's lock does not count.
+        lacat.setStaleLockTime(0);
+        if (!lacat.tryLock(0) && lacat.error() == QLockFile::LockFailedError)
+            return r;
+    }
+    return std::nullopt;
+}
+
+// Says why fise can't be deleted now, if they can't: the archive's own refusal names only
+// a record's number, which tells the evaluator nothing.
 bool SeRefuzaStergerea(const QList<RandArhiva>& fise)
 {
     if (PeEcran(fise)) {
         AfiseazaMesaj(kCaptiune,
                       QStringLiteral("Fisa deschisa acum nu poate fi stearsa. Incepeti o fisa noua sau "
                                      "deschideti alta, apoi stergeti-o."));
+        return true;
+    }
+    if (const std::optional<RandArhiva> deschisa = InAltaCopie(fise)) {
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa %1%2 este deschisa acum in alta copie a programului si nu "
+                                     "poate fi stearsa. Inchideti-o acolo, apoi stergeti-o.")
+                          .arg(NumeFisa(deschisa->nume, deschisa->prenume), DinData(*deschisa)));
         return true;
     }
     return false;
@@ -216,8 +245,9 @@ void FluxArhiva::IntreabaStergerea(const QList<qint64>& ids, const QString& intr
 void FluxArhiva::sterge()
 {
     const QList<qint64> deSters = std::exchange(m_deSters, {});
-    m_fise.clear();
-    if (deSters.isEmpty())
+    const QList<RandArhiva> fise = std::exchange(m_fise, {});
+    // Another copy may have opened one of them while the question waited.
+    if (deSters.isEmpty() || SeRefuzaStergerea(fise))
         return;
     if (ExecutaInArhiva([&](Arhiva& arhiva) { arhiva.sterge(deSters); },
                         QStringLiteral("Evaluarea nu a putut fi stearsa.")))

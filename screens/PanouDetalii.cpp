@@ -11,6 +11,8 @@
 #include "shell/Twips.h"
 
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -24,18 +26,11 @@ QString Moment(const QDateTime& moment)
     return moment.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
 }
 
-QString TextDetalii(const RandArhiva& r)
+// A line of the details: hidden while it has nothing to say.
+void ArataLinia(QLabel* eticheta, const QString& text)
 {
-    QStringList linii;
-    linii << QStringLiteral("%1, %2 ani").arg(NumeFisa(r.nume, r.prenume), r.varsta.simplified());
-    if (!r.tipHandicap.simplified().isEmpty())
-        linii << r.tipHandicap.simplified();
-    linii << QStringLiteral("Evaluator: %1 (%2), data: %3")
-                 .arg(r.numeCompletator.simplified(), r.functiaLocMunca.simplified(),
-                      r.dataCompletarii.simplified());
-    linii << QStringLiteral("Inceputa: %1, ultima modificare: %2, %3")
-                 .arg(Moment(r.creata), Moment(r.modificata), TextStareRand(r.stare));
-    return linii.join(QLatin1Char('\n'));
+    eticheta->setText(text);
+    eticheta->setVisible(!text.isEmpty());
 }
 
 QString TextVersiune(const VersiuneFisa& v)
@@ -65,14 +60,13 @@ PanouDetalii::PanouDetalii(QWidget* parinte, int stanga, int sus)
     setObjectName(QStringLiteral("panDetalii"));
     setGeometry(RectTwips(stanga, sus, kLatime, kInaltime));
 
-    lblDetalii =
-        eticheta(QStringLiteral("lblDetalii"), QString(), 300, 5520, 5580, 780, Qt::AlignLeft | Qt::AlignTop);
-    lblDetalii->setFont(FontVB(QStringLiteral("Arial"), 9, false));
+    construiesteDetaliile();
+    // Under the details, which need five lines and a long name two: the list keeps four rows.
     lblVersiuni =
-        eticheta(QStringLiteral("lblVersiuni"), QStringLiteral("Versiuni salvate:"), 300, 6330, 5580, 255);
+        eticheta(QStringLiteral("lblVersiuni"), QStringLiteral("Versiuni salvate:"), 300, 7170, 5580, 255);
     lstVersiuni = new QListWidget(this);
     lstVersiuni->setObjectName(QStringLiteral("lstVersiuni"));
-    lstVersiuni->setGeometry(RectTwips(300 - m_stanga, 6600 - m_sus, 5580, 1800));
+    lstVersiuni->setGeometry(RectTwips(300 - m_stanga, 7440 - m_sus, 5580, 960));
     lstVersiuni->setFont(FontVB(QStringLiteral("Arial"), 9, false));
     lstVersiuni->setFrameShape(QFrame::NoFrame);
     lstVersiuni->setAccessibleName(QStringLiteral("Versiunile salvate ale fisei alese"));
@@ -94,6 +88,40 @@ PanouDetalii::PanouDetalii(QWidget* parinte, int stanga, int sus)
 
 PanouDetalii::~PanouDetalii() = default;
 
+void PanouDetalii::construiesteDetaliile()
+{
+    scrDetalii = new QScrollArea(this);
+    scrDetalii->setObjectName(QStringLiteral("scrDetalii"));
+    scrDetalii->setGeometry(RectTwips(300 - m_stanga, 5520 - m_sus, 5580, 1620));
+    scrDetalii->setFrameShape(QFrame::NoFrame);
+    scrDetalii->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrDetalii->setWidgetResizable(true);
+    // Tab goes from the list to the versions, not through text to read.
+    scrDetalii->setFocusPolicy(Qt::NoFocus);
+    // The window's skin shows through, as under any label.
+    scrDetalii->setAutoFillBackground(false);
+    scrDetalii->viewport()->setAutoFillBackground(false);
+    auto* continut = new QWidget(scrDetalii);
+    continut->setAutoFillBackground(false);
+    auto* linii = new QVBoxLayout(continut);
+    linii->setContentsMargins(0, 0, 0, 0);
+    linii->setSpacing(1);
+    const auto linie = [&](const QString& nume, bool aldin) {
+        QLabel* l = EtichetaPanou(continut, nume, QString(), 0, 0, 5580, 255, Qt::AlignLeft | Qt::AlignTop);
+        l->setFont(FontVB(QStringLiteral("Arial"), 9, aldin));
+        l->setWordWrap(true);
+        linii->addWidget(l);
+        return l;
+    };
+    lblCopil = linie(QStringLiteral("lblCopil"), true);
+    lblTipHandicap = linie(QStringLiteral("lblTipHandicap"), false);
+    lblAdresa = linie(QStringLiteral("lblAdresa"), false);
+    lblEvaluator = linie(QStringLiteral("lblEvaluator"), false);
+    lblStare = linie(QStringLiteral("lblStare"), false);
+    linii->addStretch(1);
+    scrDetalii->setWidget(continut);
+}
+
 // Places are given in the window's twips, as the window was drawn.
 QLabel* PanouDetalii::eticheta(const QString& nume, const QString& text, int stanga, int sus, int latime,
                                int inaltime, Qt::Alignment aliniere)
@@ -114,16 +142,35 @@ void PanouDetalii::Arata(const RandArhiva* r, const ModelArhiva& model)
     m_copil.clear();
     m_aceleasiNume.clear();
     if (r == nullptr) {
-        lblDetalii->setText(model.NumarTotal() == 0 ? QStringLiteral("Arhiva nu are inca nicio evaluare.")
-                                                    : QStringLiteral("Alegeti o evaluare din lista."));
+        ArataLinia(lblCopil, model.NumarTotal() == 0 ? QStringLiteral("Arhiva nu are inca nicio evaluare.")
+                                                     : QStringLiteral("Alegeti o evaluare din lista."));
+        for (QLabel* l : {lblTipHandicap, lblAdresa, lblEvaluator, lblStare})
+            ArataLinia(l, QString());
         picGrafic->seteazaSerii({});
         arataLegarea(0);
         return;
     }
-    lblDetalii->setText(TextDetalii(*r));
+    arataDetaliile(*r);
     arataVersiunile(r->id);
     arataProgresul(r->id, model);
     arataLegarea(r->id);
+}
+
+void PanouDetalii::arataDetaliile(const RandArhiva& r)
+{
+    const QString varsta = r.varsta.simplified();
+    ArataLinia(lblCopil, varsta.isEmpty()
+                             ? NumeFisa(r.nume, r.prenume)
+                             : QStringLiteral("%1, %2 ani").arg(NumeFisa(r.nume, r.prenume), varsta));
+    ArataLinia(lblTipHandicap, r.tipHandicap.simplified());
+    const QString adresa = r.adresa.simplified();
+    ArataLinia(lblAdresa, adresa.isEmpty() ? QString() : QStringLiteral("Adresa: %1").arg(adresa));
+    ArataLinia(lblEvaluator, QStringLiteral("Evaluator: %1 (%2), data: %3")
+                                 .arg(r.numeCompletator.simplified(), r.functiaLocMunca.simplified(),
+                                      r.dataCompletarii.simplified()));
+    ArataLinia(lblStare, QStringLiteral("Inceputa: %1, ultima modificare: %2, %3")
+                             .arg(Moment(r.creata), Moment(r.modificata), TextStareRand(r.stare)));
+    scrDetalii->verticalScrollBar()->setValue(0);
 }
 
 void PanouDetalii::arataVersiunile(qint64 id)

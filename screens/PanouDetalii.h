@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QList>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QWidget>
 
 class GraficProgres;
@@ -23,7 +24,14 @@ public:
     PanouDetalii(QWidget* parinte, int stanga, int sus);
     ~PanouDetalii() override;
 
-    QLabel* lblDetalii;
+    // Each line of the details whole, a long one wrapped; the area scrolls only for texts
+    // longer than anyone types.
+    QScrollArea* scrDetalii;
+    QLabel* lblCopil; // names and age, or why none is shown
+    QLabel* lblTipHandicap;
+    QLabel* lblAdresa;
+    QLabel* lblEvaluator;
+    QLabel* lblStare;
     QLabel* lblVersiuni;
     QListWidget* lstVersiuni;
     GraficProgres* picGrafic;
@@ -45,6 +53,8 @@ private:
     QLabel* eticheta(const QString& nume, const QString& text, int stanga, int sus, int latime, int inaltime,
                      Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter);
     ButonImagine* buton(const QString& nume, const QString& cheie, int stanga, int sus);
+    void construiesteDetaliile();
+    void arataDetaliile(const RandArhiva& r);
     void arataVersiunile(qint64 id);
     void arataProgresul(qint64 id, const ModelArhiva& model);
     void arataLegarea(qint64 id);

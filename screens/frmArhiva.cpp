@@ -91,6 +91,8 @@ frmArhiva::frmArhiva()
     tblFise->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblFise->setAlternatingRowColors(true);
     tblFise->setWordWrap(false);
+    // Tab leaves the list for the controls under it; the arrows move inside it.
+    tblFise->setTabKeyNavigation(false);
     tblFise->setAccessibleName(QStringLiteral("Evaluarile din arhiva"));
     // Ten thousand rows: every row as high as the font, never measured one by one.
     tblFise->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
