@@ -164,7 +164,7 @@ QPointF GraficProgres::deplasare(qsizetype sectiune, qsizetype evaluare, double 
         }
     }
     const double k = inainte - (toate - 1) / 2.0;
-    return {7 * u * k, -4 * u * k};
+    return {8 * u * k, -6 * u * k};
 }
 
 void GraficProgres::deseneaza(QPainter& p, const QSizeF& marime, bool cuTitlu) const

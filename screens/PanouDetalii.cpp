@@ -102,7 +102,6 @@ void PanouDetalii::construiesteDetaliile()
     scrDetalii->setAutoFillBackground(false);
     scrDetalii->viewport()->setAutoFillBackground(false);
     auto* continut = new QWidget(scrDetalii);
-    continut->setAutoFillBackground(false);
     auto* linii = new QVBoxLayout(continut);
     linii->setContentsMargins(0, 0, 0, 0);
     linii->setSpacing(1);
@@ -120,6 +119,8 @@ void PanouDetalii::construiesteDetaliile()
     lblStare = linie(QStringLiteral("lblStare"), false);
     linii->addStretch(1);
     scrDetalii->setWidget(continut);
+    // Set after setWidget, which makes the widget opaque.
+    continut->setAutoFillBackground(false);
 }
 
 // Places are given in the window's twips, as the window was drawn.
