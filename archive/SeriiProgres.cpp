@@ -23,6 +23,11 @@ SeriiProgres CalculeazaProgres(const QList<RandArhiva>& randuri)
             if (!serii.sectiuni.contains(s.titlu))
                 serii.sectiuni.append(s.titlu);
     serii.valori.resize(serii.sectiuni.size());
+    if (!ordine.isEmpty()) {
+        const RandArhiva& ultima = *ordine.last().rand;
+        serii.copil = (ultima.nume.simplified() + QLatin1Char(' ') + ultima.prenume.simplified()).trimmed();
+        serii.varsta = ultima.varsta.simplified();
+    }
     for (const Loc& l : ordine) {
         const RandArhiva* r = l.rand;
         const QDate data = l.zi;
@@ -37,4 +42,24 @@ SeriiProgres CalculeazaProgres(const QList<RandArhiva>& randuri)
         }
     }
     return serii;
+}
+
+QString TitluCopil(const SeriiProgres& serii)
+{
+    const QString copil = serii.copil.isEmpty() ? QStringLiteral("fara nume") : serii.copil;
+    if (serii.varsta.isEmpty())
+        return copil;
+    // A number is years; anything else ("3 ani si 6 luni") is shown as typed.
+    bool numar = false;
+    serii.varsta.toInt(&numar);
+    return QStringLiteral("%1, %2").arg(copil, numar ? serii.varsta + QStringLiteral(" ani") : serii.varsta);
+}
+
+QString TitluEvaluari(const SeriiProgres& serii)
+{
+    if (serii.etichete.isEmpty())
+        return {};
+    return (serii.etichete.size() == 1 ? QStringLiteral("Evaluarea din ")
+                                       : QStringLiteral("Evaluarile din ")) +
+           serii.etichete.join(QStringLiteral(", "));
 }

@@ -111,15 +111,18 @@ void ArataArhiva()
     Ferestre::Arata(IdFereastra::frmArhiva);
 }
 
-void RaspunsArhiva(bool da)
+bool ExecutaInArhiva(const std::function<void(Arhiva&)>& lucru, const QString& ceFacea)
 {
-    // "No" closes the box itself.
-    if (da)
-        Ferestre::Inchide(IdFereastra::frmIB);
-    QWidget* arhiva = Ferestre::DacaExista(IdFereastra::frmArhiva);
-    if (arhiva == nullptr ||
-        !QMetaObject::invokeMethod(arhiva, "Raspuns", Qt::DirectConnection, Q_ARG(bool, da)))
-        Evaluare::Instanta().SeteazaActiune(QString());
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    try {
+        if (arhivare == nullptr)
+            throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
+        arhivare->Executa(lucru);
+    } catch (const EroareArhiva& e) {
+        AfiseazaMesaj(kCaptiune, ceFacea + QLatin1Char('\r') + e.mesaj());
+        return false;
+    }
+    return true;
 }
 
 void ArhiveazaSalvarea(const QString& cale)

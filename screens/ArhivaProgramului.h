@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class Arhiva;
+
 // The archive on the program's screens: opened once the questionnaire is read, the
 // question whether to go on with an unfinished evaluation, and its messages in the
 // message box. Nothing happens while the program runs without a keeper (tests of
@@ -27,9 +31,10 @@ inline const QString kActiuneLeagaInArhiva = QStringLiteral("leaga in arhiva");
 // The "Arhiva" buttons: shows the archive window, which reads the list anew, or says in the
 // message box why the archive can't be used.
 void ArataArhiva();
-// The question box's answer when the archive window asked; reaches the window through the
-// window registry.
-void RaspunsArhiva(bool da);
+
+// Runs lucru on the program's archive. When the archive is not open or lucru fails, the
+// message box says ceFacea and why, and the result is false.
+bool ExecutaInArhiva(const std::function<void(Arhiva&)>& lucru, const QString& ceFacea);
 
 // Why the archive can't be used, as a new line of a message ("\r" and the reason); empty
 // when it can or when nothing was said at start.

@@ -2,6 +2,7 @@
 
 #include "questionnaire/FunctiiBD.h"
 #include "screens/ArhivaProgramului.h"
+#include "screens/FluxArhiva.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
 #include "shell/frmIB.h"

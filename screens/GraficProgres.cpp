@@ -7,6 +7,9 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include <cmath>
+#include <optional>
+
 namespace
 {
 
@@ -74,7 +77,7 @@ void GraficProgres::seteazaSerii(const SeriiProgres& serii)
 void GraficProgres::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    deseneaza(p, size());
+    deseneaza(p, size(), false);
 }
 
 QImage GraficProgres::imagine(QSize marime) const
@@ -83,7 +86,10 @@ QImage GraficProgres::imagine(QSize marime) const
     img.fill(Qt::white);
     QPainter p(&img);
     p.scale(marime.width() / kMarimeExport.width(), marime.height() / kMarimeExport.height());
-    deseneaza(p, kMarimeExport);
+    deseneaza(p, kMarimeExport, true);
+    p.end();
+    img.setText(QStringLiteral("Title"),
+                TitluCopil(m_serii) + QStringLiteral(" - ") + TitluEvaluari(m_serii));
     return img;
 }
 
@@ -116,25 +122,65 @@ RezultatScriere GraficProgres::salveazaPdf(const QString& cale) const
         const double scara =
             std::min(pagina.width() / kMarimeExport.width(), pagina.height() / kMarimeExport.height());
         p.scale(scara, scara);
-        deseneaza(p, kMarimeExport);
+        deseneaza(p, kMarimeExport, true);
         p.end();
     }
     return ScrieAtomic(cale, octeti, true);
 }
 
-void GraficProgres::deseneaza(QPainter& p, const QSizeF& marime) const
+// Who the chart is about, centred over it: the child's names and age, then the days of the
+// evaluations, each wrapped when it is long. Returns where the chart can begin.
+double GraficProgres::deseneazaTitlul(QPainter& p, const QSizeF& marime, double u) const
+{
+    const QRectF latime(16 * u, 10 * u, marime.width() - 32 * u, marime.height());
+    constexpr int kAliniere = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    p.setPen(Qt::black);
+    p.setFont(Font(16 * u, true));
+    const QString copil = TitluCopil(m_serii);
+    const QRectF loc = p.boundingRect(latime, kAliniere, copil);
+    p.drawText(loc, kAliniere, copil);
+    p.setFont(Font(12 * u));
+    const QString evaluari = TitluEvaluari(m_serii);
+    const QRectF locEvaluari =
+        p.boundingRect(latime.adjusted(0, loc.height() + 4 * u, 0, 0), kAliniere, evaluari);
+    p.drawText(locEvaluari, kAliniere, evaluari);
+    return locEvaluari.bottom() + 14 * u;
+}
+
+// Sections with the same value at an evaluation would hide one another's line and point:
+// each is moved a little aside, in the order of the sections, so that every one shows.
+QPointF GraficProgres::deplasare(qsizetype sectiune, qsizetype evaluare, double u) const
+{
+    const std::optional<float> valoare = m_serii.valori.value(sectiune).value(evaluare);
+    if (!valoare)
+        return {};
+    int inainte = 0;
+    int toate = 0;
+    for (qsizetype s = 0; s < m_serii.sectiuni.size(); ++s) {
+        const std::optional<float> alta = m_serii.valori.value(s).value(evaluare);
+        if (alta && std::abs(*alta - *valoare) < 0.05f) {
+            ++toate;
+            inainte += s < sectiune ? 1 : 0;
+        }
+    }
+    const double k = inainte - (toate - 1) / 2.0;
+    return {8 * u * k, -6 * u * k};
+}
+
+void GraficProgres::deseneaza(QPainter& p, const QSizeF& marime, bool cuTitlu) const
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRectF(QPointF(0, 0), marime), Qt::white);
     const double u = std::max(0.5, std::min(marime.width() / 800.0, marime.height() / 560.0));
+    const double sus = cuTitlu ? deseneazaTitlul(p, marime, u) : 16 * u;
     const QFont text = Font(12 * u);
     const QFontMetricsF fm(text, p.device());
     p.setFont(text);
 
     if (m_serii.date.isEmpty() || m_serii.sectiuni.isEmpty()) {
         p.setPen(Qt::black);
-        p.drawText(QRectF(QPointF(0, 0), marime), Qt::AlignCenter,
-                   QStringLiteral("Nu sunt evaluari de aratat."));
+        p.drawText(QRectF(QPointF(0, sus), QSizeF(marime.width(), std::max(0.0, marime.height() - sus))),
+                   Qt::AlignCenter, QStringLiteral("Nu sunt evaluari de aratat."));
         return;
     }
 
@@ -144,7 +190,6 @@ void GraficProgres::deseneaza(QPainter& p, const QSizeF& marime) const
     const double linie = fm.height() * 1.3;
     const double stanga = fm.horizontalAdvance(QStringLiteral("100 %")) + 16 * u;
     const double dreapta = 20 * u;
-    const double sus = 16 * u;
     const double jos = linie * 2 + randuriLegenda * linie + 12 * u;
     const QRectF zona(stanga, sus, marime.width() - stanga - dreapta, marime.height() - sus - jos);
     if (zona.width() < 20 || zona.height() < 20)
@@ -184,7 +229,8 @@ void GraficProgres::deseneaza(QPainter& p, const QSizeF& marime) const
                        Qt::AlignHCenter | Qt::AlignTop, eticheta);
     }
 
-    // One line with points per section; a section not scored at an evaluation breaks it.
+    // One line with a point at each evaluation per section; a section not scored at an
+    // evaluation breaks it.
     const auto y = [&](float procent) {
         return zona.bottom() - zona.height() * std::clamp(double(procent), 0.0, 100.0) / 100.0;
     };
@@ -198,7 +244,7 @@ void GraficProgres::deseneaza(QPainter& p, const QSizeF& marime) const
                 inLinie = false;
                 continue;
             }
-            const QPointF punct(x(i), y(*valori[i]));
+            const QPointF punct = QPointF(x(i), y(*valori[i])) + deplasare(s, i, u);
             if (inLinie)
                 cale.lineTo(punct);
             else
@@ -212,7 +258,7 @@ void GraficProgres::deseneaza(QPainter& p, const QSizeF& marime) const
         p.setPen(QPen(Qt::white, 1 * u));
         for (qsizetype i = 0; i < n && i < valori.size(); ++i)
             if (valori[i])
-                Punct(p, QPointF(x(i), y(*valori[i])), 4 * u, int(s));
+                Punct(p, QPointF(x(i), y(*valori[i])) + deplasare(s, i, u), 4 * u, int(s));
     }
 
     // The legend: a line with its point and the section's title.

@@ -11,7 +11,8 @@ class QPainter;
 // A child's progress: each section's degree of integration (0 to 100 %) at each of the
 // child's evaluations, one line with points per section, the evaluations' days under the
 // horizontal axis and the sections' titles in a legend. Drawn by the program, the same
-// on the screen, in a PNG picture and on a one-page PDF.
+// on the screen, in a PNG picture and on a one-page PDF; the picture and the page say
+// above it whose progress it is and when the evaluations were, as they leave the program.
 class GraficProgres : public QWidget
 {
     Q_OBJECT
@@ -34,7 +35,9 @@ protected:
 
 private:
     // Draws on a surface of marime logical units, whatever the device.
-    void deseneaza(QPainter& p, const QSizeF& marime) const;
+    void deseneaza(QPainter& p, const QSizeF& marime, bool cuTitlu) const;
+    double deseneazaTitlul(QPainter& p, const QSizeF& marime, double u) const;
+    QPointF deplasare(qsizetype sectiune, qsizetype evaluare, double u) const;
 
     SeriiProgres m_serii;
 };

@@ -4,23 +4,21 @@
 #include "archive/ArhivareEvaluare.h"
 #include "archive/EroareArhiva.h"
 #include "archive/ExportCsv.h"
-#include "archive/SeriiProgres.h"
-#include "evaluare/Evaluare.h"
-#include "questionnaire/FunctiiBD.h"
-#include "scoring/Punctaj.h"
 #include "screens/AntetSortare.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/DelegatProcent.h"
+#include "screens/FluxArhiva.h"
 #include "screens/GraficProgres.h"
 #include "screens/ModelArhiva.h"
 #include "screens/RandCopii.h"
+#include "screens/PanouDetalii.h"
+#include "screens/TextFisa.h"
 #include "screens/frmDate.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
 #include "shell/Mesaje.h"
 #include "shell/Twips.h"
-#include "shell/frmIB.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -30,13 +28,11 @@
 #include <QPointer>
 #include <QStandardPaths>
 
-#include <optional>
 #include <utility>
 
 namespace
 {
 
-constexpr quint32 kBleumarin = 0x00800000;
 // Wide enough for "100,00%" on its bar.
 constexpr int kLatimeSectiune = 58;
 
@@ -44,11 +40,6 @@ const QString kCaptiune = QStringLiteral("Arhiva");
 
 // The folder the last export went to, while the program runs.
 QString gFolderExport;
-
-QFont FontPanou()
-{
-    return FontVB(QStringLiteral("Arial"), 9.75, true);
-}
 
 QString FolderExport()
 {
@@ -68,83 +59,11 @@ QString NumeFisierCurat(QString nume)
     return nume.simplified();
 }
 
-QString NumeFisa(const QString& nume, const QString& prenume)
-{
-    const QString tot = (nume.simplified() + QLatin1Char(' ') + prenume.simplified()).trimmed();
-    return tot.isEmpty() ? QStringLiteral("fara nume") : tot;
-}
-
-QString DinData(const RandArhiva& r)
-{
-    const QString data = r.dataCompletarii.simplified();
-    return data.isEmpty() ? QString() : QStringLiteral(" din ") + data;
-}
-
-QString Moment(const QDateTime& moment)
-{
-    return moment.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-}
-
-QString TextDetalii(const RandArhiva& r)
-{
-    QStringList linii;
-    linii << QStringLiteral("%1, %2 ani").arg(NumeFisa(r.nume, r.prenume), r.varsta.simplified());
-    if (!r.tipHandicap.simplified().isEmpty())
-        linii << r.tipHandicap.simplified();
-    linii << QStringLiteral("Evaluator: %1 (%2), data: %3")
-                 .arg(r.numeCompletator.simplified(), r.functiaLocMunca.simplified(),
-                      r.dataCompletarii.simplified());
-    linii << QStringLiteral("Inceputa: %1, ultima modificare: %2, %3")
-                 .arg(Moment(r.creata), Moment(r.modificata), TextStareRand(r.stare));
-    return linii.join(QLatin1Char('\n'));
-}
-
-QString TextVersiune(const VersiuneFisa& v)
-{
-    return QStringLiteral("%1. salvata la %2 ca '%3'")
-        .arg(v.nr)
-        .arg(Moment(v.moment), QFileInfo(v.cale).fileName());
-}
-
-// A version's results, one line per section, for its tooltip.
-QString RezultateVersiune(const FisaArhivata& f)
-{
-    QStringList linii;
-    linii << QStringLiteral("%1, varsta %2, data %3")
-                 .arg(NumeFisa(f.nume, f.prenume), f.varsta, f.dataCompletarii);
-    for (const SectiuneArhivata& s : f.sectiuni)
-        linii << QStringLiteral("%1: %2").arg(s.titlu,
-                                              s.punctata ? TextProcent(s.procent) : QStringLiteral("-"));
-    return linii.join(QLatin1Char('\n'));
-}
-
-// The first evaluation of the chain of re-evaluations that id belongs to, as the list knows it.
-qint64 PrimaDinLant(const ModelArhiva& model, qint64 id)
-{
-    const RandArhiva* r = model.Fisa(id);
-    for (int pasi = 0; r != nullptr && !r->anterioara.isNull() && pasi < model.NumarTotal(); ++pasi) {
-        const RandArhiva* anterioara = model.FisaDupaUid(r->anterioara);
-        if (anterioara == nullptr)
-            break;
-        r = anterioara;
-    }
-    return r ? r->id : id;
-}
-
-// No window of the sheet on screen may change the one that takes its place.
-void InlocuiesteFisaPeEcran()
-{
-    Ferestre::Inchide(IdFereastra::frmTest);
-    Ferestre::Inchide(IdFereastra::frmSalveaza);
-    Ferestre::Inchide(IdFereastra::frmPrevizualizare);
-    Evaluare::Instanta().SeteazaActiune(QString());
-}
-
 } // namespace
 
 frmArhiva::frmArhiva()
     : Fereastra(IdFereastra::frmArhiva, Geometrie::kFrmArhiva, PozitieStart::CentruEcran),
-      m_model(new ModelArhiva(this)), m_delegat(new DelegatProcent(this))
+      m_model(new ModelArhiva(this)), m_delegat(new DelegatProcent(this)), m_flux(new FluxArhiva(this))
 {
     setObjectName(QStringLiteral("frmArhiva"));
     setWindowTitle(kCaptiune);
@@ -152,8 +71,8 @@ frmArhiva::frmArhiva()
     lblCaption = EtichetaTitlu(this, kCaptiune, 840, 11820, Geometrie::kInaltimeTitlu, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
-    lblCauta = etichetaPanou(QStringLiteral("lblCauta"), QStringLiteral("Cauta dupa nume:"), 300, 450, 2040,
-                             315, Qt::AlignRight | Qt::AlignVCenter);
+    lblCauta = EtichetaPanou(this, QStringLiteral("lblCauta"), QStringLiteral("Cauta dupa nume:"), 300, 450,
+                             2040, 315, Qt::AlignRight | Qt::AlignVCenter);
     txtCauta = new QLineEdit(this);
     txtCauta->setObjectName(QStringLiteral("txtCauta"));
     txtCauta->setGeometry(RectTwips(2460, 450, 4200, 315));
@@ -162,7 +81,7 @@ frmArhiva::frmArhiva()
     txtCauta->setClearButtonEnabled(true);
     txtCauta->setAccessibleName(QStringLiteral("Cauta dupa nume si prenume"));
     lblCauta->setBuddy(txtCauta);
-    lblNumar = etichetaPanou(QStringLiteral("lblNumar"), QString(), 6900, 450, 6300, 315);
+    lblNumar = EtichetaPanou(this, QStringLiteral("lblNumar"), QString(), 6900, 450, 6300, 315);
 
     tblFise = new QTableView(this);
     tblFise->setObjectName(QStringLiteral("tblFise"));
@@ -173,6 +92,8 @@ frmArhiva::frmArhiva()
     tblFise->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblFise->setAlternatingRowColors(true);
     tblFise->setWordWrap(false);
+    // Tab leaves the list for the controls under it; the arrows move inside it.
+    tblFise->setTabKeyNavigation(false);
     tblFise->setAccessibleName(QStringLiteral("Evaluarile din arhiva"));
     // Ten thousand rows: every row as high as the font, never measured one by one.
     tblFise->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -195,32 +116,7 @@ frmArhiva::frmArhiva()
                                                     {ModelArhiva::Modificata, 104}})
         tblFise->setColumnWidth(coloana, latime);
 
-    lblDetalii = etichetaPanou(QStringLiteral("lblDetalii"), QString(), 300, 5520, 5580, 780,
-                               Qt::AlignLeft | Qt::AlignTop);
-    lblDetalii->setFont(FontVB(QStringLiteral("Arial"), 9, false));
-    lblVersiuni = etichetaPanou(QStringLiteral("lblVersiuni"), QStringLiteral("Versiuni salvate:"), 300, 6330,
-                                5580, 255);
-    lstVersiuni = new QListWidget(this);
-    lstVersiuni->setObjectName(QStringLiteral("lstVersiuni"));
-    lstVersiuni->setGeometry(RectTwips(300, 6600, 5580, 1800));
-    lstVersiuni->setFont(FontVB(QStringLiteral("Arial"), 9, false));
-    lstVersiuni->setFrameShape(QFrame::NoFrame);
-    lstVersiuni->setAccessibleName(QStringLiteral("Versiunile salvate ale fisei alese"));
-    lblVersiuni->setBuddy(lstVersiuni);
-
-    picGrafic = new GraficProgres(this);
-    picGrafic->setObjectName(QStringLiteral("picGrafic"));
-    picGrafic->setGeometry(RectTwips(6120, 5520, 7080, 2880));
-    picGrafic->setAccessibleName(QStringLiteral("Progresul copilului"));
-
-    lblLegare = etichetaPanou(QStringLiteral("lblLegare"), QString(), 300, 8580, 4020, 390);
-    lblLegare->setFont(FontVB(QStringLiteral("Arial"), 8.25, true));
-    lblLegare->setWordWrap(true);
-    imgLeaga = ButonNou(this, QStringLiteral("imgLeaga"), QStringLiteral("btnleaga"), 4425, 8580, 1455, 390);
-    imgGraficPng = ButonNou(this, QStringLiteral("imgGraficPng"), QStringLiteral("btngraficpng"), 10140, 8580,
-                            1455, 390);
-    imgGraficPdf = ButonNou(this, QStringLiteral("imgGraficPdf"), QStringLiteral("btngraficpdf"), 11745, 8580,
-                            1455, 390);
+    panDetalii = new PanouDetalii(this, 300, 5520);
 
     imgDeschide =
         ButonNou(this, QStringLiteral("imgDeschide"), QStringLiteral("btndeschide"), 450, 9240, 1455, 390);
@@ -238,9 +134,10 @@ frmArhiva::frmArhiva()
     rndCopii = new RandCopii(this, RectTwips(8370, 9150, 3150, 600));
 
     QWidget* anterior = txtCauta;
-    for (QWidget* urmator : std::initializer_list<QWidget*>{
-             tblFise, lstVersiuni, imgLeaga, imgGraficPng, imgGraficPdf, imgDeschide, imgReevaluare,
-             imgExportCsv, imgSterge, imgStergeTot, imgInchide}) {
+    for (QWidget* urmator :
+         std::initializer_list<QWidget*>{tblFise, panDetalii->lstVersiuni, panDetalii->imgLeaga,
+                                         panDetalii->imgGraficPng, panDetalii->imgGraficPdf, imgDeschide,
+                                         imgReevaluare, imgExportCsv, imgSterge, imgStergeTot, imgInchide}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;
     }
@@ -250,16 +147,16 @@ frmArhiva::frmArhiva()
     connect(tblFise->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmArhiva::tblFise_Click);
     connect(tblFise, &QTableView::doubleClicked, this, &frmArhiva::imgDeschide_Click);
-    connect(imgLeaga, &ButonImagine::clicked, this, &frmArhiva::imgLeaga_Click);
-    connect(imgGraficPng, &ButonImagine::clicked, this, &frmArhiva::imgGraficPng_Click);
-    connect(imgGraficPdf, &ButonImagine::clicked, this, &frmArhiva::imgGraficPdf_Click);
+    connect(panDetalii->imgLeaga, &ButonImagine::clicked, this, &frmArhiva::imgLeaga_Click);
+    connect(panDetalii->imgGraficPng, &ButonImagine::clicked, this, &frmArhiva::imgGraficPng_Click);
+    connect(panDetalii->imgGraficPdf, &ButonImagine::clicked, this, &frmArhiva::imgGraficPdf_Click);
     connect(imgDeschide, &ButonImagine::clicked, this, &frmArhiva::imgDeschide_Click);
     connect(imgReevaluare, &ButonImagine::clicked, this, &frmArhiva::imgReevaluare_Click);
     connect(imgExportCsv, &ButonImagine::clicked, this, &frmArhiva::imgExportCsv_Click);
     connect(imgSterge, &ButonImagine::clicked, this, &frmArhiva::imgSterge_Click);
     connect(imgStergeTot, &ButonImagine::clicked, this, &frmArhiva::imgStergeTot_Click);
     connect(imgInchide, &ButonImagine::clicked, this, &frmArhiva::imgInchide_Click);
-    imgLeaga->hide();
+    connect(m_flux, &FluxArhiva::arhivaSchimbata, this, [this] { IncarcaLista(); });
 
     // Opened anew each time (closing discards it): the list is read here, once.
     const QString eroare = IncarcaLista();
@@ -268,14 +165,6 @@ frmArhiva::frmArhiva()
 }
 
 frmArhiva::~frmArhiva() = default;
-
-QLabel* frmArhiva::etichetaPanou(const QString& nume, const QString& text, int stanga, int sus, int latime,
-                                 int inaltime, Qt::Alignment aliniere)
-{
-    QLabel* eticheta = EtichetaNoua(this, nume, text, stanga, sus, latime, inaltime, FontPanou(), aliniere);
-    SeteazaCuloareText(eticheta, CuloareBGR(kBleumarin));
-    return eticheta;
-}
 
 void frmArhiva::Activare()
 {
@@ -297,20 +186,6 @@ void frmArhiva::keyPressEvent(QKeyEvent* e)
         return;
     }
     e->accept();
-}
-
-bool frmArhiva::executa(const std::function<void(Arhiva&)>& lucru, const QString& ceFacea)
-{
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
-    try {
-        if (arhivare == nullptr)
-            throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
-        arhivare->Executa(lucru);
-    } catch (const EroareArhiva& e) {
-        AfiseazaMesaj(kCaptiune, ceFacea + QLatin1Char('\r') + e.mesaj());
-        return false;
-    }
-    return true;
 }
 
 QString frmArhiva::IncarcaLista()
@@ -393,144 +268,24 @@ void frmArhiva::tblFise_Click()
 void frmArhiva::arataAleasa()
 {
     const RandArhiva* r = Aleasa();
-    for (ButonImagine* b : {imgDeschide, imgReevaluare, imgSterge, imgStergeTot, imgGraficPng, imgGraficPdf})
+    for (ButonImagine* b : {imgDeschide, imgReevaluare, imgSterge, imgStergeTot})
         b->setEnabled(r != nullptr);
-    lstVersiuni->clear();
-    m_copil.clear();
-    m_aceleasiNume.clear();
-    if (r == nullptr) {
-        lblDetalii->setText(m_model->NumarTotal() == 0 ? QStringLiteral("Arhiva nu are inca nicio evaluare.")
-                                                       : QStringLiteral("Alegeti o evaluare din lista."));
-        picGrafic->seteazaSerii({});
-        arataLegarea(0);
-        return;
-    }
-    lblDetalii->setText(TextDetalii(*r));
-    arataVersiunile(r->id);
-    arataProgresul(r->id);
-    arataLegarea(r->id);
+    panDetalii->Arata(r, *m_model);
 }
 
-void frmArhiva::arataVersiunile(qint64 id)
-{
-    QList<VersiuneFisa> versiuni;
-    executa([&](Arhiva& arhiva) { versiuni = arhiva.versiuni(id); },
-            QStringLiteral("Versiunile fisei nu pot fi citite."));
-    for (const VersiuneFisa& v : versiuni) {
-        auto* rand = new QListWidgetItem(TextVersiune(v), lstVersiuni);
-        rand->setToolTip(RezultateVersiune(v.continut));
-    }
-    if (versiuni.isEmpty())
-        new QListWidgetItem(QStringLiteral("Fisa nu a fost salvata inca."), lstVersiuni);
-}
-
-void frmArhiva::arataProgresul(qint64 id)
-{
-    executa([&](Arhiva& arhiva) { m_copil = arhiva.evaluariCopil(id); },
-            QStringLiteral("Evaluarile copilului nu pot fi citite."));
-    QList<RandArhiva> randuri;
-    for (qint64 e : std::as_const(m_copil)) {
-        if (const RandArhiva* r = m_model->Fisa(e))
-            randuri.append(*r);
-    }
-    picGrafic->seteazaSerii(CalculeazaProgres(randuri));
-}
-
-void frmArhiva::arataLegarea(qint64 id)
-{
-    if (id != 0) {
-        executa([&](Arhiva& arhiva) { m_aceleasiNume = arhiva.aceleasiNume(id); },
-                QStringLiteral("Evaluarile cu acelasi nume nu pot fi citite."));
-    }
-    const int n = int(m_aceleasiNume.size());
-    lblLegare->setText(
-        n == 0 ? QString()
-        : n == 1
-            ? QStringLiteral("O evaluare cu acelasi nume si prenume nu este legata de acest copil.")
-            : QStringLiteral("%1 evaluari cu acelasi nume si prenume nu sunt legate de acest copil.").arg(n));
-    imgLeaga->setVisible(n > 0);
-}
-
-// ---- Open and re-evaluate -------------------------------------------------------------
+// ---- Open, re-evaluate, link -----------------------------------------------------------
 
 void frmArhiva::imgDeschide_Click()
 {
-    const RandArhiva* r = Aleasa();
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
-    if (r == nullptr || arhivare == nullptr)
-        return;
-    const RandArhiva aleasa = *r;
-    if (aleasa.uid == arhivare->UidCurent()) {
-        // Already the one on screen.
-        Ferestre::Arata(IdFereastra::frmMain);
-        Ferestre::Inchide(IdFereastra::frmArhiva);
-        return;
-    }
-    std::optional<FisaArhivata> fisa;
-    if (!executa([&](Arhiva& arhiva) { fisa = arhiva.citeste(aleasa.id); },
-                 QStringLiteral("Fisa nu poate fi citita din arhiva.")))
-        return;
-    if (!fisa) {
-        AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu mai este in arhiva."));
-        IncarcaLista();
-        return;
-    }
-    if (fisa->sha256Chestionar != arhivare->Sha256Chestionar()) {
-        AfiseazaMesaj(kCaptiune,
-                      QStringLiteral("Fisa a fost completata cu alt chestionar decat cel de acum si nu "
-                                     "poate fi deschisa. A ramas in arhiva."));
-        return;
-    }
-    const bool altaPeEcran = !arhivare->UidCurent().isNull();
-    const QString deDinainte = NumeFisa(gNume, gPrenume);
-    // Every step of the one on screen is on the disk before another takes its place.
-    arhivare->Goleste();
-    try {
-        arhivare->Continua(*fisa);
-    } catch (const EroareEvaluare& e) {
-        AfiseazaMesaj(kCaptiune,
-                      QStringLiteral("Fisa nu poate fi deschisa; a ramas in arhiva.\r%1").arg(e.mesaj()));
-        return;
-    } catch (const EroareArhiva& e) {
-        AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu poate fi deschisa.\r%1").arg(e.mesaj()));
-        return;
-    }
-    arhivare->Goleste();
-    InlocuiesteFisaPeEcran();
-    Ferestre::Arata(IdFereastra::frmMain);
-    Ferestre::Inchide(IdFereastra::frmDate);
-    Ferestre::Inchide(IdFereastra::frmArhiva);
-    if (altaPeEcran) {
-        AfiseazaMesaj(kCaptiune,
-                      QStringLiteral("Fisa %1 a ramas in arhiva.\rAcum este deschisa fisa %2%3.")
-                          .arg(deDinainte, NumeFisa(aleasa.nume, aleasa.prenume), DinData(aleasa)));
-    }
+    if (const RandArhiva* r = Aleasa())
+        m_flux->Deschide(*r);
 }
 
 void frmArhiva::imgReevaluare_Click()
 {
     const RandArhiva* r = Aleasa();
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
-    if (r == nullptr || arhivare == nullptr)
+    if (r == nullptr || !m_flux->Reevalueaza(*r))
         return;
-    const RandArhiva anterioara = *r;
-    arhivare->Goleste();
-    InlocuiesteFisaPeEcran();
-    // The reset closes the evaluation on screen in the archive; the next one begun is linked.
-    ReseteazaFisa();
-    arhivare->Reevalueaza(anterioara.uid);
-    DatePersoana date;
-    date[size_t(CampPersoana::Nume)] = anterioara.nume;
-    date[size_t(CampPersoana::Prenume)] = anterioara.prenume;
-    date[size_t(CampPersoana::Varsta)] = anterioara.varsta;
-    date[size_t(CampPersoana::Adresa)] = anterioara.adresa;
-    date[size_t(CampPersoana::TipHandicap)] = anterioara.tipHandicap;
-    date[size_t(CampPersoana::NumeCompletator)] = anterioara.numeCompletator;
-    date[size_t(CampPersoana::FunctiaLocMunca)] = anterioara.functiaLocMunca;
-    date[size_t(CampPersoana::DataCompletarii)] = anterioara.dataCompletarii;
-    Evaluare::Instanta().SeteazaPersoana(date);
-    arhivare->Goleste();
-
     // The evaluator corrects the age and the date on the data form, filled in.
     Ferestre::Inchide(IdFereastra::frmArhiva);
     auto* formular = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
@@ -541,44 +296,10 @@ void frmArhiva::imgReevaluare_Click()
     Ferestre::Ascunde(IdFereastra::frmMain);
 }
 
-// ---- Link ----------------------------------------------------------------------------
-
 void frmArhiva::imgLeaga_Click()
 {
-    const RandArhiva* r = Aleasa();
-    if (r == nullptr || m_aceleasiNume.isEmpty())
-        return;
-    QStringList care;
-    for (qint64 id : std::as_const(m_aceleasiNume)) {
-        if (const RandArhiva* altul = m_model->Fisa(id))
-            care << QStringLiteral("- %1%2").arg(NumeFisa(altul->nume, altul->prenume), DinData(*altul));
-    }
-    intreaba(kActiuneLeagaInArhiva,
-             QStringLiteral("Legati de evaluarile acestui copil evaluarile cu acelasi nume si prenume?\r%1")
-                 .arg(care.join(QLatin1Char('\r'))));
-}
-
-// Each evaluation found by its names joins the chosen one's child through the first
-// evaluation of its own chain: links it already has are kept.
-void frmArhiva::leaga()
-{
-    const RandArhiva* r = Aleasa();
-    if (r == nullptr)
-        return;
-    const qint64 aleasa = r->id;
-    QList<qint64> inceputuri;
-    for (qint64 id : std::as_const(m_aceleasiNume)) {
-        qint64 inceput = PrimaDinLant(*m_model, id);
-        if (!inceputuri.contains(inceput))
-            inceputuri.append(inceput);
-    }
-    executa(
-        [&](Arhiva& arhiva) {
-            for (qint64 id : std::as_const(inceputuri))
-                arhiva.leaga(id, aleasa);
-        },
-        QStringLiteral("Evaluarile nu pot fi legate."));
-    IncarcaLista();
+    if (const RandArhiva* r = Aleasa())
+        m_flux->IntreabaLegarea(*r, panDetalii->AceleasiNume(), *m_model);
 }
 
 // ---- Export --------------------------------------------------------------------------
@@ -640,7 +361,7 @@ void frmArhiva::exportaGrafic(const QString& extensie)
         return;
     const QString nume = QStringLiteral("progres %1.%2").arg(NumeFisa(r->nume, r->prenume), extensie);
     const bool png = extensie == QLatin1String("png");
-    QPointer<GraficProgres> grafic = picGrafic;
+    QPointer<GraficProgres> grafic = panDetalii->picGrafic;
     cereFisier(png ? QStringLiteral("Salveaza graficul ca imagine PNG")
                    : QStringLiteral("Salveaza graficul ca PDF"),
                NumeFisierCurat(nume),
@@ -658,39 +379,15 @@ void frmArhiva::exportaGrafic(const QString& extensie)
 
 // ---- Delete --------------------------------------------------------------------------
 
-bool frmArhiva::peEcran(const QList<qint64>& ids) const
-{
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
-    const QUuid peEcran = arhivare ? arhivare->UidCurent() : QUuid();
-    if (peEcran.isNull())
-        return false;
-    for (qint64 id : ids) {
-        const RandArhiva* r = m_model->Fisa(id);
-        if (r && r->uid == peEcran)
-            return true;
-    }
-    return false;
-}
-
-void frmArhiva::sterge(const QList<qint64>& ids, const QString& intrebare)
-{
-    if (peEcran(ids)) {
-        AfiseazaMesaj(kCaptiune,
-                      QStringLiteral("Fisa deschisa acum nu poate fi stearsa. Incepeti o fisa noua sau "
-                                     "deschideti alta, apoi stergeti-o."));
-        return;
-    }
-    m_deSters = ids;
-    intreaba(kActiuneStergeDinArhiva, intrebare + QStringLiteral("\rNu mai poate fi recuperata."));
-}
-
 void frmArhiva::imgSterge_Click()
 {
     const RandArhiva* r = Aleasa();
     if (r == nullptr)
         return;
-    sterge({r->id},
-           QStringLiteral("Stergeti definitiv fisa %1%2?").arg(NumeFisa(r->nume, r->prenume), DinData(*r)));
+    m_flux->IntreabaStergerea(
+        {r->id},
+        QStringLiteral("Stergeti definitiv fisa %1%2?").arg(NumeFisa(r->nume, r->prenume), DinData(*r)),
+        *m_model);
 }
 
 void frmArhiva::imgStergeTot_Click()
@@ -698,42 +395,18 @@ void frmArhiva::imgStergeTot_Click()
     const RandArhiva* r = Aleasa();
     if (r == nullptr)
         return;
-    QList<qint64> ids = m_copil;
+    QList<qint64> ids = panDetalii->Copil();
     if (!ids.contains(r->id))
         ids.append(r->id);
     const QString cine = NumeFisa(r->nume, r->prenume);
-    sterge(
+    m_flux->IntreabaStergerea(
         ids,
         ids.size() == 1
             ? QStringLiteral("Stergeti definitiv singura evaluare a copilului %1%2?").arg(cine, DinData(*r))
             : QStringLiteral("Stergeti definitiv toate cele %1 evaluari ale copilului %2?")
                   .arg(ids.size())
-                  .arg(cine));
-}
-
-void frmArhiva::intreaba(const QString& actiune, const QString& intrebare)
-{
-    Evaluare::Instanta().SeteazaActiune(actiune);
-    auto* ib = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
-    ib->lblCaption->setText(QStringLiteral("ATENTIE"));
-    ib->lblMessage->setText(intrebare);
-    Ferestre::Arata(IdFereastra::frmIB);
-}
-
-void frmArhiva::Raspuns(bool da)
-{
-    const QString actiune = gActiune;
-    Evaluare::Instanta().SeteazaActiune(QString());
-    const QList<qint64> deSters = std::exchange(m_deSters, {});
-    if (!da)
-        return;
-    if (actiune == kActiuneLeagaInArhiva) {
-        leaga();
-        return;
-    }
-    if (actiune == kActiuneStergeDinArhiva && executa([&](Arhiva& arhiva) { arhiva.sterge(deSters); },
-                                                      QStringLiteral("Evaluarea nu a putut fi stearsa.")))
-        IncarcaLista();
+                  .arg(cine),
+        *m_model);
 }
 
 void frmArhiva::imgInchide_Click()

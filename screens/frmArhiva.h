@@ -6,21 +6,22 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTableView>
 
 #include <functional>
 
-class Arhiva;
 class DelegatProcent;
-class GraficProgres;
+class FluxArhiva;
 class ModelArhiva;
 class RandCopii;
+class PanouDetalii;
 
 // The archive: every evaluation kept, searched by surname and first name as one types, sorted
-// by any column. The chosen one can be opened again on the main window, re-evaluated, its
-// child's progress drawn and exported, and deleted; the rows shown can be exported as CSV.
-// The list is read once when the window opens; the search works on it in memory.
+// by any column, the chosen one's details in the panel under the list. The chosen one can be
+// opened again on the main window, re-evaluated, its child's progress exported, and deleted
+// (what that does to the program is FluxArhiva's); the rows shown can be exported as CSV.
+// The list is read once when the window opens and after each change; the search works on it
+// in memory.
 class frmArhiva : public Fereastra
 {
     Q_OBJECT
@@ -33,14 +34,7 @@ public:
     QLineEdit* txtCauta;
     QLabel* lblNumar;
     QTableView* tblFise;
-    QLabel* lblDetalii;
-    QLabel* lblVersiuni;
-    QListWidget* lstVersiuni;
-    GraficProgres* picGrafic;
-    QLabel* lblLegare;
-    ButonImagine* imgLeaga;
-    ButonImagine* imgGraficPng;
-    ButonImagine* imgGraficPdf;
+    PanouDetalii* panDetalii;
     ButonImagine* imgDeschide;
     ButonImagine* imgReevaluare;
     ButonImagine* imgExportCsv;
@@ -59,10 +53,6 @@ public:
     const RandArhiva* Aleasa() const;
     // Chooses the row of that evaluation, if it is shown.
     void Alege(qint64 id);
-
-    // The answer to the window's question (gActiune is one of its actions); the question
-    // box reaches it through the window registry.
-    Q_INVOKABLE void Raspuns(bool da);
 
 protected:
     // Puts back the skin.
@@ -83,26 +73,14 @@ private slots:
     void imgInchide_Click();
 
 private:
-    QLabel* etichetaPanou(const QString& nume, const QString& text, int stanga, int sus, int latime, int inaltime,
-                          Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter);
     void arataNumarul();
     void arataAleasa();
-    void arataVersiunile(qint64 id);
-    void arataProgresul(qint64 id);
-    void arataLegarea(qint64 id);
-    bool executa(const std::function<void(Arhiva&)>& lucru, const QString& ceFacea);
-    void intreaba(const QString& actiune, const QString& intrebare);
     void cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                     const std::function<void(const QString&)>& scrie);
-    void sterge(const QList<qint64>& ids, const QString& ce);
-    bool peEcran(const QList<qint64>& ids) const;
-    void leaga();
     void exportaGrafic(const QString& extensie);
 
     ModelArhiva* m_model;
     DelegatProcent* m_delegat;
+    FluxArhiva* m_flux;
     qint64 m_aleasa = 0;
-    QList<qint64> m_copil;      // the chosen one's child: every evaluation linked to it
-    QList<qint64> m_aceleasiNume; // same names, not linked yet
-    QList<qint64> m_deSters;    // waiting for the answer to the deleting question
 };

@@ -21,25 +21,11 @@
 namespace
 {
 
-constexpr quint32 kBleumarin = 0x00800000;
 constexpr quint32 kCamp = 0x00F6C4A8;
 
 // Zoom steps; 1 fits the page to the view's width.
 constexpr std::array<double, 7> kMariri = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0};
 constexpr int kMarireInitiala = 2;
-
-QFont FontPanou()
-{
-    return FontVB(QStringLiteral("Arial"), 9.75, true);
-}
-
-QLabel* EtichetaPanou(QWidget* parinte, const QString& nume, const QString& text, int stanga, int sus, int latime,
-                      int inaltime, Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    QLabel* eticheta = EtichetaNoua(parinte, nume, text, stanga, sus, latime, inaltime, FontPanou(), aliniere);
-    SeteazaCuloareText(eticheta, CuloareBGR(kBleumarin));
-    return eticheta;
-}
 
 // With no printer the pages shown are those of the PDF: A4 at the PDF's resolution.
 std::unique_ptr<QPrinter> ImprimantaPdf()
@@ -77,13 +63,14 @@ frmPrevizualizare::frmPrevizualizare()
     picPagini->setWidget(picPagina);
     picPagini->viewport()->installEventFilter(this);
 
-    lblPagina = EtichetaPanou(this, QStringLiteral("lblPagina"), QString(), 7200, 555, 3000, 285, Qt::AlignCenter);
-    imgPaginaAnterioara = ButonNou(this, QStringLiteral("imgPaginaAnterioara"), QStringLiteral("btnprev"), 7200,
-                                   960, 1410, 585);
-    imgPaginaUrmatoare = ButonNou(this, QStringLiteral("imgPaginaUrmatoare"), QStringLiteral("btnnext"), 8805,
-                                  960, 1395, 585);
-    imgMicsoreaza = ButonNou(this, QStringLiteral("imgMicsoreaza"), QStringLiteral("btnmicsoreaza"), 7815, 1740,
-                             735, 720);
+    lblPagina =
+        EtichetaPanou(this, QStringLiteral("lblPagina"), QString(), 7200, 555, 3000, 285, Qt::AlignCenter);
+    imgPaginaAnterioara = ButonNou(this, QStringLiteral("imgPaginaAnterioara"), QStringLiteral("btnprev"),
+                                   7200, 960, 1410, 585);
+    imgPaginaUrmatoare =
+        ButonNou(this, QStringLiteral("imgPaginaUrmatoare"), QStringLiteral("btnnext"), 8805, 960, 1395, 585);
+    imgMicsoreaza = ButonNou(this, QStringLiteral("imgMicsoreaza"), QStringLiteral("btnmicsoreaza"), 7815,
+                             1740, 735, 720);
     imgMareste =
         ButonNou(this, QStringLiteral("imgMareste"), QStringLiteral("btnmareste"), 8850, 1740, 735, 720);
 
@@ -109,7 +96,8 @@ frmPrevizualizare::frmPrevizualizare()
 
     imgTipareste =
         ButonNou(this, QStringLiteral("imgTipareste"), QStringLiteral("btntipareste"), 7200, 8940, 1455, 390);
-    imgInchide = ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 8745, 8940, 1455, 390);
+    imgInchide =
+        ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 8745, 8940, 1455, 390);
 
     connect(imgPaginaAnterioara, &ButonImagine::clicked, this, &frmPrevizualizare::imgPaginaAnterioara_Click);
     connect(imgPaginaUrmatoare, &ButonImagine::clicked, this, &frmPrevizualizare::imgPaginaUrmatoare_Click);
@@ -255,8 +243,9 @@ void frmPrevizualizare::Aseaza()
 
     m_asezare = {};
     if (m_eroare.isEmpty()) {
-        m_asezare = AseazaInPagini(*m_document, *imprimanta, imprimanta->paperRect(QPrinter::DevicePixel).size(),
-                                   kMargineStanga, kMargineSus, kMargineDreapta, kMargineJos);
+        m_asezare =
+            AseazaInPagini(*m_document, *imprimanta, imprimanta->paperRect(QPrinter::DevicePixel).size(),
+                           kMargineStanga, kMargineSus, kMargineDreapta, kMargineJos);
     }
     // The document now measures on the new printer; the old one can go.
     m_imprimanta = std::move(imprimanta);

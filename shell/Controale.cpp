@@ -30,6 +30,21 @@ QLabel* EtichetaNoua(QWidget* parinte, const QString& nume, const QString& text,
     return eticheta;
 }
 
+QFont FontPanou()
+{
+    return FontVB(QStringLiteral("Arial"), 9.75, true);
+}
+
+QLabel* EtichetaPanou(QWidget* parinte, const QString& nume, const QString& text, int stanga, int sus,
+                      int latime, int inaltime, Qt::Alignment aliniere)
+{
+    constexpr quint32 kBleumarin = 0x00800000;
+    QLabel* eticheta =
+        EtichetaNoua(parinte, nume, text, stanga, sus, latime, inaltime, FontPanou(), aliniere);
+    SeteazaCuloareText(eticheta, CuloareBGR(kBleumarin));
+    return eticheta;
+}
+
 void MarimeDupaText(QLabel* eticheta)
 {
     eticheta->setWordWrap(false);

@@ -20,6 +20,12 @@ QString NumeIndexat(const QString& grup, int index);
 QLabel* EtichetaNoua(QWidget* parinte, const QString& nume, const QString& text, int stanga, int sus,
                      int latime, int inaltime, const QFont& font, Qt::Alignment aliniere);
 
+// The panels of the windows that are more than a form (the archive, the print preview): their
+// labels in bold Arial 9.75 navy blue, placed in twips like any label.
+QFont FontPanou();
+QLabel* EtichetaPanou(QWidget* parinte, const QString& nume, const QString& text, int stanga, int sus,
+                      int latime, int inaltime, Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter);
+
 // Sized to its text from its left edge, like a label with automatic size.
 void MarimeDupaText(QLabel* eticheta);
 

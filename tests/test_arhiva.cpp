@@ -837,8 +837,9 @@ void TestArhiva::unealta_data()
                                  "1\tneterminata\tȘtefănescu\tIon-Țepeș \"Nelu\"\t14.03.2026\t"
                                  "2026-03-14T10:26:53.589Z\t33,33%\t50%\t55,56%\t58,33%\t60%\t-\t-\t-\n")
                           << QString();
+    // Saved, then printed: the status the archive window shows for it.
     QTest::newRow("list ascunde liniile noi")
-        << QStringList{"list"} << 0 << QStringLiteral("2\tsalvata\tDoi\\trânduri\\n\\\\x\t") << QString();
+        << QStringList{"list"} << 0 << QStringLiteral("2\ttiparita\tDoi\\trânduri\\n\\\\x\t") << QString();
     QTest::newRow("show") << QStringList{"show", "2"} << 0 << QStringLiteral("\"stare\": \"salvata\"")
                           << QString();
     QTest::newRow("show fisa lipsa") << QStringList{"show", "99"} << 1 << QString()

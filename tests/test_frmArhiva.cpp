@@ -2,13 +2,17 @@
 // the program's own keeper in a temporary folder.
 
 #include "AjutorEcrane.h"
+#include "AltaCopie.h"
 
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
+#include "archive/LocatieArhiva.h"
 #include "archive/SeriiProgres.h"
+#include "screens/AntetSortare.h"
 #include "screens/GraficProgres.h"
 #include "screens/ListaFoldere.h"
 #include "screens/ModelArhiva.h"
+#include "screens/PanouDetalii.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
@@ -20,7 +24,10 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -54,6 +61,13 @@ private slots:
     void stergere();
     void fisaDeschisaNuSeSterge();
 
+    void tabulatorulTreceDeLista();
+    void detaliileIntregi();
+    void anteteleLungi();
+    void stareaAceeasiPeste_data();
+    void stareaAceeasiPeste();
+    void stergereRefuzataInAltaCopie();
+
 private:
     frmMain* principala() { return Ia<frmMain>(IdFereastra::frmMain); }
     frmDate* date() { return Ia<frmDate>(IdFereastra::frmDate); }
@@ -63,7 +77,8 @@ private:
     void deschideArhiva();
     void chestionar();
     qint64 pastreaza(const QString& nume, const QString& prenume, const QString& data, int v0, int v1,
-                     int zile, const QUuid& anterioara = QUuid());
+                     int zile, const QUuid& anterioara = QUuid(),
+                     const QString& adresa = QStringLiteral("Cluj"));
     QUuid uid(qint64 id);
     frmArhiva* deschideFereastra();
     void cauta(const QString& text);
@@ -73,8 +88,10 @@ private:
     void completeazaDatele(const QString& nume, const QString& prenume);
     void raspunde(int sectiune, int varianta);
     void verificaSerii(const SeriiProgres& serii, const QList<QList<double>>& asteptate);
+    void tasta(int tasta);
 
     QTemporaryDir m_dir;
+    QString m_cale; // the archive file
     int m_arhive = 0;
     std::unique_ptr<ArhivareEvaluare> m_arhivare;
 };
@@ -100,8 +117,8 @@ void TestFrmArhiva::deschideArhiva()
     f.write("chestionarul testului");
     f.close();
     m_arhivare = std::make_unique<ArhivareEvaluare>();
-    const QString cale = m_dir.filePath(QStringLiteral("a%1/arhiva.sqlite").arg(++m_arhive));
-    QCOMPARE(m_arhivare->Deschide(cale, chestionar), QString());
+    m_cale = m_dir.filePath(QStringLiteral("a%1/arhiva.sqlite").arg(++m_arhive));
+    QCOMPARE(m_arhivare->Deschide(m_cale, chestionar), QString());
     QVERIFY(m_arhivare->Deschisa());
 }
 
@@ -204,7 +221,7 @@ void TestFrmArhiva::chestionar()
 
 // A saved evaluation with one kept version, the answers v0 and v1, begun `zile` days ago.
 qint64 TestFrmArhiva::pastreaza(const QString& nume, const QString& prenume, const QString& data, int v0,
-                                int v1, int zile, const QUuid& anterioara)
+                                int v1, int zile, const QUuid& anterioara, const QString& adresa)
 {
     FisaArhivata f;
     f.uid = QUuid::createUuid();
@@ -213,7 +230,7 @@ qint64 TestFrmArhiva::pastreaza(const QString& nume, const QString& prenume, con
     f.nume = nume;
     f.prenume = prenume;
     f.varsta = QStringLiteral("7");
-    f.adresa = QStringLiteral("Cluj");
+    f.adresa = adresa;
     f.tipHandicap = QStringLiteral("grav");
     f.numeCompletator = QStringLiteral("Ionescu Maria");
     f.functiaLocMunca = QStringLiteral("psiholog");
@@ -257,6 +274,14 @@ frmArhiva* TestFrmArhiva::deschideFereastra()
     if (arhiva())
         Activeaza(arhiva());
     return arhiva();
+}
+
+// A key pressed on the keyboard: it goes to the control that has the focus.
+void TestFrmArhiva::tasta(int tasta)
+{
+    QWidget* control = QApplication::focusWidget();
+    QVERIFY(control);
+    QTest::keyClick(control, Qt::Key(tasta));
 }
 
 void TestFrmArhiva::cauta(const QString& text)
@@ -432,7 +457,7 @@ void TestFrmArhiva::deschidereSalvareSiVersiuni()
     cauta(QStringLiteral("popescu"));
     alegeRandul(0);
     QCOMPARE(arhiva()->Aleasa()->id, popescu);
-    QCOMPARE(arhiva()->lstVersiuni->count(), 1);
+    QCOMPARE(arhiva()->panDetalii->lstVersiuni->count(), 1);
     Click(arhiva()->imgDeschide);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -471,12 +496,12 @@ void TestFrmArhiva::deschidereSalvareSiVersiuni()
     QCOMPARE(arhiva()->Model()->NumarTotal(), 3);
     cauta(QStringLiteral("popescu"));
     alegeRandul(0);
-    QCOMPARE(arhiva()->lstVersiuni->count(), 2);
-    QVERIFY2(arhiva()->lstVersiuni->item(0)->toolTip().contains(QStringLiteral("A. Unu: 50%")),
-             qPrintable(arhiva()->lstVersiuni->item(0)->toolTip()));
-    QVERIFY2(arhiva()->lstVersiuni->item(1)->toolTip().contains(QStringLiteral("A. Unu: 100%")),
-             qPrintable(arhiva()->lstVersiuni->item(1)->toolTip()));
-    QVERIFY(arhiva()->lstVersiuni->item(1)->text().contains(
+    QCOMPARE(arhiva()->panDetalii->lstVersiuni->count(), 2);
+    QVERIFY2(arhiva()->panDetalii->lstVersiuni->item(0)->toolTip().contains(QStringLiteral("A. Unu: 50%")),
+             qPrintable(arhiva()->panDetalii->lstVersiuni->item(0)->toolTip()));
+    QVERIFY2(arhiva()->panDetalii->lstVersiuni->item(1)->toolTip().contains(QStringLiteral("A. Unu: 100%")),
+             qPrintable(arhiva()->panDetalii->lstVersiuni->item(1)->toolTip()));
+    QVERIFY(arhiva()->panDetalii->lstVersiuni->item(1)->text().contains(
         QDir(folder).entryList({QStringLiteral("*.rtf")}).value(0)));
     cauta(QStringLiteral("vasile"));
     QCOMPARE(numeAfisate(), QStringList({"Vasile Ion"}));
@@ -558,8 +583,8 @@ void TestFrmArhiva::reevaluareLegataCuGraficul()
     QCOMPARE(noua.anterioara, uid(prima));
     alegeRandul(0);
     // Linked: nothing left to offer, and the chart has both evaluations, by date.
-    QVERIFY(arhiva()->imgLeaga->isHidden());
-    verificaSerii(arhiva()->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
+    QVERIFY(arhiva()->panDetalii->imgLeaga->isHidden());
+    verificaSerii(arhiva()->panDetalii->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
 }
 
 // Two evaluations of a "Popescu Ana" made apart are offered for linking; linked, they make one
@@ -575,12 +600,12 @@ void TestFrmArhiva::legareaAcelorasiNume()
     cauta(QStringLiteral("popescu"));
     QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Popescu Ana"}));
     alegeRandul(0);
-    QTRY_VERIFY(!arhiva()->imgLeaga->isHidden());
-    QCOMPARE(arhiva()->lblLegare->text(),
+    QTRY_VERIFY(!arhiva()->panDetalii->imgLeaga->isHidden());
+    QCOMPARE(arhiva()->panDetalii->lblLegare->text(),
              QStringLiteral("O evaluare cu acelasi nume si prenume nu este legata de acest copil."));
-    QCOMPARE(arhiva()->picGrafic->serii().date.size(), 1);
+    QCOMPARE(arhiva()->panDetalii->picGrafic->serii().date.size(), 1);
 
-    Click(arhiva()->imgLeaga);
+    Click(arhiva()->panDetalii->imgLeaga);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     QVERIFY(intrebare->isVisible());
     QVERIFY2(intrebare->lblMessage->text().contains(QStringLiteral("Popescu Ana")),
@@ -590,8 +615,8 @@ void TestFrmArhiva::legareaAcelorasiNume()
 
     cauta(QStringLiteral("popescu"));
     alegeRandul(0);
-    QTRY_VERIFY(arhiva()->imgLeaga->isHidden());
-    verificaSerii(arhiva()->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
+    QTRY_VERIFY(arhiva()->panDetalii->imgLeaga->isHidden());
+    verificaSerii(arhiva()->panDetalii->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
 }
 
 // ---- exports ---------------------------------------------------------------------------
@@ -736,6 +761,211 @@ void TestFrmArhiva::fisaDeschisaNuSeSterge()
     QVERIFY(
         mesaj()->lblMessage->text().startsWith(QStringLiteral("Fisa deschisa acum nu poate fi stearsa.")));
     QCOMPARE(arhiva()->Model()->NumarTotal(), 1);
+}
+
+// ---- by keyboard and at a glance -------------------------------------------------------
+
+// One Tab leaves the list, wherever its current cell is; the arrows move in it; Tab then
+// reaches every button, forwards, and comes back to the search box.
+void TestFrmArhiva::tabulatorulTreceDeLista()
+{
+    deschideArhiva();
+    chestionar();
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 0, 30);
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("20.03.2025"), 2, 1, 2);
+    QVERIFY(deschideFereastra());
+    // The keys go where the window system sends them: to the active window.
+    arhiva()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(arhiva()));
+    QTRY_COMPARE(QApplication::focusWidget(), arhiva()->txtCauta);
+    tasta(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), arhiva()->tblFise);
+    tasta(Qt::Key_Down);
+    QVERIFY(arhiva()->Aleasa());
+    const qint64 intai = arhiva()->Aleasa()->id;
+    tasta(Qt::Key_Up);
+    QVERIFY(arhiva()->Aleasa() && arhiva()->Aleasa()->id != intai);
+    QCOMPARE(QApplication::focusWidget(), arhiva()->tblFise);
+    QTRY_VERIFY(!arhiva()->panDetalii->imgLeaga->isHidden());
+
+    const PanouDetalii* panou = arhiva()->panDetalii;
+    const QList<QWidget*> asteptate{panou->lstVersiuni,     panou->imgLeaga,       panou->imgGraficPng,
+                                    panou->imgGraficPdf,    arhiva()->imgDeschide, arhiva()->imgReevaluare,
+                                    arhiva()->imgExportCsv, arhiva()->imgSterge,   arhiva()->imgStergeTot,
+                                    arhiva()->imgInchide,   arhiva()->txtCauta};
+    for (QWidget* urmatorul : asteptate) {
+        tasta(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                 urmatorul->objectName());
+    }
+}
+
+// Every line of the chosen one's details shows whole, the address too; a long name takes
+// a second line and leaves the others where they can be read.
+void TestFrmArhiva::detaliileIntregi()
+{
+    deschideArhiva();
+    chestionar();
+    const QString prenume = QStringLiteral("Ana-Maria Magdalena Alexandra Cristina Elena Ioana");
+    const QString adresa = QStringLiteral("Str. Avram Iancu nr. 21, ap. 17, Cluj-Napoca");
+    pastreaza(QStringLiteral("Popescu-Ionescu"), prenume, QStringLiteral("12.03.2024"), 1, 0, 30, QUuid(),
+              adresa);
+    QVERIFY(deschideFereastra());
+    alegeRandul(0);
+    const PanouDetalii* panou = arhiva()->panDetalii;
+    QCOMPARE(panou->lblCopil->text(), QStringLiteral("Popescu-Ionescu %1, 7 ani").arg(prenume));
+    QCOMPARE(panou->lblAdresa->text(), QStringLiteral("Adresa: ") + adresa);
+    QCOMPARE(panou->lblTipHandicap->text(), QStringLiteral("grav"));
+    QCOMPARE(panou->lblEvaluator->text(),
+             QStringLiteral("Evaluator: Ionescu Maria (psiholog), data: 12.03.2024"));
+    QVERIFY2(panou->lblStare->text().endsWith(QStringLiteral(", salvata")),
+             qPrintable(panou->lblStare->text()));
+
+    const QWidget* vedere = panou->scrDetalii->viewport();
+    const QRect vazut(vedere->mapTo(arhiva(), QPoint(0, 0)), vedere->size());
+    for (QLabel* l :
+         {panou->lblCopil, panou->lblTipHandicap, panou->lblAdresa, panou->lblEvaluator, panou->lblStare}) {
+        QVERIFY2(l->isVisibleTo(arhiva()), qPrintable(l->objectName()));
+        // All its lines laid out, inside what the panel shows, without scrolling.
+        QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->objectName()));
+        const QRect loc(l->mapTo(arhiva(), QPoint(0, 0)), l->size());
+        QVERIFY2(vazut.contains(loc), qPrintable(l->objectName()));
+    }
+    QVERIFY(panou->lblCopil->height() >= 2 * panou->lblCopil->fontMetrics().lineSpacing());
+    QCOMPARE(panou->scrDetalii->verticalScrollBar()->maximum(), 0);
+}
+
+// A section's title wider than its column ends in "…" and its tooltip is the whole title;
+// the short titles are left as they are.
+void TestFrmArhiva::anteteleLungi()
+{
+    deschideArhiva();
+    const QString lung = QStringLiteral("A. Autonomie personala si mobilitate");
+    IncarcaModel({FaSectiune(lung, {{0, 1, 2}}), FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}})});
+    PregatesteSectiuni();
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 0, 30);
+    QVERIFY(deschideFereastra());
+    auto* antet = qobject_cast<AntetSortare*>(arhiva()->tblFise->horizontalHeader());
+    QVERIFY(antet);
+    const int coloana = ModelArhiva::PrimaSectiune;
+    const QString afisat = antet->TextAfisat(coloana);
+    QVERIFY2(afisat.endsWith(QStringLiteral("…")) && afisat.size() < lung.size(), qPrintable(afisat));
+    QVERIFY(lung.startsWith(afisat.chopped(1)));
+    QCOMPARE(antet->TextAfisat(ModelArhiva::Nume), QStringLiteral("Nume"));
+
+    const QPoint unde(antet->sectionViewportPosition(coloana) + antet->sectionSize(coloana) / 2,
+                      antet->height() / 2);
+    QHelpEvent intrebare(QEvent::ToolTip, unde, antet->viewport()->mapToGlobal(unde));
+    QCoreApplication::sendEvent(antet->viewport(), &intrebare);
+    QTRY_COMPARE(QToolTip::text(), lung);
+    QToolTip::hideText();
+}
+
+// ---- the archive's words -----------------------------------------------------------------
+
+void TestFrmArhiva::stareaAceeasiPeste_data()
+{
+    QTest::addColumn<bool>("salvata");
+    QTest::addColumn<int>("tiparitaDupa");  // minutes after the save; none when negative
+    QTest::addColumn<int>("schimbataDupa"); // minutes after the save; never when negative
+    QTest::addColumn<QString>("stare");
+    QTest::newRow("inceputa") << false << -1 << -1 << "neterminata";
+    QTest::newRow("salvata") << true << -1 << -1 << "salvata";
+    QTest::newRow("tiparita dupa salvare") << true << 5 << -1 << "tiparita";
+    QTest::newRow("tiparita fara salvare") << false << 5 << -1 << "tiparita";
+    QTest::newRow("schimbata dupa tiparire") << false << 5 << 10 << "neterminata";
+}
+
+// The window's list, its details, the CSV it writes and velmora-arhiva list name an
+// evaluation's status with the same word.
+void TestFrmArhiva::stareaAceeasiPeste()
+{
+    QFETCH(bool, salvata);
+    QFETCH(int, tiparitaDupa);
+    QFETCH(int, schimbataDupa);
+    QFETCH(QString, stare);
+    deschideArhiva();
+    chestionar();
+    const qint64 id =
+        pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 0, 30);
+    std::optional<FisaArhivata> f;
+    m_arhivare->Executa([&](Arhiva& a) { f = a.citeste(id); });
+    QVERIFY(f);
+    const QDateTime salvarea = f->modificata;
+    if (!salvata) {
+        f->stare = StareFisa::Neterminata;
+        f->evenimente.clear();
+    }
+    if (tiparitaDupa >= 0)
+        f->evenimente.append({TipEveniment::Tiparire, salvarea.addSecs(60 * tiparitaDupa), QString(),
+                              QStringLiteral("VelmoraPDF")});
+    if (schimbataDupa >= 0) {
+        f->stare = StareFisa::Neterminata;
+        f->schimbata = salvarea.addSecs(60 * schimbataDupa);
+        f->modificata = f->schimbata;
+    }
+    m_arhivare->Executa([&](Arhiva& a) { a.scrie(*f, true); });
+    m_arhivare->Goleste();
+
+    QVERIFY(deschideFereastra());
+    alegeRandul(0);
+    QCOMPARE(arhiva()->tblFise->model()->index(0, ModelArhiva::Stare).data().toString(), stare);
+    QVERIFY2(arhiva()->panDetalii->lblStare->text().endsWith(QStringLiteral(", ") + stare),
+             qPrintable(arhiva()->panDetalii->lblStare->text()));
+
+    const QString csv = m_dir.filePath(QStringLiteral("stari.csv"));
+    QFile::remove(csv);
+    Click(arhiva()->imgExportCsv);
+    raspundeDialogului(csv);
+    QFile fisier(csv);
+    QVERIFY(fisier.open(QIODevice::ReadOnly));
+    const QStringList linii =
+        QString::fromUtf8(fisier.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(linii.size(), 2);
+    const int coloana = linii[0].split(QLatin1Char(';')).indexOf(QStringLiteral("Stare"));
+    QVERIFY2(coloana >= 0, qPrintable(linii[0]));
+    QCOMPARE(linii[1].split(QLatin1Char(';')).value(coloana), stare);
+
+    QProcess unealta;
+    unealta.start(QStringLiteral(VELMORA_ARHIVA_EXE),
+                  {QStringLiteral("--db"), m_cale, QStringLiteral("list")});
+    QVERIFY(unealta.waitForFinished(60000));
+    QCOMPARE(unealta.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(unealta.readAllStandardOutput()).split(QLatin1Char('\t')).value(1), stare);
+}
+
+// An evaluation another running copy works on is not offered for deleting: the message
+// says which child's it is, and nothing is asked or deleted.
+void TestFrmArhiva::stergereRefuzataInAltaCopie()
+{
+    deschideArhiva();
+    chestionar();
+    const qint64 id =
+        pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 0, 30);
+    AltaCopie alta(CaleLacatFisa(m_cale, uid(id)));
+    QVERIFY(alta.Porneste());
+    QVERIFY(deschideFereastra());
+    alegeRandul(0);
+    Click(arhiva()->imgSterge);
+    QVERIFY(!intrebare());
+    QVERIFY(mesaj() && mesaj()->isVisible());
+    // Named as the evaluator knows it, not by the archive's number for it.
+    QCOMPARE(
+        mesaj()->lblMessage->text(),
+        QStringLiteral("Fisa Popescu Ana din 12.03.2024 este deschisa acum in alta copie a programului si "
+                       "nu poate fi stearsa. Inchideti-o acolo, apoi stergeti-o."));
+    Click(mesaj()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(arhiva()->Model()->NumarTotal(), 1);
+
+    // Once the other copy is gone the question comes, and yes deletes it.
+    alta.Opreste();
+    Activeaza(arhiva());
+    Click(arhiva()->imgSterge);
+    QVERIFY(intrebare() && intrebare()->isVisible());
+    Click(intrebare()->imgDa);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(arhiva()->Model()->NumarTotal(), 0);
 }
 
 QTEST_MAIN(TestFrmArhiva)

@@ -87,11 +87,12 @@ QByteArray jsonPentruTerminal(const QJsonDocument& doc)
     return rezultat.toUtf8();
 }
 
+// The status is the one the archive window and its CSV show for the same evaluation.
 QString linie(const FisaArhivata& f)
 {
     QStringList campuri{
-        QString::number(f.id), TextStare(f.stare),           campLinie(f.nume),
-        campLinie(f.prenume),  campLinie(f.dataCompletarii), f.modificata.toString(Qt::ISODateWithMs)};
+        QString::number(f.id), TextStareRand(RandDinFisa(f).stare), campLinie(f.nume),
+        campLinie(f.prenume),  campLinie(f.dataCompletarii),        f.modificata.toString(Qt::ISODateWithMs)};
     for (const SectiuneArhivata& s : f.sectiuni) {
         QString procent = QStringLiteral("-");
         if (s.punctata) {

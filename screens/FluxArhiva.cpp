@@ -1,0 +1,299 @@
+#include "screens/FluxArhiva.h"
+
+#include "archive/Arhiva.h"
+#include "archive/ArhivareEvaluare.h"
+#include "archive/EroareArhiva.h"
+#include "archive/LocatieArhiva.h"
+#include "evaluare/Evaluare.h"
+#include "questionnaire/FunctiiBD.h"
+#include "screens/ArhivaProgramului.h"
+#include "screens/ModelArhiva.h"
+#include "screens/TextFisa.h"
+#include "shell/Ferestre.h"
+#include "shell/Mesaje.h"
+#include "shell/frmIB.h"
+
+#include <QLockFile>
+#include <QPointer>
+
+#include <optional>
+#include <utility>
+
+namespace
+{
+
+const QString kCaptiune = QStringLiteral("Arhiva");
+
+// The flow whose question the box shows, while it lives.
+QPointer<FluxArhiva> gIntrebator;
+
+// The first evaluation of the chain of re-evaluations that id belongs to, as the list knows it.
+qint64 PrimaDinLant(const ModelArhiva& model, qint64 id)
+{
+    const RandArhiva* r = model.Fisa(id);
+    for (int pasi = 0; r != nullptr && !r->anterioara.isNull() && pasi < model.NumarTotal(); ++pasi) {
+        const RandArhiva* anterioara = model.FisaDupaUid(r->anterioara);
+        if (anterioara == nullptr)
+            break;
+        r = anterioara;
+    }
+    return r ? r->id : id;
+}
+
+// No window of the sheet on screen may change the one that takes its place.
+void InlocuiesteFisaPeEcran()
+{
+    Ferestre::Inchide(IdFereastra::frmTest);
+    Ferestre::Inchide(IdFereastra::frmSalveaza);
+    Ferestre::Inchide(IdFereastra::frmPrevizualizare);
+    Evaluare::Instanta().SeteazaActiune(QString());
+}
+
+QList<RandArhiva> Randuri(const QList<qint64>& ids, const ModelArhiva& model)
+{
+    QList<RandArhiva> randuri;
+    for (qint64 id : ids) {
+        if (const RandArhiva* r = model.Fisa(id))
+            randuri.append(*r);
+    }
+    return randuri;
+}
+
+bool PeEcran(const QList<RandArhiva>& fise)
+{
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const QUuid peEcran = arhivare ? arhivare->UidCurent() : QUuid();
+    return !peEcran.isNull() &&
+           std::any_of(fise.begin(), fise.end(), [&](const RandArhiva& r) { return r.uid == peEcran; });
+}
+
+// The first of fise that another running copy of the program works on: it holds the
+// evaluation's lock beside the archive. A lock that can't be tried for another reason
+// (a folder that can't be written) is left for the delete to report.
+std::optional<RandArhiva> InAltaCopie(const QList<RandArhiva>& fise)
+{
+    QString cale;
+    if (!ExecutaInArhiva([&](Arhiva& arhiva) { cale = arhiva.cale(); },
+                         QStringLiteral("Evaluarea nu a putut fi stearsa.")))
+        return std::nullopt;
+    for (const RandArhiva& r : fise) {
+        QLockFile lacat(CaleLacatFisa(cale, r.uid));
+        // Only a live process holds a lock; a killed one's lock does not count.
+        lacat.setStaleLockTime(0);
+        if (!lacat.tryLock(0) && lacat.error() == QLockFile::LockFailedError)
+            return r;
+    }
+    return std::nullopt;
+}
+
+// Says why fise can't be deleted now, if they can't: the archive's own refusal names only
+// a record's number, which tells the evaluator nothing.
+bool SeRefuzaStergerea(const QList<RandArhiva>& fise)
+{
+    if (PeEcran(fise)) {
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa deschisa acum nu poate fi stearsa. Incepeti o fisa noua sau "
+                                     "deschideti alta, apoi stergeti-o."));
+        return true;
+    }
+    if (const std::optional<RandArhiva> deschisa = InAltaCopie(fise)) {
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa %1%2 este deschisa acum in alta copie a programului si nu "
+                                     "poate fi stearsa. Inchideti-o acolo, apoi stergeti-o.")
+                          .arg(NumeFisa(deschisa->nume, deschisa->prenume), DinData(*deschisa)));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FluxArhiva::FluxArhiva(QObject* parinte) : QObject(parinte) {}
+
+FluxArhiva::~FluxArhiva() = default;
+
+// ---- Open and re-evaluate -------------------------------------------------------------
+
+void FluxArhiva::Deschide(const RandArhiva& aleasa)
+{
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (arhivare == nullptr)
+        return;
+    if (aleasa.uid == arhivare->UidCurent()) {
+        // Already the one on screen.
+        Ferestre::Arata(IdFereastra::frmMain);
+        Ferestre::Inchide(IdFereastra::frmArhiva);
+        return;
+    }
+    std::optional<FisaArhivata> fisa;
+    if (!ExecutaInArhiva([&](Arhiva& arhiva) { fisa = arhiva.citeste(aleasa.id); },
+                         QStringLiteral("Fisa nu poate fi citita din arhiva.")))
+        return;
+    if (!fisa) {
+        AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu mai este in arhiva."));
+        emit arhivaSchimbata();
+        return;
+    }
+    if (fisa->sha256Chestionar != arhivare->Sha256Chestionar()) {
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa a fost completata cu alt chestionar decat cel de acum si nu "
+                                     "poate fi deschisa. A ramas in arhiva."));
+        return;
+    }
+    const bool altaPeEcran = !arhivare->UidCurent().isNull();
+    const QString deDinainte = NumeFisa(gNume, gPrenume);
+    // Every step of the one on screen is on the disk before another takes its place.
+    arhivare->Goleste();
+    try {
+        arhivare->Continua(*fisa);
+    } catch (const EroareEvaluare& e) {
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa nu poate fi deschisa; a ramas in arhiva.\r%1").arg(e.mesaj()));
+        return;
+    } catch (const EroareArhiva& e) {
+        AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu poate fi deschisa.\r%1").arg(e.mesaj()));
+        return;
+    }
+    arhivare->Goleste();
+    InlocuiesteFisaPeEcran();
+    Ferestre::Arata(IdFereastra::frmMain);
+    Ferestre::Inchide(IdFereastra::frmDate);
+    Ferestre::Inchide(IdFereastra::frmArhiva);
+    if (altaPeEcran) {
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa %1 a ramas in arhiva.\rAcum este deschisa fisa %2%3.")
+                          .arg(deDinainte, NumeFisa(aleasa.nume, aleasa.prenume), DinData(aleasa)));
+    }
+}
+
+bool FluxArhiva::Reevalueaza(const RandArhiva& anterioara)
+{
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (arhivare == nullptr)
+        return false;
+    arhivare->Goleste();
+    InlocuiesteFisaPeEcran();
+    // The reset closes the evaluation on screen in the archive; the next one begun is linked.
+    ReseteazaFisa();
+    arhivare->Reevalueaza(anterioara.uid);
+    DatePersoana date;
+    date[size_t(CampPersoana::Nume)] = anterioara.nume;
+    date[size_t(CampPersoana::Prenume)] = anterioara.prenume;
+    date[size_t(CampPersoana::Varsta)] = anterioara.varsta;
+    date[size_t(CampPersoana::Adresa)] = anterioara.adresa;
+    date[size_t(CampPersoana::TipHandicap)] = anterioara.tipHandicap;
+    date[size_t(CampPersoana::NumeCompletator)] = anterioara.numeCompletator;
+    date[size_t(CampPersoana::FunctiaLocMunca)] = anterioara.functiaLocMunca;
+    date[size_t(CampPersoana::DataCompletarii)] = anterioara.dataCompletarii;
+    Evaluare::Instanta().SeteazaPersoana(date);
+    arhivare->Goleste();
+    return true;
+}
+
+// ---- Link ----------------------------------------------------------------------------
+
+void FluxArhiva::IntreabaLegarea(const RandArhiva& aleasa, const QList<qint64>& aceleasiNume,
+                                 const ModelArhiva& model)
+{
+    if (aceleasiNume.isEmpty())
+        return;
+    QStringList care;
+    QList<qint64> inceputuri;
+    for (qint64 id : aceleasiNume) {
+        if (const RandArhiva* altul = model.Fisa(id))
+            care << QStringLiteral("- %1%2").arg(NumeFisa(altul->nume, altul->prenume), DinData(*altul));
+        const qint64 inceput = PrimaDinLant(model, id);
+        if (!inceputuri.contains(inceput))
+            inceputuri.append(inceput);
+    }
+    m_legataDe = aleasa.id;
+    m_deLegat = inceputuri;
+    intreaba(kActiuneLeagaInArhiva,
+             QStringLiteral("Legati de evaluarile acestui copil evaluarile cu acelasi nume si prenume?\r%1")
+                 .arg(care.join(QLatin1Char('\r'))));
+}
+
+// Links already there are kept: each chain joins through its first evaluation.
+void FluxArhiva::leaga()
+{
+    const qint64 aleasa = std::exchange(m_legataDe, 0);
+    const QList<qint64> inceputuri = std::exchange(m_deLegat, {});
+    if (aleasa == 0)
+        return;
+    ExecutaInArhiva(
+        [&](Arhiva& arhiva) {
+            for (qint64 id : inceputuri)
+                arhiva.leaga(id, aleasa);
+        },
+        QStringLiteral("Evaluarile nu pot fi legate."));
+    emit arhivaSchimbata();
+}
+
+// ---- Delete --------------------------------------------------------------------------
+
+void FluxArhiva::IntreabaStergerea(const QList<qint64>& ids, const QString& intrebare,
+                                   const ModelArhiva& model)
+{
+    const QList<RandArhiva> fise = Randuri(ids, model);
+    if (SeRefuzaStergerea(fise))
+        return;
+    m_deSters = ids;
+    m_fise = fise;
+    intreaba(kActiuneStergeDinArhiva, intrebare + QStringLiteral("\rNu mai poate fi recuperata."));
+}
+
+void FluxArhiva::sterge()
+{
+    const QList<qint64> deSters = std::exchange(m_deSters, {});
+    const QList<RandArhiva> fise = std::exchange(m_fise, {});
+    // Another copy may have opened one of them while the question waited.
+    if (deSters.isEmpty() || SeRefuzaStergerea(fise))
+        return;
+    if (ExecutaInArhiva([&](Arhiva& arhiva) { arhiva.sterge(deSters); },
+                        QStringLiteral("Evaluarea nu a putut fi stearsa.")))
+        emit arhivaSchimbata();
+}
+
+// ---- The question --------------------------------------------------------------------
+
+void FluxArhiva::intreaba(const QString& actiune, const QString& intrebare)
+{
+    gIntrebator = this;
+    Evaluare::Instanta().SeteazaActiune(actiune);
+    auto* ib = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+    ib->lblCaption->setText(QStringLiteral("ATENTIE"));
+    ib->lblMessage->setText(intrebare);
+    Ferestre::Arata(IdFereastra::frmIB);
+}
+
+void FluxArhiva::Raspuns(bool da)
+{
+    const QString actiune = gActiune;
+    Evaluare::Instanta().SeteazaActiune(QString());
+    if (gIntrebator == this)
+        gIntrebator = nullptr;
+    if (!da) {
+        m_deSters.clear();
+        m_fise.clear();
+        m_deLegat.clear();
+        m_legataDe = 0;
+        return;
+    }
+    if (actiune == kActiuneLeagaInArhiva)
+        leaga();
+    else if (actiune == kActiuneStergeDinArhiva)
+        sterge();
+}
+
+void RaspunsArhiva(bool da)
+{
+    // "No" closes the box itself.
+    if (da)
+        Ferestre::Inchide(IdFereastra::frmIB);
+    // A window closed meanwhile takes no answer, even before it is gone.
+    FluxArhiva* flux = gIntrebator;
+    if (flux != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
+        flux->Raspuns(da);
+    else
+        Evaluare::Instanta().SeteazaActiune(QString());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "archive/RandArhiva.h"
+#include "shell/ButonImagine.h"
+
+#include <QLabel>
+#include <QList>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QWidget>
+
+class GraficProgres;
+class ModelArhiva;
+
+// Under the archive's list, what it keeps of the evaluation chosen there: who was evaluated,
+// by whom and when, the sheet's saved versions, the child's progress over every evaluation
+// linked to it, and how many evaluations with the same names are not linked yet. Its
+// buttons are the window's to answer. Placed in twips in the window, transparent over its
+// skin; its controls are laid out from the panel's own corner.
+class PanouDetalii : public QWidget
+{
+    Q_OBJECT
+public:
+    PanouDetalii(QWidget* parinte, int stanga, int sus);
+    ~PanouDetalii() override;
+
+    // Each line of the details whole, a long one wrapped; the area scrolls only for texts
+    // longer than anyone types.
+    QScrollArea* scrDetalii;
+    QLabel* lblCopil; // names and age, or why none is shown
+    QLabel* lblTipHandicap;
+    QLabel* lblAdresa;
+    QLabel* lblEvaluator;
+    QLabel* lblStare;
+    QLabel* lblVersiuni;
+    QListWidget* lstVersiuni;
+    GraficProgres* picGrafic;
+    QLabel* lblLegare;
+    ButonImagine* imgLeaga;
+    ButonImagine* imgGraficPng;
+    ButonImagine* imgGraficPdf;
+
+    // Shows r, read again from the archive, or (nullptr) that none is chosen; the list
+    // lends the rows of the child's evaluations to the chart.
+    void Arata(const RandArhiva* r, const ModelArhiva& model);
+
+    // The chosen one's child: every evaluation linked to it.
+    const QList<qint64>& Copil() const { return m_copil; }
+    // Same names, not linked yet.
+    const QList<qint64>& AceleasiNume() const { return m_aceleasiNume; }
+
+private:
+    QLabel* eticheta(const QString& nume, const QString& text, int stanga, int sus, int latime, int inaltime,
+                     Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter);
+    ButonImagine* buton(const QString& nume, const QString& cheie, int stanga, int sus);
+    void construiesteDetaliile();
+    void arataDetaliile(const RandArhiva& r);
+    void arataVersiunile(qint64 id);
+    void arataProgresul(qint64 id, const ModelArhiva& model);
+    void arataLegarea(qint64 id);
+
+    int m_stanga; // the panel's corner in the window, in twips
+    int m_sus;
+    QList<qint64> m_copil;
+    QList<qint64> m_aceleasiNume;
+};
