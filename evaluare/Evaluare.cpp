@@ -10,7 +10,7 @@ namespace
 // The storage behind the read-only program-wide names.
 qint16 sectiuneCurenta = 0;
 qint16 intrebareCurenta = 0;
-QString actiune;
+Actiune actiune = Actiune::Niciuna;
 
 const std::array<QString*, kCampuriPersoana> kSiruriPersoana{
     &gNume,        &gPrenume,         &gVarsta,          &gAdresa,
@@ -42,7 +42,7 @@ bool raspunsValid(const Intrebare& q, qint16 v)
 
 const qint16& gSectiuneCurenta = sectiuneCurenta;
 const qint16& gIntrebareCurenta = intrebareCurenta;
-const QString& gActiune = actiune;
+const Actiune& gActiune = actiune;
 
 EroareEvaluare::EroareEvaluare(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
 
@@ -188,7 +188,7 @@ void Evaluare::SeteazaIntrebareCurenta(int intrebare)
     emit schimbata();
 }
 
-void Evaluare::SeteazaActiune(const QString& valoare)
+void Evaluare::SeteazaActiune(Actiune valoare)
 {
     if (actiune == valoare)
         return;

@@ -18,14 +18,25 @@
 // Every change is announced by a signal after it is made, so that the screens redraw
 // and the archive writes; a write that changes nothing announces nothing.
 
-// The pending action that the question box's yes and no act on, and that the save
-// dialog reads after each completed save. Exactly one of these values, or empty.
-extern const QString& gActiune;
-
-inline const QString kActiuneSigurNouaFisa = QStringLiteral("afiseaza Sigur o noua fisa?");
-inline const QString kActiuneSalvare = QStringLiteral("afiseaza frmSave");
-inline const QString kActiuneDatePentruNouaFisa = QStringLiteral("afiseaza frmDate pentru o noua fisa");
-inline const QString kActiuneDatePentruModificare = QStringLiteral("afiseaza frmDate pentru a modifica");
+// The pending action: the question the question box asks, whose yes and no act on it,
+// or the step that waits for the save dialog to complete a save.
+enum class Actiune {
+    Niciuna,
+    // "Sigur doriti sa incepeti o noua fisa?"
+    SigurNouaFisa,
+    // "Doriti sa salvati fisa curenta?"
+    Salvare,
+    // A new sheet starts once the save dialog has saved the current one.
+    DatePentruNouaFisa,
+    // The person data form was confirmed with empty boxes.
+    DatePentruModificare,
+    // An unfinished evaluation from the archive is offered at start.
+    ContinuaFisa,
+    // The archive window's questions.
+    StergeDinArhiva,
+    LeagaInArhiva,
+};
+extern const Actiune& gActiune;
 
 // The eight person texts, in the order of the person data form.
 enum class CampPersoana {
@@ -109,7 +120,7 @@ public:
     // Moves the open section to question q (its results view when q = nrIntrebari).
     void SeteazaIntrebareCurenta(int intrebare);
 
-    void SeteazaActiune(const QString& actiune);
+    void SeteazaActiune(Actiune actiune);
 
     // The reset for a new sheet: clears the four person texts of the child (the age
     // becomes "0"; the evaluator's three texts stay), the answers of the questions in

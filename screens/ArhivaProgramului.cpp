@@ -25,7 +25,7 @@ QString gMotivNefolosibila;
 void intreabaDacaContinua(const FisaArhivata& fisa)
 {
     gOferita = fisa;
-    Evaluare::Instanta().SeteazaActiune(kActiuneContinuaFisa);
+    Evaluare::Instanta().SeteazaActiune(Actiune::ContinuaFisa);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
     intrebare->lblMessage->setText(
@@ -66,7 +66,7 @@ void PornesteArhiva()
 
 void ContinuaFisaDa()
 {
-    Evaluare::Instanta().SeteazaActiune(QString());
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmIB);
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     if (!gOferita || arhivare == nullptr)
@@ -87,7 +87,7 @@ void ContinuaFisaDa()
 
 void ContinuaFisaNu()
 {
-    Evaluare::Instanta().SeteazaActiune(QString());
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     if (gOferita && arhivare != nullptr)
         arhivare->Renunta(*gOferita);
@@ -115,8 +115,9 @@ void RaspunsArhiva(bool da)
     if (da)
         Ferestre::Inchide(IdFereastra::frmIB);
     QWidget* arhiva = Ferestre::DacaExista(IdFereastra::frmArhiva);
-    if (arhiva == nullptr || !QMetaObject::invokeMethod(arhiva, "Raspuns", Qt::DirectConnection, Q_ARG(bool, da)))
-        Evaluare::Instanta().SeteazaActiune(QString());
+    if (arhiva == nullptr ||
+        !QMetaObject::invokeMethod(arhiva, "Raspuns", Qt::DirectConnection, Q_ARG(bool, da)))
+        Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
 }
 
 void ArhiveazaSalvarea(const QString& cale)

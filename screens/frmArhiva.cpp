@@ -136,7 +136,7 @@ void InlocuiesteFisaPeEcran()
     Ferestre::Inchide(IdFereastra::frmTest);
     Ferestre::Inchide(IdFereastra::frmSalveaza);
     Ferestre::Inchide(IdFereastra::frmPrevizualizare);
-    Evaluare::Instanta().SeteazaActiune(QString());
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
 }
 
 } // namespace
@@ -550,7 +550,7 @@ void frmArhiva::imgLeaga_Click()
         if (const RandArhiva* altul = m_model->Fisa(id))
             care << QStringLiteral("- %1%2").arg(NumeFisa(altul->nume, altul->prenume), DinData(*altul));
     }
-    intreaba(kActiuneLeagaInArhiva,
+    intreaba(Actiune::LeagaInArhiva,
              QStringLiteral("Legati de evaluarile acestui copil evaluarile cu acelasi nume si prenume?\r%1")
                  .arg(care.join(QLatin1Char('\r'))));
 }
@@ -678,7 +678,7 @@ void frmArhiva::sterge(const QList<qint64>& ids, const QString& intrebare)
         return;
     }
     m_deSters = ids;
-    intreaba(kActiuneStergeDinArhiva, intrebare + QStringLiteral("\rNu mai poate fi recuperata."));
+    intreaba(Actiune::StergeDinArhiva, intrebare + QStringLiteral("\rNu mai poate fi recuperata."));
 }
 
 void frmArhiva::imgSterge_Click()
@@ -708,7 +708,7 @@ void frmArhiva::imgStergeTot_Click()
                   .arg(cine));
 }
 
-void frmArhiva::intreaba(const QString& actiune, const QString& intrebare)
+void frmArhiva::intreaba(Actiune actiune, const QString& intrebare)
 {
     Evaluare::Instanta().SeteazaActiune(actiune);
     auto* ib = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
@@ -719,17 +719,17 @@ void frmArhiva::intreaba(const QString& actiune, const QString& intrebare)
 
 void frmArhiva::Raspuns(bool da)
 {
-    const QString actiune = gActiune;
-    Evaluare::Instanta().SeteazaActiune(QString());
+    const Actiune actiune = gActiune;
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     const QList<qint64> deSters = std::exchange(m_deSters, {});
     if (!da)
         return;
-    if (actiune == kActiuneLeagaInArhiva) {
+    if (actiune == Actiune::LeagaInArhiva) {
         leaga();
         return;
     }
-    if (actiune == kActiuneStergeDinArhiva && executa([&](Arhiva& arhiva) { arhiva.sterge(deSters); },
-                                                      QStringLiteral("Evaluarea nu a putut fi stearsa.")))
+    if (actiune == Actiune::StergeDinArhiva && executa([&](Arhiva& arhiva) { arhiva.sterge(deSters); },
+                                                       QStringLiteral("Evaluarea nu a putut fi stearsa.")))
         IncarcaLista();
 }
 

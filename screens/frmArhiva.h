@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/RandArhiva.h"
+#include "evaluare/Evaluare.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
 
@@ -57,7 +58,7 @@ public:
     // Chooses the row of that evaluation, if it is shown.
     void Alege(qint64 id);
 
-    // The answer to the window's question (gActiune is one of its actions); the question
+    // The answer to the window's question (the pending action is one of its questions); the question
     // box reaches it through the window registry.
     Q_INVOKABLE void Raspuns(bool da);
 
@@ -80,15 +81,15 @@ private slots:
     void imgInchide_Click();
 
 private:
-    QLabel* etichetaPanou(const QString& nume, const QString& text, int stanga, int sus, int latime, int inaltime,
-                          Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* etichetaPanou(const QString& nume, const QString& text, int stanga, int sus, int latime,
+                          int inaltime, Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter);
     void arataNumarul();
     void arataAleasa();
     void arataVersiunile(qint64 id);
     void arataProgresul(qint64 id);
     void arataLegarea(qint64 id);
     bool executa(const std::function<void(Arhiva&)>& lucru, const QString& ceFacea);
-    void intreaba(const QString& actiune, const QString& intrebare);
+    void intreaba(Actiune actiune, const QString& intrebare);
     void cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                     const std::function<void(const QString&)>& scrie);
     void sterge(const QList<qint64>& ids, const QString& ce);
@@ -99,7 +100,7 @@ private:
     ModelArhiva* m_model;
     DelegatProcent* m_delegat;
     qint64 m_aleasa = 0;
-    QList<qint64> m_copil;      // the chosen one's child: every evaluation linked to it
+    QList<qint64> m_copil;        // the chosen one's child: every evaluation linked to it
     QList<qint64> m_aceleasiNume; // same names, not linked yet
-    QList<qint64> m_deSters;    // waiting for the answer to the deleting question
+    QList<qint64> m_deSters;      // waiting for the answer to the deleting question
 };

@@ -228,7 +228,7 @@ void TestEcrane::caseteGoale()
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Lasati necompletate casutele?: \r") + lista);
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru a modifica"));
+    QCOMPARE(gActiune, Actiune::DatePentruModificare);
     QVERIFY(Vizibila(IdFereastra::frmDate));
     QVERIFY(!Vizibila(IdFereastra::frmMain));
 }
@@ -247,7 +247,7 @@ void TestEcrane::caseteGoaleDa()
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QVERIFY(Vizibila(IdFereastra::frmMain));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru a modifica"));
+    QCOMPARE(gActiune, Actiune::DatePentruModificare);
     Activeaza(principala());
     QVERIFY(principala()->isEnabled());
     QCOMPARE(principala()->lblNume->text(), QStringLiteral("Pop"));
@@ -678,11 +678,11 @@ void TestEcrane::fisaNouaAnulata()
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza Sigur o noua fisa?"));
+    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
 
     raspunde(false);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza Sigur o noua fisa?"));
+    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmDate));
@@ -699,13 +699,13 @@ void TestEcrane::fisaNouaFaraSalvare()
     // One click never goes on to the save step.
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QCOMPARE(gActiune, Actiune::Salvare);
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 
     raspunde(false);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QCOMPARE(gActiune, Actiune::Salvare);
     verificaResetarea();
 }
 
@@ -718,7 +718,7 @@ void TestEcrane::dubluClicPeDa()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QCOMPARE(gActiune, Actiune::Salvare);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 }
 
@@ -730,7 +730,7 @@ void TestEcrane::fisaNouaCuSalvare()
     raspunde(true);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru o noua fisa"));
+    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     // Nothing is reset before the sheet is saved.
     QCOMPARE(gNume, QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
@@ -739,7 +739,7 @@ void TestEcrane::fisaNouaCuSalvare()
     AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat ca '/tmp/x.rtf'."));
     PasInchidereSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(gActiune, QString());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     verificaResetarea();
@@ -755,7 +755,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     RenuntaLaSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmSalveaza));
-    QCOMPARE(gActiune, QString());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QCOMPARE(gNume, QStringLiteral("Pop"));
 
     // A later ordinary save is only a save: the sheet stays.
@@ -763,7 +763,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
     PasInchidereSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(gActiune, QString());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QCOMPARE(gNume, QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(!Vizibila(IdFereastra::frmDate));
@@ -812,7 +812,7 @@ void TestEcrane::fisaNouaCuSectiuneNepunctata()
     QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Componentele nu sunt toate completate"));
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QCOMPARE(gActiune, Actiune::Salvare);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 
     // The flow goes on from there: close the message, then no.

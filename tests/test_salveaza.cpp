@@ -146,7 +146,7 @@ void TestSalveaza::init()
 
     gNume = QStringLiteral("Pop");
     gPrenume = QStringLiteral("Ana");
-    Evaluare::Instanta().SeteazaActiune(QString());
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Evaluare::Instanta().IncarcaChestionar({}, 0);
 }
 
@@ -395,14 +395,14 @@ void TestSalveaza::citireUltimulFolder()
 
 void TestSalveaza::inchidereaNuScrieNimic()
 {
-    Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
+    Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     QTest::mouseClick(salveaza->imgX, Qt::LeftButton);
     QTRY_VERIFY(!salveaza);
     QVERIFY(!QFile::exists(CaleFisierUltimulFolder()));
     QCOMPARE(QDir(m_acasa).entryList(QDir::Files), QStringList());
     // Closing without a save calls off a new sheet that waited for it.
-    QCOMPARE(gActiune, QString());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QCOMPARE(TextMesaj(), QString());
 }
 
@@ -603,7 +603,7 @@ void TestSalveaza::salvareEsuata()
 
     const QString folder = Folder(QStringLiteral("fise"));
     QVERIFY(ScrieUltimulFolder(folder));
-    Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
+    Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->lstDir->Cale(), folder);
 
@@ -624,7 +624,7 @@ void TestSalveaza::salvareEsuata()
     QVERIFY2(!mesaj.contains(QStringLiteral("salvat ca")), qPrintable(mesaj));
     QVERIFY(!QFileInfo::exists(cale));
     // Nothing of the sheet is lost: no reset, the new sheet still waits, the dialog stays.
-    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     QCOMPARE(gNume, QStringLiteral("Pop"));
     QVERIFY(SalveazaVizibil());
     QCOMPARE(Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza), salveaza);
@@ -664,7 +664,7 @@ void TestSalveaza::numePreaLung()
     // A 300-letter surname: the default name is longer than any file system allows. The
     // reason is a sentence of its own, shown whole, and nothing is written or lost.
     gNume = QString(300, QLatin1Char('a'));
-    Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
+    Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     QVERIFY(ScrieUltimulFolder(m_lucru));
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->windowTitle(), QStringLiteral("Salveaza fisa"));
@@ -675,7 +675,7 @@ void TestSalveaza::numePreaLung()
     Eticheta* eticheta = Mesaj()->lblMessage;
     QVERIFY(eticheta->InaltimeText(eticheta->width()) <= eticheta->height());
     QCOMPARE(QDir(m_lucru).entryList(QDir::Files), QStringList());
-    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     QVERIFY(SalveazaVizibil());
 }
 
@@ -710,7 +710,7 @@ void TestSalveaza::fisaNouaCuSalvare()
     QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
     QCOMPARE(intrebare->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
     QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
-    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
 
     QPointer<frmSalveaza> salveaza = Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza);
     QVERIFY(salveaza->isVisible());
@@ -727,7 +727,7 @@ void TestSalveaza::fisaNouaCuSalvare()
     QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
 
     // ... and the evaluator is at an empty data form for the next child.
-    QVERIFY(gActiune.isEmpty());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QVERIFY(gNume.isEmpty());
     QCOMPARE(gVarsta, QStringLiteral("0"));
     QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, qint16(0));

@@ -72,7 +72,7 @@ void StergeModel()
     Evaluare& evaluare = Evaluare::Instanta();
     evaluare.IncarcaChestionar({}, 0);
     evaluare.SeteazaPersoana({});
-    evaluare.SeteazaActiune(QString());
+    evaluare.SeteazaActiune(Actiune::Niciuna);
 }
 
 } // namespace ModelTest
