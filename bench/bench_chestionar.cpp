@@ -1,5 +1,5 @@
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
-#include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
 

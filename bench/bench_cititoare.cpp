@@ -1,4 +1,4 @@
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 #include "rtf/CititorRTF.h"
 

@@ -1,6 +1,6 @@
 // The questionnaire file reader (resc.dat) on any bytes: it either fills the model or throws
 // EroareChestionar and leaves the model as it was.
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QByteArray>

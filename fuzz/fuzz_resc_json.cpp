@@ -1,7 +1,7 @@
 // The questionnaire JSON that velmora-resc encodes: read, encoded as a questionnaire file, and
 // what encodes is read back by the program's own reader, which must give the same questionnaire.
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
-#include "questionnaire/FunctiiBD.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "questionnaire/ChestionarJson.h"
 
-#include "questionnaire/Cp1252.h"
+#include "encoding/Cp1252.h"
 #include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 

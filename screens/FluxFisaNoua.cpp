@@ -1,6 +1,6 @@
 #include "screens/FluxFisaNoua.h"
 
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "screens/ArhivaProgramului.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"

@@ -6,7 +6,7 @@
 #include "archive/ExportCsv.h"
 #include "archive/SeriiProgres.h"
 #include "evaluare/Evaluare.h"
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "scoring/Punctaj.h"
 #include "screens/AntetSortare.h"
 #include "screens/ArhivaProgramului.h"

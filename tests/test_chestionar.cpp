@@ -1,6 +1,6 @@
 // The questionnaire file reader, the text decoder and the reset for a new sheet.
 #include "evaluare/Evaluare.h"
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QFile>
@@ -503,9 +503,10 @@ void TestChestionar::fisierPreaMare()
         CitesteChestionar(cale);
         QFAIL("a file over the limit was read");
     } catch (const EroareChestionar& e) {
-        QCOMPARE(e.mesaj(), QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: are mai mult de 64 MB, "
-                                           "nu este un chestionar.")
-                                .arg(cale));
+        QCOMPARE(e.mesaj(),
+                 QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: are mai mult de 64 MB, "
+                                "nu este un chestionar.")
+                     .arg(cale));
     }
     QCOMPARE(descrieModelul(), inainte);
 

@@ -1,7 +1,7 @@
 // velmora-resc: encoding questionnaires into resc.dat, decoding and checking them,
 // and the bundled questionnaire itself.
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
-#include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 //   velmora-resc check resc.dat
 #include "questionnaire/ChestionarJson.h"
 
+#include "evaluare/IncarcareChestionar.h"
 #include "files/ScriereAtomica.h"
-#include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QCoreApplication>
