@@ -1,3 +1,4 @@
+#include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
 #include "questionnaire/TipulSectiune.h"

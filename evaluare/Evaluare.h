@@ -11,12 +11,27 @@
 // whether each is scored, the open section with each section's current question, and the
 // pending action of the new-sheet flow.
 //
-// Evaluare is the only writer of all of it. The program-wide names stay readable
-// (gNume ... gDataCompletarii, gSectiuni[i].intrebari[j].variantaAleasa, gSectiuni[i].punctaj,
-// punctajMaxim, procent, gSectiuneCurenta, gIntrebareCurenta, gActiune); the last three are
-// read-only references, and the program writes the others only through this class.
-// Every change is announced by a signal after it is made, so that the screens redraw
-// and the archive writes; a write that changes nothing announces nothing.
+// Evaluare is the only writer of all of it. The rest of the program reads it through the
+// read-only program-wide names below and the reading methods, and changes it only through
+// this class. Every change is announced by a signal after it is made, so that the screens
+// redraw and the archive writes; a write that changes nothing announces nothing.
+
+// The questionnaire in use, with the answers (intrebari[j].variantaAleasa) and the results
+// (punctaj, punctajMaxim, procent) of each section; gNrSectiuni of the slots are in use.
+extern const std::array<Sectiune, kMaxSectiuni>& gSectiuni;
+extern const qint16& gNrSectiuni;
+// The open section and its current question.
+extern const qint16& gSectiuneCurenta;
+extern const qint16& gIntrebareCurenta;
+// The person texts, as the person data form confirmed them.
+extern const QString& gNume;
+extern const QString& gPrenume;
+extern const QString& gVarsta;
+extern const QString& gAdresa;
+extern const QString& gTipHandicap;
+extern const QString& gNumeCompletator;
+extern const QString& gFunctiaLocMunca;
+extern const QString& gDataCompletarii;
 
 // The pending action: the question the question box asks, whose yes and no act on it,
 // or the step that waits for the save dialog to complete a save.

@@ -8,6 +8,7 @@
 
 #include "Gesturi.h"
 #include "archive/ArhivareEvaluare.h"
+#include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/Pornire.h"

@@ -2,6 +2,7 @@
 // drives them.
 
 #include "AjutorEcrane.h"
+#include "evaluare/Evaluare.h"
 
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
@@ -136,7 +137,7 @@ void TestEcrane::fisaPunctata(bool toate)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (!toate)
-        gSectiuni[1].intrebari[0].variantaAleasa = 2;
+        Evaluare::Instanta().AlegeVarianta(1, 0, 2);
 }
 
 void TestEcrane::raspunde(bool da)
@@ -214,8 +215,9 @@ void TestEcrane::caseteGoale()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Copied in every case.
-    const QList<QString*> siruri{&gNume,        &gPrenume,         &gVarsta,          &gAdresa,
-                                 &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
+    const QList<const QString*> siruri{
+        &gNume,        &gPrenume,         &gVarsta,          &gAdresa,
+        &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
     for (int k = 0; k < 8; ++k)
         QCOMPARE(*siruri[k], texte[k]);
 
@@ -339,8 +341,9 @@ void TestEcrane::randurileLipite()
         if (w != c)
             scrie(w, QStringLiteral("x"));
     }
-    const QList<QString*> siruri = {&gNume,        &gPrenume,         &gVarsta,          &gAdresa,
-                                    &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
+    const QList<const QString*> siruri = {
+        &gNume,        &gPrenume,         &gVarsta,          &gAdresa,
+        &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
     const QString* sir = siruri[casete().indexOf(c)];
     Click(date()->imgOK);
     const QString copiat = *sir;
@@ -639,19 +642,19 @@ void TestEcrane::activareCuVarstaGoala()
     QCOMPARE(m->lbladresa->text(), QStringLiteral("adresa"));
     QCOMPARE(m->lblVarsta->text(), QString());
 
-    gNume = QStringLiteral("<b>Pop</b>");
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("<b>Pop</b>"));
     Activeaza(m);
     QCOMPARE(m->lblNume->text(), QStringLiteral("<b>Pop</b>"));
     QCOMPARE(m->lblNume->textFormat(), Qt::PlainText);
     QCOMPARE(m->lblVarsta->text(), QString());
 
-    gVarsta = QStringLiteral("7");
+    ModelTest::SeteazaCamp(CampPersoana::Varsta, QStringLiteral("7"));
     Activeaza(m);
     QCOMPARE(m->lblVarsta->text(), QStringLiteral("7 ani"));
 
     // The next person's empty age is shown empty, never as the previous one's.
-    gVarsta.clear();
-    gNume = QStringLiteral("Ion");
+    ModelTest::SeteazaCamp(CampPersoana::Varsta, QString());
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Ion"));
     Activeaza(m);
     QCOMPARE(m->lblVarsta->text(), QString());
     QCOMPARE(m->lblNume->text(), QStringLiteral("Ion"));

@@ -2,6 +2,7 @@
 // the program's own keeper in a temporary folder.
 
 #include "AjutorEcrane.h"
+#include "evaluare/Evaluare.h"
 
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"

@@ -1,4 +1,6 @@
 #include "Gesturi.h"
+#include "ModelTest.h"
+#include "evaluare/Evaluare.h"
 #include "files/UltimulFolder.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
@@ -144,8 +146,8 @@ void TestSalveaza::init()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_acasa + QStringLiteral("/.config")));
     QVERIFY(QDir::setCurrent(m_lucru));
 
-    gNume = QStringLiteral("Pop");
-    gPrenume = QStringLiteral("Ana");
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Pop"));
+    ModelTest::SeteazaCamp(CampPersoana::Prenume, QStringLiteral("Ana"));
     Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Evaluare::Instanta().IncarcaChestionar({}, 0);
 }
@@ -243,8 +245,8 @@ void TestSalveaza::numeImplicit()
     QFETCH(QString, nume);
     QFETCH(QString, prenume);
     QFETCH(QString, asteptat);
-    gNume = nume;
-    gPrenume = prenume;
+    ModelTest::SeteazaCamp(CampPersoana::Nume, nume);
+    ModelTest::SeteazaCamp(CampPersoana::Prenume, prenume);
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->txtFileName->text(), asteptat);
 }
@@ -285,7 +287,7 @@ void TestSalveaza::normalizare()
 
 void TestSalveaza::numeCuPunctInNume()
 {
-    gNume = QStringLiteral("Pop Jr.");
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Pop Jr."));
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
     QVERIFY(QFile::exists(m_acasa + QStringLiteral("/FISA Pop Jr.rtf")));
@@ -663,7 +665,7 @@ void TestSalveaza::numePreaLung()
 {
     // A 300-letter surname: the default name is longer than any file system allows. The
     // reason is a sentence of its own, shown whole, and nothing is written or lost.
-    gNume = QString(300, QLatin1Char('a'));
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QString(300, QLatin1Char('a')));
     Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     QVERIFY(ScrieUltimulFolder(m_lucru));
     frmSalveaza* salveaza = ArataSalveaza();
@@ -682,8 +684,7 @@ void TestSalveaza::numePreaLung()
 void TestSalveaza::fisaNouaCuSalvare()
 {
     // One scored section, answered on its second variant.
-    gNrSectiuni = 1;
-    Sectiune& sectiune = gSectiuni[0];
+    Sectiune sectiune;
     sectiune.nume = QStringLiteral("A. Autonomie");
     sectiune.nrIntrebari = 1;
     sectiune.intrebari[0].text = QStringLiteral("Se imbraca singur?");
@@ -694,7 +695,8 @@ void TestSalveaza::fisaNouaCuSalvare()
     sectiune.punctaj = 2;
     sectiune.punctajMaxim = 2;
     sectiune.procent = 100.0f;
-    gVarsta = QStringLiteral("9");
+    ModelTest::IncarcaModel({sectiune});
+    ModelTest::SeteazaCamp(CampPersoana::Varsta, QStringLiteral("9"));
     PregatesteSectiuni();
     auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
     Evaluare::Instanta().PuncteazaSectiune(0);

@@ -1,6 +1,8 @@
 #include "ModelTest.h"
+#include "evaluare/Evaluare.h"
 
 #include <array>
+#include <memory>
 
 namespace ModelTest
 {
@@ -65,6 +67,30 @@ void RaspundeSiPuncteaza(const QList<QList<int>>& alese)
         if (alese[i].size() == gSectiuni[i].nrIntrebari)
             evaluare.PuncteazaSectiune(i);
     }
+}
+
+void SeteazaCamp(CampPersoana camp, const QString& text)
+{
+    Evaluare& evaluare = Evaluare::Instanta();
+    DatePersoana date = evaluare.Persoana();
+    date[static_cast<size_t>(camp)] = text;
+    evaluare.SeteazaPersoana(date);
+}
+
+void SchimbaModelul(const SchimbareModel& schimbare)
+{
+    auto sectiuni = std::make_unique<std::array<Sectiune, kMaxSectiuni>>(gSectiuni);
+    qint16 nrSectiuni = gNrSectiuni;
+    schimbare(*sectiuni, nrSectiuni);
+    Evaluare::Instanta().IncarcaChestionar(*sectiuni, nrSectiuni);
+}
+
+void SchimbaChestionarul(const SchimbareModel& schimbare)
+{
+    Evaluare& evaluare = Evaluare::Instanta();
+    const auto stare = std::make_unique<StareEvaluare>(evaluare.Stare());
+    SchimbaModelul(schimbare);
+    evaluare.IncarcaStare(*stare);
 }
 
 void StergeModel()
