@@ -1,5 +1,6 @@
+#include "evaluare/Evaluare.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
-#include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
 

@@ -1,4 +1,5 @@
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/Evaluare.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 #include "rtf/CititorRTF.h"
 

@@ -1,6 +1,6 @@
 #include "archive/ArhivareEvaluare.h"
 #include "evaluare/Evaluare.h"
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/Pornire.h"
 #include "screens/frmMain.h"

@@ -8,13 +8,17 @@ namespace
 {
 
 // The storage behind the read-only program-wide names.
+std::array<Sectiune, kMaxSectiuni> modelSectiuni{};
+qint16 modelNrSectiuni = 0;
+DatePersoana persoana;
 qint16 sectiuneCurenta = 0;
 qint16 intrebareCurenta = 0;
-QString actiune;
+Actiune actiune = Actiune::Niciuna;
 
-const std::array<QString*, kCampuriPersoana> kSiruriPersoana{
-    &gNume,        &gPrenume,         &gVarsta,          &gAdresa,
-    &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
+QString& camp(CampPersoana c)
+{
+    return persoana[static_cast<size_t>(c)];
+}
 
 bool inSectiuni(int i)
 {
@@ -40,9 +44,19 @@ bool raspunsValid(const Intrebare& q, qint16 v)
 
 } // namespace
 
+const std::array<Sectiune, kMaxSectiuni>& gSectiuni = modelSectiuni;
+const qint16& gNrSectiuni = modelNrSectiuni;
 const qint16& gSectiuneCurenta = sectiuneCurenta;
 const qint16& gIntrebareCurenta = intrebareCurenta;
-const QString& gActiune = actiune;
+const Actiune& gActiune = actiune;
+const QString& gNume = camp(CampPersoana::Nume);
+const QString& gPrenume = camp(CampPersoana::Prenume);
+const QString& gVarsta = camp(CampPersoana::Varsta);
+const QString& gAdresa = camp(CampPersoana::Adresa);
+const QString& gTipHandicap = camp(CampPersoana::TipHandicap);
+const QString& gNumeCompletator = camp(CampPersoana::NumeCompletator);
+const QString& gFunctiaLocMunca = camp(CampPersoana::FunctiaLocMunca);
+const QString& gDataCompletarii = camp(CampPersoana::DataCompletarii);
 
 EroareEvaluare::EroareEvaluare(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
 
@@ -57,27 +71,24 @@ Evaluare& Evaluare::Instanta()
     return evaluare;
 }
 
-QString Evaluare::Persoana(CampPersoana camp) const
+QString Evaluare::Persoana(CampPersoana c) const
 {
-    return *kSiruriPersoana[static_cast<size_t>(camp)];
+    return persoana[static_cast<size_t>(c)];
 }
 
 DatePersoana Evaluare::Persoana() const
 {
-    DatePersoana date;
-    for (size_t k = 0; k < date.size(); ++k)
-        date[k] = *kSiruriPersoana[k];
-    return date;
+    return persoana;
 }
 
 bool Evaluare::EstePunctata(int sectiune) const
 {
-    return inSectiuni(sectiune) && sectiune < gNrSectiuni && m_punctate[sectiune];
+    return inSectiuni(sectiune) && sectiune < modelNrSectiuni && m_punctate[sectiune];
 }
 
 int Evaluare::PrimaNepunctata() const
 {
-    for (int i = 0; i < gNrSectiuni && i < kMaxSectiuni; ++i) {
+    for (int i = 0; i < modelNrSectiuni && i < kMaxSectiuni; ++i) {
         if (!m_punctate[i])
             return i;
     }
@@ -95,7 +106,7 @@ StareEvaluare Evaluare::Stare() const
     stare.persoana = Persoana();
     stare.sectiuneCurenta = sectiuneCurenta;
     for (int i = 0; i < kMaxSectiuni; ++i) {
-        const Sectiune& s = gSectiuni[i];
+        const Sectiune& s = modelSectiuni[i];
         StareSectiune& t = stare.sectiuni[i];
         for (int j = 0; j < kMaxIntrebari; ++j)
             t.raspunsuri[j] = s.intrebari[j].variantaAleasa;
@@ -110,8 +121,8 @@ StareEvaluare Evaluare::Stare() const
 
 void Evaluare::IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni)
 {
-    gSectiuni = sectiuni;
-    gNrSectiuni = nrSectiuni;
+    modelSectiuni = sectiuni;
+    modelNrSectiuni = nrSectiuni;
     m_punctate.fill(false);
     m_intrebari.fill(0);
     sectiuneCurenta = 0;
@@ -123,8 +134,7 @@ void Evaluare::SeteazaPersoana(const DatePersoana& date)
 {
     if (date == Persoana())
         return;
-    for (size_t k = 0; k < date.size(); ++k)
-        *kSiruriPersoana[k] = date[k];
+    persoana = date;
     emit persoanaSchimbata();
     emit schimbata();
 }
@@ -133,7 +143,7 @@ void Evaluare::AlegeVarianta(int sectiune, int intrebare, int varianta)
 {
     if (!inSectiuni(sectiune) || !inIntrebari(intrebare) || varianta < 0 || varianta >= kMaxVariante)
         return;
-    qint16& aleasa = gSectiuni[sectiune].intrebari[intrebare].variantaAleasa;
+    qint16& aleasa = modelSectiuni[sectiune].intrebari[intrebare].variantaAleasa;
     if (aleasa == varianta)
         return;
     aleasa = static_cast<qint16>(varianta);
@@ -146,7 +156,7 @@ void Evaluare::AlegeVarianta(int sectiune, int intrebare, int varianta)
 bool Evaluare::rescoreaza(int sectiune)
 {
     try {
-        CalculeazaPunctajSectiune(gSectiuni[sectiune]);
+        CalculeazaPunctajSectiune(modelSectiuni[sectiune]);
     } catch (const EroarePunctaj&) {
         // Results that no longer match the answers must not stay on show or go on the sheet.
         m_punctate[sectiune] = false;
@@ -159,7 +169,7 @@ void Evaluare::PuncteazaSectiune(int sectiune)
 {
     if (!inSectiuni(sectiune))
         return;
-    CalculeazaPunctajSectiune(gSectiuni[sectiune]);
+    CalculeazaPunctajSectiune(modelSectiuni[sectiune]);
     m_punctate[sectiune] = true;
     emit rezultatSchimbat(sectiune);
     emit schimbata();
@@ -188,7 +198,7 @@ void Evaluare::SeteazaIntrebareCurenta(int intrebare)
     emit schimbata();
 }
 
-void Evaluare::SeteazaActiune(const QString& valoare)
+void Evaluare::SeteazaActiune(Actiune valoare)
 {
     if (actiune == valoare)
         return;
@@ -198,12 +208,12 @@ void Evaluare::SeteazaActiune(const QString& valoare)
 
 void Evaluare::ReseteazaFisa()
 {
-    for (CampPersoana camp :
+    for (CampPersoana c :
          {CampPersoana::Nume, CampPersoana::Prenume, CampPersoana::Adresa, CampPersoana::TipHandicap})
-        kSiruriPersoana[static_cast<size_t>(camp)]->clear();
-    *kSiruriPersoana[static_cast<size_t>(CampPersoana::Varsta)] = QStringLiteral("0");
-    for (int i = 0; i < gNrSectiuni && i < kMaxSectiuni; ++i) {
-        Sectiune& s = gSectiuni[i];
+        camp(c).clear();
+    camp(CampPersoana::Varsta) = QStringLiteral("0");
+    for (int i = 0; i < modelNrSectiuni && i < kMaxSectiuni; ++i) {
+        Sectiune& s = modelSectiuni[i];
         for (int j = 0; j < intrebariFolosite(s); ++j)
             s.intrebari[j].variantaAleasa = 0;
         s.punctaj = 0;
@@ -221,8 +231,8 @@ void Evaluare::ReseteazaFisa()
 void Evaluare::IncarcaStare(const StareEvaluare& stare)
 {
     // Checked whole before anything changes.
-    for (int i = 0; i < gNrSectiuni && i < kMaxSectiuni; ++i) {
-        const Sectiune& s = gSectiuni[i];
+    for (int i = 0; i < modelNrSectiuni && i < kMaxSectiuni; ++i) {
+        const Sectiune& s = modelSectiuni[i];
         for (int j = 0; j < intrebariFolosite(s); ++j) {
             const qint16 v = stare.sectiuni[i].raspunsuri[j];
             if (!raspunsValid(s.intrebari[j], v)) {
@@ -235,12 +245,11 @@ void Evaluare::IncarcaStare(const StareEvaluare& stare)
         }
     }
 
-    for (size_t k = 0; k < stare.persoana.size(); ++k)
-        *kSiruriPersoana[k] = stare.persoana[k];
+    persoana = stare.persoana;
     for (int i = 0; i < kMaxSectiuni; ++i) {
-        Sectiune& s = gSectiuni[i];
+        Sectiune& s = modelSectiuni[i];
         const StareSectiune& t = stare.sectiuni[i];
-        const bool folosita = i < gNrSectiuni;
+        const bool folosita = i < modelNrSectiuni;
         for (int j = 0; j < kMaxIntrebari; ++j)
             s.intrebari[j].variantaAleasa =
                 folosita && j < intrebariFolosite(s) ? t.raspunsuri[j] : qint16(0);
@@ -261,8 +270,9 @@ void Evaluare::IncarcaStare(const StareEvaluare& stare)
                                    (t.intrebareCurenta < n || (t.intrebareCurenta == n && m_punctate[i]));
         m_intrebari[i] = pozitieValida ? t.intrebareCurenta : qint16(0);
     }
-    sectiuneCurenta =
-        stare.sectiuneCurenta >= 0 && stare.sectiuneCurenta < gNrSectiuni ? stare.sectiuneCurenta : qint16(0);
+    sectiuneCurenta = stare.sectiuneCurenta >= 0 && stare.sectiuneCurenta < modelNrSectiuni
+                          ? stare.sectiuneCurenta
+                          : qint16(0);
     intrebareCurenta = m_intrebari[sectiuneCurenta];
     anuntaInlocuirea();
 }

@@ -11,21 +11,47 @@
 // whether each is scored, the open section with each section's current question, and the
 // pending action of the new-sheet flow.
 //
-// Evaluare is the only writer of all of it. The program-wide names stay readable
-// (gNume ... gDataCompletarii, gSectiuni[i].intrebari[j].variantaAleasa, gSectiuni[i].punctaj,
-// punctajMaxim, procent, gSectiuneCurenta, gIntrebareCurenta, gActiune); the last three are
-// read-only references, and the program writes the others only through this class.
-// Every change is announced by a signal after it is made, so that the screens redraw
-// and the archive writes; a write that changes nothing announces nothing.
+// Evaluare is the only writer of all of it. The rest of the program reads it through the
+// read-only program-wide names below and the reading methods, and changes it only through
+// this class. Every change is announced by a signal after it is made, so that the screens
+// redraw and the archive writes; a write that changes nothing announces nothing.
 
-// The pending action that the question box's yes and no act on, and that the save
-// dialog reads after each completed save. Exactly one of these values, or empty.
-extern const QString& gActiune;
+// The questionnaire in use, with the answers (intrebari[j].variantaAleasa) and the results
+// (punctaj, punctajMaxim, procent) of each section; gNrSectiuni of the slots are in use.
+extern const std::array<Sectiune, kMaxSectiuni>& gSectiuni;
+extern const qint16& gNrSectiuni;
+// The open section and its current question.
+extern const qint16& gSectiuneCurenta;
+extern const qint16& gIntrebareCurenta;
+// The person texts, as the person data form confirmed them.
+extern const QString& gNume;
+extern const QString& gPrenume;
+extern const QString& gVarsta;
+extern const QString& gAdresa;
+extern const QString& gTipHandicap;
+extern const QString& gNumeCompletator;
+extern const QString& gFunctiaLocMunca;
+extern const QString& gDataCompletarii;
 
-inline const QString kActiuneSigurNouaFisa = QStringLiteral("afiseaza Sigur o noua fisa?");
-inline const QString kActiuneSalvare = QStringLiteral("afiseaza frmSave");
-inline const QString kActiuneDatePentruNouaFisa = QStringLiteral("afiseaza frmDate pentru o noua fisa");
-inline const QString kActiuneDatePentruModificare = QStringLiteral("afiseaza frmDate pentru a modifica");
+// The pending action: the question the question box asks, whose yes and no act on it,
+// or the step that waits for the save dialog to complete a save.
+enum class Actiune {
+    Niciuna,
+    // "Sigur doriti sa incepeti o noua fisa?"
+    SigurNouaFisa,
+    // "Doriti sa salvati fisa curenta?"
+    Salvare,
+    // A new sheet starts once the save dialog has saved the current one.
+    DatePentruNouaFisa,
+    // The person data form was confirmed with empty boxes.
+    DatePentruModificare,
+    // An unfinished evaluation from the archive is offered at start.
+    ContinuaFisa,
+    // The archive window's questions.
+    StergeDinArhiva,
+    LeagaInArhiva,
+};
+extern const Actiune& gActiune;
 
 // The eight person texts, in the order of the person data form.
 enum class CampPersoana {
@@ -109,7 +135,7 @@ public:
     // Moves the open section to question q (its results view when q = nrIntrebari).
     void SeteazaIntrebareCurenta(int intrebare);
 
-    void SeteazaActiune(const QString& actiune);
+    void SeteazaActiune(Actiune actiune);
 
     // The reset for a new sheet: clears the four person texts of the child (the age
     // becomes "0"; the evaluator's three texts stay), the answers of the questions in

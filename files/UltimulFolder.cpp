@@ -1,7 +1,7 @@
 #include "files/UltimulFolder.h"
 
+#include "encoding/Cp1252.h"
 #include "files/ScriereAtomica.h"
-#include "questionnaire/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

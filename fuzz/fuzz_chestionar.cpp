@@ -1,20 +1,42 @@
 // The questionnaire file reader (resc.dat) on any bytes: it either fills the model or throws
 // EroareChestionar and leaves the model as it was.
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/Evaluare.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+
+namespace
+{
+
+// A model the reader never makes, to see whether a failure touched the one in use: one section
+// whose title cannot come from a file, as it is longer than any title a file may store.
+const QString& TitluSemn()
+{
+    static const QString titlu(kLungimeMaximaText + 1, QLatin1Char('s'));
+    return titlu;
+}
+
+void InstaleazaSemnul()
+{
+    auto semn = std::make_unique<std::array<Sectiune, kMaxSectiuni>>();
+    (*semn)[0].nume = TitluSemn();
+    Evaluare::Instanta().IncarcaChestionar(*semn, 1);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray octeti = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    gNrSectiuni = -1; // a value the reader never sets, to see whether a failure touched the model
+    InstaleazaSemnul();
     try {
         CitesteChestionarDinOcteti(octeti, QStringLiteral("resc.dat"));
     } catch (const EroareChestionar& e) {
-        if (gNrSectiuni != -1 || e.mesaj().isEmpty())
+        if (gNrSectiuni != 1 || gSectiuni[0].nume != TitluSemn() || e.mesaj().isEmpty())
             std::abort();
         return 0;
     }

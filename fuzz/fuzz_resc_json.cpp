@@ -50,12 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray octeti;
     if (!CodificaChestionar(chestionar, octeti, eroare))
         return 0;
+    std::unique_ptr<ChestionarCitit> citit;
     try {
-        CitesteChestionarDinOcteti(octeti, QStringLiteral("resc.dat"));
+        citit = CitesteSectiuniDinOcteti(octeti, QStringLiteral("resc.dat"));
     } catch (const EroareChestionar&) {
         std::abort(); // the tool wrote a file the program cannot read
     }
-    if (!Egale(ChestionarDinModel(), chestionar))
+    if (!Egale(ChestionarDinSectiuni(citit->sectiuni, citit->nrSectiuni), chestionar))
         std::abort();
     return 0;
 }

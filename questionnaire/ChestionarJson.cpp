@@ -1,6 +1,6 @@
 #include "questionnaire/ChestionarJson.h"
 
-#include "questionnaire/Cp1252.h"
+#include "encoding/Cp1252.h"
 #include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 
@@ -226,11 +226,11 @@ bool CodificaChestionar(const ChestionarFisier& chestionar, QByteArray& octeti, 
     return true;
 }
 
-ChestionarFisier ChestionarDinModel()
+ChestionarFisier ChestionarDinSectiuni(const std::array<Sectiune, kMaxSectiuni>& sectiuni, int nrSectiuni)
 {
     ChestionarFisier rezultat;
-    for (int i = 0; i < gNrSectiuni; ++i) {
-        const Sectiune& s = gSectiuni[i];
+    for (int i = 0; i < nrSectiuni && i < kMaxSectiuni; ++i) {
+        const Sectiune& s = sectiuni[i];
         SectiuneFisier sf{s.nume, {}};
         for (int j = 0; j < s.nrIntrebari; ++j) {
             const Intrebare& q = s.intrebari[j];

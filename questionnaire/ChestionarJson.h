@@ -1,9 +1,12 @@
 #pragma once
 
+#include "questionnaire/TipulSectiune.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 // A questionnaire as the tool sees it: any number of sections, questions and variants,
 // so that files beyond the program's limits can still be described and checked.
@@ -36,8 +39,8 @@ QByteArray ScrieJson(const ChestionarFisier& chestionar);
 // questions or variants than the program can read.
 bool CodificaChestionar(const ChestionarFisier& chestionar, QByteArray& octeti, QString& eroare);
 
-// The questionnaire currently held in the program's model.
-ChestionarFisier ChestionarDinModel();
+// A questionnaire of the program's model: its first nrSectiuni sections.
+ChestionarFisier ChestionarDinSectiuni(const std::array<Sectiune, kMaxSectiuni>& sectiuni, int nrSectiuni);
 
 // Every limit that would bite once the program uses the questionnaire: no section or more
 // than 8, negative points, a section whose maximum is not within 1..327 or whose achieved

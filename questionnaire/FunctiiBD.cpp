@@ -1,7 +1,6 @@
 #include "questionnaire/FunctiiBD.h"
 
-#include "evaluare/Evaluare.h"
-#include "questionnaire/Cp1252.h"
+#include "encoding/Cp1252.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QFile>
@@ -333,7 +332,7 @@ QString DecodeazaText(const QString& text, qint16 cheie)
     return std::move(r.text);
 }
 
-void CitesteChestionar(const QString& cale)
+std::unique_ptr<ChestionarCitit> CitesteSectiuni(const QString& cale)
 {
     QFile fisier(cale);
     if (!fisier.open(QIODevice::ReadOnly)) {
@@ -349,16 +348,15 @@ void CitesteChestionar(const QString& cale)
                                    .arg(cale, fisier.errorString()));
     }
     fisier.close();
-    CitesteChestionarDinOcteti(date, cale);
+    return CitesteSectiuniDinOcteti(date, cale);
 }
 
-void CitesteChestionarDinOcteti(const QByteArray& date, const QString& cale)
+std::unique_ptr<ChestionarCitit> CitesteSectiuniDinOcteti(const QByteArray& date, const QString& cale)
 {
     if (date.size() > kMarimeMaximaChestionar)
         throw EroarePreaMare(cale);
 
-    // Read into a fresh copy, so that a failure leaves the model as it was.
-    auto sectiuni = std::make_unique<std::array<Sectiune, kMaxSectiuni>>();
+    auto citit = std::make_unique<ChestionarCitit>();
     CititorCampuri cititor(date, cale);
     int i = 0;
     while (!cititor.laSfarsit()) {
@@ -366,18 +364,12 @@ void CitesteChestionarDinOcteti(const QByteArray& date, const QString& cale)
         const auto titlu = cititor.citesteCamp(loc);
         if (i >= kMaxSectiuni)
             cititor.eroare(loc, QStringLiteral("fisierul are mai mult de %1 sectiuni").arg(kMaxSectiuni));
-        Sectiune& s = (*sectiuni)[i];
+        Sectiune& s = citit->sectiuni[i];
         s.nume = cititor.decodeazaText(titlu, loc, kCheieSectiune);
         s.nrIntrebari = cititor.citesteNumar({Loc::NrIntrebari, i});
         citesteIntrebari(cititor, s, i);
         ++i;
     }
-    Evaluare::Instanta().IncarcaChestionar(*sectiuni, static_cast<qint16>(i));
-}
-
-void ReseteazaFisa(const std::function<void(qint16)>& ascundeRand)
-{
-    Evaluare::Instanta().ReseteazaFisa();
-    for (qint16 i = 0; ascundeRand && i < gNrSectiuni && i < kMaxSectiuni; ++i)
-        ascundeRand(i);
+    citit->nrSectiuni = static_cast<qint16>(i);
+    return citit;
 }

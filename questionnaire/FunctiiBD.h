@@ -1,10 +1,13 @@
 #pragma once
 
+#include "questionnaire/TipulSectiune.h"
+
 #include <QString>
-#include <functional>
+#include <array>
+#include <memory>
 #include <stdexcept>
 
-// Reading the questionnaire file (resc.dat) into the model, and the reset for a new sheet.
+// Reading the questionnaire file (resc.dat) into sections.
 
 // Each kind of text is stored shifted by its own key; the tool that writes the
 // questionnaire files uses the same three values.
@@ -25,20 +28,19 @@ public:
 // this big is not one, and is refused before it is read into memory.
 constexpr qint64 kMarimeMaximaChestionar = 64 * 1024 * 1024;
 
-// Reads the whole file into gSectiuni from section 0 and sets gNrSectiuni, through
-// Evaluare::IncarcaChestionar (a clean evaluation on the new questionnaire). Throws
-// EroareChestionar; on failure gSectiuni and gNrSectiuni are left as they were.
-void CitesteChestionar(const QString& cale);
+// A questionnaire as read from its file: the sections from index 0, nrSectiuni of them.
+struct ChestionarCitit {
+    std::array<Sectiune, kMaxSectiuni> sectiuni{};
+    qint16 nrSectiuni = 0;
+};
+
+// Reads the whole file. Throws EroareChestionar. The sections are large: they come on the heap.
+std::unique_ptr<ChestionarCitit> CitesteSectiuni(const QString& cale);
 
 // The same, from the file's bytes already in memory; cale only names the file in messages.
-void CitesteChestionarDinOcteti(const QByteArray& date, const QString& cale);
+std::unique_ptr<ChestionarCitit> CitesteSectiuniDinOcteti(const QByteArray& date, const QString& cale);
 
 // Undoes the shift of a stored text; the result has the same length. Throws
 // EroareChestionar for a text longer than 500 characters, a character that Windows-1252
 // cannot hold, or one whose shifted code leaves 0..255.
 QString DecodeazaText(const QString& text, qint16 cheie);
-
-// Prepares the model for a new sheet: clears the person's data (the age becomes "0",
-// the evaluator's data stays), the positions, the answers and the results, with
-// Evaluare::ReseteazaFisa. ascundeRand is called with each section index whose result display must be hidden.
-void ReseteazaFisa(const std::function<void(qint16)>& ascundeRand = {});

@@ -1,6 +1,6 @@
 #include "rtf/CititorRTF.h"
 
-#include "questionnaire/Cp1252.h"
+#include "encoding/Cp1252.h"
 
 #include <QFile>
 #include <QHash>
@@ -238,10 +238,10 @@ int CodPentruSetCaractere(int set)
 // more tables than these.
 bool EsteCodCunoscut(int cod)
 {
-    static constexpr int kCoduri[] = {437,  708,  720,  737,  775,  850,  852,  855,  857,   858,   860,
-                                      861,  862,  863,  864,  865,  866,  869,  874,  1250,  1251,  1252,
-                                      1253, 1254, 1255, 1256, 1257, 1258, 10000, 10006, 10007, 10029, 10079,
-                                      10081};
+    static constexpr int kCoduri[] = {437,  708,   720,   737,   775,   850,   852,  855,  857,
+                                      858,  860,   861,   862,   863,   864,   865,  866,  869,
+                                      874,  1250,  1251,  1252,  1253,  1254,  1255, 1256, 1257,
+                                      1258, 10000, 10006, 10007, 10029, 10079, 10081};
     return std::find(std::begin(kCoduri), std::end(kCoduri), cod) != std::end(kCoduri);
 }
 

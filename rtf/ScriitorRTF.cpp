@@ -1,6 +1,6 @@
 #include "rtf/ScriitorRTF.h"
 
-#include "questionnaire/Cp1252.h"
+#include "encoding/Cp1252.h"
 
 #include <algorithm>
 #include <charconv>
@@ -130,9 +130,7 @@ RezultatScriere ScrieFisierRTF(const QString& cale)
 
 QString TextSigurRTF(const QString& text)
 {
-    const auto special = [](QChar c) {
-        return c == u'\\' || c == u'{' || c == u'}' || c.unicode() < 0x20;
-    };
+    const auto special = [](QChar c) { return c == u'\\' || c == u'{' || c == u'}' || c.unicode() < 0x20; };
     auto it = std::find_if(text.cbegin(), text.cend(), special);
     if (it == text.cend())
         return text;

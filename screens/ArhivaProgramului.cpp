@@ -25,7 +25,7 @@ QString gMotivNefolosibila;
 void intreabaDacaContinua(const FisaArhivata& fisa)
 {
     gOferita = fisa;
-    Evaluare::Instanta().SeteazaActiune(kActiuneContinuaFisa);
+    Evaluare::Instanta().SeteazaActiune(Actiune::ContinuaFisa);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
     intrebare->lblMessage->setText(
@@ -68,7 +68,7 @@ void PornesteArhiva()
 
 void ContinuaFisaDa()
 {
-    Evaluare::Instanta().SeteazaActiune(QString());
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmIB);
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     if (!gOferita || arhivare == nullptr)
@@ -89,7 +89,7 @@ void ContinuaFisaDa()
 
 void ContinuaFisaNu()
 {
-    Evaluare::Instanta().SeteazaActiune(QString());
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     if (gOferita && arhivare != nullptr)
         arhivare->Renunta(*gOferita);

@@ -11,22 +11,15 @@ class Arhiva;
 // message box. Nothing happens while the program runs without a keeper (tests of
 // single windows).
 
-// The pending action of the question "Exista o fisa neterminata...".
-inline const QString kActiuneContinuaFisa = QStringLiteral("afiseaza fisa neterminata");
-
 // Opens the archive, tells the user what went wrong with it, or offers the most recent
 // unfinished evaluation of this questionnaire. Run after the splash.
 void PornesteArhiva();
 
-// The answer to the question above (the pending action is kActiuneContinuaFisa): yes
+// The answer to the question above (the pending action is Actiune::ContinuaFisa): yes
 // loads the evaluation and shows the main window; no keeps it in the archive and leaves
 // the empty data form.
 void ContinuaFisaDa();
 void ContinuaFisaNu();
-
-// The pending actions of the archive window's questions.
-inline const QString kActiuneStergeDinArhiva = QStringLiteral("sterge din arhiva");
-inline const QString kActiuneLeagaInArhiva = QStringLiteral("leaga in arhiva");
 
 // The "Arhiva" buttons: shows the archive window, which reads the list anew, or says in the
 // message box why the archive can't be used.

@@ -5,7 +5,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/ModelArhiva.h"
 #include "screens/TextFisa.h"
@@ -46,7 +46,7 @@ void InlocuiesteFisaPeEcran()
     Ferestre::Inchide(IdFereastra::frmTest);
     Ferestre::Inchide(IdFereastra::frmSalveaza);
     Ferestre::Inchide(IdFereastra::frmPrevizualizare);
-    Evaluare::Instanta().SeteazaActiune(QString());
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
 }
 
 QList<RandArhiva> Randuri(const QList<qint64>& ids, const ModelArhiva& model)
@@ -208,7 +208,7 @@ void FluxArhiva::IntreabaLegarea(const RandArhiva& aleasa, const QList<qint64>& 
     }
     m_legataDe = aleasa.id;
     m_deLegat = inceputuri;
-    intreaba(kActiuneLeagaInArhiva,
+    intreaba(Actiune::LeagaInArhiva,
              QStringLiteral("Legati de evaluarile acestui copil evaluarile cu acelasi nume si prenume?\r%1")
                  .arg(care.join(QLatin1Char('\r'))));
 }
@@ -239,7 +239,7 @@ void FluxArhiva::IntreabaStergerea(const QList<qint64>& ids, const QString& intr
         return;
     m_deSters = ids;
     m_fise = fise;
-    intreaba(kActiuneStergeDinArhiva, intrebare + QStringLiteral("\rNu mai poate fi recuperata."));
+    intreaba(Actiune::StergeDinArhiva, intrebare + QStringLiteral("\rNu mai poate fi recuperata."));
 }
 
 void FluxArhiva::sterge()
@@ -256,7 +256,7 @@ void FluxArhiva::sterge()
 
 // ---- The question --------------------------------------------------------------------
 
-void FluxArhiva::intreaba(const QString& actiune, const QString& intrebare)
+void FluxArhiva::intreaba(Actiune actiune, const QString& intrebare)
 {
     gIntrebator = this;
     Evaluare::Instanta().SeteazaActiune(actiune);
@@ -268,8 +268,8 @@ void FluxArhiva::intreaba(const QString& actiune, const QString& intrebare)
 
 void FluxArhiva::Raspuns(bool da)
 {
-    const QString actiune = gActiune;
-    Evaluare::Instanta().SeteazaActiune(QString());
+    const Actiune actiune = gActiune;
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     if (gIntrebator == this)
         gIntrebator = nullptr;
     if (!da) {
@@ -279,9 +279,9 @@ void FluxArhiva::Raspuns(bool da)
         m_legataDe = 0;
         return;
     }
-    if (actiune == kActiuneLeagaInArhiva)
+    if (actiune == Actiune::LeagaInArhiva)
         leaga();
-    else if (actiune == kActiuneStergeDinArhiva)
+    else if (actiune == Actiune::StergeDinArhiva)
         sterge();
 }
 
@@ -295,5 +295,5 @@ void RaspunsArhiva(bool da)
     if (flux != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
         flux->Raspuns(da);
     else
-        Evaluare::Instanta().SeteazaActiune(QString());
+        Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/RandArhiva.h"
+#include "evaluare/Evaluare.h"
 
 #include <QList>
 #include <QObject>
@@ -46,7 +47,7 @@ signals:
     void arhivaSchimbata();
 
 private:
-    void intreaba(const QString& actiune, const QString& intrebare);
+    void intreaba(Actiune actiune, const QString& intrebare);
     void leaga();
     void sterge();
 

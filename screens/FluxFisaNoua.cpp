@@ -1,6 +1,6 @@
 #include "screens/FluxFisaNoua.h"
 
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/FluxArhiva.h"
 #include "shell/Ferestre.h"
@@ -41,59 +41,72 @@ bool VerificaCompletare()
 
 void DecizieDa()
 {
-    if (gActiune == kActiuneStergeDinArhiva || gActiune == kActiuneLeagaInArhiva) {
+    // Each answer acts on the question asked, once: one click never goes on from the first
+    // question of a new sheet to the save step.
+    switch (gActiune) {
+    case Actiune::StergeDinArhiva:
+    case Actiune::LeagaInArhiva:
         RaspunsArhiva(true);
         return;
-    }
-    if (gActiune == kActiuneContinuaFisa) {
+    case Actiune::ContinuaFisa:
         ContinuaFisaDa();
         return;
-    }
-    // Three tests in a row, each on what the one before left: one click never goes on
-    // from the first question to the save step.
-    if (gActiune == kActiuneDatePentruModificare) {
+    case Actiune::DatePentruModificare:
         Ferestre::Inchide(IdFereastra::frmDate);
         Ferestre::Arata(IdFereastra::frmMain);
         Ferestre::Inchide(IdFereastra::frmIB);
-    }
-    if (gActiune == kActiuneSalvare) {
+        return;
+    case Actiune::Salvare:
         if (!VerificaCompletare())
             return;
         ArataDialogSalvare();
-        Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
+        Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
         Ferestre::Inchide(IdFereastra::frmIB);
-    }
-    if (gActiune == kActiuneSigurNouaFisa) {
+        return;
+    case Actiune::SigurNouaFisa:
         Ferestre::Ia<frmIB>(IdFereastra::frmIB)
             ->lblMessage->setText(QStringLiteral("Doriti sa salvati fisa curenta?"));
-        Evaluare::Instanta().SeteazaActiune(kActiuneSalvare);
+        Evaluare::Instanta().SeteazaActiune(Actiune::Salvare);
+        return;
+    case Actiune::Niciuna:
+    case Actiune::DatePentruNouaFisa:
+        return;
     }
 }
 
 void DecizieNu()
 {
-    if (gActiune == kActiuneStergeDinArhiva || gActiune == kActiuneLeagaInArhiva) {
+    switch (gActiune) {
+    case Actiune::StergeDinArhiva:
+    case Actiune::LeagaInArhiva:
         RaspunsArhiva(false);
         return;
-    }
-    if (gActiune == kActiuneContinuaFisa)
+    case Actiune::ContinuaFisa:
         ContinuaFisaNu();
-    if (gActiune == kActiuneSalvare)
+        return;
+    case Actiune::Salvare:
         IncepeFisaNoua();
+        return;
+    case Actiune::Niciuna:
+    case Actiune::SigurNouaFisa:
+    case Actiune::DatePentruNouaFisa:
+    case Actiune::DatePentruModificare:
+        return;
+    }
 }
 
 void RenuntaLaSalvare()
 {
     // Left pending, the new sheet would start after any later save, to the user's surprise.
-    if (gActiune == kActiuneDatePentruNouaFisa)
-        Evaluare::Instanta().SeteazaActiune(QString());
+    if (gActiune == Actiune::DatePentruNouaFisa)
+        Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmSalveaza);
 }
 
 void PasInchidereSalvare()
 {
-    if (gActiune == kActiuneDatePentruNouaFisa) {
-        Evaluare::Instanta().SeteazaActiune(QString());
+    if (gActiune == Actiune::DatePentruNouaFisa) {
+        Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
         IncepeFisaNoua();
     }
     Ferestre::Inchide(IdFereastra::frmSalveaza);

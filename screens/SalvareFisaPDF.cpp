@@ -1,5 +1,6 @@
 #include "screens/SalvareFisaPDF.h"
 
+#include "evaluare/Evaluare.h"
 #include "printing/DocumentPdf.h"
 #include "questionnaire/TipulSectiune.h"
 #include "rtf/CititorRTF.h"

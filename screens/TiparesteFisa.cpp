@@ -1,5 +1,6 @@
 #include "screens/TiparesteFisa.h"
 
+#include "evaluare/Evaluare.h"
 #include "printing/Imprimare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "rtf/CititorRTF.h"

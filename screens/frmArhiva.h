@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/RandArhiva.h"
+#include "evaluare/Evaluare.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
 

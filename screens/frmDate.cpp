@@ -1,8 +1,8 @@
 #include "screens/frmDate.h"
 
 #include "questionnaire/TipulSectiune.h"
-#include "screens/FluxFisaNoua.h"
 #include "screens/ArhivaProgramului.h"
+#include "screens/FluxFisaNoua.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Twips.h"
@@ -187,7 +187,7 @@ void frmDate::imgOK_Click()
     evaluare.SeteazaPersoana(date);
 
     if (!lista.isEmpty()) {
-        evaluare.SeteazaActiune(kActiuneDatePentruModificare);
+        evaluare.SeteazaActiune(Actiune::DatePentruModificare);
         auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
         intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
         intrebare->lblMessage->setText(kIntrebareGoale + QLatin1Char('\r') + lista);

@@ -1,5 +1,6 @@
 #include "screens/frmSalveaza.h"
 
+#include "evaluare/Evaluare.h"
 #include "files/UltimulFolder.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/ArhivaProgramului.h"
@@ -44,7 +45,8 @@ QString ExtensieFisier(TipFisier tip)
 
 QString NumeImplicitFisa(TipFisier tip)
 {
-    return QStringLiteral("FISA ") + gNume + QLatin1Char(' ') + gPrenume + QLatin1Char('.') + ExtensieFisier(tip);
+    return QStringLiteral("FISA ") + gNume + QLatin1Char(' ') + gPrenume + QLatin1Char('.') +
+           ExtensieFisier(tip);
 }
 
 QString NormalizeazaNumeFisier(const QString& nume, TipFisier tip)

@@ -1,7 +1,7 @@
 #include "screens/frmSplash.h"
 
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/CautareChestionar.h"
-#include "questionnaire/FunctiiBD.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/StarePornire.h"
 #include "screens/frmMain.h"

@@ -1,5 +1,6 @@
 #include "sheet/SalvareFisaRTF.h"
 
+#include "evaluare/Evaluare.h"
 #include "scoring/Punctaj.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
 #include "archive/LocatieArhiva.h"
+#include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/Pornire.h"

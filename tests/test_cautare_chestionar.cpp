@@ -1,7 +1,7 @@
 // Where the questionnaire file is looked for: next to the program, then in the system's
 // data folders, and the report that names every place when it is nowhere.
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/CautareChestionar.h"
-#include "questionnaire/FunctiiBD.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 // The questionnaire file reader, the text decoder and the reset for a new sheet.
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
-#include "questionnaire/FunctiiBD.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QFile>
@@ -219,8 +220,7 @@ void TestChestionar::initTestCase()
 
 void TestChestionar::init()
 {
-    gSectiuni = Model{};
-    gNrSectiuni = 0;
+    Evaluare::Instanta().IncarcaChestionar(Model{}, 0);
 }
 
 QString TestChestionar::scrie(const QByteArray& continut)
@@ -236,11 +236,13 @@ QString TestChestionar::scrie(const QByteArray& continut)
 void TestChestionar::umpleModelul()
 {
     CitesteChestionar(scrie(fixtura(intreGhilimele, [](int) { return QByteArray("\r\n"); })));
-    gSectiuni[0].intrebari[0].variantaAleasa = 1;
-    gSectiuni[0].punctaj = 2;
-    gSectiuni[0].punctajMaxim = 2;
-    gSectiuni[0].procent = 100.0f;
-    gSectiuni[2].intrebari[0].variantaAleasa = 2;
+    ModelTest::SchimbaModelul([](Model& m, qint16&) {
+        m[0].intrebari[0].variantaAleasa = 1;
+        m[0].punctaj = 2;
+        m[0].punctajMaxim = 2;
+        m[0].procent = 100.0f;
+        m[2].intrebari[0].variantaAleasa = 2;
+    });
 }
 
 void TestChestionar::citesteSintaxa_data()
@@ -503,9 +505,10 @@ void TestChestionar::fisierPreaMare()
         CitesteChestionar(cale);
         QFAIL("a file over the limit was read");
     } catch (const EroareChestionar& e) {
-        QCOMPARE(e.mesaj(), QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: are mai mult de 64 MB, "
-                                           "nu este un chestionar.")
-                                .arg(cale));
+        QCOMPARE(e.mesaj(),
+                 QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: are mai mult de 64 MB, "
+                                "nu este un chestionar.")
+                     .arg(cale));
     }
     QCOMPARE(descrieModelul(), inainte);
 
@@ -586,25 +589,21 @@ void TestChestionar::decodeazaTextEsec()
 void TestChestionar::reseteazaFisa()
 {
     umpleModelul();
-    gNume = QStringLiteral("Popescu");
-    gPrenume = QStringLiteral("Ana");
-    gAdresa = QStringLiteral("Str. Lunga 3");
-    gTipHandicap = QStringLiteral("grav");
-    gVarsta = QStringLiteral("9");
-    gNumeCompletator = QStringLiteral("Ionescu Maria");
-    gFunctiaLocMunca = QStringLiteral("psiholog");
-    gDataCompletarii = QStringLiteral("01.02.2024");
+    ModelTest::SchimbaModelul([](Model& m, qint16&) {
+        m[2].punctaj = -1;
+        m[2].punctajMaxim = 3;
+        m[2].procent = -33.333332f;
+        // Beyond the counts: a question slot past nrIntrebari and a section past gNrSectiuni.
+        m[0].intrebari[2].variantaAleasa = 5;
+        m[3].intrebari[0].variantaAleasa = 4;
+        m[3].punctaj = 7;
+        m[3].punctajMaxim = 8;
+        m[3].procent = 87.5f;
+    });
+    Evaluare::Instanta().SeteazaPersoana(
+        {"Popescu", "Ana", "9", "Str. Lunga 3", "grav", "Ionescu Maria", "psiholog", "01.02.2024"});
     Evaluare::Instanta().DeschideSectiune(2);
     Evaluare::Instanta().SeteazaIntrebareCurenta(1);
-    gSectiuni[2].punctaj = -1;
-    gSectiuni[2].punctajMaxim = 3;
-    gSectiuni[2].procent = -33.333332f;
-    // Beyond the counts: a question slot past nrIntrebari and a section past gNrSectiuni.
-    gSectiuni[0].intrebari[2].variantaAleasa = 5;
-    gSectiuni[3].intrebari[0].variantaAleasa = 4;
-    gSectiuni[3].punctaj = 7;
-    gSectiuni[3].punctajMaxim = 8;
-    gSectiuni[3].procent = 87.5f;
 
     Model asteptat = gSectiuni;
     for (int i = 0; i < 3; ++i) {
@@ -636,9 +635,9 @@ void TestChestionar::reseteazaFisa()
 void TestChestionar::reseteazaFisaFaraSectiuni()
 {
     umpleModelul();
-    gNrSectiuni = 0;
+    ModelTest::SchimbaModelul([](Model&, qint16& nrSectiuni) { nrSectiuni = 0; });
     const QStringList inainte = descrieModelul();
-    gNume = QStringLiteral("Popescu");
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Popescu"));
     Evaluare::Instanta().SeteazaIntrebareCurenta(3);
     int apeluri = 0;
     ReseteazaFisa([&apeluri](qint16) { ++apeluri; });

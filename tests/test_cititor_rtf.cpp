@@ -1,4 +1,6 @@
 #include "ExempleRTF.h"
+#include "ModelTest.h"
+#include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "rtf/CititorRTF.h"
 #include "scoring/Punctaj.h"
@@ -403,7 +405,8 @@ void TestCititorRTF::paragrafCuMulteRanduri()
     }
     // The paragraph's alignment is the one in force at its end, for all of its lines.
     corp += R"(ultim\qr\par\pard\ql dupa)";
-    randuri << "ultim" << "dupa";
+    randuri << "ultim"
+            << "dupa";
     QTextDocument document;
     QVERIFY(CitesteRTF(Rtf(corp), document));
     QCOMPARE(document.toPlainText().split(u'\n'), randuri);
@@ -524,23 +527,15 @@ void TestCititorRTF::textePastrateInFisa()
 {
     QFETCH(QString, tastat);
     QFETCH(QString, citit);
-    gSectiuni = {};
-    gNrSectiuni = 1;
-    Sectiune& s = gSectiuni[0];
+    Sectiune s;
     s.nume = tastat;
     s.nrIntrebari = 1;
     s.intrebari[0].text = tastat;
     s.intrebari[0].nrVariante = 1;
     s.intrebari[0].variante[0] = {tastat, 1};
     CalculeazaPunctajSectiune(s);
-    gNume = tastat;
-    gPrenume = QString();
-    gVarsta = "9";
-    gAdresa = tastat;
-    gTipHandicap = tastat;
-    gNumeCompletator = tastat;
-    gFunctiaLocMunca = tastat;
-    gDataCompletarii = tastat;
+    ModelTest::IncarcaModel({s});
+    Evaluare::Instanta().SeteazaPersoana({tastat, QString(), "9", tastat, tastat, tastat, tastat, tastat});
 
     QTemporaryDir dosar;
     QVERIFY(dosar.isValid());

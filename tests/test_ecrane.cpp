@@ -2,6 +2,7 @@
 // drives them.
 
 #include "AjutorEcrane.h"
+#include "evaluare/Evaluare.h"
 
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
@@ -136,7 +137,7 @@ void TestEcrane::fisaPunctata(bool toate)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (!toate)
-        gSectiuni[1].intrebari[0].variantaAleasa = 2;
+        Evaluare::Instanta().AlegeVarianta(1, 0, 2);
 }
 
 void TestEcrane::raspunde(bool da)
@@ -214,8 +215,9 @@ void TestEcrane::caseteGoale()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Copied in every case.
-    const QList<QString*> siruri{&gNume,        &gPrenume,         &gVarsta,          &gAdresa,
-                                 &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
+    const QList<const QString*> siruri{
+        &gNume,        &gPrenume,         &gVarsta,          &gAdresa,
+        &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
     for (int k = 0; k < 8; ++k)
         QCOMPARE(*siruri[k], texte[k]);
 
@@ -228,7 +230,7 @@ void TestEcrane::caseteGoale()
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Lasati necompletate casutele?: \r") + lista);
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru a modifica"));
+    QCOMPARE(gActiune, Actiune::DatePentruModificare);
     QVERIFY(Vizibila(IdFereastra::frmDate));
     QVERIFY(!Vizibila(IdFereastra::frmMain));
 }
@@ -247,7 +249,7 @@ void TestEcrane::caseteGoaleDa()
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QVERIFY(Vizibila(IdFereastra::frmMain));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru a modifica"));
+    QCOMPARE(gActiune, Actiune::DatePentruModificare);
     Activeaza(principala());
     QVERIFY(principala()->isEnabled());
     QCOMPARE(principala()->lblNume->text(), QStringLiteral("Pop"));
@@ -339,8 +341,9 @@ void TestEcrane::randurileLipite()
         if (w != c)
             scrie(w, QStringLiteral("x"));
     }
-    const QList<QString*> siruri = {&gNume,        &gPrenume,         &gVarsta,          &gAdresa,
-                                    &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
+    const QList<const QString*> siruri = {
+        &gNume,        &gPrenume,         &gVarsta,          &gAdresa,
+        &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
     const QString* sir = siruri[casete().indexOf(c)];
     Click(date()->imgOK);
     const QString copiat = *sir;
@@ -639,19 +642,19 @@ void TestEcrane::activareCuVarstaGoala()
     QCOMPARE(m->lbladresa->text(), QStringLiteral("adresa"));
     QCOMPARE(m->lblVarsta->text(), QString());
 
-    gNume = QStringLiteral("<b>Pop</b>");
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("<b>Pop</b>"));
     Activeaza(m);
     QCOMPARE(m->lblNume->text(), QStringLiteral("<b>Pop</b>"));
     QCOMPARE(m->lblNume->textFormat(), Qt::PlainText);
     QCOMPARE(m->lblVarsta->text(), QString());
 
-    gVarsta = QStringLiteral("7");
+    ModelTest::SeteazaCamp(CampPersoana::Varsta, QStringLiteral("7"));
     Activeaza(m);
     QCOMPARE(m->lblVarsta->text(), QStringLiteral("7 ani"));
 
     // The next person's empty age is shown empty, never as the previous one's.
-    gVarsta.clear();
-    gNume = QStringLiteral("Ion");
+    ModelTest::SeteazaCamp(CampPersoana::Varsta, QString());
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Ion"));
     Activeaza(m);
     QCOMPARE(m->lblVarsta->text(), QString());
     QCOMPARE(m->lblNume->text(), QStringLiteral("Ion"));
@@ -678,11 +681,11 @@ void TestEcrane::fisaNouaAnulata()
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza Sigur o noua fisa?"));
+    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
 
     raspunde(false);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza Sigur o noua fisa?"));
+    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmDate));
@@ -699,13 +702,13 @@ void TestEcrane::fisaNouaFaraSalvare()
     // One click never goes on to the save step.
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QCOMPARE(gActiune, Actiune::Salvare);
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 
     raspunde(false);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QCOMPARE(gActiune, Actiune::Salvare);
     verificaResetarea();
 }
 
@@ -718,7 +721,7 @@ void TestEcrane::dubluClicPeDa()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QCOMPARE(gActiune, Actiune::Salvare);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 }
 
@@ -730,7 +733,7 @@ void TestEcrane::fisaNouaCuSalvare()
     raspunde(true);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmDate pentru o noua fisa"));
+    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     // Nothing is reset before the sheet is saved.
     QCOMPARE(gNume, QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
@@ -739,7 +742,7 @@ void TestEcrane::fisaNouaCuSalvare()
     AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat ca '/tmp/x.rtf'."));
     PasInchidereSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(gActiune, QString());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     verificaResetarea();
@@ -755,7 +758,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     RenuntaLaSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmSalveaza));
-    QCOMPARE(gActiune, QString());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QCOMPARE(gNume, QStringLiteral("Pop"));
 
     // A later ordinary save is only a save: the sheet stays.
@@ -763,7 +766,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
     PasInchidereSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(gActiune, QString());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QCOMPARE(gNume, QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(!Vizibila(IdFereastra::frmDate));
@@ -812,7 +815,7 @@ void TestEcrane::fisaNouaCuSectiuneNepunctata()
     QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Componentele nu sunt toate completate"));
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(gActiune, QStringLiteral("afiseaza frmSave"));
+    QCOMPARE(gActiune, Actiune::Salvare);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 
     // The flow goes on from there: close the message, then no.

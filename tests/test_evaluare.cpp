@@ -62,7 +62,7 @@ void TestEvaluare::init()
     model[2] = FaSectiune(QStringLiteral("C"), {});
     e.IncarcaChestionar(model, 3);
     e.SeteazaPersoana({});
-    e.SeteazaActiune(QString());
+    e.SeteazaActiune(Actiune::Niciuna);
 }
 
 void TestEvaluare::chestionarNou()
@@ -210,9 +210,9 @@ void TestEvaluare::fiecareSectiuneIsiPastreazaIntrebarea()
 void TestEvaluare::actiunea()
 {
     Ascultator a(e);
-    e.SeteazaActiune(kActiuneSigurNouaFisa);
-    QCOMPARE(gActiune, kActiuneSigurNouaFisa);
-    e.SeteazaActiune(kActiuneSigurNouaFisa);
+    e.SeteazaActiune(Actiune::SigurNouaFisa);
+    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
+    e.SeteazaActiune(Actiune::SigurNouaFisa);
     QCOMPARE(a.actiune.count(), 1);
     // The pending action is the dialog's, not the evaluation's: nothing to keep.
     QCOMPARE(a.schimbata.count(), 0);
@@ -225,7 +225,7 @@ void TestEvaluare::resetarea()
     e.PuncteazaSectiune(0);
     e.DeschideSectiune(1);
     e.SeteazaIntrebareCurenta(2);
-    e.SeteazaActiune(kActiuneDatePentruNouaFisa);
+    e.SeteazaActiune(Actiune::DatePentruNouaFisa);
     Ascultator a(e);
 
     e.ReseteazaFisa();
@@ -237,7 +237,7 @@ void TestEvaluare::resetarea()
     QCOMPARE(gSectiuneCurenta, 0);
     QCOMPARE(gIntrebareCurenta, 0);
     QCOMPARE(e.IntrebareCurenta(1), 0);
-    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     QCOMPARE(a.fisaNoua.count(), 1);
     QCOMPARE(a.inlocuita.count(), 1);
     QCOMPARE(a.schimbata.count(), 1);

@@ -1,4 +1,5 @@
 #include "ModelTest.h"
+#include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "sheet/SalvareFisaRTF.h"
 
@@ -19,14 +20,12 @@ const QString kAntet = QStringLiteral(
 
 void GolesteModelul()
 {
-    gSectiuni = {};
-    gNrSectiuni = 0;
-    for (QString* text : {&gNume, &gPrenume, &gVarsta, &gAdresa, &gTipHandicap, &gNumeCompletator,
-                          &gFunctiaLocMunca, &gDataCompletarii})
-        text->clear();
+    Evaluare::Instanta().IncarcaChestionar({}, 0);
+    Evaluare::Instanta().SeteazaPersoana({});
 }
 
 using ModelTest::FaIntrebare;
+using ModelTest::IncarcaModel;
 using ModelTest::SectiuneNotata;
 
 QByteArray CitesteFisier(const QString& cale)
@@ -223,9 +222,7 @@ void TestFisa::exempluTotaluri()
 
 void TestFisa::exempluSituatiaCentralizata()
 {
-    gSectiuni[0] = SectiuneNotata("Aria A", 1, 2, 50.0f);
-    gSectiuni[1] = SectiuneNotata("Bria B", 2, 2, 100.0f);
-    gNrSectiuni = 2;
+    IncarcaModel({SectiuneNotata("Aria A", 1, 2, 50.0f), SectiuneNotata("Bria B", 2, 2, 100.0f)});
     gTextRTF.clear();
     AdaugaSituatiaCentralizataRTF();
     QCOMPARE(gTextRTF.toLatin1(), CitesteModel("situatia_centralizata.rtf"));
@@ -292,8 +289,7 @@ void TestFisa::faraSectiuni()
 
 void TestFisa::sectiuneFaraTitlu()
 {
-    gSectiuni[0] = SectiuneNotata(QString(), 1, 2, 50.0f);
-    gNrSectiuni = 1;
+    IncarcaModel({SectiuneNotata(QString(), 1, 2, 50.0f)});
     QVERIFY(SalveazaFisaRTF(m_dir.filePath("fara_titlu.rtf")).reusit);
     QVERIFY(
         gTextRTF.contains("\\i\\fs32\\b \\par\\pard\\par\\pard\\qc\\fs26\\b Punctaj maxim: \\b0 2 punct(e)"));
@@ -328,10 +324,11 @@ void TestFisa::celulaProcent()
 
 void TestFisa::unsprezeceSectiuni()
 {
+    QList<Sectiune> sectiuni;
     for (int i = 0; i < kMaxSectiuni; ++i)
-        gSectiuni[i] = SectiuneNotata(QString(QChar(u'A' + i)) + "ria", qint16(i), 10, float(i * 10));
-    gSectiuni[5].procent = 200.0f / 3;
-    gNrSectiuni = kMaxSectiuni;
+        sectiuni << SectiuneNotata(QString(QChar(u'A' + i)) + "ria", qint16(i), 10, float(i * 10));
+    sectiuni[5].procent = 200.0f / 3;
+    IncarcaModel(sectiuni);
     QVERIFY(SalveazaFisaRTF(m_dir.filePath("mare.rtf")).reusit);
 
     const QStringList tabel = TabelVazut(gTextRTF);
@@ -367,19 +364,20 @@ void TestFisa::textSigur()
     QFETCH(QString, tastat);
     QFETCH(QByteArray, scris);
     const QString cale = m_dir.filePath("text.rtf");
-    const QList<std::pair<QString*, QByteArray>> campuri = {
-        {&gNume, "Nume si prenume: \\b0 "},
-        {&gAdresa, "Adresa: \\b0 "},
-        {&gTipHandicap, "Tip si grad de handicap: \\b0 "},
-        {&gFunctiaLocMunca, "Functia si locul de munca: \\b0\\i0 "},
+    const QList<std::pair<CampPersoana, QByteArray>> campuri = {
+        {CampPersoana::Nume, "Nume si prenume: \\b0 "},
+        {CampPersoana::Adresa, "Adresa: \\b0 "},
+        {CampPersoana::TipHandicap, "Tip si grad de handicap: \\b0 "},
+        {CampPersoana::FunctiaLocMunca, "Functia si locul de munca: \\b0\\i0 "},
     };
     for (const auto& [camp, eticheta] : campuri) {
         GolesteModelul();
-        *camp = tastat;
+        ModelTest::SeteazaCamp(camp, tastat);
         QVERIFY(SalveazaFisaRTF(cale).reusit);
         const QByteArray octeti = CitesteFisier(cale);
         // The name is followed by the blank that separates it from the (empty) first name.
-        const QByteArray asteptat = eticheta + scris + (camp == &gNume ? " " : "") + "\\par\\pard";
+        const QByteArray asteptat =
+            eticheta + scris + (camp == CampPersoana::Nume ? " " : "") + "\\par\\pard";
         QVERIFY2(octeti.contains(asteptat), asteptat.constData());
         // The evaluator's text never ends the document early.
         QVERIFY(octeti.endsWith("\\par}"));
@@ -389,10 +387,10 @@ void TestFisa::textSigur()
 
 void TestFisa::textSigurInChestionar()
 {
-    Sectiune& s = gSectiuni[0] = SectiuneNotata("{ingrijire} si \\b", 1, 2, 50.0f);
+    Sectiune s = SectiuneNotata("{ingrijire} si \\b", 1, 2, 50.0f);
     s.nrIntrebari = 1;
     s.intrebari[0] = FaIntrebare("Spune \"{}\"?", {{"Da \\i", 1}, {"Nu}", 0}}, 0);
-    gNrSectiuni = 1;
+    IncarcaModel({s});
     QVERIFY(SalveazaFisaRTF(m_dir.filePath("chestionar.rtf")).reusit);
     QVERIFY(gTextRTF.contains("\\i\\fs32\\b \\{INGRIJIRE\\} SI \\\\B\\par"));
     QVERIFY(gTextRTF.contains("\\b      Spune \"\\{\\}\"?\\par"));
@@ -417,8 +415,8 @@ void TestFisa::octeti_data()
     // Bytes another reader may drop or read otherwise: DEL and the five Windows-1252 leaves undefined.
     QTest::newRow("octeti nedefiniti") << Unitati({0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
                                        << QByteArray("\\u127?\\u129?\\u141?\\u143?\\u144?\\u157?");
-    QTest::newRow("C1 si necaractere") << Unitati({0x80, 0x9F, 0xFDD0, 0xFFFE, 0xFFFF})
-                                       << QByteArray("\\u128?\\u159?\\u-560?\\u-2?\\u-1?");
+    QTest::newRow("C1 si necaractere")
+        << Unitati({0x80, 0x9F, 0xFDD0, 0xFFFE, 0xFFFF}) << QByteArray("\\u128?\\u159?\\u-560?\\u-2?\\u-1?");
 }
 
 void TestFisa::octeti()
@@ -472,8 +470,7 @@ void TestFisa::scriereEsuata()
     fisier.close();
     QVERIFY(QDir(dir.path()).mkdir("folder"));
 
-    gSectiuni[0] = SectiuneNotata("Aria", 1, 2, 50.0f);
-    gNrSectiuni = 1;
+    IncarcaModel({SectiuneNotata("Aria", 1, 2, 50.0f)});
     const QString cale = dir.filePath(relativ);
     const RezultatScriere rezultat = SalveazaFisaRTF(cale);
     QVERIFY(!rezultat.reusit);

@@ -3,6 +3,7 @@
 
 #include "AjutorEcrane.h"
 #include "Pdf.h"
+#include "evaluare/Evaluare.h"
 
 #include "printing/DocumentPdf.h"
 #include "printing/Imprimare.h"
@@ -248,8 +249,10 @@ void TestFisaPdf::paginiSiMarginiCaLaTiparire()
     if (!Pdf::UneltePrezente())
         QSKIP("pdftotext si pdfinfo (poppler-utils) lipsesc.");
     // A long sheet, so that it has several pages.
-    for (int i = 0; i < gNrSectiuni; ++i)
-        gSectiuni[i].intrebari[0].text = QString("Întrebare lungă, ").repeated(40);
+    ModelTest::SchimbaChestionarul([](auto& sectiuni, qint16& nrSectiuni) {
+        for (int i = 0; i < nrSectiuni; ++i)
+            sectiuni[i].intrebari[0].text = QString("Întrebare lungă, ").repeated(40);
+    });
     const QString cale = m_dosar->filePath("fisa.pdf");
     QVERIFY(SalveazaFisaPDF(cale).reusit);
 

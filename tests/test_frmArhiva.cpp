@@ -3,6 +3,7 @@
 
 #include "AjutorEcrane.h"
 #include "AltaCopie.h"
+#include "evaluare/Evaluare.h"
 
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
@@ -739,7 +740,7 @@ void TestFrmArhiva::stergere()
     Click(da ? intrebare()->imgDa : intrebare()->imgNu);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, QString());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QCOMPARE(numeAfisate(), raman);
     // What the list shows is what the archive holds.
     QList<RandArhiva> randuri;

@@ -3,6 +3,7 @@
 
 #include "AjutorEcrane.h"
 #include "Pdf.h"
+#include "evaluare/Evaluare.h"
 
 #include "printing/Imprimare.h"
 #include "rtf/CititorRTF.h"
@@ -237,9 +238,9 @@ void TestFrmPrint::tiparesteFisa()
     }
 
     // A second print while the window is up reuses it and prints the sheet as it is now.
-    gPrenume = "Ioana";
+    ModelTest::SeteazaCamp(CampPersoana::Prenume, "Ioana");
     const QString marca2 = marca + "b";
-    gNume = marca2;
+    ModelTest::SeteazaCamp(CampPersoana::Nume, marca2);
     QVERIFY(TiparesteFisa());
     QCOMPARE(tiparire(), fereastra);
     QCOMPARE(Ramase("."), QStringList());
@@ -281,7 +282,7 @@ void TestFrmPrint::tiparireEsuataStergeCopia()
     if (QPrinterInfo::defaultPrinter().isNull())
         QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
     UmpleFisa("Popescu");
-    gSectiuni[1].procent = 1000.0f;
+    ModelTest::SchimbaModelul([](auto& sectiuni, qint16&) { sectiuni[1].procent = 1000.0f; });
     // The current folder is read-only for everyone but the superuser: it plays no part anyway.
     QVERIFY(QFile::setPermissions(".", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     auto permisiuni = qScopeGuard([] {

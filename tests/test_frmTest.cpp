@@ -2,6 +2,7 @@
 // the evaluator sees it on the screen and on the main window's row.
 
 #include "AjutorEcrane.h"
+#include "evaluare/Evaluare.h"
 
 #include "screens/frmMain.h"
 #include "screens/frmTest.h"

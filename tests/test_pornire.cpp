@@ -2,6 +2,8 @@
 // the real program, and one whole evaluation from the splash to the scored rows.
 
 #include "AjutorEcrane.h"
+#include "ModelTest.h"
+#include "evaluare/Evaluare.h"
 
 #include "questionnaire/ChestionarJson.h"
 #include "screens/frmDate.h"
@@ -131,7 +133,7 @@ void TestPornire::doarPrimulTicActioneaza()
 
     // A splash loaded again later ticks without effect and stays loaded, hidden.
     Ferestre::Inchide(IdFereastra::frmDate);
-    gSectiuni[0].nume = QStringLiteral("schimbat");
+    ModelTest::SchimbaModelul([](auto& sectiuni, qint16&) { sectiuni[0].nume = QStringLiteral("schimbat"); });
     auto* ascuns = Ia<frmSplash>(IdFereastra::frmSplash);
     QVERIFY(ascuns->tmrWait->isActive());
     QVERIFY(QMetaObject::invokeMethod(ascuns, "tmrWait_Timer"));

@@ -1,7 +1,8 @@
 // velmora-resc: encoding questionnaires into resc.dat, decoding and checking them,
 // and the bundled questionnaire itself.
+#include "evaluare/Evaluare.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
-#include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QDir>
@@ -336,7 +337,8 @@ void TestResc::chestionarulInclusDusSiIntors()
     const QString cale = m_dir.filePath(QStringLiteral("dus-intors.dat"));
     QVERIFY(scrie(cale, octeti));
     CitesteChestionar(cale);
-    QCOMPARE(QJsonDocument::fromJson(ScrieJson(ChestionarDinModel())), QJsonDocument::fromJson(json));
+    QCOMPARE(QJsonDocument::fromJson(ScrieJson(ChestionarDinSectiuni(gSectiuni, gNrSectiuni))),
+             QJsonDocument::fromJson(json));
 }
 
 // Eight areas with distinct letters, each scorable, texts without diacritics.

@@ -1,4 +1,6 @@
 #include "Gesturi.h"
+#include "ModelTest.h"
+#include "evaluare/Evaluare.h"
 #include "files/UltimulFolder.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
@@ -144,9 +146,9 @@ void TestSalveaza::init()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_acasa + QStringLiteral("/.config")));
     QVERIFY(QDir::setCurrent(m_lucru));
 
-    gNume = QStringLiteral("Pop");
-    gPrenume = QStringLiteral("Ana");
-    Evaluare::Instanta().SeteazaActiune(QString());
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Pop"));
+    ModelTest::SeteazaCamp(CampPersoana::Prenume, QStringLiteral("Ana"));
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Evaluare::Instanta().IncarcaChestionar({}, 0);
 }
 
@@ -243,8 +245,8 @@ void TestSalveaza::numeImplicit()
     QFETCH(QString, nume);
     QFETCH(QString, prenume);
     QFETCH(QString, asteptat);
-    gNume = nume;
-    gPrenume = prenume;
+    ModelTest::SeteazaCamp(CampPersoana::Nume, nume);
+    ModelTest::SeteazaCamp(CampPersoana::Prenume, prenume);
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->txtFileName->text(), asteptat);
 }
@@ -285,7 +287,7 @@ void TestSalveaza::normalizare()
 
 void TestSalveaza::numeCuPunctInNume()
 {
-    gNume = QStringLiteral("Pop Jr.");
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Pop Jr."));
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
     QVERIFY(QFile::exists(m_acasa + QStringLiteral("/FISA Pop Jr.rtf")));
@@ -395,14 +397,14 @@ void TestSalveaza::citireUltimulFolder()
 
 void TestSalveaza::inchidereaNuScrieNimic()
 {
-    Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
+    Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     QTest::mouseClick(salveaza->imgX, Qt::LeftButton);
     QTRY_VERIFY(!salveaza);
     QVERIFY(!QFile::exists(CaleFisierUltimulFolder()));
     QCOMPARE(QDir(m_acasa).entryList(QDir::Files), QStringList());
     // Closing without a save calls off a new sheet that waited for it.
-    QCOMPARE(gActiune, QString());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QCOMPARE(TextMesaj(), QString());
 }
 
@@ -603,7 +605,7 @@ void TestSalveaza::salvareEsuata()
 
     const QString folder = Folder(QStringLiteral("fise"));
     QVERIFY(ScrieUltimulFolder(folder));
-    Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
+    Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->lstDir->Cale(), folder);
 
@@ -624,7 +626,7 @@ void TestSalveaza::salvareEsuata()
     QVERIFY2(!mesaj.contains(QStringLiteral("salvat ca")), qPrintable(mesaj));
     QVERIFY(!QFileInfo::exists(cale));
     // Nothing of the sheet is lost: no reset, the new sheet still waits, the dialog stays.
-    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     QCOMPARE(gNume, QStringLiteral("Pop"));
     QVERIFY(SalveazaVizibil());
     QCOMPARE(Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza), salveaza);
@@ -663,8 +665,8 @@ void TestSalveaza::numePreaLung()
 {
     // A 300-letter surname: the default name is longer than any file system allows. The
     // reason is a sentence of its own, shown whole, and nothing is written or lost.
-    gNume = QString(300, QLatin1Char('a'));
-    Evaluare::Instanta().SeteazaActiune(kActiuneDatePentruNouaFisa);
+    ModelTest::SeteazaCamp(CampPersoana::Nume, QString(300, QLatin1Char('a')));
+    Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     QVERIFY(ScrieUltimulFolder(m_lucru));
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->windowTitle(), QStringLiteral("Salveaza fisa"));
@@ -675,15 +677,14 @@ void TestSalveaza::numePreaLung()
     Eticheta* eticheta = Mesaj()->lblMessage;
     QVERIFY(eticheta->InaltimeText(eticheta->width()) <= eticheta->height());
     QCOMPARE(QDir(m_lucru).entryList(QDir::Files), QStringList());
-    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     QVERIFY(SalveazaVizibil());
 }
 
 void TestSalveaza::fisaNouaCuSalvare()
 {
     // One scored section, answered on its second variant.
-    gNrSectiuni = 1;
-    Sectiune& sectiune = gSectiuni[0];
+    Sectiune sectiune;
     sectiune.nume = QStringLiteral("A. Autonomie");
     sectiune.nrIntrebari = 1;
     sectiune.intrebari[0].text = QStringLiteral("Se imbraca singur?");
@@ -694,7 +695,8 @@ void TestSalveaza::fisaNouaCuSalvare()
     sectiune.punctaj = 2;
     sectiune.punctajMaxim = 2;
     sectiune.procent = 100.0f;
-    gVarsta = QStringLiteral("9");
+    ModelTest::IncarcaModel({sectiune});
+    ModelTest::SeteazaCamp(CampPersoana::Varsta, QStringLiteral("9"));
     PregatesteSectiuni();
     auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
     Evaluare::Instanta().PuncteazaSectiune(0);
@@ -710,7 +712,7 @@ void TestSalveaza::fisaNouaCuSalvare()
     QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
     QCOMPARE(intrebare->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
     QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
-    QCOMPARE(gActiune, kActiuneDatePentruNouaFisa);
+    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
 
     QPointer<frmSalveaza> salveaza = Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza);
     QVERIFY(salveaza->isVisible());
@@ -727,7 +729,7 @@ void TestSalveaza::fisaNouaCuSalvare()
     QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
 
     // ... and the evaluator is at an empty data form for the next child.
-    QVERIFY(gActiune.isEmpty());
+    QCOMPARE(gActiune, Actiune::Niciuna);
     QVERIFY(gNume.isEmpty());
     QCOMPARE(gVarsta, QStringLiteral("0"));
     QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, qint16(0));

@@ -3,6 +3,7 @@
 // to the focus widget of the active window.
 
 #include "AjutorEcrane.h"
+#include "evaluare/Evaluare.h"
 
 #include "files/UltimulFolder.h"
 #include "screens/frmDate.h"

@@ -2,10 +2,11 @@
 //   velmora-resc encode questionnaire.json resc.dat
 //   velmora-resc decode resc.dat
 //   velmora-resc check resc.dat
+#include "evaluare/Evaluare.h"
 #include "questionnaire/ChestionarJson.h"
 
+#include "evaluare/IncarcareChestionar.h"
 #include "files/ScriereAtomica.h"
-#include "questionnaire/FunctiiBD.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ int decodifica(const QString& cale)
     if (!citesteFisier(cale))
         return 1;
     QFile out;
-    const QByteArray json = ScrieJson(ChestionarDinModel());
+    const QByteArray json = ScrieJson(ChestionarDinSectiuni(gSectiuni, gNrSectiuni));
     if (!out.open(stdout, QIODevice::WriteOnly) || out.write(json) != json.size() || !out.flush())
         return esec(QStringLiteral("nu pot scrie la iesirea standard"));
     return 0;
@@ -80,7 +81,7 @@ int verifica(const QString& cale)
 {
     if (!citesteFisier(cale))
         return 1;
-    const QStringList probleme = VerificaLimite(ChestionarDinModel());
+    const QStringList probleme = VerificaLimite(ChestionarDinSectiuni(gSectiuni, gNrSectiuni));
     if (probleme.isEmpty()) {
         QTextStream(stdout) << cale << ": " << gNrSectiuni << " sectiuni, chestionarul poate fi folosit.\n";
         return 0;

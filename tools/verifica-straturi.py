@@ -2,9 +2,13 @@
 """Checks the program's layering from its #include lines.
 
 - A folder includes headers only of its own layer and of the layers below it:
-  core (questionnaire/, scoring/, sheet/, rtf/, files/ and any folder not named below)
-  <- archive/ <- shell/, printing/ <- screens/ <- main.cpp. tools/, tests/, bench/
-  and fuzz/ may include anything.
+  core <- archive/ <- shell/, printing/ <- screens/ <- main.cpp. The RTF reader
+  (rtf/CititorRTF, the library velmora_rtf) sits on the core and only screens/ use it.
+  tools/, tests/, bench/, fuzz/ and packaging/ may include anything.
+- Inside the core each part includes only the parts below it, in this order:
+  encoding/ <- files/ <- the RTF writer (rtf/ScriitorRTF) beside the RTF reader <- questionnaire/
+  <- scoring/ <- evaluare/ <- sheet/. The RTF writer and reader never include each other.
+- A folder that belongs to no layer is a fault: its place has to be decided here.
 - No two units (a .h/.cpp pair) include each other, directly or through others.
 
 Usage: tools/verifica-straturi.py [source folder]   (exit status 1 on a fault)
@@ -13,27 +17,57 @@ import os
 import re
 import sys
 
-LIBERE = {"tools", "tests", "bench", "fuzz", "build"}
-# What each layer may include besides itself; every other folder counts as core.
+LIBERE = {"tools", "tests", "bench", "fuzz", "packaging", "build"}
+
+# The core's parts, lowest first; the parts of one entry stand beside each other. A part is a
+# folder or a unit (a path without its extension); a file belongs to the longest that names it.
+NUCLEU = [
+    ("encoding",),
+    ("files",),
+    ("rtf/ScriitorRTF", "rtf/CititorRTF"),
+    ("questionnaire",),
+    ("scoring",),
+    ("evaluare",),
+    ("sheet",),
+]
+# The layers above the core, each with what it may include besides itself. The RTF reader is a
+# part of the core's order but a library of its own, linked only by the screens.
+CITITOR_RTF = "rtf/CititorRTF"
 PERMISE = {
     "core": {"core"},
     "archive": {"core"},
     "shell": {"core"},
     "printing": {"core"},
-    "screens": {"core", "archive", "shell", "printing"},
+    "screens": {"core", "rtf/CititorRTF", "archive", "shell", "printing"},
     "main": {"screens", "core"},
 }
 STRAT = {"archive": "archive", "shell": "shell", "printing": "printing", "screens": "screens"}
+RANG = {parte: rang for rang, parti in enumerate(NUCLEU) for parte in parti}
+
 # Includes allowed to close a cycle between two units, as (includer, included); none today.
 # Keep it empty: a cycle means two units that are really one, or a missing lower unit.
 CUNOSCUTE = set()
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
-def strat(cale):
+def parte_nucleu(cale):
+    """The core part a file belongs to, or None."""
+    unitate = os.path.splitext(cale)[0]
+    potrivite = [p for p in RANG if unitate == p or unitate.startswith(p + "/")]
+    return max(potrivite, key=len) if potrivite else None
+
+
+def loc(cale):
+    """(layer, core part) of a file; the layer is None for a file outside every layer."""
     if "/" not in cale:
-        return "main" if cale == "main.cpp" else None
-    return STRAT.get(cale.split("/", 1)[0], "core")
+        return ("main" if cale == "main.cpp" else None), None
+    folder = cale.split("/", 1)[0]
+    if folder in STRAT:
+        return STRAT[folder], None
+    parte = parte_nucleu(cale)
+    if parte is None:
+        return None, None
+    return (CITITOR_RTF if parte == CITITOR_RTF else "core"), parte
 
 
 def fisiere(radacina):
@@ -48,24 +82,46 @@ def fisiere(radacina):
                 yield os.path.normpath(os.path.join(relativ, n)).replace(os.sep, "/")
 
 
+def verifica_include(cale, inclus):
+    """The fault of one include, or None."""
+    de_la, parte_de_la = loc(cale)
+    la, parte_la = loc(inclus)
+    if la is None:
+        return None  # a file of no layer is reported once, on its own
+    if parte_de_la is not None and parte_la is not None:
+        if parte_de_la == parte_la or RANG[parte_la] < RANG[parte_de_la]:
+            return None
+        cum = "beside" if RANG[parte_la] == RANG[parte_de_la] else "above"
+        return f"{cale}: {parte_de_la} includes {inclus} ({parte_la}), a part of the core {cum} it"
+    if la == de_la or la in PERMISE.get(de_la, set()):
+        return None
+    return f"{cale}: {de_la} includes {inclus} ({la}), a layer above it"
+
+
 def main():
     radacina = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     erori = []
     unitati = {}  # unit -> units it includes
+    fara_strat = set()
     for cale in sorted(fisiere(radacina)):
         with open(os.path.join(radacina, cale), encoding="utf-8") as f:
             incluse = INCLUDE.findall(f.read())
         unitate = os.path.splitext(cale)[0]
-        de_la = strat(cale)
+        if loc(cale)[0] is None:
+            if "/" in cale:
+                fara_strat.add(cale.split("/", 1)[0])
+            continue
         for inclus in incluse:
             if not os.path.exists(os.path.join(radacina, inclus)):
                 continue  # a generated file or one found beside the includer
-            la = strat(inclus)
-            if la != de_la and la not in PERMISE[de_la]:
-                erori.append(f"{cale}: {de_la} includes {inclus} ({la}), a layer above it")
+            eroare = verifica_include(cale, inclus)
+            if eroare:
+                erori.append(eroare)
             tinta = os.path.splitext(inclus)[0]
             if tinta != unitate:
                 unitati.setdefault(unitate, set()).add(tinta)
+    for folder in sorted(fara_strat):
+        erori.append(f"{folder}/: a folder of no layer; give it its place in tools/verifica-straturi.py")
 
     for u, v in sorted(CUNOSCUTE):
         if v in unitati.get(u, set()):
@@ -96,7 +152,8 @@ def main():
         print(e)
     if erori:
         return 1
-    print(f"{len(unitati)} units: the layers include only downwards and no units include each other")
+    print(f"{len(unitati)} units: the layers and the core's parts include only downwards "
+          "and no units include each other")
     return 0
 
 

@@ -1,6 +1,8 @@
 #include "ModelTest.h"
+#include "evaluare/Evaluare.h"
 
 #include <array>
+#include <memory>
 
 namespace ModelTest
 {
@@ -67,12 +69,36 @@ void RaspundeSiPuncteaza(const QList<QList<int>>& alese)
     }
 }
 
+void SeteazaCamp(CampPersoana camp, const QString& text)
+{
+    Evaluare& evaluare = Evaluare::Instanta();
+    DatePersoana date = evaluare.Persoana();
+    date[static_cast<size_t>(camp)] = text;
+    evaluare.SeteazaPersoana(date);
+}
+
+void SchimbaModelul(const SchimbareModel& schimbare)
+{
+    auto sectiuni = std::make_unique<std::array<Sectiune, kMaxSectiuni>>(gSectiuni);
+    qint16 nrSectiuni = gNrSectiuni;
+    schimbare(*sectiuni, nrSectiuni);
+    Evaluare::Instanta().IncarcaChestionar(*sectiuni, nrSectiuni);
+}
+
+void SchimbaChestionarul(const SchimbareModel& schimbare)
+{
+    Evaluare& evaluare = Evaluare::Instanta();
+    const auto stare = std::make_unique<StareEvaluare>(evaluare.Stare());
+    SchimbaModelul(schimbare);
+    evaluare.IncarcaStare(*stare);
+}
+
 void StergeModel()
 {
     Evaluare& evaluare = Evaluare::Instanta();
     evaluare.IncarcaChestionar({}, 0);
     evaluare.SeteazaPersoana({});
-    evaluare.SeteazaActiune(QString());
+    evaluare.SeteazaActiune(Actiune::Niciuna);
 }
 
 } // namespace ModelTest

@@ -8,6 +8,8 @@
 
 #include <QList>
 #include <QString>
+#include <array>
+#include <functional>
 
 namespace ModelTest
 {
@@ -40,6 +42,21 @@ void IncarcaModel(const QList<Sectiune>& sectiuni);
 // Answers question j of each section i with alese[i][j] and scores the sections that were answered
 // whole, as the evaluator does on the questionnaire screen.
 void RaspundeSiPuncteaza(const QList<QList<int>>& alese);
+
+// One person text changed through the evaluation, the others kept.
+void SeteazaCamp(CampPersoana camp, const QString& text);
+
+// The model as it is, changed on a copy: the sections and their count.
+using SchimbareModel = std::function<void(std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16& nrSectiuni)>;
+
+// Installs the current model again, changed, as a questionnaire read at start, with all it carries
+// (answers and results included): for the states that no evaluator reaches but that a sheet, a
+// print or the reset must stand. Scored marks and positions start afresh.
+void SchimbaModelul(const SchimbareModel& schimbare);
+
+// The same change to the questionnaire's texts or counts with the evaluation kept: answers, scored
+// marks, positions and person as they were, results scored again from the answers.
+void SchimbaChestionarul(const SchimbareModel& schimbare);
 
 // No questionnaire, no person, no pending action.
 void StergeModel();

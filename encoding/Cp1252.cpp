@@ -1,4 +1,4 @@
-#include "questionnaire/Cp1252.h"
+#include "encoding/Cp1252.h"
 
 #include <QByteArray>
 #include <array>
