@@ -14,6 +14,7 @@
 #include "screens/GraficProgres.h"
 #include "screens/ModelArhiva.h"
 #include "screens/frmDate.h"
+#include "screens/frmExport.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
@@ -22,7 +23,6 @@
 #include "shell/frmIB.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -583,25 +583,10 @@ void frmArhiva::leaga()
 void frmArhiva::cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                            const std::function<void(const QString&)>& scrie)
 {
-    auto* dialog = new QFileDialog(this, titlu, QDir(FolderExport()).filePath(nume), filtru);
-    dialog->setObjectName(QStringLiteral("dlgSalveaza"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    // The same dialog on every desktop, with the program's words.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Salveaza"));
-    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Renunta"));
-    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
-    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Nume fisier:"));
-    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Tip fisier:"));
-    dialog->setDefaultSuffix(QFileInfo(nume).suffix());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::fileSelected, this, [scrie](const QString& cale) {
+    CereFisierExport(this, titlu, FolderExport(), nume, filtru, [scrie](const QString& cale) {
         gFolderExport = QFileInfo(cale).absolutePath();
         scrie(cale);
     });
-    dialog->open();
 }
 
 void frmArhiva::imgExportCsv_Click()
