@@ -1,8 +1,8 @@
 #include "screens/frmDate.h"
 
 #include "questionnaire/TipulSectiune.h"
-#include "screens/FluxFisaNoua.h"
 #include "screens/ArhivaProgramului.h"
+#include "screens/FluxFisaNoua.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Twips.h"
@@ -175,6 +175,10 @@ QString frmDate::ListaCaseteGoale() const
 void frmDate::Activare()
 {
     AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmdate"));
+    // Loaded while a box had the windows disabled (a new sheet), the form lost the focus it
+    // was made with: the keyboard starts in the first box again.
+    if (focusWidget() == nullptr)
+        txtNume->setFocus(Qt::OtherFocusReason);
 }
 
 void frmDate::imgOK_Click()

@@ -136,6 +136,9 @@ void frmExport::imgOK_Click()
             alege(cale);
             return;
         }
+        // Not in the window registry: the keyboard is brought back here by hand.
+        raise();
+        activateWindow();
         txtFileName->setFocus(Qt::OtherFocusReason);
         txtFileName->selectAll();
     });

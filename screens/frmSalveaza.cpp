@@ -39,7 +39,7 @@ void SeteazaFundal(QWidget* control, const QColor& culoare)
 }
 
 // The type list's font: each kind's whole name fits in the narrow closed box.
-constexpr double kPunctePeTip = 8.25;
+constexpr double kPunctePeTip = 7.5;
 
 // The open list as wide as its longest line, with the style's margins and a scroll bar.
 void ListaCuRandurileIntregi(QComboBox* lista)

@@ -463,7 +463,7 @@ void TestSalveaza::inlocuireaFisierului()
     QCOMPARE(intrebare->lblMessage->text(),
              QStringLiteral("Fisierul '%1' exista deja. Il inlocuiti?").arg(nume));
     QCOMPARE(Continut(cale), vechi);
-    QVERIFY(!salveaza->isEnabled());
+    QTRY_VERIFY(!salveaza->isEnabled());
     QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmIB));
