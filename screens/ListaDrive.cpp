@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QPainter>
 #include <QSet>
 #include <QStorageInfo>
 
@@ -91,6 +92,13 @@ void ListaDrive::showPopup()
                         4 * litere.averageCharWidth();
     view()->setMinimumWidth(qMax(width(), text + margini));
     QComboBox::showPopup();
+}
+
+void ListaDrive::paintEvent(QPaintEvent* e)
+{
+    QComboBox::paintEvent(e);
+    if (hasFocus())
+        DeseneazaSemnFocus(this);
 }
 
 QString ListaDrive::Radacina() const

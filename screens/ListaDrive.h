@@ -31,6 +31,10 @@ public:
 
     void showPopup() override;
 
+protected:
+    // The skin's colours hide the style's focus mark: the box draws its own.
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     void arataTextulIntreg();
 };

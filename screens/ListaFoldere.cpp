@@ -1,10 +1,12 @@
 #include "screens/ListaFoldere.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -17,6 +19,18 @@ bool FolderAccesibil(const QString& cale)
         return false;
     // access() answers for the effective user, including root and ACLs.
     return ::access(QFile::encodeName(cale).constData(), R_OK | X_OK) == 0;
+}
+
+void DeseneazaSemnFocus(QWidget* control)
+{
+    constexpr int kGrosime = 2;
+    QPainter p(control);
+    QPen creion(QColor(0x14, 0x26, 0x5a), kGrosime);
+    creion.setJoinStyle(Qt::MiterJoin);
+    p.setPen(creion);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(
+        QRectF(control->rect()).adjusted(kGrosime / 2.0, kGrosime / 2.0, -kGrosime / 2.0, -kGrosime / 2.0));
 }
 
 // Keeps of the whole file system only the way down to the current folder and the
@@ -92,13 +106,16 @@ ListaFoldere::ListaFoldere(QWidget* parinte)
     m_arbore->setRootIsDecorated(false);
     connect(m_arbore, &QTreeView::clicked, this, &ListaFoldere::folderAles);
     connect(m_arbore, &QTreeView::activated, this, &ListaFoldere::folderAles);
+    // The frame shows whether the tree has the keyboard.
+    m_arbore->installEventFilter(this);
 
     m_eticheta->setObjectName(QStringLiteral("lblCale"));
     m_eticheta->setTextFormat(Qt::PlainText);
     m_eticheta->setContentsMargins(2, 0, 2, 0);
 
     auto* asezare = new QVBoxLayout(this);
-    asezare->setContentsMargins(1, 1, 1, 1);
+    // Room for the focus mark around the path and the tree.
+    asezare->setContentsMargins(2, 2, 2, 2);
     asezare->setSpacing(0);
     asezare->addWidget(m_eticheta);
     asezare->addWidget(m_arbore, 1);
@@ -150,6 +167,20 @@ void ListaFoldere::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
     arataCale();
+}
+
+void ListaFoldere::paintEvent(QPaintEvent* e)
+{
+    QFrame::paintEvent(e);
+    if (m_arbore->hasFocus())
+        DeseneazaSemnFocus(this);
+}
+
+bool ListaFoldere::eventFilter(QObject* obiect, QEvent* e)
+{
+    if (obiect == m_arbore && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+        update();
+    return QFrame::eventFilter(obiect, e);
 }
 
 QModelIndex ListaFoldere::indexCurent() const

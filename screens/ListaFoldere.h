@@ -38,6 +38,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* obiect, QEvent* e) override;
 
 private:
     QModelIndex indexCurent() const;
@@ -54,3 +56,7 @@ private:
 
 // True for a folder whose content the user may list and enter.
 bool FolderAccesibil(const QString& cale);
+
+// The mark of the save dialog's lists that has the keyboard: a dark frame two pixels
+// wide just inside the control's edge, seen on any of the skin's colours.
+void DeseneazaSemnFocus(QWidget* control);

@@ -14,6 +14,7 @@
 #include "screens/PanouDetalii.h"
 #include "screens/TextFisa.h"
 #include "screens/frmDate.h"
+#include "screens/frmExport.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
@@ -21,7 +22,6 @@
 #include "shell/Twips.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -307,25 +307,10 @@ void frmArhiva::imgLeaga_Click()
 void frmArhiva::cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                            const std::function<void(const QString&)>& scrie)
 {
-    auto* dialog = new QFileDialog(this, titlu, QDir(FolderExport()).filePath(nume), filtru);
-    dialog->setObjectName(QStringLiteral("dlgSalveaza"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    // The same dialog on every desktop, with the program's words.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Salveaza"));
-    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Renunta"));
-    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
-    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Nume fisier:"));
-    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("Tip fisier:"));
-    dialog->setDefaultSuffix(QFileInfo(nume).suffix());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::fileSelected, this, [scrie](const QString& cale) {
+    CereFisierExport(this, titlu, FolderExport(), nume, filtru, [scrie](const QString& cale) {
         gFolderExport = QFileInfo(cale).absolutePath();
         scrie(cale);
     });
-    dialog->open();
 }
 
 void frmArhiva::imgExportCsv_Click()

@@ -175,6 +175,10 @@ QString frmDate::ListaCaseteGoale() const
 void frmDate::Activare()
 {
     AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmdate"));
+    // Loaded while a box had the windows disabled (a new sheet), the form lost the focus it
+    // was made with: the keyboard starts in the first box again.
+    if (focusWidget() == nullptr)
+        txtNume->setFocus(Qt::OtherFocusReason);
 }
 
 void frmDate::imgOK_Click()

@@ -13,6 +13,8 @@
 #include "shell/Twips.h"
 #include "shell/frmIB.h"
 
+#include <QPainter>
+
 namespace
 {
 
@@ -39,6 +41,43 @@ constexpr std::array<LocRand, frmMain::kRanduri> kLocuriRanduri{{
 const quint32 kFundalPersoana = 0x00FDE2D0;
 const quint32 kTextPersoana = 0x00800000;
 const quint32 kTextSectiune = 0x00000080;
+// Lighter than the row behind, darker than the bar: where the bar ends stays plain.
+const QColor kFundalCasetaProcent(0xcf, 0xdd, 0xed);
+// Room left after the last character of a percentage, in pixels.
+constexpr int kSpatiuDupaProcent = 4;
+
+// The part of a result's box past its bar: the bar's top and bottom lines go on around
+// it, and its left edge covers the bar's right line, which would cross the text.
+class CasetaProcent : public QWidget
+{
+public:
+    CasetaProcent(QWidget* parinte, const QString& nume) : QWidget(parinte) { setObjectName(nume); }
+
+    // With no bar to start from (0 %), the box has a left line of its own.
+    void SeteazaFaraBara(bool faraBara)
+    {
+        m_faraBara = faraBara;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), kFundalCasetaProcent);
+        p.setPen(Qt::black);
+        const int dreapta = width() - 1;
+        const int jos = height() - 1;
+        p.drawLine(0, 0, dreapta, 0);
+        p.drawLine(0, jos, dreapta, jos);
+        p.drawLine(dreapta, 0, dreapta, jos);
+        if (m_faraBara)
+            p.drawLine(0, 0, 0, jos);
+    }
+
+private:
+    bool m_faraBara = false;
+};
 
 } // namespace
 
@@ -137,6 +176,11 @@ void frmMain::creeazaRanduri()
                               QStringLiteral("btncompleteaza"), loc.testStanga, loc.testSus, 1485, 405);
         connect(imgTest[i], &ButonImagine::clicked, this, [this, i] { imgTest_Click(i); });
     }
+    // Over the bars, under the texts.
+    for (int i = 0; i < kRanduri; ++i) {
+        shpCasetaProcent[i] = new CasetaProcent(this, NumeIndexat(QStringLiteral("shpCasetaProcent"), i));
+        shpCasetaProcent[i]->hide();
+    }
     for (int i = 0; i < kRanduri; ++i) {
         const LocRand& loc = kLocuriRanduri[i];
         lblProc[i] = EtichetaNoua(this, NumeIndexat(QStringLiteral("lblProc"), i), QStringLiteral("100,00%"),
@@ -165,6 +209,25 @@ void frmMain::ArataRezultat(int rand, const QString& textProcent, float procent)
     lblProc[rand]->show();
     shpProcent[rand]->SeteazaLatimeTwips(static_cast<double>(procent) * kLatimeBara / 100.0);
     shpProcent[rand]->show();
+    potrivesteCasetaProcent(rand);
+}
+
+void frmMain::potrivesteCasetaProcent(int rand)
+{
+    const QWidget* bara = shpProcent[rand];
+    const QLabel* text = lblProc[rand];
+    auto* caseta = static_cast<CasetaProcent*>(shpCasetaProcent[rand]);
+    // From the bar's right line to a little past the text's last character.
+    const bool faraBara = bara->width() <= 0;
+    const int stanga = faraBara ? bara->x() : bara->x() + bara->width() - 1;
+    const int dreapta = text->x() + text->fontMetrics().horizontalAdvance(text->text()) + kSpatiuDupaProcent;
+    if (text->text().isEmpty() || dreapta <= stanga) {
+        caseta->hide();
+        return;
+    }
+    caseta->SeteazaFaraBara(faraBara);
+    caseta->setGeometry(stanga, bara->y(), dreapta - stanga + 1, bara->height());
+    caseta->show();
 }
 
 void frmMain::AscundeRezultat(int rand)
@@ -173,6 +236,7 @@ void frmMain::AscundeRezultat(int rand)
         return;
     lblProc[rand]->hide();
     shpProcent[rand]->hide();
+    shpCasetaProcent[rand]->hide();
 }
 
 void frmMain::AfiseazaRezultat(int rand)
@@ -289,6 +353,7 @@ void PregatesteSectiuni()
         principala->imgBackSectiune[i]->hide();
         principala->lblProc[i]->hide();
         principala->shpProcent[i]->hide();
+        principala->shpCasetaProcent[i]->hide();
     }
     for (int i = 0; i < gNrSectiuni; ++i) {
         principala->imgBackSectiune[i]->show();

@@ -40,6 +40,9 @@ public:
     std::array<ButonImagine*, kRanduri> imgTest{};
     std::array<Dreptunghi*, kRanduri> shpProcent{};
     std::array<QLabel*, kRanduri> lblProc{};
+    // The rest of the result's box, past the bar, where a percentage is wider than its
+    // bar: the text always stands in a box, and the bar keeps its length.
+    std::array<QWidget*, kRanduri> shpCasetaProcent{};
 
     // The scored look of row i: the percentage text and a bar of procent x 1700 / 100
     // twips (none for a negative percentage).
@@ -68,6 +71,8 @@ private:
     QLabel* etichetaPersoana(const QString& nume, const QString& text, int stanga, int sus, int latime,
                              int inaltime);
     void creeazaRanduri();
+    // Fits the box past the bar of row i to the row's percentage text.
+    void potrivesteCasetaProcent(int rand);
     void afiseazaPersoana();
 };
 

@@ -5,6 +5,7 @@
 #include "questionnaire/TipulSectiune.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/FluxFisaNoua.h"
+#include "screens/IntrebareInlocuire.h"
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
 #include "screens/SalvareFisaPDF.h"
@@ -15,8 +16,10 @@
 #include "shell/Mesaje.h"
 #include "shell/Twips.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -34,6 +37,22 @@ void SeteazaFundal(QWidget* control, const QColor& culoare)
     paleta.setColor(QPalette::Button, culoare);
     paleta.setColor(QPalette::Window, culoare);
     control->setPalette(paleta);
+}
+
+// The type list's font: each kind's whole name fits in the narrow closed box.
+constexpr double kPunctePeTip = 7.5;
+
+// The open list as wide as its longest line, with the style's margins and a scroll bar.
+void ListaCuRandurileIntregi(QComboBox* lista)
+{
+    const QFontMetrics litere = lista->view()->fontMetrics();
+    int text = 0;
+    for (int i = 0; i < lista->count(); ++i)
+        text = qMax(text, litere.horizontalAdvance(lista->itemText(i)));
+    const int margini = 2 * lista->view()->frameWidth() +
+                        lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                        4 * litere.averageCharWidth();
+    lista->view()->setMinimumWidth(qMax(lista->width(), text + margini));
 }
 
 } // namespace
@@ -82,6 +101,7 @@ frmSalveaza::frmSalveaza()
     paletaNume.setColor(QPalette::Text, CuloareBGR(kCuloareText));
     txtFileName->setPalette(paletaNume);
     SeteazaFundal(txtFileName, fundalInitial);
+    connect(txtFileName, &QLineEdit::returnPressed, this, &frmSalveaza::txtFileName_ReturnPressed);
 
     lstDir = new ListaFoldere(this);
     lstDir->setObjectName(QStringLiteral("lstDir"));
@@ -100,6 +120,8 @@ frmSalveaza::frmSalveaza()
     cboTip->setObjectName(QStringLiteral("cboTip"));
     cboTip->setGeometry(RectTwips(2445, 2655, 1860, 315));
     cboTip->addItems({QStringLiteral("Fisa RTF (*.rtf)"), QStringLiteral("Document PDF (*.pdf)")});
+    cboTip->setFont(FontVB(QStringLiteral("Arial"), kPunctePeTip, false));
+    ListaCuRandurileIntregi(cboTip);
     SeteazaFundal(cboTip, fundalInitial);
     connect(cboTip, &QComboBox::currentIndexChanged, this, &frmSalveaza::cboTip_Click);
 
@@ -164,6 +186,21 @@ void frmSalveaza::imgSalveazaFisa_Click()
         return;
     }
 
+    // A re-evaluation offers the same name as the sheet before it: never lost without a word.
+    if (QFileInfo::exists(cale) && !QFileInfo(cale).isDir()) {
+        intreabaInlocuirea(cale);
+        return;
+    }
+    scrieFisa(cale);
+}
+
+void frmSalveaza::txtFileName_ReturnPressed()
+{
+    imgSalveazaFisa_Click();
+}
+
+void frmSalveaza::scrieFisa(const QString& cale)
+{
     const RezultatScriere rezultat = Tip() == TipFisier::Pdf ? SalveazaFisaPDF(cale) : SalveazaFisaRTF(cale);
     if (!rezultat.reusit) {
         // Nothing was saved: no reset, and the dialog stays for another folder or name.
@@ -180,6 +217,30 @@ void frmSalveaza::imgSalveazaFisa_Click()
                   QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
     // Starts the pending new sheet, if any, and closes this dialog.
     PasInchidereSalvare();
+}
+
+void frmSalveaza::intreabaInlocuirea(const QString& cale)
+{
+    // Whatever the answer, back in the dialog the name and folder are as the user left them.
+    m_pastreazaDupaEsec = true;
+    IntreabaInlocuirea(this, cale, [this, cale](bool da) { raspunsInlocuire(cale, da); });
+}
+
+void frmSalveaza::raspunsInlocuire(const QString& cale, bool da)
+{
+    if (!da) {
+        // The file stays as it was; the name is ready to be typed over.
+        selecteazaNumele();
+        return;
+    }
+    m_pastreazaDupaEsec = false;
+    scrieFisa(cale);
+}
+
+void frmSalveaza::selecteazaNumele()
+{
+    txtFileName->setFocus(Qt::OtherFocusReason);
+    txtFileName->selectAll();
 }
 
 void frmSalveaza::imgX_Click()

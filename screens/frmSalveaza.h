@@ -37,6 +37,7 @@ protected:
 
 private slots:
     void imgSalveazaFisa_Click();
+    void txtFileName_ReturnPressed();
     void imgX_Click();
     void imgNewFolder_Click();
     void lstDrive_Change();
@@ -44,6 +45,13 @@ private slots:
 
 private:
     TipFisier Tip() const;
+    // Writes the sheet at cale; on success reports it and closes the dialog.
+    void scrieFisa(const QString& cale);
+    // A file of that name is there: the question box asks before it is replaced.
+    void intreabaInlocuirea(const QString& cale);
+    void raspunsInlocuire(const QString& cale, bool da);
+    // The name box with its text selected, to be typed over.
+    void selecteazaNumele();
 
     // Set by a save that failed: the next activation keeps the typed name and folder.
     bool m_pastreazaDupaEsec = false;

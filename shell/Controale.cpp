@@ -128,7 +128,8 @@ namespace
 {
 
 // Turns every line break (CR LF, CR, LF, and the Unicode line and paragraph separators)
-// into one blank, keeping the cursor after the same character.
+// and every tab into one blank, keeping the cursor after the same character. A tab comes
+// with text pasted from a table and would print as nothing, or as a jump, on the sheet.
 class FaraRanduri : public QValidator
 {
 public:
@@ -148,7 +149,7 @@ public:
             }
             const bool rand = c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
                               c == QChar::ParagraphSeparator;
-            rezultat.append(rand ? QLatin1Char(' ') : c);
+            rezultat.append(rand || c == QLatin1Char('\t') ? QLatin1Char(' ') : c);
         }
         text = rezultat;
         pozitie = pozitieNoua;

@@ -45,8 +45,8 @@ void SeteazaCuloareText(QWidget* control, const QColor& culoare);
 // Makes the control opaque in that colour (also the base colour of a text box).
 void SeteazaCuloareFundal(QWidget* control, const QColor& culoare);
 
-// A one-line text box at a place in twips. A line break pasted into it becomes a blank:
-// the box cannot show a second line, and the sheet must print what was seen. Without a
+// A one-line text box at a place in twips. A line break or a tab pasted into it becomes a
+// blank: the box cannot show a second line, and the sheet must print what was seen. Without a
 // border it has no inner margin and draws its text with whole-pixel letter widths, as on
 // the platform the forms were drawn for, so that a value as wide as the box shows whole.
 class CasetaSimpla : public QLineEdit

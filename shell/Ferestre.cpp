@@ -9,7 +9,7 @@
 namespace
 {
 
-constexpr int kNumarFerestre = 11;
+constexpr int kNumarFerestre = 12;
 
 struct Intrare {
     Ferestre::Fabrica fabrica;

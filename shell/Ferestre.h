@@ -16,10 +16,13 @@ enum class IdFereastra {
     frmIB,
     frmPrint,
     frmPrevizualizare,
-    frmArhiva
+    frmArhiva,
+    // The export file dialog: one per export, owned by the window it asks for, never in the registry.
+    frmExport
 };
 
-namespace Ferestre {
+namespace Ferestre
+{
 
 // Creates the window hidden, with its designed texts and settings, and runs its load step.
 using Fabrica = std::function<QWidget*()>;

@@ -55,6 +55,8 @@ private slots:
     void valoareaIntreagaInCaseta();
     void iesireDinDate();
     void baraSeVede();
+    void procentulInCaseta_data();
+    void procentulInCaseta();
     void cheileIntregi();
     void numeleCititorului();
 
@@ -316,6 +318,10 @@ void TestEcrane::randurileLipite_data()
         QTest::newRow(simpla) << simpla << trei << unRand;
     QTest::newRow("separator Unicode")
         << "txtNume" << QStringLiteral("Pop\u2028Ana") << QStringLiteral("Pop Ana");
+    // A tab, pasted from a table, is a blank too.
+    QTest::newRow("tab in nume") << "txtNume" << QStringLiteral("Pop\tAna") << QStringLiteral("Pop Ana");
+    QTest::newRow("taburi in data") << "txtData" << QStringLiteral("12.03.2024\t\t")
+                                    << QStringLiteral("12.03.2024  ");
     // The multi-line boxes keep their lines.
     const QString adresa = QStringLiteral("Str. Lunga 3\nCluj");
     QTest::newRow("txtAdresa") << "txtAdresa" << adresa << adresa;
@@ -476,6 +482,68 @@ void TestEcrane::baraSeVede()
     QCOMPARE(alb, QColor(Qt::white));
     QVERIFY2(Contrast(alb, rand) >= 2.0, qPrintable(rand.name()));
     QVERIFY2(Contrast(QColor(Qt::black), rand) >= 4.5, qPrintable(rand.name()));
+}
+
+void TestEcrane::procentulInCaseta_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("procent");
+    QTest::newRow("63,16%") << "63,16%" << 63.16f;
+    QTest::newRow("61,11%") << "61,11%" << 61.11f;
+    QTest::newRow("21,05%") << "21,05%" << 21.05f;
+    QTest::newRow("5,88%") << "5,88%" << 5.88f;
+    QTest::newRow("0%") << "0%" << 0.0f;
+    QTest::newRow("88,89%") << "88,89%" << 88.89f;
+    QTest::newRow("100%") << "100%" << 100.0f;
+}
+
+void TestEcrane::procentulInCaseta()
+{
+    // Every percentage stands whole inside a box; the bar keeps its length.
+    QFETCH(QString, text);
+    QFETCH(float, procent);
+    IncarcaModel(
+        {FaSectiune(QStringLiteral("A. Unu"), {{0, 1}}), FaSectiune(QStringLiteral("B. Doi"), {{0, 1}})});
+    PregatesteSectiuni();
+    for (int rand : {0, 1}) {
+        frmMain* m = principala();
+        m->ArataRezultat(rand, text, procent);
+        const Dreptunghi* bara = m->shpProcent[rand];
+        const QWidget* caseta = m->shpCasetaProcent[rand];
+        const QLabel* eticheta = m->lblProc[rand];
+        QCOMPARE(bara->width(), Px(static_cast<double>(procent) * frmMain::kLatimeBara / 100.0));
+
+        // The box: the bar, and past it the box's own part where the text goes further.
+        const int dreapta = caseta->isHidden() ? bara->geometry().right() : caseta->geometry().right();
+        const QFontMetrics litere = eticheta->fontMetrics();
+        const QRect glife =
+            litere.tightBoundingRect(text).translated(eticheta->x(), eticheta->y() + litere.ascent());
+        const QString loc = QStringLiteral("text %1..%2 x %3..%4, caseta %5..%6 x %7..%8")
+                                .arg(glife.left())
+                                .arg(glife.right())
+                                .arg(glife.top())
+                                .arg(glife.bottom())
+                                .arg(bara->x())
+                                .arg(dreapta)
+                                .arg(bara->y())
+                                .arg(bara->geometry().bottom());
+        QVERIFY2(glife.left() > bara->x() && eticheta->x() + litere.horizontalAdvance(text) < dreapta,
+                 qPrintable(loc));
+        // Upright, the figures and "%" stand between the box's lines (the comma's tail may touch
+        // the lower one: the text's place is the designed one).
+        const QRect cifre = litere.tightBoundingRect(QStringLiteral("0123456789%"))
+                                .translated(eticheta->x(), eticheta->y() + litere.ascent());
+        QVERIFY2(cifre.top() > bara->y() && cifre.bottom() < bara->geometry().bottom(), qPrintable(loc));
+        if (!caseta->isHidden())
+            QCOMPARE(caseta->y(), bara->y());
+
+        // As seen: right of the last character it is still the box, not the row.
+        const QImage ecran = m->grab().toImage();
+        const int y = bara->geometry().center().y();
+        const QColor dupaText = ecran.pixelColor(eticheta->x() + litere.horizontalAdvance(text) + 1, y);
+        const QColor rand0 = ecran.pixelColor(dreapta + 3, y);
+        QVERIFY2(dupaText != rand0, qPrintable(dupaText.name() + QLatin1Char(' ') + rand0.name()));
+    }
 }
 
 void TestEcrane::iesireDinDate()

@@ -16,6 +16,7 @@
 #include "screens/PanouDetalii.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
+#include "screens/frmExport.h"
 #include "screens/frmMain.h"
 #include "screens/frmSalveaza.h"
 #include "screens/frmTest.h"
@@ -23,7 +24,6 @@
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QProcess>
 #include <QScrollBar>
@@ -55,6 +55,7 @@ private slots:
     void reevaluareLegataCuGraficul();
     void legareaAcelorasiNume();
     void exportCsvRandurileAratate();
+    void dialogulDeExport();
     void exportCsvEsuat();
     void exportGrafic_data();
     void exportGrafic();
@@ -307,16 +308,18 @@ QStringList TestFrmArhiva::numeAfisate()
     return nume;
 }
 
-// The file dialog an export asks its name in, answered with cale.
+// The file dialog an export asks its name in, answered with cale as the user gives it:
+// the folder chosen in its list, the name typed, then OK.
 void TestFrmArhiva::raspundeDialogului(const QString& cale)
 {
-    QFileDialog* dialog = nullptr;
+    frmExport* dialog = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
-        dialog = arhiva()->findChild<QFileDialog*>(QStringLiteral("dlgSalveaza"));
+        dialog = arhiva()->findChild<frmExport*>(QStringLiteral("frmExport"));
         return dialog && dialog->isVisible();
     }));
-    dialog->selectFile(cale);
-    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    QVERIFY(dialog->lstDir->SeteazaCale(QFileInfo(cale).absolutePath()));
+    dialog->txtFileName->setText(QFileInfo(cale).fileName());
+    Click(dialog->imgOK);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -642,6 +645,80 @@ void TestFrmArhiva::exportCsvRandurileAratate()
     QVERIFY(continut.startsWith("\xEF\xBB\xBF"));
     QVERIFY(continut.contains(QStringLiteral("Ionescu;Ștefan").toUtf8()));
     QVERIFY(!continut.contains("Popescu"));
+}
+
+void TestFrmArhiva::dialogulDeExport()
+{
+    deschideArhiva();
+    chestionar();
+    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 1, 30);
+    const QString folder = m_dir.filePath(QStringLiteral("export"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(deschideFereastra());
+    Click(arhiva()->imgExportCsv);
+
+    // The program's own dialog, in its words: the save dialog's lists and a name box.
+    frmExport* dialog = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        dialog = arhiva()->findChild<frmExport*>(QStringLiteral("frmExport"));
+        return dialog && dialog->isVisible();
+    }));
+    QCOMPARE(dialog->lblCaption->text(), QStringLiteral("Salveaza lista ca CSV"));
+    QCOMPARE(dialog->lblNume->text(), QStringLiteral("Nume fisier:"));
+    QCOMPARE(dialog->lblDrive->text(), QStringLiteral("Disc:"));
+    QCOMPARE(dialog->lblTip->text(), QStringLiteral("Tip: Tabel CSV (*.csv)"));
+    QCOMPARE(dialog->txtFileName->text(), QStringLiteral("evaluari.csv"));
+    QCOMPARE(dialog->size(), QSize(Px(Geometrie::kFrmSalveaza.latime), Px(Geometrie::kFrmSalveaza.inaltime)));
+    Activeaza(dialog);
+    QVERIFY(!dialog->ImagineFundal().isNull());
+    for (const QLabel* eticheta : dialog->findChildren<QLabel*>()) {
+        for (const char* englez : {"Name", "Size", "Computer", "Save", "Cancel", "Look in", "File"})
+            QVERIFY2(!eticheta->text().contains(QLatin1String(englez)), qPrintable(eticheta->text()));
+    }
+
+    // A name typed without its extension, then Enter in the name box.
+    QVERIFY(dialog->lstDir->SeteazaCale(folder));
+    dialog->txtFileName->setFocus();
+    dialog->txtFileName->selectAll();
+    QTest::keyClicks(dialog->txtFileName, QStringLiteral("lista mea"));
+    QTest::keyClick(dialog->txtFileName, Qt::Key_Return);
+    const QString cale = folder + QStringLiteral("/lista mea.csv");
+    QVERIFY(mesaj() && mesaj()->isVisible());
+    QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Lista a fost salvata ca '%1'.").arg(cale));
+    QFile scris(cale);
+    QVERIFY(scris.open(QIODevice::ReadOnly));
+    QVERIFY(scris.readAll().contains("Popescu"));
+    scris.close();
+    Click(mesaj()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The same name again: asked first; no keeps the file and the dialog, yes replaces it.
+    QVERIFY(QFile::resize(cale, 3));
+    for (bool da : {false, true}) {
+        Click(arhiva()->imgExportCsv);
+        QVERIFY(QTest::qWaitFor([&] {
+            dialog = arhiva()->findChild<frmExport*>(QStringLiteral("frmExport"));
+            return dialog && dialog->isVisible();
+        }));
+        QCOMPARE(dialog->lstDir->Cale(), folder); // the folder of the last export
+        dialog->txtFileName->setText(QStringLiteral("lista mea.csv"));
+        Click(dialog->imgOK);
+        QVERIFY(intrebare() && intrebare()->isVisible());
+        QCOMPARE(intrebare()->lblMessage->text(),
+                 QStringLiteral("Fisierul 'lista mea.csv' exista deja. Il inlocuiti?"));
+        Click(da ? intrebare()->imgDa : intrebare()->imgNu);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!da) {
+            QCOMPARE(QFileInfo(cale).size(), 3);
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->txtFileName->selectedText(), QStringLiteral("lista mea.csv"));
+            Click(dialog->imgX);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!mesaj() || !mesaj()->isVisible());
+        }
+    }
+    QVERIFY(QFileInfo(cale).size() > 3);
+    QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Lista a fost salvata ca '%1'.").arg(cale));
 }
 
 void TestFrmArhiva::exportCsvEsuat()

@@ -18,9 +18,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -52,6 +54,11 @@ private slots:
     void citireUltimulFolder();
     void inchidereaNuScrieNimic();
     void fisierulExistentEsteInlocuit();
+    void inlocuireaFisierului_data();
+    void inlocuireaFisierului();
+    void enterInNumeSalveaza();
+    void tipurileIntregi();
+    void focusVizibil();
     void activareaPuneInapoiNumeleSiFolderul();
     void folderNouEsuat_data();
     void folderNouEsuat();
@@ -414,9 +421,134 @@ void TestSalveaza::fisierulExistentEsteInlocuit()
     QVERIFY(ScrieFisier(cale, QByteArray(100000, 'v')));
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+    // Replaced once the question is answered yes.
+    auto* intrebare = qobject_cast<frmIB*>(Ferestre::DacaExista(IdFereastra::frmIB));
+    QVERIFY(intrebare && intrebare->isVisible());
+    QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
     const QByteArray fisa = Continut(cale);
     QVERIFY(fisa.startsWith("{\\rtf1"));
     QVERIFY(!fisa.contains("vvvv"));
+}
+
+void TestSalveaza::inlocuireaFisierului_data()
+{
+    QTest::addColumn<int>("tip"); // the index in cboTip
+    QTest::addColumn<bool>("da");
+    QTest::newRow("RTF, da") << 0 << true;
+    QTest::newRow("RTF, nu") << 0 << false;
+    QTest::newRow("PDF, da") << 1 << true;
+    QTest::newRow("PDF, nu") << 1 << false;
+}
+
+void TestSalveaza::inlocuireaFisierului()
+{
+    // A second evaluation of the same child offers the name of the first sheet.
+    QFETCH(int, tip);
+    QFETCH(bool, da);
+    const QString extensie = tip == 1 ? QStringLiteral("pdf") : QStringLiteral("rtf");
+    const QString nume = QStringLiteral("FISA Pop Ana.") + extensie;
+    const QString cale = m_lucru + QLatin1Char('/') + nume;
+    const QByteArray vechi(5000, 'v');
+    QVERIFY(ScrieFisier(cale, vechi));
+    QVERIFY(ScrieUltimulFolder(m_lucru));
+    // Left pending by a new-sheet question answered no: the answer about the file neither
+    // runs it nor clears it.
+    Evaluare::Instanta().SeteazaActiune(kActiuneSigurNouaFisa);
+
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    salveaza->cboTip->setCurrentIndex(tip);
+    QCOMPARE(salveaza->txtFileName->text(), nume);
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+
+    auto* intrebare = qobject_cast<frmIB*>(Ferestre::DacaExista(IdFereastra::frmIB));
+    QVERIFY(intrebare && intrebare->isVisible());
+    QCOMPARE(intrebare->lblMessage->text(),
+             QStringLiteral("Fisierul '%1' exista deja. Il inlocuiti?").arg(nume));
+    QCOMPARE(Continut(cale), vechi);
+    QTRY_VERIFY(!salveaza->isEnabled());
+    QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmIB));
+    QCOMPARE(gActiune, kActiuneSigurNouaFisa);
+    QVERIFY(frmIB::DecizieDa && frmIB::DecizieNu);
+
+    if (da) {
+        QVERIFY(Continut(cale).startsWith(tip == 1 ? QByteArray("%PDF") : QByteArray("{\\rtf1")));
+        QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
+        QTRY_VERIFY(!salveaza);
+        return;
+    }
+    // Nothing written, nothing said; the dialog waits with the name ready to be typed over.
+    QCOMPARE(Continut(cale), vechi);
+    QCOMPARE(TextMesaj(), QString());
+    QVERIFY(salveaza && salveaza->isVisible() && salveaza->isEnabled());
+    Activeaza(salveaza);
+    QCOMPARE(salveaza->txtFileName->text(), nume);
+    QCOMPARE(salveaza->txtFileName->selectedText(), nume);
+    QCOMPARE(salveaza->focusWidget(), salveaza->txtFileName);
+    QCOMPARE(salveaza->lstDir->Cale(), m_lucru);
+    QTest::keyClicks(salveaza->txtFileName, QStringLiteral("FISA Pop Ana 2"));
+    QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
+    QVERIFY(QFile::exists(m_lucru + QStringLiteral("/FISA Pop Ana 2.") + extensie));
+    QCOMPARE(Continut(cale), vechi);
+}
+
+void TestSalveaza::enterInNumeSalveaza()
+{
+    QVERIFY(ScrieUltimulFolder(m_lucru));
+    QPointer<frmSalveaza> salveaza = ArataSalveaza();
+    salveaza->txtFileName->setFocus();
+    salveaza->txtFileName->setText(QStringLiteral("fisa tastata"));
+    QTest::keyClick(salveaza->txtFileName, Qt::Key_Return);
+    const QString cale = m_lucru + QStringLiteral("/fisa tastata.rtf");
+    QVERIFY(Continut(cale).startsWith("{\\rtf1"));
+    QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
+    QTRY_VERIFY(!salveaza);
+}
+
+void TestSalveaza::tipurileIntregi()
+{
+    // Each kind's name is read whole, in the closed box and in the open list.
+    frmSalveaza* salveaza = ArataSalveaza();
+    QComboBox* tip = salveaza->cboTip;
+    QStyleOptionComboBox optiune;
+    optiune.initFrom(tip);
+    optiune.frame = tip->hasFrame();
+    const QRect camp =
+        tip->style()->subControlRect(QStyle::CC_ComboBox, &optiune, QStyle::SC_ComboBoxEditField, tip);
+    tip->showPopup();
+    QTRY_VERIFY(tip->view()->isVisible());
+    for (int i = 0; i < tip->count(); ++i) {
+        const QString text = tip->itemText(i);
+        const int latime = tip->fontMetrics().horizontalAdvance(text);
+        QVERIFY2(latime <= camp.width(),
+                 qPrintable(QStringLiteral("%1: %2 > %3").arg(text).arg(latime).arg(camp.width())));
+        QVERIFY(tip->view()->viewport()->width() >= tip->view()->fontMetrics().horizontalAdvance(text));
+    }
+    tip->hidePopup();
+}
+
+void TestSalveaza::focusVizibil()
+{
+    // The list with the keyboard has a dark frame at its edge; the other has not.
+    const QColor semn(0x14, 0x26, 0x5a);
+    frmSalveaza* salveaza = ArataSalveaza();
+    QVERIFY(QTest::qWaitForWindowActive(salveaza));
+    const auto margine = [](QWidget* lista) {
+        const QImage imagine = lista->grab().toImage();
+        return imagine.pixelColor(0, imagine.height() / 2);
+    };
+    for (QWidget* lista :
+         {static_cast<QWidget*>(salveaza->lstDrive), static_cast<QWidget*>(salveaza->lstDir)}) {
+        salveaza->txtFileName->setFocus();
+        QTRY_VERIFY(salveaza->txtFileName->hasFocus());
+        QVERIFY2(margine(lista) != semn, qPrintable(lista->objectName()));
+        QWidget* focus =
+            lista == salveaza->lstDir ? static_cast<QWidget*>(salveaza->lstDir->Arbore()) : lista;
+        focus->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(focus->hasFocus());
+        QCOMPARE(margine(lista), semn);
+    }
 }
 
 void TestSalveaza::activareaPuneInapoiNumeleSiFolderul()

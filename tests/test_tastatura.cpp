@@ -10,6 +10,7 @@
 #include "screens/frmMain.h"
 #include "screens/frmSalveaza.h"
 #include "screens/frmTest.h"
+#include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,8 @@ private slots:
     void initTestCase() { Pregateste(); }
     void cleanup() { Curata(); }
     void drumulIntreg();
+    void fisaNouaIncepeInNume_data();
+    void fisaNouaIncepeInNume();
 
 private:
     bool asteaptaActiva(IdFereastra id);
@@ -147,6 +150,54 @@ void TestTastatura::drumulIntreg()
     const QByteArray continut = fisa.readAll();
     QVERIFY(continut.contains("Popescu"));
     QVERIFY(continut.contains("13.12.2026"));
+}
+
+void TestTastatura::fisaNouaIncepeInNume_data()
+{
+    QTest::addColumn<bool>("salvata");
+    QTest::newRow("fara salvare") << false;
+    QTest::newRow("dupa salvare") << true;
+}
+
+void TestTastatura::fisaNouaIncepeInNume()
+{
+    // After "Fisa Noua" the evaluator types the next child's name at once.
+    QFETCH(bool, salvata);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(ScrieUltimulFolder(folder.path()));
+    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
+    PregatesteSectiuni();
+    ModelTest::RaspundeSiPuncteaza({{1}});
+    Evaluare::Instanta().SeteazaPersoana({"Pop", "Ana", "7", "", "", "", "", ""});
+    Ferestre::Arata(IdFereastra::frmMain);
+    QVERIFY(asteaptaActiva(IdFereastra::frmMain));
+    auto* principala = Ia<frmMain>(IdFereastra::frmMain);
+
+    QVERIFY(tabPana([principala](QWidget* w) { return w == principala->imgFisaNoua; }));
+    tasta(Qt::Key_Space);
+    QVERIFY(asteaptaActiva(IdFereastra::frmIB));
+    tasta(Qt::Key_Return); // yes, a new sheet
+    QCOMPARE(Ia<frmIB>(IdFereastra::frmIB)->lblMessage->text(),
+             QStringLiteral("Doriti sa salvati fisa curenta?"));
+    if (salvata) {
+        tasta(Qt::Key_Return);
+        QVERIFY(asteaptaActiva(IdFereastra::frmSalveaza));
+        auto* salveaza = Ia<frmSalveaza>(IdFereastra::frmSalveaza);
+        QVERIFY(tabPana([salveaza](QWidget* w) { return w == salveaza->txtFileName; }));
+        tasta(Qt::Key_Return); // Enter in the name box saves
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("FISA Pop Ana.rtf"))));
+        QVERIFY(asteaptaActiva(IdFereastra::frmMB));
+        tasta(Qt::Key_Return);
+    } else {
+        tasta(Qt::Key_Escape);
+    }
+
+    QVERIFY(asteaptaActiva(IdFereastra::frmDate));
+    auto* date = Ia<frmDate>(IdFereastra::frmDate);
+    QTRY_COMPARE(QApplication::focusWidget(), date->txtNume);
+    scrie(QStringLiteral("Ionescu"));
+    QCOMPARE(date->txtNume->text(), QStringLiteral("Ionescu"));
 }
 
 QTEST_MAIN(TestTastatura)

@@ -1,0 +1,91 @@
+#include "screens/IntrebareInlocuire.h"
+
+#include "shell/Ferestre.h"
+#include "shell/frmIB.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <memory>
+#include <utility>
+
+namespace
+{
+
+// The question box's hooks act on the program's pending action. While the box asks about
+// a file they are put aside, so that an action left pending elsewhere is neither run nor
+// lost by the answer.
+struct Intrebare {
+    std::function<void()> da;
+    std::function<void()> nu;
+    std::function<void(bool)> raspuns;
+    bool deschisa = false;
+};
+
+Intrebare& Curenta()
+{
+    static Intrebare intrebare;
+    return intrebare;
+}
+
+// Puts the hooks back and hands out the waiting answer, once.
+std::function<void(bool)> Incheie()
+{
+    Intrebare& i = Curenta();
+    if (!i.deschisa)
+        return {};
+    i.deschisa = false;
+    frmIB::DecizieDa = std::exchange(i.da, nullptr);
+    frmIB::DecizieNu = std::exchange(i.nu, nullptr);
+    return std::exchange(i.raspuns, nullptr);
+}
+
+void Raspunde(bool da)
+{
+    const std::function<void(bool)> raspuns = Incheie();
+    if (!raspuns)
+        return;
+    if (da)
+        Ferestre::Inchide(IdFereastra::frmIB);
+    raspuns(da);
+}
+
+} // namespace
+
+void IntreabaInlocuirea(QObject* intrebator, const QString& cale, std::function<void(bool)> raspuns)
+{
+    auto* cutie = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+    if (cutie == nullptr || intrebator == nullptr)
+        return;
+    Incheie(); // a question left open cannot be answered any more
+    Intrebare& i = Curenta();
+    i.da = std::exchange(frmIB::DecizieDa, nullptr);
+    i.nu = std::exchange(frmIB::DecizieNu, nullptr);
+    i.raspuns = std::move(raspuns);
+    i.deschisa = true;
+
+    // Yes is the button's click, after the box has enabled the windows again; any other
+    // end of this box is a no. The box is asked for by its pointer: a later box is another.
+    auto ramas = std::make_shared<bool>(true);
+    QObject::connect(cutie->imgDa, &ButonImagine::clicked, intrebator, [ramas] {
+        if (std::exchange(*ramas, false))
+            Raspunde(true);
+    });
+    QObject::connect(cutie->imgNu, &ButonImagine::clicked, intrebator, [ramas] {
+        if (std::exchange(*ramas, false))
+            Raspunde(false);
+    });
+    QObject::connect(cutie, &QObject::destroyed, intrebator, [ramas] {
+        if (std::exchange(*ramas, false))
+            Raspunde(false);
+    });
+    // An asker that goes first takes its question with it.
+    QObject::connect(intrebator, &QObject::destroyed, cutie, [ramas] {
+        if (std::exchange(*ramas, false))
+            Incheie();
+    });
+
+    cutie->lblCaption->setText(QStringLiteral("ATENTIE"));
+    cutie->lblMessage->setText(
+        QStringLiteral("Fisierul '%1' exista deja. Il inlocuiti?").arg(QFileInfo(cale).fileName()));
+    Ferestre::Arata(IdFereastra::frmIB);
+}
