@@ -1,8 +1,8 @@
 #include "screens/frmDate.h"
 
 #include "questionnaire/TipulSectiune.h"
-#include "screens/FluxFisaNoua.h"
 #include "screens/ArhivaProgramului.h"
+#include "screens/FluxFisaNoua.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Twips.h"
@@ -23,6 +23,7 @@ const QString kIntrebareGoale = QStringLiteral("Lasati necompletate casutele?: "
 frmDate::frmDate() : Fereastra(IdFereastra::frmDate, Geometrie::kFrmDate, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmDate"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmdate"));
     setWindowTitle(QStringLiteral("Fisa Noua"));
 
     lblCaption =

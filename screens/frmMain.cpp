@@ -3,8 +3,8 @@
 #include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
-#include "screens/FluxFisaNoua.h"
 #include "screens/ArhivaProgramului.h"
+#include "screens/FluxFisaNoua.h"
 #include "screens/frmDate.h"
 #include "screens/frmPrevizualizare.h"
 #include "screens/frmTest.h"
@@ -47,6 +47,7 @@ EroareSectiuni::EroareSectiuni(const QString& mesaj) : std::runtime_error(mesaj.
 frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmMain"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmmain"));
     setWindowTitle(QStringLiteral("Velmora"));
     const QPixmap icoana = ImagineFixa(QStringLiteral("icon"));
     QIcon icoane(icoana);
@@ -90,10 +91,11 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     imgX = ButonNou(this, QStringLiteral("imgX"), QStringLiteral("btnx"), Geometrie::kXFrmMain.stanga,
                     Geometrie::kXFrmMain.sus, Geometrie::kXFrmMain.latime, Geometrie::kXFrmMain.inaltime);
     // Left of the save button, as far from it as the print button is.
-    imgModificaDatele = ButonNou(this, QStringLiteral("imgModificaDatele"), QStringLiteral("btnmodificadatele"),
-                                 1410, 7920, 1635, 405);
+    imgModificaDatele = ButonNou(this, QStringLiteral("imgModificaDatele"),
+                                 QStringLiteral("btnmodificadatele"), 1410, 7920, 1635, 405);
     // Right of the new-sheet button, at the same distance.
-    imgArhiva = ButonNou(this, QStringLiteral("imgArhiva"), QStringLiteral("btnarhiva"), 8250, 7920, 1455, 390);
+    imgArhiva =
+        ButonNou(this, QStringLiteral("imgArhiva"), QStringLiteral("btnarhiva"), 8250, 7920, 1455, 390);
 
     creeazaRanduri();
     // Tab goes down the rows, then along the commands at the bottom, then to the exit.
@@ -102,9 +104,8 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
                              static_cast<QWidget*>(imgTest[3]), static_cast<QWidget*>(imgTest[4]),
                              static_cast<QWidget*>(imgTest[5]), static_cast<QWidget*>(imgTest[6]),
                              static_cast<QWidget*>(imgTest[7]), static_cast<QWidget*>(imgModificaDatele),
-                             static_cast<QWidget*>(imgSalveazaFisa),
-                             static_cast<QWidget*>(imgTipareste), static_cast<QWidget*>(imgFisaNoua),
-                             static_cast<QWidget*>(imgArhiva),
+                             static_cast<QWidget*>(imgSalveazaFisa), static_cast<QWidget*>(imgTipareste),
+                             static_cast<QWidget*>(imgFisaNoua), static_cast<QWidget*>(imgArhiva),
                              static_cast<QWidget*>(imgX)}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;

@@ -33,10 +33,11 @@ QFont FontPanou()
     return FontVB(QStringLiteral("Arial"), 9.75, true);
 }
 
-QLabel* EtichetaPanou(QWidget* parinte, const QString& nume, const QString& text, int stanga, int sus, int latime,
-                      int inaltime, Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter)
+QLabel* EtichetaPanou(QWidget* parinte, const QString& nume, const QString& text, int stanga, int sus,
+                      int latime, int inaltime, Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    QLabel* eticheta = EtichetaNoua(parinte, nume, text, stanga, sus, latime, inaltime, FontPanou(), aliniere);
+    QLabel* eticheta =
+        EtichetaNoua(parinte, nume, text, stanga, sus, latime, inaltime, FontPanou(), aliniere);
     SeteazaCuloareText(eticheta, CuloareBGR(kBleumarin));
     return eticheta;
 }
@@ -58,6 +59,7 @@ frmPrevizualizare::frmPrevizualizare()
       m_treaptaMarire(kMarireInitiala)
 {
     setObjectName(QStringLiteral("frmPrevizualizare"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmprevizualizare"));
     setWindowTitle(QStringLiteral("Previzualizare fisa"));
 
     lblCaption = EtichetaTitlu(this, QStringLiteral("Previzualizare fisa"), 570, 9360, 255, 11.25);
@@ -77,13 +79,14 @@ frmPrevizualizare::frmPrevizualizare()
     picPagini->setWidget(picPagina);
     picPagini->viewport()->installEventFilter(this);
 
-    lblPagina = EtichetaPanou(this, QStringLiteral("lblPagina"), QString(), 7200, 555, 3000, 285, Qt::AlignCenter);
-    imgPaginaAnterioara = ButonNou(this, QStringLiteral("imgPaginaAnterioara"), QStringLiteral("btnprev"), 7200,
-                                   960, 1410, 585);
-    imgPaginaUrmatoare = ButonNou(this, QStringLiteral("imgPaginaUrmatoare"), QStringLiteral("btnnext"), 8805,
-                                  960, 1395, 585);
-    imgMicsoreaza = ButonNou(this, QStringLiteral("imgMicsoreaza"), QStringLiteral("btnmicsoreaza"), 7815, 1740,
-                             735, 720);
+    lblPagina =
+        EtichetaPanou(this, QStringLiteral("lblPagina"), QString(), 7200, 555, 3000, 285, Qt::AlignCenter);
+    imgPaginaAnterioara = ButonNou(this, QStringLiteral("imgPaginaAnterioara"), QStringLiteral("btnprev"),
+                                   7200, 960, 1410, 585);
+    imgPaginaUrmatoare =
+        ButonNou(this, QStringLiteral("imgPaginaUrmatoare"), QStringLiteral("btnnext"), 8805, 960, 1395, 585);
+    imgMicsoreaza = ButonNou(this, QStringLiteral("imgMicsoreaza"), QStringLiteral("btnmicsoreaza"), 7815,
+                             1740, 735, 720);
     imgMareste =
         ButonNou(this, QStringLiteral("imgMareste"), QStringLiteral("btnmareste"), 8850, 1740, 735, 720);
 
@@ -109,7 +112,8 @@ frmPrevizualizare::frmPrevizualizare()
 
     imgTipareste =
         ButonNou(this, QStringLiteral("imgTipareste"), QStringLiteral("btntipareste"), 7200, 8940, 1455, 390);
-    imgInchide = ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 8745, 8940, 1455, 390);
+    imgInchide =
+        ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 8745, 8940, 1455, 390);
 
     connect(imgPaginaAnterioara, &ButonImagine::clicked, this, &frmPrevizualizare::imgPaginaAnterioara_Click);
     connect(imgPaginaUrmatoare, &ButonImagine::clicked, this, &frmPrevizualizare::imgPaginaUrmatoare_Click);
@@ -129,6 +133,9 @@ void frmPrevizualizare::IncarcaFisa()
     m_eroare = ConstruiesteDocumentFisa(*m_document);
     Aseaza();
     ArataPagina(0);
+    // The keyboard starts on what the preview is for: Enter prints on the chosen printer.
+    if (imgTipareste->isEnabled())
+        imgTipareste->setFocus(Qt::OtherFocusReason);
 }
 
 double frmPrevizualizare::Marire() const
@@ -255,8 +262,9 @@ void frmPrevizualizare::Aseaza()
 
     m_asezare = {};
     if (m_eroare.isEmpty()) {
-        m_asezare = AseazaInPagini(*m_document, *imprimanta, imprimanta->paperRect(QPrinter::DevicePixel).size(),
-                                   kMargineStanga, kMargineSus, kMargineDreapta, kMargineJos);
+        m_asezare =
+            AseazaInPagini(*m_document, *imprimanta, imprimanta->paperRect(QPrinter::DevicePixel).size(),
+                           kMargineStanga, kMargineSus, kMargineDreapta, kMargineJos);
     }
     // The document now measures on the new printer; the old one can go.
     m_imprimanta = std::move(imprimanta);
@@ -272,9 +280,13 @@ void frmPrevizualizare::ArataPagina(int pagina)
         lblFaraImprimanta->setText(QStringLiteral("Fisa nu poate fi aratata: ") + eroare);
         lblFaraImprimanta->show();
         picPagina->Arata(nullptr, nullptr, -1);
+        imgPaginaAnterioara->setEnabled(false);
+        imgPaginaUrmatoare->setEnabled(false);
         return;
     }
     m_pagina = qBound(0, pagina, NumarPagini() - 1);
+    imgPaginaAnterioara->setEnabled(m_pagina > 0);
+    imgPaginaUrmatoare->setEnabled(m_pagina < NumarPagini() - 1);
     lblPagina->setText(QStringLiteral("Pagina %1 din %2").arg(m_pagina + 1).arg(NumarPagini()));
     picPagina->Arata(m_document.get(), &m_asezare, m_pagina);
     picPagini->verticalScrollBar()->setValue(0);

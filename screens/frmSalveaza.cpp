@@ -44,7 +44,8 @@ QString ExtensieFisier(TipFisier tip)
 
 QString NumeImplicitFisa(TipFisier tip)
 {
-    return QStringLiteral("FISA ") + gNume + QLatin1Char(' ') + gPrenume + QLatin1Char('.') + ExtensieFisier(tip);
+    return QStringLiteral("FISA ") + gNume + QLatin1Char(' ') + gPrenume + QLatin1Char('.') +
+           ExtensieFisier(tip);
 }
 
 QString NormalizeazaNumeFisier(const QString& nume, TipFisier tip)
@@ -66,6 +67,7 @@ frmSalveaza::frmSalveaza()
     : Fereastra(IdFereastra::frmSalveaza, Geometrie::kFrmSalveaza, PozitieStart::ImplicitSistem)
 {
     setObjectName(QStringLiteral("frmSalveaza"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmsalveaza"));
     setWindowTitle(QStringLiteral("Salveaza fisa"));
     const QColor fundalInitial = CuloareBGR(kFundalInitial);
 
