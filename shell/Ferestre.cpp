@@ -175,7 +175,10 @@ void centreazaPe(QWidget* w, const QWidget* stapan)
 }
 
 // Before a window appears: its owner, and its place over it. A window without an owner on
-// screen keeps its own place and has none.
+// screen keeps its own place and has none. The owner is given to the X server (WM_TRANSIENT_FOR),
+// where it keeps the stacking under a window manager. The boxes get none: Qt counts a window
+// with an owner as active along with its owner and would not hand it the keyboard, while the
+// registry raises the boxes above everything itself; the offscreen platform has no stacking.
 void aseazaLaProprietar(IdFereastra id, QWidget* w)
 {
     if (w->isVisible())
@@ -185,6 +188,8 @@ void aseazaLaProprietar(IdFereastra id, QWidget* w)
         centreazaPe(w, stapan);
     // The platform window is made now, so that its owner is known before it is mapped.
     w->winId();
+    if (esteCutie(id) || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
     if (QWindow* fereastra = w->windowHandle())
         fereastra->setTransientParent(stapan ? stapan->windowHandle() : nullptr);
 }

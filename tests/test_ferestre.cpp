@@ -227,8 +227,12 @@ void TestFerestre::proprietarulSiLocul()
     QWidget* proprietar = Ferestre::DacaExista(d.proprietar);
     QVERIFY(proprietar && proprietar->isVisible());
 
+    // On X the owner is the window's transient owner (WM_TRANSIENT_FOR), as for a desktop's dialogs;
+    // the boxes are raised above every other window by the program itself.
     QVERIFY(w->windowHandle());
-    QCOMPARE(w->windowHandle()->transientParent(), proprietar->windowHandle());
+    const bool cutie = d.fereastra == IdFereastra::frmMB || d.fereastra == IdFereastra::frmIB;
+    if (X11::Disponibil() && !cutie)
+        QCOMPARE(w->windowHandle()->transientParent(), proprietar->windowHandle());
 
     const QRect zona = proprietar->screen()->availableGeometry();
     const QRect centrat(proprietar->geometry().center() - w->rect().center(), w->size());
