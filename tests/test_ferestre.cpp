@@ -264,11 +264,18 @@ void TestFerestre::chestionarulRamaneDeasupra()
     X11::Sincronizeaza();
     QVERIFY(X11::LocInStiva(test) > X11::LocInStiva(principala));
 
-    // A point of the main window that the questionnaire screen leaves free.
-    const QPoint liber = principala->mapToGlobal(QPoint(principala->width() / 2, principala->height() - 12));
-    QVERIFY(!test->geometry().contains(liber));
-    QVERIFY(principala->childAt(principala->mapFromGlobal(liber)) == nullptr ||
-            qobject_cast<ButonImagine*>(principala->childAt(principala->mapFromGlobal(liber))) == nullptr);
+    // A point of the main window, away from its buttons, that the questionnaire screen leaves free.
+    QPoint liber;
+    for (const QPoint& p : {QPoint(principala->width() / 2, principala->height() - 12),
+                            QPoint(principala->width() - 30, principala->height() / 2),
+                            QPoint(30, principala->height() / 2), QPoint(principala->width() / 2, 10)}) {
+        const QPoint global = principala->mapToGlobal(p);
+        if (!test->geometry().contains(global) && !qobject_cast<ButonImagine*>(principala->childAt(p))) {
+            liber = global;
+            break;
+        }
+    }
+    QVERIFY(!liber.isNull());
     X11::Click(liber);
     if (X11::CuManagerDeFerestre())
         QTRY_VERIFY(X11::AreTastatura(principala));
