@@ -332,6 +332,14 @@ void TestFerestre::cutiaAreTastaturaDupaSalvare()
     X11::Sincronizeaza();
     QVERIFY(X11::LocInStiva(mesaj) > X11::LocInStiva(principala));
 
+    // A click on the disabled main window: a window manager raises it and gives it the keyboard,
+    // which the message takes back, staying in sight.
+    X11::Click(principala->mapToGlobal(QPoint(30, principala->height() / 2)));
+    QTest::qWait(400);
+    QTRY_VERIFY(QApplication::activeWindow() == mesaj && X11::AreTastatura(mesaj));
+    X11::Sincronizeaza();
+    QTRY_VERIFY(X11::LocInStiva(mesaj) > X11::LocInStiva(principala));
+
     X11::Tasta(tasta);
     QTRY_VERIFY(!Incarcata(IdFereastra::frmMB));
     QVERIFY(principala->isEnabled());
