@@ -288,7 +288,7 @@ void TestFerestre::chestionarulRamaneDeasupra()
                             .arg(X11::LocInStiva(principala))));
     QCOMPARE(test->lblCaption->text(), QStringLiteral("B. Doi"));
     if (qEnvironmentVariableIsSet("VELMORA_POZA_STIVA")) {
-        // tools/screenshot-ferestre.sh takes the picture of the screen now.
+        // For a picture of the screen (import -window root): the windows stay so for that long, in ms.
         std::printf("STIVA GATA\n");
         std::fflush(stdout);
         QTest::qWait(qEnvironmentVariableIntValue("VELMORA_POZA_STIVA"));
