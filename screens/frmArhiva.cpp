@@ -66,6 +66,7 @@ frmArhiva::frmArhiva()
       m_model(new ModelArhiva(this)), m_delegat(new DelegatProcent(this)), m_flux(new FluxArhiva(this))
 {
     setObjectName(QStringLiteral("frmArhiva"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmarhiva"));
     setWindowTitle(kCaptiune);
 
     lblCaption = EtichetaTitlu(this, kCaptiune, 840, 11820, Geometrie::kInaltimeTitlu, 11.25);

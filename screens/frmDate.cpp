@@ -23,6 +23,7 @@ const QString kIntrebareGoale = QStringLiteral("Lasati necompletate casutele?: "
 frmDate::frmDate() : Fereastra(IdFereastra::frmDate, Geometrie::kFrmDate, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmDate"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmdate"));
     setWindowTitle(QStringLiteral("Fisa Noua"));
 
     lblCaption =

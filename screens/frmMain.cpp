@@ -86,6 +86,7 @@ EroareSectiuni::EroareSectiuni(const QString& mesaj) : std::runtime_error(mesaj.
 frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmMain"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmmain"));
     setWindowTitle(QStringLiteral("Velmora"));
     const QPixmap icoana = ImagineFixa(QStringLiteral("icon"));
     QIcon icoane(icoana);

@@ -16,6 +16,7 @@
 frmNF::frmNF() : Fereastra(IdFereastra::frmNF, Geometrie::kFrmNF, PozitieStart::ImplicitSistem)
 {
     setObjectName(QStringLiteral("frmNF"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData2, QStringLiteral("frmnf"));
     setWindowTitle(QStringLiteral("Creeaza un nou Folder (Dir)"));
 
     lblCaption = EtichetaTitlu(this, QStringLiteral("Creeaza un nou Folder (Dir)"), 645, 3375,

@@ -44,6 +44,7 @@ frmPrevizualizare::frmPrevizualizare()
       m_treaptaMarire(kMarireInitiala)
 {
     setObjectName(QStringLiteral("frmPrevizualizare"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmprevizualizare"));
     setWindowTitle(QStringLiteral("Previzualizare fisa"));
 
     lblCaption = EtichetaTitlu(this, QStringLiteral("Previzualizare fisa"), 570, 9360, 255, 11.25);
@@ -117,6 +118,9 @@ void frmPrevizualizare::IncarcaFisa()
     m_eroare = ConstruiesteDocumentFisa(*m_document);
     Aseaza();
     ArataPagina(0);
+    // The keyboard starts on what the preview is for: Enter prints on the chosen printer.
+    if (imgTipareste->isEnabled())
+        imgTipareste->setFocus(Qt::OtherFocusReason);
 }
 
 double frmPrevizualizare::Marire() const
@@ -261,9 +265,13 @@ void frmPrevizualizare::ArataPagina(int pagina)
         lblFaraImprimanta->setText(QStringLiteral("Fisa nu poate fi aratata: ") + eroare);
         lblFaraImprimanta->show();
         picPagina->Arata(nullptr, nullptr, -1);
+        imgPaginaAnterioara->setEnabled(false);
+        imgPaginaUrmatoare->setEnabled(false);
         return;
     }
     m_pagina = qBound(0, pagina, NumarPagini() - 1);
+    imgPaginaAnterioara->setEnabled(m_pagina > 0);
+    imgPaginaUrmatoare->setEnabled(m_pagina < NumarPagini() - 1);
     lblPagina->setText(QStringLiteral("Pagina %1 din %2").arg(m_pagina + 1).arg(NumarPagini()));
     picPagina->Arata(m_document.get(), &m_asezare, m_pagina);
     picPagini->verticalScrollBar()->setValue(0);

@@ -87,6 +87,7 @@ frmSalveaza::frmSalveaza()
     : Fereastra(IdFereastra::frmSalveaza, Geometrie::kFrmSalveaza, PozitieStart::ImplicitSistem)
 {
     setObjectName(QStringLiteral("frmSalveaza"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmsalveaza"));
     setWindowTitle(QStringLiteral("Salveaza fisa"));
     const QColor fundalInitial = CuloareBGR(kFundalInitial);
 

@@ -46,6 +46,7 @@ Intrebare& IntrebareCurenta()
 frmTest::frmTest() : Fereastra(IdFereastra::frmTest, Geometrie::kFrmTest, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmTest"));
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmtest"));
 
     lblCaption = EtichetaTitlu(this, QStringLiteral("Sectiune"), 840, 7365, Geometrie::kInaltimeTitlu, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);

@@ -19,8 +19,7 @@ constexpr int kMargineEcran = 8;
 
 } // namespace
 
-Cutie::Cutie(IdFereastra id)
-    : Fereastra(id, Geometrie::kFrmMB, PozitieStart::CentruEcran)
+Cutie::Cutie(IdFereastra id) : Fereastra(id, Geometrie::kFrmMB, PozitieStart::CentruEcran)
 {
     lblCaption = new Eticheta(QStringLiteral("Eroare"), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
@@ -43,6 +42,7 @@ Cutie::Cutie(IdFereastra id)
     lblMessage->SeteazaDerulare(true);
 
     SeteazaEtichetaDeplasare(lblCaption);
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmmb"));
 }
 
 void Cutie::PotrivesteMesajul()

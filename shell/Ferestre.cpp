@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -82,6 +85,115 @@ bool aduceCutiileInFata()
     return sus != nullptr;
 }
 
+// The box that has the keyboard while boxes are on screen: the message box, which may speak
+// for the question box, else the question box.
+QWidget* cutiaDeSus()
+{
+    if (QWidget* mesaj = vizibila(IdFereastra::frmMB))
+        return mesaj;
+    return vizibila(IdFereastra::frmIB);
+}
+
+bool esteAlProgramului(const QWindow* fereastra)
+{
+    for (const Intrare& i : tabel()) {
+        if (i.fereastra && i.fereastra->windowHandle() == fereastra)
+            return true;
+    }
+    return false;
+}
+
+// A window manager gives the keyboard to the window clicked, disabled or not, and without one
+// the keyboard may stay with the window under the pointer when the window that had it goes
+// away: either way, while a box is on screen, another window of the program that gets the
+// keyboard hands it back to the box, once the events of the change are through.
+void dupaSchimbareaFocusului(QWindow* fereastra)
+{
+    QWidget* cutie = cutiaDeSus();
+    if (gInchidereGenerala || !cutie || !fereastra || fereastra == cutie->windowHandle() ||
+        !esteAlProgramului(fereastra))
+        return;
+    QTimer::singleShot(0, cutie, [] {
+        QWidget* sus = cutiaDeSus();
+        if (sus && QApplication::activeWindow() != sus && !gInchidereGenerala)
+            aduceCutiileInFata();
+    });
+}
+
+void urmaresteFocusul()
+{
+    static bool conectat = false;
+    auto* aplicatie = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (conectat || !aplicatie)
+        return;
+    conectat = true;
+    QObject::connect(aplicatie, &QGuiApplication::focusWindowChanged, aplicatie, dupaSchimbareaFocusului);
+}
+
+// The window a window belongs to: kept above it (a transient owner, as desktop dialogs have)
+// and shown centred on it. A box belongs to the window it speaks for, the one shown last.
+QWidget* proprietar(IdFereastra id)
+{
+    switch (id) {
+    case IdFereastra::frmDate:
+    case IdFereastra::frmTest:
+    case IdFereastra::frmSalveaza:
+    case IdFereastra::frmPrint:
+    case IdFereastra::frmPrevizualizare:
+    case IdFereastra::frmArhiva:
+        return vizibila(IdFereastra::frmMain);
+    case IdFereastra::frmNF:
+        if (QWidget* salveaza = vizibila(IdFereastra::frmSalveaza))
+            return salveaza;
+        return vizibila(IdFereastra::frmMain);
+    case IdFereastra::frmMB:
+    case IdFereastra::frmIB: {
+        const std::vector<IdFereastra>& ordine = ordineAfisare();
+        for (auto it = ordine.rbegin(); it != ordine.rend(); ++it) {
+            if (esteCutie(*it))
+                continue;
+            if (QWidget* w = vizibila(*it))
+                return w;
+        }
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// Centred on its owner wherever the owner was dragged, and whole on the owner's screen.
+void centreazaPe(QWidget* w, const QWidget* stapan)
+{
+    QPoint pozitie = stapan->geometry().center() - w->rect().center();
+    if (const QScreen* ecran = stapan->screen()) {
+        const QRect zona = ecran->availableGeometry();
+        pozitie.setX(qBound(zona.left(), pozitie.x(), qMax(zona.left(), zona.right() + 1 - w->width())));
+        pozitie.setY(qBound(zona.top(), pozitie.y(), qMax(zona.top(), zona.bottom() + 1 - w->height())));
+    }
+    w->move(pozitie);
+}
+
+// Before a window appears: its owner, and its place over it. A window without an owner on
+// screen keeps its own place and has none. The owner is given to the X server (WM_TRANSIENT_FOR),
+// where it keeps the stacking under a window manager. The boxes get none: Qt counts a window
+// with an owner as active along with its owner and would not hand it the keyboard, while the
+// registry raises the boxes above everything itself; the offscreen platform has no stacking.
+void aseazaLaProprietar(IdFereastra id, QWidget* w)
+{
+    if (w->isVisible())
+        return;
+    QWidget* stapan = proprietar(id);
+    if (stapan)
+        centreazaPe(w, stapan);
+    // The platform window is made now, so that its owner is known before it is mapped.
+    w->winId();
+    if (esteCutie(id) || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    if (QWindow* fereastra = w->windowHandle())
+        fereastra->setTransientParent(stapan ? stapan->windowHandle() : nullptr);
+}
+
 // After the active window or a box went away, the keyboard goes to a box still on
 // screen, else to the window shown last, so that the user is never left without an
 // active window (there may be no window manager to choose one).
@@ -130,6 +242,7 @@ namespace Ferestre
 void Inregistreaza(IdFereastra id, Fabrica fabrica)
 {
     intrare(id).fabrica = std::move(fabrica);
+    urmaresteFocusul();
 }
 
 QWidget* Ia(IdFereastra id)
@@ -176,6 +289,7 @@ void Arata(IdFereastra id)
     QWidget* w = Ia(id);
     if (!w)
         return;
+    aseazaLaProprietar(id, w);
     auto& ordine = ordineAfisare();
     ordine.erase(std::remove(ordine.begin(), ordine.end(), id), ordine.end());
     ordine.push_back(id);
@@ -229,10 +343,10 @@ void SeteazaActivata(IdFereastra id, bool activata)
 void InchideToate()
 {
     gInchidereGenerala = true;
-    for (IdFereastra id : {IdFereastra::frmTest, IdFereastra::frmMain, IdFereastra::frmSalveaza,
-                           IdFereastra::frmNF, IdFereastra::frmDate, IdFereastra::frmMB, IdFereastra::frmIB,
-                           IdFereastra::frmSplash, IdFereastra::frmPrint, IdFereastra::frmPrevizualizare,
-                           IdFereastra::frmArhiva})
+    for (IdFereastra id :
+         {IdFereastra::frmTest, IdFereastra::frmMain, IdFereastra::frmSalveaza, IdFereastra::frmNF,
+          IdFereastra::frmDate, IdFereastra::frmMB, IdFereastra::frmIB, IdFereastra::frmSplash,
+          IdFereastra::frmPrint, IdFereastra::frmPrevizualizare, IdFereastra::frmArhiva})
         Inchide(id);
     gInchidereGenerala = false;
 }

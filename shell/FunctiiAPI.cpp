@@ -5,9 +5,37 @@
 #include "shell/Ferestre.h"
 #include "shell/Geometrie.h"
 
+#include <QEvent>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
+
+namespace
+{
+
+// Puts the skin on its window when the window is shown.
+class AspectLaAfisare : public QObject
+{
+public:
+    AspectLaAfisare(QWidget* fereastra, ListaImagini lista, const QString& cheie)
+        : QObject(fereastra), m_lista(lista), m_cheie(cheie)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* obiect, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && obiect == parent())
+            AplicaAspect(static_cast<QWidget*>(obiect), m_lista, m_cheie);
+        return QObject::eventFilter(obiect, e);
+    }
+
+private:
+    ListaImagini m_lista;
+    QString m_cheie;
+};
+
+} // namespace
 
 QPixmap CerereImagine(ListaImagini lista, const QString& cheie)
 {
@@ -45,4 +73,10 @@ void AplicaAspect(QWidget* fereastra, ListaImagini lista, const QString& cheie)
     p.setBrush(QPalette::Window, QBrush(fundal));
     fereastra->setPalette(p);
     fereastra->setAutoFillBackground(true);
+}
+
+void AplicaAspectLaAfisare(QWidget* fereastra, ListaImagini lista, const QString& cheie)
+{
+    if (fereastra)
+        fereastra->installEventFilter(new AspectLaAfisare(fereastra, lista, cheie));
 }

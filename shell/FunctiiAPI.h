@@ -18,6 +18,10 @@ QPixmap CerereImagine(ListaImagini lista, const QString& cheie);
 // window's size, and the background picture of the key.
 void AplicaAspect(QWidget* fereastra, ListaImagini lista, const QString& cheie);
 
+// The skin step also each time the window is shown, before it is painted: a window shown
+// without becoming the active one (under a message box) wears its skin all the same.
+void AplicaAspectLaAfisare(QWidget* fereastra, ListaImagini lista, const QString& cheie);
+
 // The fixed picture of a control, which the program never changes: "imgbacksectiune"
 // (745 x 40), "imgbackvarianta" (588 x 46), "imgbackrez" (310 x 168), "logo" (61 x 54) and
 // the window icon "icon" (32 x 32). Null for any other key. Does not load the splash.

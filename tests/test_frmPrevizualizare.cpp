@@ -99,6 +99,10 @@ private slots:
     void tiparesteLaCoadaAleasaCuCopii();
     void escapeNuTiparesteNimic();
     void faraImprimanta();
+    void tastaturaIncepePeTipareste();
+    void butoanePaginiiLaCapete();
+    void escapeDinOriceControl_data();
+    void escapeDinOriceControl();
 
 private:
     frmPrevizualizare* Arata();
@@ -361,6 +365,80 @@ void TestFrmPrevizualizare::faraImprimanta()
     QTest::keyClick(f, Qt::Key_Return);
     Click(f->imgTipareste);
     QVERIFY(Vizibila(IdFereastra::frmPrevizualizare));
+    QVERIFY(!Incarcata(IdFereastra::frmPrint));
+    QVERIFY(!Incarcata(IdFereastra::frmMB));
+}
+
+// The keyboard starts on "Tipareste", so that Enter prints; with no printer nothing that Enter
+// could press is chosen for it.
+void TestFrmPrevizualizare::tastaturaIncepePeTipareste()
+{
+    frmPrevizualizare* f = Arata();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    if (f->imgTipareste->isEnabled())
+        QCOMPARE(QApplication::focusWidget(), f->imgTipareste);
+    else
+        QVERIFY(QApplication::focusWidget() != f->imgPaginaAnterioara);
+    QVERIFY(QApplication::focusWidget() != f->imgPaginaUrmatoare);
+}
+
+// A page button that has nowhere to go is disabled, by mouse or by key.
+void TestFrmPrevizualizare::butoanePaginiiLaCapete()
+{
+    frmPrevizualizare* f = Arata();
+    const int pagini = f->NumarPagini();
+    QVERIFY(pagini >= 3);
+    QVERIFY(!f->imgPaginaAnterioara->isEnabled());
+    QVERIFY(f->imgPaginaUrmatoare->isEnabled());
+
+    Click(f->imgPaginaUrmatoare);
+    QCOMPARE(f->PaginaCurenta(), 1);
+    QVERIFY(f->imgPaginaAnterioara->isEnabled());
+    QVERIFY(f->imgPaginaUrmatoare->isEnabled());
+
+    for (int i = 0; i < pagini; ++i)
+        Click(f->imgPaginaUrmatoare);
+    QCOMPARE(f->PaginaCurenta(), pagini - 1);
+    QVERIFY(f->imgPaginaAnterioara->isEnabled());
+    QVERIFY(!f->imgPaginaUrmatoare->isEnabled());
+
+    QTest::keyClick(f, Qt::Key_PageUp);
+    QVERIFY(f->imgPaginaUrmatoare->isEnabled());
+    for (int i = 0; i < pagini; ++i)
+        QTest::keyClick(f, Qt::Key_PageUp);
+    QCOMPARE(f->PaginaCurenta(), 0);
+    QVERIFY(!f->imgPaginaAnterioara->isEnabled());
+
+    // Another printer lays the sheet out again at the same page: the buttons follow.
+    f->cboImprimanta->setCurrentIndex(f->cboImprimanta->count() - 1);
+    QCOMPARE(f->imgPaginaAnterioara->isEnabled(), f->PaginaCurenta() > 0);
+    QCOMPARE(f->imgPaginaUrmatoare->isEnabled(), f->PaginaCurenta() < f->NumarPagini() - 1);
+}
+
+void TestFrmPrevizualizare::escapeDinOriceControl_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char* nume : {"imgTipareste", "imgInchide", "imgPaginaAnterioara", "imgPaginaUrmatoare",
+                             "imgMicsoreaza", "imgMareste", "cboImprimanta", "txtCopii"})
+        QTest::newRow(nume) << QString::fromLatin1(nume);
+}
+
+// Escape closes the preview and prints nothing, whichever control has the keyboard.
+void TestFrmPrevizualizare::escapeDinOriceControl()
+{
+    QFETCH(QString, control);
+    frmPrevizualizare* f = Arata();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    Click(f->imgPaginaUrmatoare); // both page buttons usable
+    auto* tinta = f->findChild<QWidget*>(control);
+    QVERIFY(tinta);
+    if (!tinta->isEnabled())
+        QSKIP("Controlul este dezactivat (nicio imprimanta).");
+    tinta->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), tinta);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!Incarcata(IdFereastra::frmPrevizualizare));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
     QVERIFY(!Incarcata(IdFereastra::frmMB));
 }

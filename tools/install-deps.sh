@@ -11,7 +11,7 @@ packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev
 # Building the Debian package: dpkg-shlibdeps and file.
 packages+=(dpkg-dev file)
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(xvfb xauth x11-utils imagemagick cups cups-client cups-bsd printer-driver-cups-pdf cups-ipp-utils poppler-utils locales)
+    packages+=(xvfb xauth x11-utils libxtst6 openbox imagemagick cups cups-client cups-bsd printer-driver-cups-pdf cups-ipp-utils poppler-utils locales)
     # Checking the Debian package and its menu entry.
     packages+=(lintian desktop-file-utils appstream)
     # Checking the shell scripts, the layering and the formatting of the sources.
