@@ -223,9 +223,9 @@ void frmPrevizualizare::ListeazaImprimante()
         const QSignalBlocker blocare(cboImprimanta);
         cboImprimanta->clear();
         cboImprimanta->addItems(imprimante);
-        int index = imprimante.indexOf(aleasa);
+        int index = static_cast<int>(imprimante.indexOf(aleasa));
         if (index < 0)
-            index = imprimante.indexOf(QPrinterInfo::defaultPrinterName());
+            index = static_cast<int>(imprimante.indexOf(QPrinterInfo::defaultPrinterName()));
         cboImprimanta->setCurrentIndex(index < 0 ? 0 : index);
     }
     const bool existaImprimanta = !imprimante.isEmpty();
