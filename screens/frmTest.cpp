@@ -13,14 +13,14 @@ namespace
 {
 
 // What an index outside the fixed bounds reads: a slot holding an empty text and zeros.
-Sectiune& sectiuneGoala()
+const Sectiune& sectiuneGoala()
 {
     static Sectiune goala;
     goala = Sectiune{};
     return goala;
 }
 
-Intrebare& intrebareGoala()
+const Intrebare& intrebareGoala()
 {
     static Intrebare goala;
     goala = Intrebare{};
@@ -29,14 +29,14 @@ Intrebare& intrebareGoala()
 
 } // namespace
 
-Sectiune& SectiuneCurenta()
+const Sectiune& SectiuneCurenta()
 {
     if (gSectiuneCurenta < 0 || gSectiuneCurenta >= kMaxSectiuni)
         return sectiuneGoala();
     return gSectiuni[gSectiuneCurenta];
 }
 
-Intrebare& IntrebareCurenta()
+const Intrebare& IntrebareCurenta()
 {
     if (gIntrebareCurenta < 0 || gIntrebareCurenta >= kMaxIntrebari)
         return intrebareGoala();

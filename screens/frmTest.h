@@ -68,5 +68,5 @@ private:
 
 // The open section and its question slot q, or an empty slot when q is outside the
 // section's 21 slots.
-Sectiune& SectiuneCurenta();
-Intrebare& IntrebareCurenta();
+const Sectiune& SectiuneCurenta();
+const Intrebare& IntrebareCurenta();
