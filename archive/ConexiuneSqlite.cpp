@@ -272,8 +272,8 @@ bool ConexiuneSqlite::esteDeteriorata()
             m_goala = antet.versiune == 0;
         } catch (const QSqlError& e) {
             if (!eDeteriorare(e))
-                throw EroareArhiva(
-                    QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(m_cale, MotivSqlCitire(e, m_cale)));
+                throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
+                                       .arg(m_cale, MotivSqlCitire(e, m_cale)));
             motivDeteriorare = QStringLiteral("fisierul este deteriorat sau nu este o arhiva");
         }
     }

@@ -1,9 +1,9 @@
 #include "archive/JsonArhiva.h"
 
 #include "archive/EroareArhiva.h"
-#include "archive/ValoriArhiva.h"
 #include "archive/LimiteArhiva.h"
 #include "archive/TextControl.h"
+#include "archive/ValoriArhiva.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QHash>

@@ -20,11 +20,13 @@ namespace
 constexpr int kRanduri = 10000;
 
 // Names as the evaluators type them, diacritics and all.
-const QStringList kNume = {"Popescu", "Ionescu", "Popa", "Radu", "Dumitru", "Stan", "Stoica", "Gheorghe",
-                           "Matei", "Ciobanu", "Rusu", "Munteanu", "Lungu", "Tudor", "Ștefănescu", "Constantin",
-                           "Marin", "Mocanu", "Barbu", "Nistor", "Florea", "Dinu", "Țurcanu", "Neagu"};
-const QStringList kPrenume = {"Ana", "Maria", "Ioana", "Elena", "Andrei", "Mihai", "Ștefan", "Alexandru",
-                              "Gabriel", "Cristina", "Bianca", "Răzvan", "Ionuț", "Darius", "Sara", "Luca"};
+const QStringList kNume = {"Popescu", "Ionescu",  "Popa",       "Radu",       "Dumitru", "Stan",
+                           "Stoica",  "Gheorghe", "Matei",      "Ciobanu",    "Rusu",    "Munteanu",
+                           "Lungu",   "Tudor",    "Ștefănescu", "Constantin", "Marin",   "Mocanu",
+                           "Barbu",   "Nistor",   "Florea",     "Dinu",       "Țurcanu", "Neagu"};
+const QStringList kPrenume = {"Ana",    "Maria",     "Ioana",   "Elena",    "Andrei", "Mihai",
+                              "Ștefan", "Alexandru", "Gabriel", "Cristina", "Bianca", "Răzvan",
+                              "Ionuț",  "Darius",    "Sara",    "Luca"};
 
 QList<RandArhiva> Randuri()
 {

@@ -25,12 +25,12 @@ namespace
 
 // The objects QPdfWriter's file is read for.
 struct StructuraPdf {
-    qint64 xref = -1;     // where the last cross-reference section starts
-    int marime = 0;       // /Size of the trailer
-    int info = 0;         // object numbers
+    qint64 xref = -1; // where the last cross-reference section starts
+    int marime = 0;   // /Size of the trailer
+    int info = 0;     // object numbers
     int radacina = 0;
     int metadate = 0;
-    QByteArray id;        // the trailer's /ID array, kept as written
+    QByteArray id;          // the trailer's /ID array, kept as written
     QByteArray intrariInfo; // the information dictionary's entries, as written
     QByteArray xmp;
 };
@@ -190,8 +190,8 @@ std::optional<QByteArray> AdaugaAutor(const QByteArray& pdf, const QString& auto
     if (sfarsitTitlu < 0)
         return std::nullopt;
     QByteArray xmp = s->xmp;
-    xmp.insert(sfarsitTitlu + 11, "\n      <dc:creator><rdf:Seq><rdf:li>" + TextXml(autor) +
-                                      "</rdf:li></rdf:Seq></dc:creator>");
+    xmp.insert(sfarsitTitlu + 11,
+               "\n      <dc:creator><rdf:Seq><rdf:li>" + TextXml(autor) + "</rdf:li></rdf:Seq></dc:creator>");
 
     QByteArray rezultat = pdf;
     if (!rezultat.endsWith('\n'))
@@ -205,9 +205,10 @@ std::optional<QByteArray> AdaugaAutor(const QByteArray& pdf, const QString& auto
     const qint64 xref = rezultat.size();
     rezultat += "xref\n" + QByteArray::number(s->info) + " 1\n" + IntrareXref(pozitieInfo) +
                 QByteArray::number(s->metadate) + " 1\n" + IntrareXref(pozitieMetadate);
-    rezultat += "trailer\n<<\n/Size " + QByteArray::number(s->marime) + "\n/Info " + QByteArray::number(s->info) +
-                " 0 R\n/Root " + QByteArray::number(s->radacina) + " 0 R\n/Prev " + QByteArray::number(s->xref) +
-                "\n" + s->id + "\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    rezultat += "trailer\n<<\n/Size " + QByteArray::number(s->marime) + "\n/Info " +
+                QByteArray::number(s->info) + " 0 R\n/Root " + QByteArray::number(s->radacina) +
+                " 0 R\n/Prev " + QByteArray::number(s->xref) + "\n" + s->id + "\n>>\nstartxref\n" +
+                QByteArray::number(xref) + "\n%%EOF\n";
     return rezultat;
 }
 
@@ -252,8 +253,7 @@ DocumentPdf ScriePdf(QTextDocument& document, const QString& titlu, const QStrin
     for (const Pagina& pagina : asezare.pagini)
         rezultat.inceputuriPagini.append(pagina.inceput);
     // Without the author the file is still whole and readable; it is only left without one.
-    const std::optional<QByteArray> cuAutor =
-        autor.isEmpty() ? std::nullopt : AdaugaAutor(octeti, autor);
+    const std::optional<QByteArray> cuAutor = autor.isEmpty() ? std::nullopt : AdaugaAutor(octeti, autor);
     rezultat.octeti = cuAutor ? *cuAutor : octeti;
     return rezultat;
 }

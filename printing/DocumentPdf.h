@@ -14,9 +14,9 @@ class QTextDocument;
 constexpr int kRezolutiePdf = 1200;
 
 struct DocumentPdf {
-    QString eroare;               // why no PDF was made, the end of a Romanian sentence; empty when it was
-    QByteArray octeti;            // the whole PDF file
-    QList<int> inceputuriPagini;  // the document position each page starts at
+    QString eroare;              // why no PDF was made, the end of a Romanian sentence; empty when it was
+    QByteArray octeti;           // the whole PDF file
+    QList<int> inceputuriPagini; // the document position each page starts at
 };
 
 // The document drawn as a PDF in memory, with its title and author in the document information

@@ -69,8 +69,8 @@ AsezarePagini Esec(const QString& eroare)
 
 } // namespace
 
-AsezarePagini AseazaInPagini(QTextDocument& document, QPaintDevice& dispozitiv, const QSizeF& hartie, int stanga,
-                             int sus, int dreapta, int jos)
+AsezarePagini AseazaInPagini(QTextDocument& document, QPaintDevice& dispozitiv, const QSizeF& hartie,
+                             int stanga, int sus, int dreapta, int jos)
 {
     const qreal pixeliPeTwip = dispozitiv.logicalDpiY() / kTwipsPeInch;
     const qreal latimeText = hartie.width() - (stanga + dreapta) * pixeliPeTwip;

@@ -23,10 +23,10 @@ struct Pagina {
 };
 
 struct AsezarePagini {
-    QString eroare;        // why the document could not be paged, a Romanian sentence; empty when it was
+    QString eroare; // why the document could not be paged, a Romanian sentence; empty when it was
     qreal pixeliPeTwip = 0;
-    QSizeF hartie;         // the whole sheet of paper, device units
-    QPointF coltText;      // where the text starts, from the paper's top-left corner
+    QSizeF hartie;    // the whole sheet of paper, device units
+    QPointF coltText; // where the text starts, from the paper's top-left corner
     QList<Pagina> pagini;
 };
 
@@ -38,8 +38,8 @@ struct AsezarePagini {
 // left laid out in pages of the text's width and height, without a margin of its own, and keeps
 // measuring on the device until the caller gives it another (or none): the device must outlive
 // that.
-AsezarePagini AseazaInPagini(QTextDocument& document, QPaintDevice& dispozitiv, const QSizeF& hartie, int stanga,
-                             int sus, int dreapta, int jos);
+AsezarePagini AseazaInPagini(QTextDocument& document, QPaintDevice& dispozitiv, const QSizeF& hartie,
+                             int stanga, int sus, int dreapta, int jos);
 
 // Draws the page's own lines, in black, at their place on the paper: the painter's origin is the
 // paper's top-left corner, in the device units of the layout. Lines of other pages are not drawn

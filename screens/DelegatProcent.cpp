@@ -15,7 +15,8 @@ const QColor kText(0x14, 0x26, 0x5a);
 
 } // namespace
 
-void DelegatProcent::paint(QPainter* pictor, const QStyleOptionViewItem& optiune, const QModelIndex& index) const
+void DelegatProcent::paint(QPainter* pictor, const QStyleOptionViewItem& optiune,
+                           const QModelIndex& index) const
 {
     if (index.column() < ModelArhiva::PrimaSectiune) {
         QStyledItemDelegate::paint(pictor, optiune, index);

@@ -10,5 +10,6 @@ class DelegatProcent : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* pictor, const QStyleOptionViewItem& optiune, const QModelIndex& index) const override;
+    void paint(QPainter* pictor, const QStyleOptionViewItem& optiune,
+               const QModelIndex& index) const override;
 };

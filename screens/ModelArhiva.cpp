@@ -11,8 +11,9 @@
 namespace
 {
 
-const QStringList kAntete = {QStringLiteral("Nume"),      QStringLiteral("Prenume"),  QStringLiteral("Varsta"),
-                             QStringLiteral("Data"),      QStringLiteral("Evaluator"), QStringLiteral("Stare"),
+const QStringList kAntete = {QStringLiteral("Nume"),      QStringLiteral("Prenume"),
+                             QStringLiteral("Varsta"),    QStringLiteral("Data"),
+                             QStringLiteral("Evaluator"), QStringLiteral("Stare"),
                              QStringLiteral("Modificata")};
 
 QString TextModificata(const QDateTime& moment)
@@ -38,9 +39,8 @@ int AniDin(const QString& text)
 
 template <typename Cheie> void SorteazaDupa(std::vector<int>& ordine, Cheie cheie, bool descrescator)
 {
-    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
-        return descrescator ? cheie(b) < cheie(a) : cheie(a) < cheie(b);
-    });
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](int a, int b) { return descrescator ? cheie(b) < cheie(a) : cheie(a) < cheie(b); });
 }
 
 } // namespace
@@ -232,11 +232,13 @@ void ModelArhiva::sort(int coloana, Qt::SortOrder ordine)
     case Prenume:
     case Evaluator: {
         const std::vector<QString>& chei = cheiText(coloana);
-        SorteazaDupa(m_ordine, [&](int i) -> const QString& { return chei[size_t(i)]; }, desc);
+        SorteazaDupa(
+            m_ordine, [&](int i) -> const QString& { return chei[size_t(i)]; }, desc);
         break;
     }
     case Varsta:
-        SorteazaDupa(m_ordine, [&](int i) { return AniDin(r[i].varsta); }, desc);
+        SorteazaDupa(
+            m_ordine, [&](int i) { return AniDin(r[i].varsta); }, desc);
         break;
     case DataCompletarii:
         // Typed dates in time order; a text that is no date after them, as text.
@@ -250,13 +252,16 @@ void ModelArhiva::sort(int coloana, Qt::SortOrder ordine)
             desc);
         break;
     case Stare:
-        SorteazaDupa(m_ordine, [&](int i) { return int(r[i].stare); }, desc);
+        SorteazaDupa(
+            m_ordine, [&](int i) { return int(r[i].stare); }, desc);
         break;
     case Modificata:
-        SorteazaDupa(m_ordine, [&](int i) { return r[i].modificata; }, desc);
+        SorteazaDupa(
+            m_ordine, [&](int i) { return r[i].modificata; }, desc);
         break;
     default:
-        SorteazaDupa(m_ordine, [&](int i) { return Procent(r[i], coloana - PrimaSectiune); }, desc);
+        SorteazaDupa(
+            m_ordine, [&](int i) { return Procent(r[i], coloana - PrimaSectiune); }, desc);
         break;
     }
     filtreaza();

@@ -50,8 +50,8 @@ private:
     const std::vector<QString>& cheiText(int coloana);
 
     QList<RandArhiva> m_randuri;
-    QStringList m_titluri;   // the sections' titles, from the newest row that has each
-    std::vector<int> m_ordine; // every row, in the order chosen
+    QStringList m_titluri;      // the sections' titles, from the newest row that has each
+    std::vector<int> m_ordine;  // every row, in the order chosen
     std::vector<int> m_afisate; // the rows found, in that order
     QString m_cheie;            // the search as CheieCautare gives it
     // Made the first time a column of text is sorted: its texts without accents or case.

@@ -49,7 +49,7 @@ public:
     const QTextDocument* Document() const { return m_document.get(); }
     int NumarPagini() const { return int(m_asezare.pagini.size()); }
     int PaginaCurenta() const { return m_pagina; } // from 0
-    double Marire() const;                        // 1 when the page fits the view's width
+    double Marire() const;                         // 1 when the page fits the view's width
 
 protected:
     // Puts back the skin.

@@ -10,12 +10,13 @@
 // press shows the pressed picture but clicks nothing. From the keyboard it is reached by
 // Tab, framed while it has the focus, and pressed by Space or Enter (clicked() on the
 // key's release). Pictures come from ilsData1 by key.
-class ButonImagine : public QWidget {
+class ButonImagine : public QWidget
+{
     Q_OBJECT
 public:
     // Geometry in twips; the keys are the released and pressed pictures ("btnx1", "btnx2").
-    ButonImagine(QWidget* parinte, const QString& cheieEliberat, const QString& cheieApasat, int stanga, int sus,
-                 int latime, int inaltime);
+    ButonImagine(QWidget* parinte, const QString& cheieEliberat, const QString& cheieApasat, int stanga,
+                 int sus, int latime, int inaltime);
 
     QString CheieAfisata() const { return m_cheieAfisata; } // "" until the first press
     QPixmap Imagine() const { return m_imagine; }

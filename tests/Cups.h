@@ -43,7 +43,8 @@ inline QList<Lucrare> Lucrari(const QString& coada)
     if (!proces.waitForFinished(30000))
         return {};
     QList<Lucrare> lucrari;
-    const QStringList randuri = QString::fromUtf8(proces.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList randuri =
+        QString::fromUtf8(proces.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (const QString& rand : randuri.mid(1)) {
         // id,name,copies; a name is quoted when it holds a comma, which the tests' names do not.
         const QStringList campuri = rand.split(',');
@@ -69,7 +70,8 @@ inline bool Ruleaza(const QString& program, const QStringList& argumente)
 {
     QProcess proces;
     proces.start(program, argumente);
-    return proces.waitForFinished(30000) && proces.exitStatus() == QProcess::NormalExit && proces.exitCode() == 0;
+    return proces.waitForFinished(30000) && proces.exitStatus() == QProcess::NormalExit &&
+           proces.exitCode() == 0;
 }
 
 // A second CUPS-PDF queue, made like the default one from its PPD; false when it cannot be made

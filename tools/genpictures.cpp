@@ -435,9 +435,11 @@ QImage ButonDupaCheie(const QString& cheie, QSize marime)
     if (baza == "btngraficpdf")
         return Pastila(marime, QStringLiteral("Grafic PDF"), apasat);
     if (baza == "btnmareste")
-        return Rotund(marime, [](QPainter& p, const QRectF& r) { SemnMarire(p, r, true); }, apasat);
+        return Rotund(
+            marime, [](QPainter& p, const QRectF& r) { SemnMarire(p, r, true); }, apasat);
     if (baza == "btnmicsoreaza")
-        return Rotund(marime, [](QPainter& p, const QRectF& r) { SemnMarire(p, r, false); }, apasat);
+        return Rotund(
+            marime, [](QPainter& p, const QRectF& r) { SemnMarire(p, r, false); }, apasat);
     return QImage();
 }
 
