@@ -44,14 +44,23 @@ QList<VersiuneFisa> Arhiva::versiuniRamase(const QUuid& uid)
 void Arhiva::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<FisaArhivata>& amanate)
 {
     m_conexiune->verificaScriere();
-    QList<VersiuneFisa> pastrate;
     if (m_conexiune->mutata()) {
-        pastrate = versiuniRamase(fisa.uid);
+        m_uidRamas = fisa.uid;
+        m_versiuniRamase = versiuniRamase(fisa.uid);
         m_mesajRepornire =
             m_conexiune->reporneste() +
             QStringLiteral(" Fisa la care lucrati a fost pastrata in ea intreaga, cu versiunile ei.");
     }
-    m_fise.scrie(fisa, cuVersiune, pastrate, amanate);
+    if (m_uidRamas.isNull() || m_uidRamas != fisa.uid) {
+        m_fise.scrie(fisa, cuVersiune, {}, amanate);
+        return;
+    }
+    // Until it is written into the archive started again, under the id it has there (none
+    // yet in a new file; another evaluation may hold its old one).
+    fisa.id = m_fise.idDupaUid(fisa.uid).value_or(0);
+    m_fise.scrie(fisa, cuVersiune, m_versiuniRamase, amanate);
+    m_uidRamas = QUuid();
+    m_versiuniRamase.clear();
 }
 
 std::optional<FisaArhivata> Arhiva::ultimaNeterminata(const QString& sha256Chestionar)

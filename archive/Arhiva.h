@@ -107,4 +107,8 @@ private:
     ListaArhiva m_lista;
     LegaturiArhiva m_legaturi;
     QString m_mesajRepornire;
+    // The evaluation written when the archive was started again, with the versions read
+    // from the file that was gone, until they are written.
+    QUuid m_uidRamas;
+    QList<VersiuneFisa> m_versiuniRamase;
 };

@@ -229,13 +229,6 @@ void ConexiuneSqlite::creeazaIntreaga()
         if (!sincronizeaza(noua, false))
             throw EroareArhiva(
                 QStringLiteral("Arhiva '%1' nu poate fi creata: %2.").arg(m_cale, MotivErrno(errno)));
-        // Journal files of an archive that is gone would be taken for the new one's.
-        if (!QFileInfo::exists(m_cale)) {
-            const QString deoparte = numeDeoparte(m_cale);
-            for (const QString& sufix : sufixeJurnal())
-                if (QFileInfo::exists(m_cale + sufix))
-                    redenumeste(m_cale + sufix, deoparte + sufix);
-        }
         if (!numesteFaraInlocuire(noua, m_cale) && errno != EEXIST)
             throw EroareArhiva(
                 QStringLiteral("Arhiva '%1' nu poate fi creata: %2.").arg(m_cale, MotivErrno(errno)));
@@ -390,6 +383,13 @@ QString ConexiuneSqlite::reporneste()
         mutaDeoparte();
         gasit = m_caleMutata;
         m_caleMutata.clear();
+    } else if (!acum.exista) {
+        // The journal of the file that was moved stays under the old name when SQLite may
+        // no longer copy it into that file: the new archive would take it for its own.
+        const QString deoparte = numeDeoparte(m_cale);
+        for (const QString& sufix : sufixeJurnal())
+            if (QFileInfo::exists(m_cale + sufix))
+                redenumeste(m_cale + sufix, deoparte + sufix);
     }
     deschide();
     QString mesaj = acelasiFisier
