@@ -118,7 +118,7 @@ QStringList TabelReconstruit(const Pdf::Pagina& pagina)
     if (inceput == pagina.cuvinte.end())
         return {};
     const qreal stanga = inceput->chenar.left();
-    const qreal latimeCaracter = inceput->chenar.width() / primul.size();
+    const qreal latimeCaracter = inceput->chenar.width() / qreal(primul.size());
     QStringList randuri;
     qreal susRand = -1;
     for (auto it = inceput; it != pagina.cuvinte.end(); ++it) {
