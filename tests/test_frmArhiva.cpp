@@ -1000,7 +1000,7 @@ void TestFrmArhiva::stareaAceeasiPeste()
     const QStringList linii =
         QString::fromUtf8(fisier.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(linii.size(), 2);
-    const int coloana = linii[0].split(QLatin1Char(';')).indexOf(QStringLiteral("Stare"));
+    const qsizetype coloana = linii[0].split(QLatin1Char(';')).indexOf(QStringLiteral("Stare"));
     QVERIFY2(coloana >= 0, qPrintable(linii[0]));
     QCOMPARE(linii[1].split(QLatin1Char(';')).value(coloana), stare);
 

@@ -453,7 +453,7 @@ void TestSalveaza::inlocuireaFisierului()
     QVERIFY(ScrieUltimulFolder(m_lucru));
     // Left pending by a new-sheet question answered no: the answer about the file neither
     // runs it nor clears it.
-    Evaluare::Instanta().SeteazaActiune(kActiuneSigurNouaFisa);
+    Evaluare::Instanta().SeteazaActiune(Actiune::SigurNouaFisa);
 
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     salveaza->cboTip->setCurrentIndex(tip);
@@ -469,7 +469,7 @@ void TestSalveaza::inlocuireaFisierului()
     QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, kActiuneSigurNouaFisa);
+    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
     QVERIFY(frmIB::DecizieDa && frmIB::DecizieNu);
 
     if (da) {
