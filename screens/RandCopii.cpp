@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -61,7 +62,10 @@ RandCopii::RandCopii(QWidget* parinte, const QRect& loc) : QWidget(parinte), m_c
     lblCopii->setTextFormat(Qt::PlainText);
     lblAlDoileaFolder = eticheta(this, QStringLiteral("lblAlDoileaFolder"));
     lblAlDoileaFolder->setTextFormat(Qt::RichText);
-    lblAlDoileaFolder->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // One stop for Tab, like a button: a label's own link keyboard would keep Tab inside it.
+    lblAlDoileaFolder->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    lblAlDoileaFolder->setFocusPolicy(Qt::StrongFocus);
+    lblAlDoileaFolder->installEventFilter(this);
     asezare->addWidget(lblCopii);
     asezare->addWidget(lblAlDoileaFolder);
     connect(lblAlDoileaFolder, &QLabel::linkActivated, this, &RandCopii::lblAlDoileaFolder_LinkActivated);
@@ -86,6 +90,18 @@ void RandCopii::Reimprospateaza()
         QStringLiteral("<a href=\"alege\">Al doilea folder</a>: %1").arg(starea.toHtmlEscaped()));
     lblAlDoileaFolder->setToolTip(stare.problemaAlDoilea.isEmpty() ? QDir::toNativeSeparators(alDoilea)
                                                                    : stare.problemaAlDoilea);
+}
+
+bool RandCopii::eventFilter(QObject* obiect, QEvent* eveniment)
+{
+    if (obiect == lblAlDoileaFolder && eveniment->type() == QEvent::KeyPress) {
+        const int tasta = static_cast<QKeyEvent*>(eveniment)->key();
+        if (tasta == Qt::Key_Return || tasta == Qt::Key_Enter || tasta == Qt::Key_Space) {
+            lblAlDoileaFolder_LinkActivated(QString());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(obiect, eveniment);
 }
 
 void RandCopii::lblAlDoileaFolder_LinkActivated(const QString& /*legatura*/)

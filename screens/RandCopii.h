@@ -22,6 +22,10 @@ public:
     QLabel* lblCopii = nullptr;
     QLabel* lblAlDoileaFolder = nullptr;
 
+protected:
+    // Enter or Space on the folder link chooses the folder, as on a picture button.
+    bool eventFilter(QObject* obiect, QEvent* eveniment) override;
+
 private:
     void lblAlDoileaFolder_LinkActivated(const QString& legatura);
     void alegeFolderul(const QString& folder);

@@ -135,10 +135,10 @@ frmArhiva::frmArhiva()
     rndCopii = new RandCopii(this, RectTwips(8370, 9150, 3150, 600));
 
     QWidget* anterior = txtCauta;
-    for (QWidget* urmator :
-         std::initializer_list<QWidget*>{tblFise, panDetalii->lstVersiuni, panDetalii->imgLeaga,
-                                         panDetalii->imgGraficPng, panDetalii->imgGraficPdf, imgDeschide,
-                                         imgReevaluare, imgExportCsv, imgSterge, imgStergeTot, imgInchide}) {
+    for (QWidget* urmator : std::initializer_list<QWidget*>{
+             tblFise, panDetalii->lstVersiuni, panDetalii->imgLeaga, panDetalii->imgGraficPng,
+             panDetalii->imgGraficPdf, imgDeschide, imgReevaluare, imgExportCsv, imgSterge, imgStergeTot,
+             rndCopii->lblAlDoileaFolder, imgInchide}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;
     }

@@ -315,8 +315,10 @@ void TestFerestre::cutiaAreTastaturaDupaSalvare()
     auto* salveaza = AsteaptaFereastra<frmSalveaza>(IdFereastra::frmSalveaza);
     QVERIFY(salveaza);
     QVERIFY(AsteaptaActiva(salveaza));
-    X11::Click(salveaza->imgSalveazaFisa);
+    // A sheet of an earlier row would be asked about before it is replaced.
     const QString cale = m_fise + QStringLiteral("/FISA Pop Ana.rtf");
+    QFile::remove(cale);
+    X11::Click(salveaza->imgSalveazaFisa);
     QTRY_VERIFY(QFile::exists(cale));
 
     auto* mesaj = AsteaptaFereastra<frmMB>(IdFereastra::frmMB);

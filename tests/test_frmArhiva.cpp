@@ -14,6 +14,7 @@
 #include "screens/ListaFoldere.h"
 #include "screens/ModelArhiva.h"
 #include "screens/PanouDetalii.h"
+#include "screens/RandCopii.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
 #include "screens/frmExport.h"
@@ -867,9 +868,11 @@ void TestFrmArhiva::tabulatorulTreceDeLista()
     QTRY_VERIFY(!arhiva()->panDetalii->imgLeaga->isHidden());
 
     const PanouDetalii* panou = arhiva()->panDetalii;
-    const QList<QWidget*> asteptate{panou->lstVersiuni,     panou->imgLeaga,       panou->imgGraficPng,
-                                    panou->imgGraficPdf,    arhiva()->imgDeschide, arhiva()->imgReevaluare,
-                                    arhiva()->imgExportCsv, arhiva()->imgSterge,   arhiva()->imgStergeTot,
+    const QList<QWidget*> asteptate{panou->lstVersiuni,     panou->imgLeaga,
+                                    panou->imgGraficPng,    panou->imgGraficPdf,
+                                    arhiva()->imgDeschide,  arhiva()->imgReevaluare,
+                                    arhiva()->imgExportCsv, arhiva()->imgSterge,
+                                    arhiva()->imgStergeTot, arhiva()->rndCopii->lblAlDoileaFolder,
                                     arhiva()->imgInchide,   arhiva()->txtCauta};
     for (QWidget* urmatorul : asteptate) {
         tasta(Qt::Key_Tab);
