@@ -199,6 +199,13 @@ void TestFerestre::init()
 void TestFerestre::cleanup()
 {
     Curata();
+    if (X11::Disponibil()) {
+        // The windows just closed leave the screen a little after Qt lets them go; until then a
+        // click aimed at the next case's main window can land on one of them.
+        QCoreApplication::processEvents();
+        X11::Sincronizeaza();
+        QTest::qWait(300);
+    }
     Arhivare().reset();
     QDir::setCurrent(m_dosarInitial);
 }
