@@ -78,11 +78,18 @@ void Arhiva::leaga(qint64 id, qint64 anterioaraId)
 void Arhiva::sterge(const QList<qint64>& ids)
 {
     verificaLocul();
-    m_fise.sterge(ids);
+    if (!m_conexiune->stergeFise(ids))
+        m_fise.sterge(ids);
 }
 
 RaportImport Arhiva::importa(const QList<FisaArhivata>& fise)
 {
     verificaLocul();
     return m_fise.importa(fise);
+}
+
+std::optional<FisaArhivata> Arhiva::citeste(qint64 id)
+{
+    m_conexiune->citesteRevizia(id);
+    return m_fise.citeste(id);
 }

@@ -53,7 +53,14 @@ public:
     // versions the old file still shows (iaMesajRepornire() then says so).
     void scrie(FisaArhivata& fisa, bool cuVersiune = false, const QList<FisaArhivata>& amanate = {});
 
-    std::optional<FisaArhivata> citeste(qint64 id) { return m_fise.citeste(id); }
+    // On a server, a later write of it is refused when another program changed it
+    // after this read.
+    std::optional<FisaArhivata> citeste(qint64 id);
+    // On a server: marks the evaluation as open in this program (until inchideFisa() or
+    // the program's end, even a killed one); false when another program has it open.
+    // A local file's lock files are the program's own.
+    bool deschideFisa(qint64 id) { return m_conexiune->iaFisa(id); }
+    void inchideFisa(qint64 id) { m_conexiune->lasaFisa(id); }
     // Every evaluation, by id.
     QList<FisaArhivata> toate() { return m_fise.toate(); }
     QList<qint64> iduri() { return m_fise.iduri(); }

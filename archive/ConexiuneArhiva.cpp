@@ -11,7 +11,7 @@ QSqlQuery& ConexiuneArhiva::interogare(const char* sql)
         q = std::make_unique<QSqlQuery>(bd());
         // Every reader here goes through its rows once; the driver then keeps none.
         q->setForwardOnly(true);
-        if (!q->prepare(QString::fromLatin1(sql))) {
+        if (!q->prepare(formaSql(sql))) {
             const std::unique_ptr<QSqlQuery> esuata = std::move(q);
             m_interogari.erase(sql);
             esec(*esuata, "pregatirea unei cereri");
@@ -44,4 +44,14 @@ void ConexiuneArhiva::verificaScriere() const
 void ConexiuneArhiva::uitaInterogarile()
 {
     m_interogari.clear();
+}
+
+qint64 ConexiuneArhiva::idNou(QSqlQuery& q)
+{
+    return q.lastInsertId().toLongLong();
+}
+
+QString ConexiuneArhiva::formaSql(const char* sql) const
+{
+    return QString::fromLatin1(sql);
 }

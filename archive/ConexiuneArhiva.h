@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -55,12 +56,27 @@ public:
     [[noreturn]] void esec(const QSqlQuery& q, const char* ceFacea);
     // Throws EroareArhiva when the archive was opened only for reading.
     void verificaScriere() const;
+    // The id the database gave the row q has just added.
+    virtual qint64 idNou(QSqlQuery& q);
+
+    // A shared database's part, for what a local file does otherwise. Before an
+    // evaluation is read to be worked on: a later write of it is refused when another
+    // program changed it meanwhile.
+    virtual void citesteRevizia(qint64 /*id*/) {}
+    // Marks the evaluation as open in this program until lasaFisa() or the connection's
+    // end; false when another program has it open.
+    virtual bool iaFisa(qint64 /*id*/) { return true; }
+    virtual void lasaFisa(qint64 /*id*/) {}
+    // Deletes as the database itself requires; false when the common way is to be used.
+    virtual bool stergeFise(const QList<qint64>& /*ids*/) { return false; }
 
 protected:
     ConexiuneArhiva() = default;
     virtual QSqlDatabase& bd() = 0;
     // Why a statement failed, as the end of a sentence, without the data it carried.
     virtual QString motiv(const QSqlQuery& q) = 0;
+    // The statement as this database runs it.
+    virtual QString formaSql(const char* sql) const;
     // Before the database handle is closed or replaced.
     void uitaInterogarile();
 

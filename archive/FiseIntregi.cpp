@@ -75,7 +75,7 @@ qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id)
                  ValoareMoment(fisa.schimbata)},
                 "scrierea fisei");
     if (id == 0)
-        id = q.lastInsertId().toLongLong();
+        id = m_c.idNou(q);
     else
         stergeSurplusul(fisa, id);
     scrieSectiuni(fisa, id);

@@ -6,7 +6,12 @@
 //   velmora-arhiva [--db ARHIVA] delete ID...
 //   velmora-arhiva [--db ARHIVA] backup [FOLDER]
 //   velmora-arhiva [--db ARHIVA] restore COPIE
+//   velmora-arhiva --server CONEXIUNE list | show | export | import | delete (as above)
+//   velmora-arhiva --server CONEXIUNE init
+//   velmora-arhiva --server CONEXIUNE evaluator ROL SERVICIU
+//   velmora-arhiva --server CONEXIUNE coordonator ROL SERVICIU
 #include "archive/Arhiva.h"
+#include "archive/ConexiunePostgres.h"
 #include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
@@ -28,6 +33,21 @@ namespace
 constexpr int kEsec = 1;
 constexpr int kUtilizare = 2;
 
+// Where the archive is: a local file, or a server's connection string.
+struct Tinta {
+    QString cale;
+    QString server;
+    const QString& nume() const { return server.isEmpty() ? cale : server; }
+};
+
+std::unique_ptr<Arhiva> deschide(const Tinta& t, const OptiuniArhiva& optiuni)
+{
+    if (t.server.isEmpty())
+        return std::make_unique<Arhiva>(t.cale, optiuni);
+    return std::make_unique<Arhiva>(std::make_unique<ConexiunePostgres>(
+        t.server, optiuni.doarCitire ? ConexiunePostgres::Scop::Citire : ConexiunePostgres::Scop::Scriere));
+}
+
 int utilizare()
 {
     QTextStream(stderr) << "Utilizare:\n"
@@ -37,7 +57,12 @@ int utilizare()
                            "  velmora-arhiva [--db ARHIVA] import FISIER.json\n"
                            "  velmora-arhiva [--db ARHIVA] delete ID...\n"
                            "  velmora-arhiva [--db ARHIVA] backup [FOLDER]\n"
-                           "  velmora-arhiva [--db ARHIVA] restore COPIE\n";
+                           "  velmora-arhiva [--db ARHIVA] restore COPIE\n"
+                           "  velmora-arhiva --server CONEXIUNE list|show|export|import|delete ...\n"
+                           "  velmora-arhiva --server CONEXIUNE init\n"
+                           "  velmora-arhiva --server CONEXIUNE evaluator|coordonator ROL SERVICIU\n"
+                           "CONEXIUNE: \"host=... port=... dbname=... user=... sslmode=verify-full\" sau "
+                           "\"service=NUME\"; parola in ~/.pgpass.\n";
     return kUtilizare;
 }
 
@@ -107,34 +132,34 @@ QString linie(const FisaArhivata& f)
     return campuri.join(QLatin1Char('\t')) + QLatin1Char('\n');
 }
 
-int listeaza(const QString& cale)
+int listeaza(const Tinta& t)
 {
-    Arhiva arhiva(cale, OptiuniArhiva::Citire());
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
     QString text;
-    for (const FisaArhivata& f : arhiva.toate())
+    for (const FisaArhivata& f : arhiva->toate())
         text += linie(f);
     scrieIesirea(text.toUtf8());
     return 0;
 }
 
-int arata(const QString& cale, const QString& textId)
+int arata(const Tinta& t, const QString& textId)
 {
     bool ok = false;
     const qint64 id = textId.toLongLong(&ok);
     if (!ok || id <= 0)
         return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(textId));
-    Arhiva arhiva(cale, OptiuniArhiva::Citire());
-    const std::optional<FisaArhivata> fisa = arhiva.citeste(id);
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
+    const std::optional<FisaArhivata> fisa = arhiva->citeste(id);
     if (!fisa)
-        return esec(QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(cale));
+        return esec(QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(t.nume()));
     scrieIesirea(jsonPentruTerminal(QJsonDocument(FisaInJson(*fisa))));
     return 0;
 }
 
-int exporta(const QString& cale, const QString& fisier)
+int exporta(const Tinta& t, const QString& fisier)
 {
-    Arhiva arhiva(cale, OptiuniArhiva::Citire());
-    const QList<FisaArhivata> fise = arhiva.toate();
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
+    const QList<FisaArhivata> fise = arhiva->toate();
     const QByteArray json = ScrieJsonArhiva(fise);
     QSaveFile iesire(fisier);
     // The export holds the same health data as the archive: only its owner reads it.
@@ -149,7 +174,7 @@ int exporta(const QString& cale, const QString& fisier)
     return 0;
 }
 
-int importa(const QString& cale, const QString& fisier)
+int importa(const Tinta& t, const QString& fisier)
 {
     QFile intrare(fisier);
     if (!intrare.open(QIODevice::ReadOnly))
@@ -173,8 +198,8 @@ int importa(const QString& cale, const QString& fisier)
     } catch (const EroareArhiva& e) {
         return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj()));
     }
-    Arhiva arhiva(cale, OptiuniArhiva::Scriere());
-    const RaportImport raport = arhiva.importa(fise);
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Scriere());
+    const RaportImport raport = arhiva->importa(fise);
     QString text;
     for (const QString& sarita : raport.sarite)
         text += sarita + QLatin1Char('\n');
@@ -185,7 +210,7 @@ int importa(const QString& cale, const QString& fisier)
     return 0;
 }
 
-int sterge(const QString& cale, const QStringList& texte)
+int sterge(const Tinta& t, const QStringList& texte)
 {
     QList<qint64> ids;
     for (const QString& text : texte) {
@@ -195,11 +220,11 @@ int sterge(const QString& cale, const QStringList& texte)
             return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(text));
         ids.append(id);
     }
-    Arhiva arhiva(cale, OptiuniArhiva::Scriere());
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Scriere());
     int lipsa = 0;
     for (qint64 id : ids)
-        lipsa += arhiva.citeste(id) ? 0 : 1;
-    arhiva.sterge(ids);
+        lipsa += arhiva->citeste(id) ? 0 : 1;
+    arhiva->sterge(ids);
     scrieIesirea(QStringLiteral("Au fost sterse %1 fise; %2 nu erau in arhiva.\n")
                      .arg(ids.size() - lipsa)
                      .arg(lipsa)
@@ -227,32 +252,61 @@ int restaureaza(const QString& cale, const QString& copie)
     return 0;
 }
 
+// The owner's commands on a server.
+int ruleazaPeServer(const QString& server, const QStringList& args)
+{
+    const QString comanda = args[0];
+    if (comanda == QLatin1String("backup") || comanda == QLatin1String("restore"))
+        return esec(QStringLiteral("Copiile arhivei de pe server le face administratorul serverului, cu "
+                                   "pg_dump si pg_restore."));
+    const bool rol = (comanda == QLatin1String("evaluator") || comanda == QLatin1String("coordonator")) &&
+                     args.size() == 3;
+    if (!(comanda == QLatin1String("init") && args.size() == 1) && !rol)
+        return utilizare();
+    ConexiunePostgres conexiune(server, ConexiunePostgres::Scop::Init);
+    if (!rol) {
+        conexiune.initializeaza();
+        scrieIesirea(QByteArrayLiteral("Arhiva de pe server este pregatita.\n"));
+        return 0;
+    }
+    conexiune.adaugaInServiciu(args[1], args[2], comanda == QLatin1String("coordonator"));
+    scrieIesirea(QStringLiteral("Rolul '%1' este acum %2 al serviciului '%3'.\n")
+                     .arg(args[1], comanda, args[2])
+                     .toUtf8());
+    return 0;
+}
+
 int ruleaza(QStringList args)
 {
-    QString cale;
+    Tinta t;
     if (args.size() >= 2 && args[0] == QLatin1String("--db")) {
-        cale = args[1];
+        t.cale = args[1];
+        args = args.mid(2);
+    } else if (args.size() >= 2 && args[0] == QLatin1String("--server")) {
+        t.server = args[1];
         args = args.mid(2);
     }
     if (args.isEmpty())
         return utilizare();
     const QString comanda = args[0];
-    if (cale.isEmpty())
-        cale = CaleImplicitaArhiva();
+    if (t.server.isEmpty() && t.cale.isEmpty())
+        t.cale = CaleImplicitaArhiva();
     if (comanda == QLatin1String("list") && args.size() == 1)
-        return listeaza(cale);
+        return listeaza(t);
     if (comanda == QLatin1String("show") && args.size() == 2)
-        return arata(cale, args[1]);
+        return arata(t, args[1]);
     if (comanda == QLatin1String("export") && args.size() == 2)
-        return exporta(cale, args[1]);
+        return exporta(t, args[1]);
     if (comanda == QLatin1String("import") && args.size() == 2)
-        return importa(cale, args[1]);
+        return importa(t, args[1]);
     if (comanda == QLatin1String("delete") && args.size() >= 2)
-        return sterge(cale, args.mid(1));
+        return sterge(t, args.mid(1));
+    if (!t.server.isEmpty())
+        return ruleazaPeServer(t.server, args);
     if (comanda == QLatin1String("backup") && args.size() <= 2)
-        return copiaza(cale, args.mid(1));
+        return copiaza(t.cale, args.mid(1));
     if (comanda == QLatin1String("restore") && args.size() == 2)
-        return restaureaza(cale, args[1]);
+        return restaureaza(t.cale, args[1]);
     return utilizare();
 }
 

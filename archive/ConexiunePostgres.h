@@ -1,0 +1,68 @@
+#pragma once
+
+#include "archive/ConexiuneArhiva.h"
+
+#include <QList>
+
+// A service's shared archive on a PostgreSQL server through Qt's QPSQL driver, reached
+// with a libpq connection string ("host=... port=... dbname=... user=... sslmode=..." or
+// "service=NAME" from the user's pg_service.conf). The password is never the
+// program's: libpq takes it from ~/.pgpass (or PGPASSFILE). With SchemaPostgres, the
+// only unit that knows the archive is on a server. The rights are the server's own
+// (row-level security): what a role may not see is not there for it, what it may not
+// change is refused.
+class ConexiunePostgres final : public ConexiuneArhiva
+{
+public:
+    enum class Scop {
+        Citire,  // reads only
+        Scriere, // reads and writes the evaluations
+        Init,    // the owner's set-up: the schema may be missing or older
+    };
+    // Connects; throws EroareArhiva with a clear sentence when the server can't be
+    // reached, its certificate is not the one expected, the login is refused, the
+    // connection string holds a password, or the schema is missing (outside Init) or
+    // newer than this program's.
+    ConexiunePostgres(const QString& conninfo, Scop scop);
+    ~ConexiunePostgres() override;
+
+    const QString& cale() const override { return m_nume; }
+    bool doarCitire() const override { return m_scop == Scop::Citire; }
+    bool goala() const override { return m_goala; }
+    QString mesajMutare() const override { return QString(); }
+    const QString& caleMutata() const override { return m_caleMutata; }
+    bool mutata() override { return false; }
+    QString reporneste() override;
+
+    void inTranzactie(const std::function<void()>& lucru) override;
+    void inCitire(const std::function<void()>& lucru) override;
+    // A server keeps deleted rows until VACUUM: that is its administrator's.
+    void dupaStergere() override {}
+
+    qint64 idNou(QSqlQuery& q) override;
+    void citesteRevizia(qint64 id) override;
+    bool iaFisa(qint64 id) override;
+    void lasaFisa(qint64 id) override;
+    bool stergeFise(const QList<qint64>& ids) override;
+
+    // The owner's commands (velmora-arhiva init, evaluator, coordonator).
+    void initializeaza();
+    void adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator);
+
+protected:
+    QSqlDatabase& bd() override { return m_bd; }
+    QString motiv(const QSqlQuery& q) override;
+    QString formaSql(const char* sql) const override;
+
+private:
+    void inchide();
+    void verificaSchema();
+    QString motivConectare() const;
+
+    QString m_nume;
+    Scop m_scop;
+    QString m_conexiune;
+    QString m_caleMutata;
+    bool m_goala = false;
+    QSqlDatabase m_bd;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The shared archive's tables on a PostgreSQL server, their versions and the rights the
+// server itself enforces. Every statement only PostgreSQL understands is in this unit
+// (and in ConexiunePostgres); the records, the list and the links run the library's
+// common SQL over it.
+//
+// The same tables as the local file (fise, sectiuni, raspunsuri, evenimente, versiuni),
+// with server types (identity ids, uuid, timestamptz, jsonb versions) and, on every row
+// of fise, who began it (evaluator) and the service (serviciu), both set by the server
+// from the logged-in role, never sent by the program, and a revision number raised at
+// each change. The group roles:
+//   velmora_evaluator    reads the evaluations of the service, changes those begun
+//   velmora_coordonator  reads, corrects and deletes every evaluation of the service
+//   velmora_statistica   reads only statistica_fise: results, age, disability, dates,
+//                        service, never the person's texts
+// Row-level security is forced on every table holding a child's data: a role of
+// another service and a login without one of these roles see nothing. A deletion
+// relinks the child's chain and writes who deleted which evaluation and when (ids, not
+// names) to jurnal_stergeri.
+
+// The version this program writes, kept in the one-row table schema_versiune.
+constexpr int kVersiunePostgres = 1;
+
+// Brings the schema up to kVersiunePostgres (0: an empty database), one step per
+// version, each in its own transaction with the version change, and makes sure the
+// group roles exist with their rights. Run by the database's owner, who may create
+// roles; running it again changes nothing. Throws EroareArhiva naming unde.
+void InitializeazaPostgres(QSqlDatabase& bd, const QString& unde);
+
+// The version the database holds (0 when it was never set up). Throws EroareArhiva.
+int VersiunePostgres(QSqlDatabase& bd, const QString& unde);
+
+// Makes the existing login role rol an evaluator (or the coordinator) of serviciu: a
+// member of the group role, listed under the service. Run by the owner. Throws
+// EroareArhiva for a role that does not exist or a name that is not one.
+void AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& rol, const QString& serviciu,
+                      bool coordonator);
+
+// The SQLSTATE the server raises when a write finds the evaluation corrected by another
+// program since this one read it, and when it is open in another program.
+inline constexpr char kStareRevizie[] = "VL001";
+inline constexpr char kStareDeschisa[] = "VL002";
+// The key space of the session-level advisory locks of open evaluations.
+constexpr int kCheieLacate = 0x564C;
