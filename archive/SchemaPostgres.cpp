@@ -184,6 +184,8 @@ const std::initializer_list<const char*> kDrepturi = {
     "TO velmora_evaluator",
     "GRANT SELECT, INSERT, UPDATE, DELETE ON fise, sectiuni, raspunsuri, evenimente, versiuni "
     "TO velmora_evaluator",
+    // A new evaluation's id: taken in the insert's trigger, read back with lastval().
+    "GRANT USAGE, SELECT ON SEQUENCE fise_id_seq TO velmora_evaluator",
     "GRANT SELECT ON jurnal_stergeri TO velmora_coordonator",
     "GRANT SELECT ON statistica_fise TO velmora_statistica",
     "ALTER TABLE fise ENABLE ROW LEVEL SECURITY",

@@ -1,0 +1,517 @@
+// The shared archive on a real PostgreSQL 15 server (ServerPostgres): the rights the
+// server enforces, checked through velmora-arhiva and through psql as each role; moving
+// a local archive to it; two programs on one evaluation; the transport; a server
+// stopped in the middle of an import.
+
+#include "FiseArhiva.h"
+#include "ProgrameArhiva.h"
+#include "ServerPostgres.h"
+#include "archive/Arhiva.h"
+#include "archive/ConexiunePostgres.h"
+#include "archive/JsonArhiva.h"
+#include "archive/SchemaPostgres.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using FiseArhiva::Mesaj;
+
+namespace
+{
+
+ProgrameArhiva::Rezultat Unealta(const QString& conexiune, const QStringList& argumente)
+{
+    return ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+                                   QStringList{QStringLiteral("--server"), conexiune} + argumente);
+}
+
+FisaArhivata Fisa(const QString& nume)
+{
+    // Ids as another archive gave them: the server gives its own.
+    static qint64 id = 0;
+    FisaArhivata f = FiseArhiva::Completa(nume);
+    f.id = ++id;
+    return f;
+}
+
+} // namespace
+
+class TestArhivaServer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerPostgres> m_server;
+    QTemporaryDir m_lucru;
+
+    ProgrameArhiva::Rezultat ca(const QString& rol, const QStringList& argumente)
+    {
+        return Unealta(m_server->conexiune(rol), argumente);
+    }
+
+    // Imports the evaluations as rol through the tool; their ids on the server by uid.
+    QList<qint64> importa(const QString& rol, const QList<FisaArhivata>& fise)
+    {
+        static int numar = 0;
+        const QString fisier = m_lucru.filePath(QStringLiteral("import-%1.json").arg(++numar));
+        QFile f(fisier);
+        if (!f.open(QIODevice::WriteOnly) || f.write(ScrieJsonArhiva(fise)) < 0)
+            return {};
+        f.close();
+        const auto r = ca(rol, {QStringLiteral("import"), fisier});
+        if (r.cod != 0)
+            qWarning() << r.erori;
+        QList<qint64> ids;
+        for (const FisaArhivata& fisa : fise)
+            ids.append(idDupaUid(fisa.uid));
+        return ids;
+    }
+
+    qint64 idDupaUid(const QUuid& uid)
+    {
+        return m_server
+            ->superuser(QStringLiteral("velmora"),
+                        QStringLiteral("SELECT coalesce((SELECT id FROM fise WHERE uid = '%1'), 0)")
+                            .arg(uid.toString(QUuid::WithoutBraces)))
+            .trimmed()
+            .toLongLong();
+    }
+
+    // One value the superuser reads; the superuser is not bound by the rows' rights.
+    QString citeste(const QString& sql)
+    {
+        return QString::fromUtf8(m_server->superuser(QStringLiteral("velmora"), sql).trimmed());
+    }
+
+    std::unique_ptr<Arhiva> arhivaCa(const QString& rol)
+    {
+        return std::make_unique<Arhiva>(
+            std::make_unique<ConexiunePostgres>(m_server->conexiune(rol), ConexiunePostgres::Scop::Scriere));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_lucru.isValid());
+        QVERIFY2(QFile::exists(ServerPostgres::Bin(QStringLiteral("initdb"))),
+                 "PostgreSQL 15 is missing: tools/install-deps.sh --tests installs it");
+        m_server = std::make_unique<ServerPostgres>();
+        for (const char* rol : {"ana", "dan", "bogdan", "carmen", "stat", "simplu"})
+            m_server->login(QString::fromLatin1(rol));
+        const QString proprietar = m_server->conexiune(QStringLiteral("proprietar"));
+        const auto init = Unealta(proprietar, {QStringLiteral("init")});
+        QVERIFY2(init.cod == 0, init.erori.constData());
+        const QString politici = citeste(QStringLiteral("SELECT count(*) FROM pg_policies"));
+        const QString functii = citeste(QStringLiteral("SELECT md5(string_agg(prosrc, '' ORDER BY proname)) "
+                                                       "FROM pg_proc WHERE proname LIKE 'velmora%'"));
+        // Run again, init changes nothing.
+        const auto dinNou = Unealta(proprietar, {QStringLiteral("init")});
+        QVERIFY2(dinNou.cod == 0, dinNou.erori.constData());
+        QCOMPARE(dinNou.erori, QByteArray());
+        QCOMPARE(citeste(QStringLiteral("SELECT count(*) FROM pg_policies")), politici);
+        QCOMPARE(citeste(QStringLiteral("SELECT md5(string_agg(prosrc, '' ORDER BY proname)) FROM pg_proc "
+                                        "WHERE proname LIKE 'velmora%'")),
+                 functii);
+        QCOMPARE(citeste(QStringLiteral("SELECT versiune FROM schema_versiune")), QStringLiteral("1"));
+        for (const auto& [rol, comanda, serviciu] :
+             {std::tuple{"ana", "evaluator", "sec-brasov"}, std::tuple{"dan", "evaluator", "sec-brasov"},
+              std::tuple{"bogdan", "coordonator", "sec-brasov"},
+              std::tuple{"carmen", "evaluator", "sec-cluj"}}) {
+            const auto r = Unealta(proprietar, {QString::fromLatin1(comanda), QString::fromLatin1(rol),
+                                                QString::fromLatin1(serviciu)});
+            QVERIFY2(r.cod == 0, r.erori.constData());
+        }
+        const auto statistica = m_server->psql(QStringLiteral("proprietar"),
+                                               {QStringLiteral("GRANT velmora_statistica TO stat")});
+        QVERIFY2(statistica.reusit, statistica.erori.constData());
+    }
+
+    void evaluatorulTrebuieSaFieAlServiciului()
+    {
+        // A role name that is not one, and a role that does not exist.
+        const QString proprietar = m_server->conexiune(QStringLiteral("proprietar"));
+        const auto gresit = Unealta(
+            proprietar, {QStringLiteral("evaluator"), QStringLiteral("ana; DROP"), QStringLiteral("x")});
+        QCOMPARE(gresit.cod, 1);
+        const auto lipsa = Unealta(
+            proprietar, {QStringLiteral("evaluator"), QStringLiteral("nimeni"), QStringLiteral("sec-x")});
+        QCOMPARE(lipsa.cod, 1);
+        QVERIFY(lipsa.erori.contains("nu exista pe server"));
+        // An evaluator is no owner: the set-up is refused by the server.
+        const auto init = ca(QStringLiteral("ana"), {QStringLiteral("init")});
+        QCOMPARE(init.cod, 1);
+    }
+
+    void drepturi_data()
+    {
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<bool>("vede");
+        QTest::addColumn<bool>("schimba");
+        QTest::addColumn<bool>("sterge");
+        QTest::newRow("evaluatorul care a inceput-o") << "ana" << true << true << true;
+        QTest::newRow("alt evaluator al serviciului") << "dan" << true << false << false;
+        QTest::newRow("coordonatorul serviciului") << "bogdan" << true << true << true;
+        QTest::newRow("evaluator al altui serviciu") << "carmen" << false << false << false;
+        QTest::newRow("statistica") << "stat" << false << false << false;
+        QTest::newRow("login fara rol") << "simplu" << false << false << false;
+    }
+
+    // Who may read, change and delete an evaluation begun by ana: the tool and psql as
+    // that role get the same answer, the server's.
+    void drepturi()
+    {
+        QFETCH(QString, rol);
+        QFETCH(bool, vede);
+        QFETCH(bool, schimba);
+        QFETCH(bool, sterge);
+        const FisaArhivata fisa = Fisa(QStringLiteral("Drepturi-%1").arg(rol));
+        const qint64 id = importa(QStringLiteral("ana"), {fisa}).first();
+        QVERIFY(id > 0);
+
+        const auto lista = ca(rol, {QStringLiteral("list")});
+        QCOMPARE(lista.iesire.contains(fisa.nume.toUtf8()), vede);
+        const auto arata = ca(rol, {QStringLiteral("show"), QString::number(id)});
+        QCOMPARE(arata.cod == 0, vede);
+
+        const QString unde = QStringLiteral("WHERE uid = '%1'").arg(fisa.uid.toString(QUuid::WithoutBraces));
+        const auto citire = m_server->psql(rol, {QStringLiteral("SELECT count(*) FROM fise ") + unde});
+        QCOMPARE(citire.reusit && citire.iesire == "1", vede);
+        const auto copii = m_server->psql(
+            rol, {QStringLiteral("SELECT count(*) FROM raspunsuri WHERE fisa_id = %1").arg(id)});
+        QCOMPARE(copii.reusit && copii.iesire != "0", vede);
+
+        // Changes tried in a transaction rolled back: the row stays for the next check.
+        const auto incearca = [&](const QString& sql) {
+            const auto r = m_server->psql(
+                rol, {QStringLiteral("BEGIN"),
+                      QStringLiteral("WITH s AS (%1 RETURNING 1) SELECT count(*) FROM s").arg(sql),
+                      QStringLiteral("ROLLBACK")});
+            return r.reusit && r.iesire == "1";
+        };
+        QCOMPARE(incearca(QStringLiteral("UPDATE fise SET nume = 'Altul' ") + unde), schimba);
+        QCOMPARE(incearca(QStringLiteral("UPDATE raspunsuri SET varianta = 0 WHERE fisa_id = %1 AND "
+                                         "sectiune = 0 AND intrebare = 0")
+                              .arg(id)),
+                 schimba);
+        QCOMPARE(incearca(QStringLiteral("DELETE FROM fise ") + unde), sterge);
+        QCOMPARE(citeste(QStringLiteral("SELECT nume FROM fise ") + unde), fisa.nume);
+
+        // Through the tool: refused or not there for the role, deleted for those who may.
+        const auto stergere = ca(rol, {QStringLiteral("delete"), QString::number(id)});
+        QCOMPARE(idDupaUid(fisa.uid) == 0, sterge);
+        if (!sterge && vede) {
+            QCOMPARE(stergere.cod, 1);
+            QVERIFY(stergere.erori.contains("Nicio fisa nu a fost stearsa"));
+        }
+    }
+
+    // The statistics role reads the results, age, disability, dates and service of
+    // every service, never a person's texts; the evaluators can't read that view.
+    void statistica()
+    {
+        const FisaArhivata fisa = Fisa(QStringLiteral("Statistica"));
+        importa(QStringLiteral("carmen"), {fisa});
+        const QString unde = QStringLiteral("WHERE uid = '%1'").arg(fisa.uid.toString(QUuid::WithoutBraces));
+        const auto vede = m_server->psql(
+            QStringLiteral("stat"),
+            {QStringLiteral("SELECT serviciu, varsta, tip_handicap, jsonb_array_length(rezultate) FROM "
+                            "statistica_fise ") +
+             unde});
+        QVERIFY2(vede.reusit, vede.erori.constData());
+        QCOMPARE(vede.iesire, QByteArray("sec-cluj||") + fisa.tipHandicap.toUtf8() + "|8");
+        const auto coloane = m_server->psql(
+            QStringLiteral("stat"),
+            {QStringLiteral("SELECT string_agg(column_name, ',') FROM information_schema.columns WHERE "
+                            "table_name = 'statistica_fise'")});
+        for (const char* persoana : {"nume", "prenume", "adresa", "nume_completator", "evaluator"})
+            QVERIFY2(!coloane.iesire.split(',').contains(persoana), persoana);
+        QVERIFY(!m_server->psql(QStringLiteral("stat"), {QStringLiteral("SELECT nume FROM fise")}).reusit);
+        QVERIFY(
+            !m_server->psql(QStringLiteral("ana"), {QStringLiteral("SELECT count(*) FROM statistica_fise")})
+                 .reusit);
+    }
+
+    // Who began a row and its service are the server's: the values a role sends are
+    // not taken.
+    void autorulSiServiciulVinDeLaServer()
+    {
+        const FisaArhivata fisa = Fisa(QStringLiteral("Autor"));
+        const qint64 id = importa(QStringLiteral("ana"), {fisa}).first();
+        const QString unde = QStringLiteral("WHERE id = %1").arg(id);
+        QCOMPARE(citeste(QStringLiteral("SELECT evaluator || ' ' || serviciu FROM fise ") + unde),
+                 QStringLiteral("ana sec-brasov"));
+        const auto muta = m_server->psql(
+            QStringLiteral("ana"),
+            {QStringLiteral("UPDATE fise SET evaluator = 'dan', serviciu = 'sec-cluj' ") + unde});
+        QVERIFY2(muta.reusit, muta.erori.constData());
+        QCOMPARE(citeste(QStringLiteral("SELECT evaluator || ' ' || serviciu FROM fise ") + unde),
+                 QStringLiteral("ana sec-brasov"));
+        const auto adauga = m_server->psql(
+            QStringLiteral("ana"),
+            {QStringLiteral(
+                "INSERT INTO fise (uid, creata, modificata, stare, inchisa, nume, prenume, varsta, "
+                "adresa, tip_handicap, data_completarii, nume_completator, functia_loc_munca, "
+                "chestionar_sha256, sectiune_curenta, intrebare_curenta, evaluator, serviciu) "
+                "VALUES (gen_random_uuid(), now(), now(), 'neterminata', 0, 'Plantat', '', '', '', "
+                "'', '', '', '', '', 0, 0, 'dan', 'sec-cluj')")});
+        QVERIFY2(adauga.reusit, adauga.erori.constData());
+        QCOMPARE(
+            citeste(QStringLiteral("SELECT evaluator || ' ' || serviciu FROM fise WHERE nume = 'Plantat'")),
+            QStringLiteral("ana sec-brasov"));
+        // A role of no service can't add anything.
+        QVERIFY(!m_server
+                     ->psql(QStringLiteral("simplu"),
+                            {QStringLiteral("INSERT INTO fise (uid) VALUES (gen_random_uuid())")})
+                     .reusit);
+    }
+
+    // A deletion relinks the child's chain and leaves ids in the journal, which the
+    // evaluators can't change.
+    void stergereaLeagaLantulSiScrieJurnalul()
+    {
+        FisaArhivata prima = Fisa(QStringLiteral("Lant"));
+        FisaArhivata a_doua = Fisa(QStringLiteral("Lant"));
+        FisaArhivata a_treia = Fisa(QStringLiteral("Lant"));
+        a_doua.anterioara = prima.uid;
+        a_treia.anterioara = a_doua.uid;
+        const qint64 idPrima = importa(QStringLiteral("ana"), {prima}).first();
+        const QList<qint64> ale_lui_dan = importa(QStringLiteral("dan"), {a_doua, a_treia});
+        QVERIFY(idPrima > 0 && ale_lui_dan[0] > 0 && ale_lui_dan[1] > 0);
+
+        // Ana may not delete dan's, and deleting hers with it deletes nothing.
+        const auto refuz = ca(QStringLiteral("ana"), {QStringLiteral("delete"), QString::number(idPrima),
+                                                      QString::number(ale_lui_dan[0])});
+        QCOMPARE(refuz.cod, 1);
+        QVERIFY(idDupaUid(prima.uid) > 0);
+
+        const auto sters =
+            ca(QStringLiteral("bogdan"), {QStringLiteral("delete"), QString::number(ale_lui_dan[0])});
+        QVERIFY2(sters.cod == 0, sters.erori.constData());
+        QCOMPARE(idDupaUid(a_doua.uid), 0);
+        QCOMPARE(citeste(QStringLiteral("SELECT anterioara FROM fise WHERE id = %1").arg(ale_lui_dan[1])),
+                 prima.uid.toString(QUuid::WithoutBraces));
+        QCOMPARE(
+            citeste(QStringLiteral("SELECT count(*) FROM sectiuni WHERE fisa_id = %1").arg(ale_lui_dan[0])),
+            QStringLiteral("0"));
+        const QString jurnal =
+            QStringLiteral("SELECT sters_de || ' ' || serviciu FROM jurnal_stergeri WHERE fisa_id = %1")
+                .arg(ale_lui_dan[0]);
+        QCOMPARE(citeste(jurnal), QStringLiteral("bogdan sec-brasov"));
+        const auto coordonator = m_server->psql(QStringLiteral("bogdan"), {jurnal});
+        QCOMPARE(coordonator.iesire, QByteArray("bogdan sec-brasov"));
+        for (const QString& sql : {jurnal, QStringLiteral("DELETE FROM jurnal_stergeri"),
+                                   QStringLiteral("UPDATE jurnal_stergeri SET sters_de = 'ana'")}) {
+            QVERIFY2(!m_server->psql(QStringLiteral("ana"), {sql}).reusit, qPrintable(sql));
+            QVERIFY2(!m_server->psql(QStringLiteral("bogdan"), {sql}).reusit || sql == jurnal,
+                     qPrintable(sql));
+        }
+        QCOMPARE(citeste(jurnal), QStringLiteral("bogdan sec-brasov"));
+    }
+
+    // A local archive exported and imported on the server keeps every evaluation with
+    // its history and links; importing it again adds nothing.
+    void mutareaDinArhivaLocala()
+    {
+        const QString cale = m_lucru.filePath(QStringLiteral("locala/arhiva.sqlite"));
+        QList<FisaArhivata> fise;
+        {
+            Arhiva locala(cale, OptiuniArhiva::Scriere());
+            FisaArhivata prima = Fisa(QStringLiteral("Mutată"));
+            locala.scrie(prima, true);
+            FiseArhiva::Pas(prima, 3);
+            locala.scrie(prima, true);
+            FisaArhivata a_doua = Fisa(QStringLiteral("Mutată"));
+            a_doua.anterioara = prima.uid;
+            a_doua.inchisa = true;
+            a_doua.schimbata = a_doua.modificata;
+            locala.scrie(a_doua, true);
+            FisaArhivata neterminata = Fisa(QString());
+            neterminata.evenimente.clear();
+            locala.scrie(neterminata);
+            fise = locala.toate();
+        }
+        const QString json = m_lucru.filePath(QStringLiteral("mutare.json"));
+        const auto exportul =
+            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+                                    {QStringLiteral("--db"), cale, QStringLiteral("export"), json});
+        QVERIFY2(exportul.cod == 0, exportul.erori.constData());
+        const auto importul = ca(QStringLiteral("ana"), {QStringLiteral("import"), json});
+        QVERIFY2(importul.cod == 0, importul.erori.constData());
+        QVERIFY(importul.iesire.contains("Au fost adaugate 3 fise; 0 erau deja"));
+
+        const std::unique_ptr<Arhiva> server = arhivaCa(QStringLiteral("ana"));
+        for (const FisaArhivata& f : fise) {
+            const qint64 id = idDupaUid(f.uid);
+            QVERIFY(id > 0);
+            FisaArhivata pe_server = server->citeste(id).value();
+            FisaArhivata asteptata = f;
+            asteptata.id = id;
+            QCOMPARE(pe_server, asteptata);
+            QCOMPARE(citeste(QStringLiteral("SELECT evaluator FROM fise WHERE id = %1").arg(id)),
+                     QStringLiteral("ana"));
+        }
+        QCOMPARE(server->evaluariCopil(idDupaUid(fise[0].uid)).size(), 2);
+        // The list's rows read from the server are those of the local file.
+        QList<RandArhiva> randuri;
+        for (const RandArhiva& r : server->lista())
+            if (std::any_of(fise.begin(), fise.end(), [&](const FisaArhivata& f) { return f.uid == r.uid; }))
+                randuri.append(r);
+        QCOMPARE(randuri.size(), fise.size());
+        for (RandArhiva r : randuri) {
+            const auto local =
+                std::find_if(fise.begin(), fise.end(), [&](const FisaArhivata& f) { return f.uid == r.uid; });
+            RandArhiva asteptat = RandDinFisa(*local);
+            asteptat.id = r.id;
+            QCOMPARE(r, asteptat);
+        }
+
+        const auto dinNou = ca(QStringLiteral("ana"), {QStringLiteral("import"), json});
+        QVERIFY2(dinNou.cod == 0, dinNou.erori.constData());
+        QVERIFY(dinNou.iesire.contains("Au fost adaugate 0 fise; 3 erau deja"));
+    }
+
+    // Two programs on one evaluation: the one that opened it keeps it; a correction
+    // made elsewhere after this one read it is refused, never merged.
+    void douaProgrameOCorecteaza()
+    {
+        const FisaArhivata fisa = Fisa(QStringLiteral("Doi"));
+        const qint64 id = importa(QStringLiteral("ana"), {fisa}).first();
+        const std::unique_ptr<Arhiva> unu = arhivaCa(QStringLiteral("ana"));
+        const std::unique_ptr<Arhiva> doi = arhivaCa(QStringLiteral("bogdan"));
+        FisaArhivata laUnu = unu->citeste(id).value();
+        FisaArhivata laDoi = doi->citeste(id).value();
+        laUnu.nume = QStringLiteral("Corectat de ana");
+        laDoi.nume = QStringLiteral("Corectat de bogdan");
+        QCOMPARE(Mesaj([&] { unu->scrie(laUnu); }), QStringLiteral("<reusit>"));
+        const QString refuz = Mesaj([&] { doi->scrie(laDoi); });
+        QVERIFY2(refuz.contains(QLatin1String("corectata in alt program")), qPrintable(refuz));
+        QCOMPARE(citeste(QStringLiteral("SELECT nume FROM fise WHERE id = %1").arg(id)),
+                 QStringLiteral("Corectat de ana"));
+        // The first one goes on writing; the second, having read again, may too.
+        FiseArhiva::Pas(laUnu, 1);
+        QCOMPARE(Mesaj([&] { unu->scrie(laUnu); }), QStringLiteral("<reusit>"));
+        laDoi = doi->citeste(id).value();
+        laDoi.nume = QStringLiteral("Corectat de bogdan");
+        QCOMPARE(Mesaj([&] { doi->scrie(laDoi); }), QStringLiteral("<reusit>"));
+
+        // Open in one program: not offered to another, whose writes the server refuses.
+        QVERIFY(unu->deschideFisa(id));
+        QVERIFY(!doi->deschideFisa(id));
+        laDoi = doi->citeste(id).value();
+        const QString deschisa = Mesaj([&] { doi->scrie(laDoi); });
+        QVERIFY2(deschisa.contains(QLatin1String("deschisa in alt program")), qPrintable(deschisa));
+        QVERIFY(Mesaj([&] { doi->sterge({id}); }).contains(QLatin1String("deschisa in alt program")));
+        unu->inchideFisa(id);
+        QVERIFY(doi->deschideFisa(id));
+        doi->inchideFisa(id);
+    }
+
+    // A program killed with the evaluation open gives it back: the server ends the
+    // session's lock with the connection.
+    void programulOpritLasaFisa()
+    {
+        const FisaArhivata fisa = Fisa(QStringLiteral("Oprit"));
+        const qint64 id = importa(QStringLiteral("ana"), {fisa}).first();
+        // A program that took it and waits for its user, as the program does: the
+        // connection idle between statements.
+        QProcess tine;
+        tine.start(ServerPostgres::Bin(QStringLiteral("psql")),
+                   {QStringLiteral("-X"), QStringLiteral("-d"), m_server->conexiune(QStringLiteral("dan"))});
+        QVERIFY(tine.waitForStarted());
+        tine.write(QStringLiteral("SELECT pg_advisory_lock(%1, %2);\n").arg(kCheieLacate).arg(id).toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(citeste(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = "
+                                                         "'advisory' AND objid = %1")
+                                              .arg(id)),
+                                  QStringLiteral("1"), 20000);
+        const std::unique_ptr<Arhiva> arhiva = arhivaCa(QStringLiteral("ana"));
+        QVERIFY(!arhiva->deschideFisa(id));
+        tine.kill();
+        tine.waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(arhiva->deschideFisa(id), 20000);
+    }
+
+    void transportul_data()
+    {
+        QTest::addColumn<QString>("ca");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("alta autoritate de certificare") << "alta"
+                                                        << "127.0.0.1";
+        QTest::newRow("alt nume de server") << ""
+                                            << "velmora.altundeva";
+    }
+
+    // A server whose certificate is not the one expected is refused.
+    void transportul()
+    {
+        QFETCH(QString, ca);
+        QFETCH(QString, host);
+        QString fisierCa;
+        if (!ca.isEmpty()) {
+            fisierCa = m_lucru.filePath(QStringLiteral("alta-ca.crt"));
+            QProcess openssl;
+            openssl.setStandardErrorFile(QProcess::nullDevice());
+            openssl.start(QStringLiteral("openssl"),
+                          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                           QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                           QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=Alta"),
+                           QStringLiteral("-keyout"), m_lucru.filePath(QStringLiteral("alta-ca.key")),
+                           QStringLiteral("-out"), fisierCa});
+            QVERIFY(openssl.waitForFinished(60000));
+            QCOMPARE(openssl.exitCode(), 0);
+        }
+        const auto r =
+            Unealta(m_server->conexiune(QStringLiteral("ana"), fisierCa, host), {QStringLiteral("list")});
+        QCOMPARE(r.cod, 1);
+        QVERIFY2(r.erori.contains("certificatul serverului nu a putut fi verificat"), r.erori.constData());
+        QCOMPARE(r.iesire, QByteArray());
+    }
+
+    void parolaNuStaInConexiune()
+    {
+        const auto r = Unealta(m_server->conexiune(QStringLiteral("ana")) + QStringLiteral(" password=x"),
+                               {QStringLiteral("list")});
+        QCOMPARE(r.cod, 1);
+        QVERIFY(r.erori.contains("~/.pgpass"));
+    }
+
+    // The server stopped at once in the middle of an import: after it starts again,
+    // none of that import is there, and the import done again is whole.
+    void serverOpritInTimpulImportului()
+    {
+        QList<FisaArhivata> fise;
+        for (int i = 0; i < 200; ++i)
+            fise.append(Fisa(QStringLiteral("Import")));
+        const QString json = m_lucru.filePath(QStringLiteral("mare.json"));
+        QFile f(json);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ScrieJsonArhiva(fise));
+        f.close();
+        const QString proprii = QStringLiteral("SELECT count(*) FROM fise WHERE nume = 'Import'");
+        QProcess import;
+        import.start(QStringLiteral(VELMORA_ARHIVA_EXE),
+                     {QStringLiteral("--server"), m_server->conexiune(QStringLiteral("ana")),
+                      QStringLiteral("import"), json});
+        // Some of it written in the import's transaction.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            citeste(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = "
+                                   "'ana' AND xact_start IS NOT NULL")) == QLatin1String("1"),
+            60000);
+        QTest::qWait(500);
+        m_server->opreste(QStringLiteral("immediate"));
+        QVERIFY(import.waitForFinished(60000));
+        QCOMPARE(import.exitCode(), 1);
+        QVERIFY(import.readAllStandardError().contains("velmora-arhiva:"));
+        m_server->porneste();
+        QCOMPARE(citeste(proprii), QStringLiteral("0"));
+        const auto dinNou = ca(QStringLiteral("ana"), {QStringLiteral("import"), json});
+        QVERIFY2(dinNou.cod == 0, dinNou.erori.constData());
+        QCOMPARE(citeste(proprii), QStringLiteral("200"));
+    }
+
+    void cleanupTestCase() { m_server.reset(); }
+};
+
+QTEST_GUILESS_MAIN(TestArhivaServer)
+#include "test_arhiva_server.moc"
