@@ -173,7 +173,8 @@ const std::initializer_list<const char*> kPostgres1 = {
 const char* const kRoluri[] = {"velmora_evaluator", "velmora_coordonator", "velmora_statistica"};
 
 // Rights and policies, given again at every init (each replaced whole), so that an
-// owner's init mends them.
+// owner's init mends them. The asking role's service is a sub-select, asked once per
+// statement instead of once per row.
 const std::initializer_list<const char*> kDrepturi = {
     "GRANT velmora_evaluator TO velmora_coordonator",
     "REVOKE ALL ON fise, sectiuni, raspunsuri, evenimente, versiuni, jurnal_stergeri, velmora_membri, "
@@ -198,22 +199,25 @@ const std::initializer_list<const char*> kDrepturi = {
     "DROP POLICY IF EXISTS proprietar ON fise",
     "CREATE POLICY proprietar ON fise TO CURRENT_USER USING (true) WITH CHECK (true)",
     "DROP POLICY IF EXISTS citire ON fise",
-    "CREATE POLICY citire ON fise FOR SELECT TO velmora_evaluator USING (serviciu = velmora_serviciu())",
+    "CREATE POLICY citire ON fise FOR SELECT TO velmora_evaluator USING (serviciu = (SELECT "
+    "velmora_serviciu()))",
     "DROP POLICY IF EXISTS adaugare ON fise",
     "CREATE POLICY adaugare ON fise FOR INSERT TO velmora_evaluator "
-    "WITH CHECK (serviciu = velmora_serviciu() AND evaluator = session_user)",
+    "WITH CHECK (serviciu = (SELECT velmora_serviciu()) AND evaluator = session_user)",
     "DROP POLICY IF EXISTS schimbare ON fise",
     "CREATE POLICY schimbare ON fise FOR UPDATE TO velmora_evaluator "
-    "USING (serviciu = velmora_serviciu() AND (evaluator = session_user OR velmora_coordonator())) "
-    "WITH CHECK (serviciu = velmora_serviciu())",
+    "USING (serviciu = (SELECT velmora_serviciu()) AND (evaluator = session_user OR (SELECT "
+    "velmora_coordonator()))) "
+    "WITH CHECK (serviciu = (SELECT velmora_serviciu()))",
     "DROP POLICY IF EXISTS stergere ON fise",
     "CREATE POLICY stergere ON fise FOR DELETE TO velmora_evaluator "
-    "USING (serviciu = velmora_serviciu() AND (evaluator = session_user OR velmora_coordonator()))",
+    "USING (serviciu = (SELECT velmora_serviciu()) AND (evaluator = session_user OR (SELECT "
+    "velmora_coordonator())))",
     "DROP POLICY IF EXISTS proprietar ON jurnal_stergeri",
     "CREATE POLICY proprietar ON jurnal_stergeri TO CURRENT_USER USING (true) WITH CHECK (true)",
     "DROP POLICY IF EXISTS coordonator ON jurnal_stergeri",
     "CREATE POLICY coordonator ON jurnal_stergeri FOR SELECT TO velmora_coordonator "
-    "USING (serviciu = velmora_serviciu() AND velmora_coordonator())",
+    "USING (serviciu = (SELECT velmora_serviciu()) AND (SELECT velmora_coordonator()))",
 };
 
 // The tables of an evaluation's parts: each row reachable only through a row of fise
@@ -239,7 +243,7 @@ void politiciCopii(QSqlDatabase& bd, const QString& unde)
     const QString poateVedea = QStringLiteral("EXISTS (SELECT 1 FROM fise WHERE fise.id = fisa_id)");
     const QString poateSchimba = QStringLiteral(
         "EXISTS (SELECT 1 FROM fise WHERE fise.id = fisa_id AND (fise.evaluator = session_user "
-        "OR velmora_coordonator()))");
+        "OR (SELECT velmora_coordonator())))");
     for (const char* t : kTabeleCopii) {
         const QString tabel = QString::fromLatin1(t);
         executa(bd, QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(tabel), unde);

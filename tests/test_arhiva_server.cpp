@@ -468,6 +468,27 @@ private slots:
         QCOMPARE(r.iesire, QByteArray());
     }
 
+    // The connection named by a service of the user's pg_service.conf.
+    void serviciulDinPgServiceConf()
+    {
+        const QString fisier = m_lucru.filePath(QStringLiteral("pg_service.conf"));
+        QFile f(fisier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[velmora-test]\nhost=127.0.0.1\nport=%1\ndbname=velmora\nuser=ana\n"
+                               "sslmode=verify-full\nsslrootcert=%2\n")
+                    .arg(m_server->port())
+                    .arg(m_server->ca())
+                    .toUtf8());
+        f.close();
+        qputenv("PGSERVICEFILE", QFile::encodeName(fisier));
+        const FisaArhivata fisa = Fisa(QStringLiteral("PrinServiciu"));
+        importa(QStringLiteral("ana"), {fisa});
+        const auto r = Unealta(QStringLiteral("service=velmora-test"), {QStringLiteral("list")});
+        qunsetenv("PGSERVICEFILE");
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        QVERIFY(r.iesire.contains("PrinServiciu"));
+    }
+
     void parolaNuStaInConexiune()
     {
         const auto r = Unealta(m_server->conexiune(QStringLiteral("ana")) + QStringLiteral(" password=x"),

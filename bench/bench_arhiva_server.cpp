@@ -1,0 +1,158 @@
+#include "FiseArhiva.h"
+#include "ServerPostgres.h"
+#include "archive/Arhiva.h"
+#include "archive/ConexiunePostgres.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+// The list of 10,000 evaluations of 8 sections each read from a PostgreSQL server over
+// loopback with TLS (ServerPostgres: a server of its own, started for the run), as an
+// evaluator of the service sees it through row-level security, against the same list
+// read from the local SQLite file. Needs root (the server runs as the user postgres).
+
+namespace
+{
+
+constexpr int kEvaluari = 10000;
+constexpr int kModele = 100;
+
+struct Pregatire {
+    QTemporaryDir folder;
+    std::unique_ptr<ServerPostgres> server;
+    QString conexiune;
+    QString sqlite;
+};
+Pregatire* g_pregatire = nullptr;
+
+QList<FisaArhivata> Modele()
+{
+    QList<FisaArhivata> fise;
+    for (int i = 0; i < kModele; ++i) {
+        FisaArhivata f = FiseArhiva::Completa(QStringLiteral("Nume%1").arg(i));
+        f.id = i + 1;
+        FiseArhiva::Pas(f, i);
+        fise.append(f);
+    }
+    return fise;
+}
+
+// The models, then copied on the server by the evaluator in one statement per table:
+// a write of 10,000 evaluations one by one over the network would take the run's time.
+void Multiplica(const QString& conexiune)
+{
+    QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pregatire"));
+    bd.setConnectOptions(conexiune);
+    if (!bd.open())
+        throw std::runtime_error("the server can't be reached");
+    const char* const pasi[] = {
+        "CREATE TEMP TABLE harta AS SELECT f.id AS vechi, gen_random_uuid() AS uid FROM fise f, "
+        "generate_series(2, 100) g",
+        "INSERT INTO fise (uid, creata, modificata, stare, inchisa, nume, prenume, varsta, adresa, "
+        "tip_handicap, "
+        "data_completarii, nume_completator, functia_loc_munca, chestionar_sha256, sectiune_curenta, "
+        "intrebare_curenta, anterioara, schimbata) SELECT h.uid, f.creata, f.modificata, f.stare, f.inchisa, "
+        "f.nume, f.prenume, f.varsta, f.adresa, f.tip_handicap, f.data_completarii, f.nume_completator, "
+        "f.functia_loc_munca, f.chestionar_sha256, f.sectiune_curenta, f.intrebare_curenta, f.anterioara, "
+        "f.schimbata FROM harta h JOIN fise f ON f.id = h.vechi",
+        "INSERT INTO sectiuni SELECT n.id, s.nr, s.titlu, s.nr_intrebari, s.punctata, s.punctaj, "
+        "s.punctaj_maxim, s.procent, s.intrebare_curenta FROM harta h JOIN fise n ON n.uid = h.uid "
+        "JOIN sectiuni s ON s.fisa_id = h.vechi",
+        "INSERT INTO raspunsuri SELECT n.id, r.sectiune, r.intrebare, r.varianta FROM harta h JOIN fise n "
+        "ON n.uid = h.uid JOIN raspunsuri r ON r.fisa_id = h.vechi",
+        "INSERT INTO evenimente SELECT n.id, e.nr, e.tip, e.moment, e.cale, e.imprimanta FROM harta h "
+        "JOIN fise n ON n.uid = h.uid JOIN evenimente e ON e.fisa_id = h.vechi"};
+    {
+        QSqlQuery q(bd);
+        for (const char* sql : pasi)
+            if (!q.exec(QString::fromLatin1(sql)))
+                throw std::runtime_error("copying the models failed: " + q.lastError().text().toStdString());
+    }
+    bd.close();
+    bd = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("pregatire"));
+}
+
+void Pregateste(Pregatire& p)
+{
+    p.server = std::make_unique<ServerPostgres>();
+    p.server->login(QStringLiteral("ana"));
+    {
+        ConexiunePostgres proprietar(p.server->conexiune(QStringLiteral("proprietar")),
+                                     ConexiunePostgres::Scop::Init);
+        proprietar.initializeaza();
+        proprietar.adaugaInServiciu(QStringLiteral("ana"), QStringLiteral("sec-brasov"), false);
+    }
+    p.conexiune = p.server->conexiune(QStringLiteral("ana"));
+    const QList<FisaArhivata> modele = Modele();
+    {
+        Arhiva server(std::make_unique<ConexiunePostgres>(p.conexiune, ConexiunePostgres::Scop::Scriere));
+        server.importa(modele);
+    }
+    Multiplica(p.conexiune);
+    p.server->superuser(QStringLiteral("velmora"), QStringLiteral("VACUUM ANALYZE"));
+    p.sqlite = p.folder.filePath(QStringLiteral("arhiva.sqlite"));
+    Arhiva locala(p.sqlite, OptiuniArhiva::Scriere());
+    QList<FisaArhivata> toate;
+    for (int copie = 0; copie < kEvaluari / kModele; ++copie)
+        for (FisaArhivata f : modele) {
+            f.uid = QUuid::createUuid();
+            f.id = 0;
+            toate.append(f);
+        }
+    locala.importa(toate);
+}
+
+void Lista(benchmark::State& state, Arhiva& arhiva)
+{
+    for (auto _ : state) {
+        const QList<RandArhiva> lista = arhiva.lista();
+        if (lista.size() != kEvaluari)
+            state.SkipWithError("arhiva nu are toate fisele");
+        benchmark::DoNotOptimize(lista.data());
+    }
+}
+
+void ListaServer(benchmark::State& state)
+{
+    Arhiva arhiva(
+        std::make_unique<ConexiunePostgres>(g_pregatire->conexiune, ConexiunePostgres::Scop::Citire));
+    Lista(state, arhiva);
+}
+BENCHMARK(ListaServer)->Unit(benchmark::kMillisecond);
+
+void ListaSqlite(benchmark::State& state)
+{
+    Arhiva arhiva(g_pregatire->sqlite, OptiuniArhiva::Citire());
+    Lista(state, arhiva);
+}
+BENCHMARK(ListaSqlite)->Unit(benchmark::kMillisecond);
+
+// Connecting (TLS, scram-sha-256) and reading the list, as a program opening its window.
+void ConectareSiListaServer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Arhiva arhiva(
+            std::make_unique<ConexiunePostgres>(g_pregatire->conexiune, ConexiunePostgres::Scop::Citire));
+        benchmark::DoNotOptimize(arhiva.lista().size());
+    }
+}
+BENCHMARK(ConectareSiListaServer)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Pregatire pregatire;
+    Pregateste(pregatire);
+    g_pregatire = &pregatire;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
