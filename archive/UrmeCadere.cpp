@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -54,7 +55,9 @@ bool lacatRamas(const QString& caleArhiva)
         QLockFile lacat(folder.filePath(n));
         qint64 pid = 0;
         QString gazda, program;
-        if (!lacat.getLockInfo(&pid, &gazda, &program))
+        // A program on another computer (a shared folder) is not among this one's processes.
+        if (!lacat.getLockInfo(&pid, &gazda, &program) ||
+            (!gazda.isEmpty() && gazda != QSysInfo::machineHostName()))
             continue;
         if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
             return true;
