@@ -86,3 +86,9 @@ RaportImport Arhiva::importa(const QList<FisaArhivata>& fise)
     verificaLocul();
     return m_fise.importa(fise);
 }
+
+RaportImport Arhiva::importaFlux(const std::function<bool(FisaArhivata&)>& urmatoarea)
+{
+    verificaLocul();
+    return m_fise.importa(urmatoarea);
+}

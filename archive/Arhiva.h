@@ -97,6 +97,12 @@ public:
     // on failure, none. One already held (same uid) is left out and reported. An id
     // that is free here is kept, otherwise a new one is given.
     RaportImport importa(const QList<FisaArhivata>& fise);
+    // The same for evaluations read one at a time (an export read as a stream): each is
+    // asked of urmatoarea until it returns false; whatever it throws undoes the import.
+    RaportImport importaFlux(const std::function<bool(FisaArhivata&)>& urmatoarea);
+    // Every evaluation, by id, handed to laFisa one at a time as one read sees the
+    // archive: memory stays that of one evaluation whatever the archive's size.
+    void parcurge(const std::function<void(const FisaArhivata&)>& laFisa) { m_fise.parcurge(laFisa); }
 
 private:
     void verificaLocul();

@@ -3,6 +3,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
+#include "archive/UrmeCadere.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>
@@ -249,6 +250,10 @@ void ConexiuneSqlite::creeazaIntreaga()
 // aside.
 bool ConexiuneSqlite::esteDeteriorata()
 {
+    // Read before SQLite opens the file: its first connection takes up a killed writer's
+    // journal and its last one removes it.
+    const bool verifica =
+        m_optiuni.verificareIntreaga || (m_optiuni.verificaIntegritatea && ScriitorOprit(m_cale));
     QString motivDeteriorare;
     {
         ConexiuneScurta c(m_cale, optiuniConexiune(m_optiuni.doarCitire));
@@ -260,7 +265,9 @@ bool ConexiuneSqlite::esteDeteriorata()
                 throw EroareArhiva(MesajVersiuneNoua(m_cale));
             if (antet.areTabele && antet.idAplicatie != kIdAplicatie)
                 motivDeteriorare = QStringLiteral("nu este o arhiva Velmora");
-            else if (m_optiuni.verificaIntegritatea && VerificaIntegritatea(c.bd()) != QLatin1String("ok"))
+            else if (verifica &&
+                     (m_optiuni.verificareIntreaga ? VerificaIntegritateaIntreaga(c.bd())
+                                                   : VerificaIntegritatea(c.bd())) != QLatin1String("ok"))
                 motivDeteriorare = QStringLiteral("fisierul este deteriorat");
             m_goala = antet.versiune == 0;
         } catch (const QSqlError& e) {
@@ -273,7 +280,7 @@ bool ConexiuneSqlite::esteDeteriorata()
     if (motivDeteriorare.isEmpty())
         return false;
     if (!m_optiuni.mutaDeteriorata)
-        throw EroareArhiva(
+        throw EroareArhivaDeteriorata(
             QStringLiteral("Arhiva '%1' nu poate fi folosita: %2.").arg(m_cale, motivDeteriorare));
     return true;
 }

@@ -263,12 +263,23 @@ QList<qint64> FiseIntregi::neterminate(const QString& sha256Chestionar)
 
 RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise)
 {
+    qsizetype urmatorul = 0;
+    return importa([&](FisaArhivata& f) {
+        if (urmatorul == fise.size())
+            return false;
+        f = fise[urmatorul++];
+        return true;
+    });
+}
+
+RaportImport FiseIntregi::importa(const std::function<bool(FisaArhivata&)>& urmatoarea)
+{
     m_c.verificaScriere();
     RaportImport raport;
     m_c.inTranzactie([&] {
         QSet<QUuid> vazute;
-        for (int i = 0; i < fise.size(); ++i) {
-            const FisaArhivata& f = fise[i];
+        FisaArhivata f;
+        for (int i = 0; urmatoarea(f); ++i) {
             QSqlQuery& dupaUid = m_c.interogare("SELECT id FROM fise WHERE uid = ?");
             m_c.executa(dupaUid, {TextUid(f.uid)}, "cautarea fisei");
             const bool exista = dupaUid.next();
@@ -296,6 +307,15 @@ RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise)
         }
     });
     return raport;
+}
+
+void FiseIntregi::parcurge(const std::function<void(const FisaArhivata&)>& laFisa)
+{
+    m_c.inCitire([&] {
+        for (qint64 id : iduri())
+            if (const std::optional<FisaArhivata> f = citeste(id))
+                laFisa(*f);
+    });
 }
 
 QList<VersiuneFisa> FiseIntregi::versiuni(qint64 id)

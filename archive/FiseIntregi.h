@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // What an import did: the evaluations added (their ids in this archive) and one
@@ -35,6 +36,11 @@ public:
     std::optional<qint64> idDupaUid(const QUuid& uid);
     void sterge(const QList<qint64>& ids);
     RaportImport importa(const QList<FisaArhivata>& fise);
+    // The same for the evaluations urmatoarea gives one at a time until it returns
+    // false, all in the one transaction: what urmatoarea throws undoes the whole import.
+    RaportImport importa(const std::function<bool(FisaArhivata&)>& urmatoarea);
+    // Every evaluation, by id, one at a time as one read sees the archive.
+    void parcurge(const std::function<void(const FisaArhivata&)>& laFisa);
 
 private:
     qint64 scrieFisa(const FisaArhivata& fisa, qint64 id);

@@ -20,9 +20,14 @@
 // in brackets are left out when the evaluation has none (no earlier evaluation, moment
 // of the last change not known); files without them, from older versions, still read.
 
+// The members "format" and "versiune" of an export this program writes.
+inline constexpr char kFormatJsonArhiva[] = "velmora-arhiva";
+inline constexpr int kVersiuneJsonArhiva = 1;
+
 QJsonObject FisaInJson(const FisaArhivata& fisa);
-// One record, as FISA above. Throws EroareArhiva as CitesteJsonArhiva does.
-FisaArhivata FisaDinJson(const QJsonObject& o);
+// One record, as FISA above, the nr-th of its file (counted from 1, named in the
+// messages). Throws EroareArhiva as CitesteJsonArhiva does.
+FisaArhivata FisaDinJson(const QJsonObject& o, int nr = 1);
 QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise);
 
 // Reads an export from its bytes, whatever they hold, and takes only what the program
@@ -32,6 +37,15 @@ QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise);
 // EroareArhiva naming the record (counted from 1) and the field that is wrong, never the
 // data in it.
 QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti);
+
+// An evaluation of a file and the one it evaluates again (null when none).
+struct LegaturaFisier {
+    QUuid uid;
+    QUuid anterioara;
+};
+// Throws EroareArhiva naming the first record (counted from 1) whose link names itself
+// or closes a circle through the file's other records.
+void VerificaLegaturileFisierului(const QList<LegaturaFisier>& fise);
 
 // The refusal of a file larger than kMarimeMaximaImport, for a reader that checks the
 // size before reading.

@@ -6,18 +6,21 @@
 //   velmora-arhiva [--db ARHIVA] delete ID...
 //   velmora-arhiva [--db ARHIVA] backup [FOLDER]
 //   velmora-arhiva [--db ARHIVA] restore COPIE
+//   velmora-arhiva [--db ARHIVA] check
 #include "archive/Arhiva.h"
 #include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
+#include "archive/FluxJsonArhiva.h"
 #include "archive/JsonArhiva.h"
-#include "archive/LimiteArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/TextControl.h"
+#include "archive/UrmeCadere.h"
 #include "files/ProtectieProces.h"
 #include "scoring/Punctaj.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTextStream>
@@ -27,6 +30,7 @@ namespace
 
 constexpr int kEsec = 1;
 constexpr int kUtilizare = 2;
+constexpr int kDeteriorata = 3;
 
 int utilizare()
 {
@@ -37,7 +41,8 @@ int utilizare()
                            "  velmora-arhiva [--db ARHIVA] import FISIER.json\n"
                            "  velmora-arhiva [--db ARHIVA] delete ID...\n"
                            "  velmora-arhiva [--db ARHIVA] backup [FOLDER]\n"
-                           "  velmora-arhiva [--db ARHIVA] restore COPIE\n";
+                           "  velmora-arhiva [--db ARHIVA] restore COPIE\n"
+                           "  velmora-arhiva [--db ARHIVA] check\n";
     return kUtilizare;
 }
 
@@ -131,50 +136,57 @@ int arata(const QString& cale, const QString& textId)
     return 0;
 }
 
+// One evaluation at a time: the memory is that of one record whatever the archive's size.
 int exporta(const QString& cale, const QString& fisier)
 {
     Arhiva arhiva(cale, OptiuniArhiva::Citire());
-    const QList<FisaArhivata> fise = arhiva.toate();
-    const QByteArray json = ScrieJsonArhiva(fise);
     QSaveFile iesire(fisier);
     // The export holds the same health data as the archive: only its owner reads it.
     if (!iesire.open(QIODevice::WriteOnly) ||
-        !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        iesire.write(json) != json.size() || !iesire.commit())
+        !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
+    ScriitorFluxArhiva scriitor(iesire);
+    arhiva.parcurge([&](const FisaArhivata& f) {
+        if (!scriitor.scrie(f))
+            throw EroareArhiva(
+                QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
+    });
+    if (!scriitor.incheie() || !iesire.commit())
         return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
     scrieIesirea(QStringLiteral("Au fost exportate %1 fise in '%2'.\n")
-                     .arg(fise.size())
+                     .arg(scriitor.scrise())
                      .arg(TextPentruTerminal(fisier))
                      .toUtf8());
     return 0;
 }
 
+// What is wrong in the file being imported, as opposed to a failure of the archive.
+struct EroareFisier {
+    QString mesaj;
+};
+
+// The file is read as a stream inside the import's one transaction: a bad record
+// anywhere, or the program stopped at any moment, leaves the archive as it was.
 int importa(const QString& cale, const QString& fisier)
 {
     QFile intrare(fisier);
     if (!intrare.open(QIODevice::ReadOnly))
         return esec(
             QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
-    // Read up to one byte past the limit: a larger file (or an endless pipe) is refused
-    // without being held whole in memory.
-    if (intrare.size() > kMarimeMaximaImport)
-        return esec(
-            QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, MesajImportPreaMare()));
-    const QByteArray octeti = intrare.read(kMarimeMaximaImport + 1);
-    if (octeti.size() > kMarimeMaximaImport)
-        return esec(
-            QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, MesajImportPreaMare()));
-    if (intrare.error() != QFileDevice::NoError)
-        return esec(
-            QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
-    QList<FisaArhivata> fise;
+    CititorFluxArhiva cititor(intrare);
+    RaportImport raport;
     try {
-        fise = CitesteJsonArhiva(octeti);
-    } catch (const EroareArhiva& e) {
-        return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj()));
+        Arhiva arhiva(cale, OptiuniArhiva::Scriere());
+        raport = arhiva.importaFlux([&](FisaArhivata& f) {
+            try {
+                return cititor.urmatoarea(f);
+            } catch (const EroareArhiva& e) {
+                throw EroareFisier{e.mesaj()};
+            }
+        });
+    } catch (const EroareFisier& e) {
+        return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj));
     }
-    Arhiva arhiva(cale, OptiuniArhiva::Scriere());
-    const RaportImport raport = arhiva.importa(fise);
     QString text;
     for (const QString& sarita : raport.sarite)
         text += sarita + QLatin1Char('\n');
@@ -182,6 +194,38 @@ int importa(const QString& cale, const QString& fisier)
                 .arg(raport.adaugate.size())
                 .arg(raport.sarite.size());
     scrieIesirea(text.toUtf8());
+    return 0;
+}
+
+// Every page and index read through. A damaged file is moved aside as the program would
+// at its next start, unless a program has it open now.
+int verifica(const QString& cale)
+{
+    if (!QFileInfo(cale).isFile())
+        return esec(QStringLiteral("Arhiva '%1' nu exista.").arg(cale));
+    try {
+        Arhiva arhiva(cale, OptiuniArhiva::Verificare());
+    } catch (const EroareArhivaDeteriorata& e) {
+        if (ArhivaFolosita(cale)) {
+            esec(e.mesaj() +
+                 QStringLiteral(" Programul Velmora o foloseste acum: inchideti-l si rulati din nou "
+                                "'velmora-arhiva check', care o muta deoparte."));
+            return kDeteriorata;
+        }
+        OptiuniArhiva optiuni = OptiuniArhiva::Scriere();
+        optiuni.mutaDeteriorata = true;
+        optiuni.verificareIntreaga = true;
+        Arhiva noua(cale, optiuni);
+        esec((noua.mesajMutare().isEmpty() ? e.mesaj() : noua.mesajMutare()) +
+             QStringLiteral(
+                 " Evaluarile ei pot fi aduse inapoi dintr-o copie: velmora-arhiva restore COPIE."));
+        return kDeteriorata;
+    }
+    scrieIesirea(
+        TextPentruTerminal(QStringLiteral("Arhiva '%1' este intreaga: toate paginile si indexurile ei "
+                                          "au fost verificate.\n")
+                               .arg(cale))
+            .toUtf8());
     return 0;
 }
 
@@ -253,6 +297,8 @@ int ruleaza(QStringList args)
         return copiaza(cale, args.mid(1));
     if (comanda == QLatin1String("restore") && args.size() == 2)
         return restaureaza(cale, args[1]);
+    if (comanda == QLatin1String("check") && args.size() == 1)
+        return verifica(cale);
     return utilizare();
 }
 
