@@ -72,6 +72,16 @@ public:
     // Every evaluation as a row of the list, the most recently changed first. Reads the
     // archive in three statements whatever its size, as one consistent picture.
     QList<RandArhiva> lista() { return m_lista.lista(); }
+    // Every evaluation as a row of the list, by id, each handed to rand as soon as it is
+    // read (until rand returns false), so that a list of any size needs the memory of one
+    // row. The search key is made only with cuCheie.
+    void parcurgeLista(const std::function<bool(RandArhiva&&)>& rand, bool cuCheie = false)
+    {
+        m_lista.parcurge(rand, cuCheie);
+    }
+    // The first rows of lista(), the most recently changed, read without the others.
+    QList<RandArhiva> primeleDinLista(int cate) { return m_lista.primele(cate); }
+    qint64 numarFise() { return m_lista.numar(); }
 
     // Links the evaluation to the earlier one it evaluates again (anterioaraId 0 takes
     // the link away). Throws EroareArhiva, changing nothing, when either does not

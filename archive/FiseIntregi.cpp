@@ -3,6 +3,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
 #include "archive/LocatieArhiva.h"
+#include "archive/RezumatLista.h"
 #include "archive/ValoriArhiva.h"
 
 #include <QJsonDocument>
@@ -80,7 +81,19 @@ qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id)
         stergeSurplusul(fisa, id);
     scrieSectiuni(fisa, id);
     scrieEvenimente(fisa, id);
+    scrieRezumat(fisa, id);
     return id;
+}
+
+// What the evaluation's row of the list shows, from the sections and events just written.
+void FiseIntregi::scrieRezumat(const FisaArhivata& fisa, qint64 id)
+{
+    m_c.executa(
+        m_c.interogare("UPDATE fise SET ultima_salvare = ?, ultima_tiparire = ?, rezultate = ? WHERE id = ?"),
+        {ValoareMoment(UltimulEveniment(fisa, TipEveniment::Salvare)),
+         ValoareMoment(UltimulEveniment(fisa, TipEveniment::Tiparire)),
+         ValoareText(TextRezultate(fisa.sectiuni)), id},
+        "scrierea randului din lista");
 }
 
 // Rows of sections, questions and events that the evaluation no longer has.

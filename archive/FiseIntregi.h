@@ -46,6 +46,7 @@ private:
     qint64 scrieFisa(const FisaArhivata& fisa, qint64 id);
     void scrieSectiuni(const FisaArhivata& fisa, qint64 id);
     void scrieEvenimente(const FisaArhivata& fisa, qint64 id);
+    void scrieRezumat(const FisaArhivata& fisa, qint64 id);
     void stergeSurplusul(const FisaArhivata& fisa, qint64 id);
     void citesteSectiuni(FisaArhivata& fisa);
     void citesteEvenimente(FisaArhivata& fisa);

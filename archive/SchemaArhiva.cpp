@@ -1,6 +1,7 @@
 #include "archive/SchemaArhiva.h"
 
 #include "archive/EroareArhiva.h"
+#include "archive/RezumatLista.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -77,6 +78,14 @@ const char* const kSchema2[] = {
         PRIMARY KEY (fisa_id, nr)))",
 };
 
+// Version 3: what a row of the list needs beyond the person's texts, on the evaluation's
+// own row (RezumatLista), so that the list is one statement whatever the archive's size.
+const char* const kSchema3[] = {
+    "ALTER TABLE fise ADD COLUMN ultima_salvare TEXT",
+    "ALTER TABLE fise ADD COLUMN ultima_tiparire TEXT",
+    "ALTER TABLE fise ADD COLUMN rezultate TEXT NOT NULL DEFAULT ''",
+};
+
 void executa(QSqlDatabase& bd, const QString& sql, const QString& cale, bool doarCitire = false)
 {
     QSqlQuery q(bd);
@@ -100,8 +109,15 @@ void pasul2(QSqlDatabase& bd, const QString& cale)
         executa(bd, QString::fromLatin1(sql), cale);
 }
 
+void pasul3(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema3)
+        executa(bd, QString::fromLatin1(sql), cale);
+    CompleteazaRezumatele(bd, cale);
+}
+
 // pasi[v] takes an archive from version v to v + 1.
-const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1, pasul2};
+const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1, pasul2, pasul3};
 
 int citesteIntreg(QSqlDatabase& bd, const QString& sql)
 {

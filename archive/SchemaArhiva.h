@@ -7,7 +7,8 @@
 // unit; the rest of the library's SQL is the common kind another server understands.
 //
 // The tables, so that a window can list, filter and chart without decoding anything:
-//   fise        one row per evaluation: person texts, questionnaire, status, position
+//   fise        one row per evaluation: person texts, questionnaire, status, position,
+//               and what its row of the list needs (RezumatLista)
 //   sectiuni    one row per section of an evaluation: title, scored, results
 //   raspunsuri  one row per question of a section: the chosen variant
 //   evenimente  one row per save (sheet path) or print (printer), in order
@@ -18,7 +19,7 @@
 // which sorts as it reads.
 
 // The version this program writes, kept in PRAGMA user_version.
-constexpr int kVersiuneSchema = 2;
+constexpr int kVersiuneSchema = 3;
 
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;

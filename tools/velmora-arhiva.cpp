@@ -12,11 +12,11 @@
 #include "archive/EroareArhiva.h"
 #include "archive/FluxJsonArhiva.h"
 #include "archive/JsonArhiva.h"
+#include "archive/ListaText.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/TextControl.h"
 #include "archive/UrmeCadere.h"
 #include "files/ProtectieProces.h"
-#include "scoring/Punctaj.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -63,18 +63,6 @@ void scrieIesirea(const QByteArray& octeti)
         throw EroareArhiva(QStringLiteral("Iesirea standard nu poate fi scrisa."));
 }
 
-// One field of a list line: tabs and line breaks would split the line, so they are
-// written as \t, \n and \r, a backslash as two, and the other control characters as
-// \u{XXXX} (TextPentruTerminal).
-QString campLinie(const QString& text)
-{
-    QString rezultat = TextPentruTerminal(text);
-    rezultat.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    rezultat.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    rezultat.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    return rezultat;
-}
-
 // JSON for a terminal: the writer escapes only the characters below a space; the
 // others that would steer the terminal are escaped too (\uXXXX, still valid JSON: they
 // can only be inside strings).
@@ -92,33 +80,15 @@ QByteArray jsonPentruTerminal(const QJsonDocument& doc)
     return rezultat.toUtf8();
 }
 
-// The status is the one the archive window and its CSV show for the same evaluation.
-QString linie(const FisaArhivata& f)
-{
-    QStringList campuri{
-        QString::number(f.id), TextStareRand(RandDinFisa(f).stare), campLinie(f.nume),
-        campLinie(f.prenume),  campLinie(f.dataCompletarii),        f.modificata.toString(Qt::ISODateWithMs)};
-    for (const SectiuneArhivata& s : f.sectiuni) {
-        QString procent = QStringLiteral("-");
-        if (s.punctata) {
-            try {
-                procent = TextProcent(s.procent);
-            } catch (const EroarePunctaj&) {
-                procent = QStringLiteral("?");
-            }
-        }
-        campuri.append(procent);
-    }
-    return campuri.join(QLatin1Char('\t')) + QLatin1Char('\n');
-}
-
+// Printed as it is read: a large archive needs neither its whole list in memory nor a
+// wait before the first line.
 int listeaza(const QString& cale)
 {
     Arhiva arhiva(cale, OptiuniArhiva::Citire());
-    QString text;
-    for (const FisaArhivata& f : arhiva.toate())
-        text += linie(f);
-    scrieIesirea(text.toUtf8());
+    QFile iesire;
+    if (!iesire.open(stdout, QIODevice::WriteOnly))
+        throw EroareArhiva(QStringLiteral("Iesirea standard nu poate fi scrisa."));
+    ScrieLista(arhiva, iesire);
     return 0;
 }
 
