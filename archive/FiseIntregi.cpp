@@ -11,11 +11,13 @@
 #include <vector>
 
 void FiseIntregi::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate,
-                        const QList<FisaArhivata>& amanate)
+                        const QList<FisaArhivata>& amanate, const std::function<void()>& inceput)
 {
     m_c.verificaScriere();
     qint64 id = 0;
     m_c.inTranzactie([&] {
+        if (inceput)
+            inceput();
         id = scrieFisa(fisa, fisa.id);
         for (const VersiuneFisa& v : pastrate)
             scrieVersiunePastrata(v, id);
@@ -261,11 +263,13 @@ QList<qint64> FiseIntregi::neterminate(const QString& sha256Chestionar)
     return iduri;
 }
 
-RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise)
+RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise, const std::function<void()>& inceput)
 {
     m_c.verificaScriere();
     RaportImport raport;
     m_c.inTranzactie([&] {
+        if (inceput)
+            inceput();
         QSet<QUuid> vazute;
         for (int i = 0; i < fise.size(); ++i) {
             const FisaArhivata& f = fise[i];

@@ -6,7 +6,9 @@
 //   velmora-arhiva [--db ARHIVA] delete ID...
 //   velmora-arhiva [--db ARHIVA] backup [FOLDER]
 //   velmora-arhiva [--db ARHIVA] restore COPIE
+//   velmora-arhiva [--db ARHIVA] chestionare
 #include "archive/Arhiva.h"
+#include "archive/ChestionareJson.h"
 #include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
@@ -37,7 +39,8 @@ int utilizare()
                            "  velmora-arhiva [--db ARHIVA] import FISIER.json\n"
                            "  velmora-arhiva [--db ARHIVA] delete ID...\n"
                            "  velmora-arhiva [--db ARHIVA] backup [FOLDER]\n"
-                           "  velmora-arhiva [--db ARHIVA] restore COPIE\n";
+                           "  velmora-arhiva [--db ARHIVA] restore COPIE\n"
+                           "  velmora-arhiva [--db ARHIVA] chestionare\n";
     return kUtilizare;
 }
 
@@ -135,7 +138,7 @@ int exporta(const QString& cale, const QString& fisier)
 {
     Arhiva arhiva(cale, OptiuniArhiva::Citire());
     const QList<FisaArhivata> fise = arhiva.toate();
-    const QByteArray json = ScrieJsonArhiva(fise);
+    const QByteArray json = ScrieJsonArhiva(fise, ChestionareFolosite(arhiva.chestionare(), fise));
     QSaveFile iesire(fisier);
     // The export holds the same health data as the archive: only its owner reads it.
     if (!iesire.open(QIODevice::WriteOnly) ||
@@ -168,13 +171,14 @@ int importa(const QString& cale, const QString& fisier)
         return esec(
             QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
     QList<FisaArhivata> fise;
+    QList<ChestionarArhivat> chestionare;
     try {
-        fise = CitesteJsonArhiva(octeti);
+        fise = CitesteJsonArhiva(octeti, &chestionare);
     } catch (const EroareArhiva& e) {
         return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj()));
     }
     Arhiva arhiva(cale, OptiuniArhiva::Scriere());
-    const RaportImport raport = arhiva.importa(fise);
+    const RaportImport raport = arhiva.importa(fise, chestionare);
     QString text;
     for (const QString& sarita : raport.sarite)
         text += sarita + QLatin1Char('\n');
@@ -227,6 +231,22 @@ int restaureaza(const QString& cale, const QString& copie)
     return 0;
 }
 
+// One line per edition: SHA-256, the day it was kept (or "necunoscut": evaluations name it,
+// the archive lacks it, they can't be opened until it is brought), evaluations using it.
+int listeazaChestionarele(const QString& cale)
+{
+    Arhiva arhiva(cale, OptiuniArhiva::Citire());
+    QString text;
+    for (const EditieArhivata& e : arhiva.editii())
+        text += QStringLiteral("%1\t%2\t%3 fise\n")
+                    .arg(campLinie(e.sha256),
+                         e.pastrata ? e.adaugat.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"))
+                                    : QStringLiteral("necunoscut"))
+                    .arg(e.fise);
+    scrieIesirea(text.toUtf8());
+    return 0;
+}
+
 int ruleaza(QStringList args)
 {
     QString cale;
@@ -251,6 +271,8 @@ int ruleaza(QStringList args)
         return sterge(cale, args.mid(1));
     if (comanda == QLatin1String("backup") && args.size() <= 2)
         return copiaza(cale, args.mid(1));
+    if (comanda == QLatin1String("chestionare") && args.size() == 1)
+        return listeazaChestionarele(cale);
     if (comanda == QLatin1String("restore") && args.size() == 2)
         return restaureaza(cale, args[1]);
     return utilizare();
