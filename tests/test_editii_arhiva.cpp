@@ -10,10 +10,12 @@
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
 #include "archive/SchemaArhiva.h"
+#include "evaluare/IncarcareChestionar.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -67,6 +69,7 @@ private:
     QString cale(const QString& nume) const { return m_dir.filePath(nume); }
 
 private slots:
+    void editiaPeEcranSiFisaNoua();
     void editiaPastrataCuPrimaFisa();
     void arhivaDinVersiunea2PrimesteEditiaCurenta();
     void exportSiImportDuceChestionarul();
@@ -75,6 +78,43 @@ private slots:
     void importRefuzaChestionarGresit();
     void verificareaArhiveiSpuneEditiile();
 };
+
+// An evaluation of an earlier edition is put on screen with its questionnaire in one step (one
+// that does not fit changes nothing); the next new sheet is made with the current edition.
+void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
+{
+    CitesteChestionarDinOcteti(Editii::Noua(), QStringLiteral("resc.dat"));
+    QCOMPARE(gNrSectiuni, 8);
+    QVERIFY(!AltaEditiePeEcran());
+    const std::shared_ptr<const EditieChestionar> veche =
+        EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat"), Editie(Editii::Veche()).adaugat);
+    StareEvaluare stare;
+    stare.persoana[size_t(CampPersoana::Nume)] = QStringLiteral("Pop");
+    stare.sectiuni[0].raspunsuri[0] = 1;
+    QSignalSpy schimbat(&Evaluare::Instanta(), &Evaluare::chestionarSchimbat);
+    IncarcaEvaluarea(stare, veche);
+    QCOMPARE(gNrSectiuni, 7);
+    QVERIFY(AltaEditiePeEcran());
+    QCOMPARE(NumeEditie(*EditiaPeEcran()), QStringLiteral("Chestionar din 12.03.2026"));
+    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(gSectiuni[0].intrebari[0].variante[1].text,
+             Editii::Decodat(Editii::Veche())[0].intrebari[0].variante[1].text);
+    QCOMPARE(schimbat.count(), 1);
+
+    StareEvaluare gresita;
+    gresita.sectiuni[0].raspunsuri[0] = 99;
+    QVERIFY_THROWS_EXCEPTION(EroareEvaluare, IncarcaEvaluarea(gresita, EditiaCurenta()));
+    QCOMPARE(gNrSectiuni, 7);
+    QCOMPARE(EditiaPeEcran(), veche);
+    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(schimbat.count(), 1);
+
+    ReseteazaFisa();
+    QCOMPARE(gNrSectiuni, 8);
+    QVERIFY(!AltaEditiePeEcran());
+    QVERIFY(gNume.isEmpty());
+    QCOMPARE(schimbat.count(), 2);
+}
 
 // Known to the program, the edition waits for the first evaluation naming it and is written
 // with it: the bytes exactly, once, however many evaluations use it.
@@ -180,6 +220,9 @@ void TestEditiiArhiva::importFaraEditieApoiEditiaAdusa()
     QVERIFY(Editii::Scrie(nou, ScrieJsonArhiva({f}, {Editie(Editii::Veche())})));
     ProgrameArhiva::Rezultat r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("import"), vechi});
     QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY2(
+        r.iesire.contains("1 fise au fost completate cu o editie a chestionarului care nu este in arhiva"),
+        r.iesire.constData());
     r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("chestionare")});
     QCOMPARE(QString::fromUtf8(r.iesire),
              FiseArhiva::Sha256(Editii::Veche()) + QStringLiteral("\tnecunoscut\t1 fise\n"));
@@ -187,6 +230,7 @@ void TestEditiiArhiva::importFaraEditieApoiEditiaAdusa()
     r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("import"), nou});
     QVERIFY2(r.cod == 0, r.erori.constData());
     QVERIFY2(r.iesire.contains("exista deja"), r.iesire.constData());
+    QVERIFY2(!r.iesire.contains("nu este in arhiva"), r.iesire.constData());
     r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("chestionare")});
     QCOMPARE(QString::fromUtf8(r.iesire),
              FiseArhiva::Sha256(Editii::Veche()) + QStringLiteral("\t12.03.2026\t1 fise\n"));

@@ -152,6 +152,20 @@ int exporta(const QString& cale, const QString& fisier)
     return 0;
 }
 
+// The evaluations that can't be opened until their edition of the questionnaire is brought.
+QString MesajEditiiLipsa(Arhiva& arhiva)
+{
+    int fise = 0;
+    for (const EditieArhivata& e : arhiva.editii())
+        fise += e.pastrata ? 0 : e.fise;
+    if (fise == 0)
+        return {};
+    return QStringLiteral(
+               "%1 fise au fost completate cu o editie a chestionarului care nu este in arhiva; se "
+               "vor putea deschide dupa ce editia este adusa (velmora-arhiva chestionare).\n")
+        .arg(fise);
+}
+
 int importa(const QString& cale, const QString& fisier)
 {
     QFile intrare(fisier);
@@ -185,6 +199,7 @@ int importa(const QString& cale, const QString& fisier)
     text += QStringLiteral("Au fost adaugate %1 fise; %2 erau deja in arhiva.\n")
                 .arg(raport.adaugate.size())
                 .arg(raport.sarite.size());
+    text += MesajEditiiLipsa(arhiva);
     scrieIesirea(text.toUtf8());
     return 0;
 }
