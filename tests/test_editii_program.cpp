@@ -15,6 +15,7 @@
 #include "Pdf.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
+#include "archive/ExportCsv.h"
 #include "archive/SeriiProgres.h"
 #include "evaluare/EditieChestionar.h"
 #include "evaluare/Evaluare.h"
@@ -360,6 +361,18 @@ void TestEditiiProgram::fisaVecheSeDeschideCuEditiaEi()
             QCOMPARE(serii.valori[i].size(), 2);
             QVERIFY(serii.valori[i][1].has_value());
             QCOMPARE(serii.valori[i][0].has_value(), serii.sectiuni[i] != Editii::SectiuneNoua());
+        }
+        // The CSV likewise: empty cells, not 0, where the evaluation's edition lacks the section.
+        const QStringList linii = QString::fromUtf8(CsvEvaluari(randuri, QLocale(QLocale::Romanian)).mid(3))
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(linii.size(), 3);
+        const QStringList antet = linii[0].split(QLatin1Char(';'));
+        const qsizetype coloana = antet.indexOf(Editii::SectiuneNoua() + QStringLiteral(" - procent"));
+        QVERIFY(coloana > 0);
+        for (qsizetype i = 1; i < linii.size(); ++i) {
+            const QStringList campuri = linii[i].split(QLatin1Char(';'));
+            const bool veche = campuri.contains(QStringLiteral("12.03.2024"));
+            QCOMPARE(campuri.value(coloana).isEmpty(), veche);
         }
         QCOMPARE(a.editii().size(), 2);
         QCOMPARE(a.chestionar(Sha256Octeti(Editii::Veche()))->octeti, Editii::Veche());
