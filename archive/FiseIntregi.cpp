@@ -12,11 +12,13 @@
 #include <vector>
 
 void FiseIntregi::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate,
-                        const QList<FisaArhivata>& amanate)
+                        const QList<FisaArhivata>& amanate, const std::function<void()>& inceput)
 {
     m_c.verificaScriere();
     qint64 id = 0;
     m_c.inTranzactie([&] {
+        if (inceput)
+            inceput();
         id = scrieFisa(fisa, fisa.id);
         for (const VersiuneFisa& v : pastrate)
             scrieVersiunePastrata(v, id);
@@ -274,18 +276,21 @@ QList<qint64> FiseIntregi::neterminate(const QString& sha256Chestionar)
     return iduri;
 }
 
-RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise)
+RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise, const std::function<void()>& laSfarsit)
 {
     qsizetype urmatorul = 0;
-    return importa([&](FisaArhivata& f) {
-        if (urmatorul == fise.size())
-            return false;
-        f = fise[urmatorul++];
-        return true;
-    });
+    return importa(
+        [&](FisaArhivata& f) {
+            if (urmatorul == fise.size())
+                return false;
+            f = fise[urmatorul++];
+            return true;
+        },
+        laSfarsit);
 }
 
-RaportImport FiseIntregi::importa(const std::function<bool(FisaArhivata&)>& urmatoarea)
+RaportImport FiseIntregi::importa(const std::function<bool(FisaArhivata&)>& urmatoarea,
+                                  const std::function<void()>& laSfarsit)
 {
     m_c.verificaScriere();
     RaportImport raport;
@@ -318,6 +323,8 @@ RaportImport FiseIntregi::importa(const std::function<bool(FisaArhivata&)>& urma
             dupaId.finish();
             raport.adaugate.append(scrieFisa(f, idOcupat ? 0 : f.id));
         }
+        if (laSfarsit)
+            laSfarsit();
     });
     return raport;
 }

@@ -1,5 +1,6 @@
 #include "archive/FluxJsonArhiva.h"
 
+#include "archive/ChestionareJson.h"
 #include "archive/EroareArhiva.h"
 #include "archive/LimiteArhiva.h"
 
@@ -16,6 +17,8 @@ constexpr qint64 kBucata = 1024 * 1024;
 // Levels of lists and objects inside one value: far more than an evaluation has, few
 // enough that a file of brackets can't fill the memory.
 constexpr std::size_t kAdancimeMaxima = 256;
+// Every edition of the questionnaire a file carries, in base64: a few of the largest.
+constexpr qint64 kMarimeMaximaChestionareImport = 16 * kMarimeMaximaChestionarArhivat;
 
 bool eSpatiu(int c)
 {
@@ -30,12 +33,19 @@ bool eCaracterScalar(int c)
 
 } // namespace
 
-ScriitorFluxArhiva::ScriitorFluxArhiva(QIODevice& iesire) : m_iesire(iesire)
+ScriitorFluxArhiva::ScriitorFluxArhiva(QIODevice& iesire, const QList<ChestionarArhivat>& chestionare)
+    : m_iesire(iesire)
 {
-    trimite(QStringLiteral("{\n    \"format\": \"%1\",\n    \"versiune\": %2,\n    \"fise\": [")
-                .arg(QString::fromLatin1(kFormatJsonArhiva))
-                .arg(kVersiuneJsonArhiva)
-                .toUtf8());
+    QByteArray cap = QStringLiteral("{\n    \"format\": \"%1\",\n    \"versiune\": %2,\n")
+                         .arg(QString::fromLatin1(kFormatJsonArhiva))
+                         .arg(kVersiuneJsonArhiva)
+                         .toUtf8();
+    // Before the evaluations, so that a reader going through the file in order has them
+    // first.
+    if (!chestionare.isEmpty())
+        cap += "    \"chestionare\": " +
+               QJsonDocument(ChestionareInJson(chestionare)).toJson(QJsonDocument::Compact) + ",\n";
+    trimite(cap + "    \"fise\": [");
 }
 
 bool ScriitorFluxArhiva::trimite(const QByteArray& octeti)
@@ -204,8 +214,13 @@ QByteArray CititorFluxArhiva::cheie()
 
 QJsonValue CititorFluxArhiva::valoareMica(const char* camp)
 {
+    return valoareMare(camp, kMarimeMaximaCampImport);
+}
+
+QJsonValue CititorFluxArhiva::valoareMare(const char* camp, qint64 maxim)
+{
     QByteArray captura;
-    valoare(&captura, kMarimeMaximaCampImport, 0);
+    valoare(&captura, maxim, 0);
     QJsonParseError eroare{};
     const QJsonDocument doc = QJsonDocument::fromJson('[' + captura + ']', &eroare);
     if (eroare.error != QJsonParseError::NoError)
@@ -257,7 +272,12 @@ bool CititorFluxArhiva::membruUrmator()
         m_primulElement = true;
         return true;
     }
-    if (nume == "format") {
+    if (nume == "chestionare") {
+        if (m_areChestionare)
+            throw EroareArhiva(QStringLiteral("Fisierul are de doua ori campul 'chestionare'."));
+        m_areChestionare = true;
+        m_chestionare = ChestionareDinJson(valoareMare("chestionare", kMarimeMaximaChestionareImport));
+    } else if (nume == "format") {
         if (valoareMica("format") != QString::fromLatin1(kFormatJsonArhiva))
             throw EroareArhiva(
                 QStringLiteral("Fisierul nu este un export al arhivei Velmora (campul 'format')."));

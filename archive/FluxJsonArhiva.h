@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ChestionareArhiva.h"
 #include "archive/FisaArhivata.h"
 #include "archive/JsonArhiva.h"
 
@@ -11,13 +12,13 @@
 // The export format of JsonArhiva read and written one evaluation at a time, so that
 // an archive of any size moves through a file in the memory of one evaluation.
 
-// Writes {"format", "versiune", "fise": [...]} to iesire: the head at once, each
-// evaluation as it is given, the end at incheie(). False when iesire refuses a write
-// (its errorString() says why).
+// Writes {"format", "versiune", ["chestionare",] "fise": [...]} to iesire: the head (with
+// the editions of the questionnaire the evaluations use) at once, each evaluation as it is
+// given, the end at incheie(). False when iesire refuses a write (its errorString() says why).
 class ScriitorFluxArhiva
 {
 public:
-    explicit ScriitorFluxArhiva(QIODevice& iesire);
+    explicit ScriitorFluxArhiva(QIODevice& iesire, const QList<ChestionarArhivat>& chestionare = {});
     bool scrie(const FisaArhivata& fisa);
     bool incheie();
     bool reusit() const { return m_reusit; }
@@ -46,6 +47,10 @@ public:
     // the file was read and found whole: the format and version stated, nothing after
     // the object, and no link naming its own record or closing a circle.
     bool urmatoarea(FisaArhivata& fisa);
+    // The editions of the questionnaire the file carried (member "chestionare", checked as
+    // ChestionareDinJson checks them), read so far: all of them once urmatoarea returned
+    // false.
+    const QList<ChestionarArhivat>& chestionare() const { return m_chestionare; }
 
 private:
     enum class Stare { Inceput, InLista, Gata };
@@ -60,6 +65,7 @@ private:
     void adauga(QByteArray* captura, char c, qint64 maxim, int nrFisa);
     QByteArray cheie();
     QJsonValue valoareMica(const char* camp);
+    QJsonValue valoareMare(const char* camp, qint64 maxim);
     bool membruUrmator();
     bool membri();
     void incheieFisierul();
@@ -75,6 +81,8 @@ private:
     bool m_areFormat = false;
     bool m_areVersiune = false;
     bool m_areFise = false;
+    bool m_areChestionare = false;
+    QList<ChestionarArhivat> m_chestionare;
     int m_fise = 0;
     QList<LegaturaFisier> m_legaturi;
 };

@@ -1,5 +1,6 @@
 #include "archive/JsonArhiva.h"
 
+#include "archive/ChestionareJson.h"
 #include "archive/EroareArhiva.h"
 #include "archive/LimiteArhiva.h"
 #include "archive/TextControl.h"
@@ -327,16 +328,18 @@ void VerificaLegaturileFisierului(const QList<LegaturaFisier>& fise)
     }
 }
 
-QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise)
+QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare)
 {
     QJsonArray lista;
     for (const FisaArhivata& f : fise)
         lista.append(FisaInJson(f));
-    const QJsonObject radacina{{"format", kFormat}, {"versiune", kVersiuneFormat}, {"fise", lista}};
+    QJsonObject radacina{{"format", kFormat}, {"versiune", kVersiuneFormat}, {"fise", lista}};
+    if (!chestionare.isEmpty())
+        radacina.insert("chestionare", ChestionareInJson(chestionare));
     return QJsonDocument(radacina).toJson(QJsonDocument::Indented);
 }
 
-QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti)
+QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti, QList<ChestionarArhivat>* chestionare)
 {
     if (octeti.size() > kMarimeMaximaImport)
         throw EroareArhiva(MesajImportPreaMare());
@@ -363,6 +366,11 @@ QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti)
     for (qsizetype i = 0; i < lista.size(); ++i)
         fise.append(fisaDin(lista[i], int(i + 1)));
     verificaLegaturile(fise);
+    if (o.contains(QLatin1String("chestionare"))) {
+        QList<ChestionarArhivat> citite = ChestionareDinJson(o.value(QLatin1String("chestionare")));
+        if (chestionare)
+            *chestionare = std::move(citite);
+    }
     return fise;
 }
 

@@ -7,6 +7,7 @@
 //   velmora-arhiva [--db ARHIVA] backup [FOLDER]
 //   velmora-arhiva [--db ARHIVA] restore COPIE
 //   velmora-arhiva [--db ARHIVA] check
+//   velmora-arhiva [--db ARHIVA] chestionare
 #include "archive/Arhiva.h"
 #include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 
 namespace
@@ -43,6 +45,7 @@ int utilizare()
                            "  velmora-arhiva [--db ARHIVA] backup [FOLDER]\n"
                            "  velmora-arhiva [--db ARHIVA] restore COPIE\n"
                            "  velmora-arhiva [--db ARHIVA] check\n";
+    "  velmora-arhiva [--db ARHIVA] chestionare\n";
     return kUtilizare;
 }
 
@@ -106,16 +109,31 @@ int arata(const QString& cale, const QString& textId)
     return 0;
 }
 
+// The editions kept that evaluations name: those an export carries.
+QList<ChestionarArhivat> ChestionareFolositeDeFise(Arhiva& arhiva)
+{
+    QSet<QString> folosite;
+    for (const EditieArhivata& e : arhiva.editii())
+        if (e.fise > 0)
+            folosite.insert(e.sha256);
+    QList<ChestionarArhivat> rezultat;
+    for (const ChestionarArhivat& c : arhiva.chestionare())
+        if (folosite.contains(c.sha256))
+            rezultat.append(c);
+    return rezultat;
+}
+
 // One evaluation at a time: the memory is that of one record whatever the archive's size.
 int exporta(const QString& cale, const QString& fisier)
 {
     Arhiva arhiva(cale, OptiuniArhiva::Citire());
+    const QList<ChestionarArhivat> chestionare = ChestionareFolositeDeFise(arhiva);
     QSaveFile iesire(fisier);
     // The export holds the same health data as the archive: only its owner reads it.
     if (!iesire.open(QIODevice::WriteOnly) ||
         !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
-    ScriitorFluxArhiva scriitor(iesire);
+    ScriitorFluxArhiva scriitor(iesire, chestionare);
     arhiva.parcurge([&](const FisaArhivata& f) {
         if (!scriitor.scrie(f))
             throw EroareArhiva(
@@ -135,6 +153,20 @@ struct EroareFisier {
     QString mesaj;
 };
 
+// The evaluations that can't be opened until their edition of the questionnaire is brought.
+QString MesajEditiiLipsa(Arhiva& arhiva)
+{
+    int fise = 0;
+    for (const EditieArhivata& e : arhiva.editii())
+        fise += e.pastrata ? 0 : e.fise;
+    if (fise == 0)
+        return {};
+    return QStringLiteral(
+               "%1 fise au fost completate cu o editie a chestionarului care nu este in arhiva; se "
+               "vor putea deschide dupa ce editia este adusa (velmora-arhiva chestionare).\n")
+        .arg(fise);
+}
+
 // The file is read as a stream inside the import's one transaction: a bad record
 // anywhere, or the program stopped at any moment, leaves the archive as it was.
 int importa(const QString& cale, const QString& fisier)
@@ -144,16 +176,18 @@ int importa(const QString& cale, const QString& fisier)
         return esec(
             QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
     CititorFluxArhiva cititor(intrare);
+    Arhiva arhiva(cale, OptiuniArhiva::Scriere());
     RaportImport raport;
     try {
-        Arhiva arhiva(cale, OptiuniArhiva::Scriere());
-        raport = arhiva.importaFlux([&](FisaArhivata& f) {
-            try {
-                return cititor.urmatoarea(f);
-            } catch (const EroareArhiva& e) {
-                throw EroareFisier{e.mesaj()};
-            }
-        });
+        raport = arhiva.importaFlux(
+            [&](FisaArhivata& f) {
+                try {
+                    return cititor.urmatoarea(f);
+                } catch (const EroareArhiva& e) {
+                    throw EroareFisier{e.mesaj()};
+                }
+            },
+            [&] { return cititor.chestionare(); });
     } catch (const EroareFisier& e) {
         return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj));
     }
@@ -163,6 +197,7 @@ int importa(const QString& cale, const QString& fisier)
     text += QStringLiteral("Au fost adaugate %1 fise; %2 erau deja in arhiva.\n")
                 .arg(raport.adaugate.size())
                 .arg(raport.sarite.size());
+    text += MesajEditiiLipsa(arhiva);
     scrieIesirea(text.toUtf8());
     return 0;
 }
@@ -241,6 +276,22 @@ int restaureaza(const QString& cale, const QString& copie)
     return 0;
 }
 
+// One line per edition: SHA-256, the day it was kept (or "necunoscut": evaluations name it,
+// the archive lacks it, they can't be opened until it is brought), evaluations using it.
+int listeazaChestionarele(const QString& cale)
+{
+    Arhiva arhiva(cale, OptiuniArhiva::Citire());
+    QString text;
+    for (const EditieArhivata& e : arhiva.editii())
+        text += QStringLiteral("%1\t%2\t%3 fise\n")
+                    .arg(campLinie(e.sha256),
+                         e.pastrata ? e.adaugat.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"))
+                                    : QStringLiteral("necunoscut"))
+                    .arg(e.fise);
+    scrieIesirea(text.toUtf8());
+    return 0;
+}
+
 int ruleaza(QStringList args)
 {
     QString cale;
@@ -265,6 +316,8 @@ int ruleaza(QStringList args)
         return sterge(cale, args.mid(1));
     if (comanda == QLatin1String("backup") && args.size() <= 2)
         return copiaza(cale, args.mid(1));
+    if (comanda == QLatin1String("chestionare") && args.size() == 1)
+        return listeazaChestionarele(cale);
     if (comanda == QLatin1String("restore") && args.size() == 2)
         return restaureaza(cale, args[1]);
     if (comanda == QLatin1String("check") && args.size() == 1)
