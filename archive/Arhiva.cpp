@@ -9,7 +9,8 @@ Arhiva::Arhiva(const QString& cale, const OptiuniArhiva& optiuni)
 }
 
 Arhiva::Arhiva(std::unique_ptr<ConexiuneArhiva> conexiune)
-    : m_conexiune(std::move(conexiune)), m_fise(*m_conexiune), m_lista(*m_conexiune), m_legaturi(*m_conexiune)
+    : m_conexiune(std::move(conexiune)), m_fise(*m_conexiune), m_chestionare(*m_conexiune),
+      m_lista(*m_conexiune), m_legaturi(*m_conexiune)
 {
 }
 
@@ -51,14 +52,15 @@ void Arhiva::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<FisaArhivata
             m_conexiune->reporneste() +
             QStringLiteral(" Fisa la care lucrati a fost pastrata in ea intreaga, cu versiunile ei.");
     }
+    const auto editia = [&] { pastreazaEditia(fisa.sha256Chestionar); };
     if (m_uidRamas.isNull() || m_uidRamas != fisa.uid) {
-        m_fise.scrie(fisa, cuVersiune, {}, amanate);
+        m_fise.scrie(fisa, cuVersiune, {}, amanate, editia);
         return;
     }
     // Until it is written into the archive started again, under the id it has there (none
     // yet in a new file; another evaluation may hold its old one).
     fisa.id = m_fise.idDupaUid(fisa.uid).value_or(0);
-    m_fise.scrie(fisa, cuVersiune, m_versiuniRamase, amanate);
+    m_fise.scrie(fisa, cuVersiune, m_versiuniRamase, amanate, editia);
     m_uidRamas = QUuid();
     m_versiuniRamase.clear();
 }
@@ -82,10 +84,43 @@ void Arhiva::sterge(const QList<qint64>& ids)
         m_fise.sterge(ids);
 }
 
-RaportImport Arhiva::importa(const QList<FisaArhivata>& fise)
+RaportImport Arhiva::importa(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare)
 {
     verificaLocul();
-    return m_fise.importa(fise);
+    return m_fise.importa(fise, [&] {
+        for (const ChestionarArhivat& c : chestionare)
+            m_chestionare.pastreaza(c);
+    });
+}
+
+// Inside the write of an evaluation.
+void Arhiva::pastreazaEditia(const QString& sha256)
+{
+    const auto cunoscuta = m_editiiCunoscute.find(sha256);
+    if (cunoscuta != m_editiiCunoscute.end())
+        m_chestionare.pastreaza(cunoscuta->second);
+}
+
+void Arhiva::cunoasteEditia(const ChestionarArhivat& chestionar)
+{
+    m_editiiCunoscute[chestionar.sha256] = chestionar;
+    if (m_conexiune->doarCitire() || !m_chestionare.folosita(chestionar.sha256) ||
+        m_chestionare.are(chestionar.sha256))
+        return;
+    verificaLocul();
+    m_conexiune->inTranzactie([&] { m_chestionare.pastreaza(chestionar); });
+}
+
+RaportImport Arhiva::importaFlux(const std::function<bool(FisaArhivata&)>& urmatoarea,
+                                 const std::function<QList<ChestionarArhivat>()>& chestionare)
+{
+    verificaLocul();
+    return m_fise.importa(urmatoarea, [&] {
+        if (!chestionare)
+            return;
+        for (const ChestionarArhivat& c : chestionare())
+            m_chestionare.pastreaza(c);
+    });
 }
 
 std::optional<FisaArhivata> Arhiva::citeste(qint64 id)

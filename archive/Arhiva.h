@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ChestionareArhiva.h"
 #include "archive/ConexiuneArhiva.h"
 #include "archive/FisaArhivata.h"
 #include "archive/FiseIntregi.h"
@@ -9,6 +10,7 @@
 #include "archive/RandArhiva.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -79,6 +81,16 @@ public:
     // Every evaluation as a row of the list, the most recently changed first. Reads the
     // archive in three statements whatever its size, as one consistent picture.
     QList<RandArhiva> lista() { return m_lista.lista(); }
+    // Every evaluation as a row of the list, by id, each handed to rand as soon as it is
+    // read (until rand returns false), so that a list of any size needs the memory of one
+    // row. The search key is made only with cuCheie.
+    void parcurgeLista(const std::function<bool(RandArhiva&&)>& rand, bool cuCheie = false)
+    {
+        m_lista.parcurge(rand, cuCheie);
+    }
+    // The first rows of lista(), the most recently changed, read without the others.
+    QList<RandArhiva> primeleDinLista(int cate) { return m_lista.primele(cate); }
+    qint64 numarFise() { return m_lista.numar(); }
 
     // Links the evaluation to the earlier one it evaluates again (anterioaraId 0 takes
     // the link away). Throws EroareArhiva, changing nothing, when either does not
@@ -103,14 +115,48 @@ public:
     // Adds the evaluations in one transaction: either all that are new are added or,
     // on failure, none. One already held (same uid) is left out and reported. An id
     // that is free here is kept, otherwise a new one is given.
-    RaportImport importa(const QList<FisaArhivata>& fise);
+    // The editions in chestionare (checked by the reader of the file) are kept in the same
+    // transaction, those the archive lacks.
+    RaportImport importa(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare = {});
+    // The same for evaluations read one at a time (an export read as a stream): each is
+    // asked of urmatoarea until it returns false; whatever it throws undoes the import.
+    // The editions chestionare() gives once the last evaluation was read are kept too.
+    RaportImport importaFlux(const std::function<bool(FisaArhivata&)>& urmatoarea,
+                             const std::function<QList<ChestionarArhivat>()>& chestionare = {});
+    // Every evaluation, by id, handed to laFisa one at a time as one read sees the
+    // archive: memory stays that of one evaluation whatever the archive's size.
+    void parcurge(const std::function<void(const FisaArhivata&)>& laFisa) { m_fise.parcurge(laFisa); }
+
+    // ---- Editions of the questionnaire (ChestionareArhiva)
+    // An edition the program has (the one it read at start, one it opened an evaluation
+    // with): it is kept with the first evaluation written that names it, in the same
+    // transaction, in this file or in one started again at its place. When evaluations
+    // already name it and the archive lacks it (evaluations made before editions were kept,
+    // or imported without it), it is kept now.
+    void cunoasteEditia(const ChestionarArhivat& chestionar);
+    std::optional<ChestionarArhivat> chestionar(const QString& sha256)
+    {
+        return m_chestionare.citeste(sha256);
+    }
+    QList<ChestionarArhivat> chestionare() { return m_chestionare.toate(); }
+    QList<EditieArhivata> editii() { return m_chestionare.editii(); }
+    // The unfinished evaluations not closed that can be opened: made with the current
+    // edition (shaCurent) or one kept; the most recently changed first.
+    QList<qint64> neterminateDeschise(const QString& shaCurent)
+    {
+        return m_chestionare.neterminate(shaCurent);
+    }
 
 private:
     void verificaLocul();
+    void pastreazaEditia(const QString& sha256);
     QList<VersiuneFisa> versiuniRamase(const QUuid& uid);
 
     std::unique_ptr<ConexiuneArhiva> m_conexiune;
     FiseIntregi m_fise;
+    ChestionareArhiva m_chestionare;
+    // The editions the program has, by SHA-256, to be kept with the evaluations naming them.
+    std::map<QString, ChestionarArhivat> m_editiiCunoscute;
     ListaArhiva m_lista;
     LegaturiArhiva m_legaturi;
     QString m_mesajRepornire;

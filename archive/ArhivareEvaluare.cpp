@@ -3,6 +3,8 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
+#include "evaluare/IncarcareChestionar.h"
+#include "questionnaire/Limite.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QCryptographicHash>
@@ -39,6 +41,13 @@ QString sha256Fisier(const QString& cale)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+// The current edition, when it is the one the archive follows.
+std::shared_ptr<const EditieChestionar> editiaCurenta(const QString& sha256)
+{
+    const std::shared_ptr<const EditieChestionar> editie = EditiaCurenta();
+    return editie && editie->sha256 == sha256 ? editie : nullptr;
+}
+
 int intrebariFolosite(const Sectiune& s)
 {
     return std::clamp<int>(s.nrIntrebari, 0, kMaxIntrebari);
@@ -70,6 +79,18 @@ ArhivareEvaluare* ArhivareEvaluare::Curenta()
 QString ArhivareEvaluare::Deschide(const QString& cale, const QString& caleChestionar)
 {
     m_sha256 = sha256Fisier(caleChestionar);
+    return deschide(cale);
+}
+
+QString ArhivareEvaluare::Deschide(const QString& cale)
+{
+    const std::shared_ptr<const EditieChestionar> editie = EditiaCurenta();
+    m_sha256 = editie ? editie->sha256 : QString();
+    return deschide(cale);
+}
+
+QString ArhivareEvaluare::deschide(const QString& cale)
+{
     try {
         m_fundal.deschide(cale, OptiuniArhiva::Program());
     } catch (const EroareArhiva& e) {
@@ -80,6 +101,16 @@ QString ArhivareEvaluare::Deschide(const QString& cale, const QString& caleChest
     }
     m_cale = cale;
     urmaresteEvaluarea();
+    if (const std::shared_ptr<const EditieChestionar> editie = editiaCurenta(m_sha256)) {
+        const ChestionarArhivat chestionar{editie->sha256, editie->octeti, QDateTime::currentDateTimeUtc()};
+        try {
+            m_fundal.executa([&](Arhiva& arhiva) { arhiva.cunoasteEditia(chestionar); });
+        } catch (const EroareArhiva& e) {
+            // Kept with the next evaluation written; until then the evaluations that name it
+            // open with the file the program read.
+            emit scriereEsuata(e.mesaj());
+        }
+    }
     return m_fundal.mesajMutare();
 }
 
@@ -129,7 +160,9 @@ void ArhivareEvaluare::incepeFisa()
     f.uid = QUuid::createUuid();
     f.creata = QDateTime::currentDateTimeUtc();
     f.schimbata = f.creata;
-    f.sha256Chestionar = m_sha256;
+    // A new sheet is made with the current edition; an evaluation of another one on screen
+    // is written under its own.
+    f.sha256Chestionar = AltaEditiePeEcran() ? EditiaPeEcran()->sha256 : m_sha256;
     f.anterioara = m_anterioaraUrmatoarei;
     m_anterioaraUrmatoarei = QUuid();
     blocheaza(f.uid);
@@ -202,7 +235,7 @@ std::optional<FisaArhivata> ArhivareEvaluare::Neterminata()
     std::optional<FisaArhivata> gasita;
     try {
         m_fundal.executa([&](Arhiva& arhiva) {
-            for (qint64 id : arhiva.neterminate(m_sha256)) {
+            for (qint64 id : arhiva.neterminateDeschise(m_sha256)) {
                 std::optional<FisaArhivata> f = arhiva.citeste(id);
                 if (f && blocheaza(f->uid)) {
                     gasita = f;
@@ -216,8 +249,66 @@ std::optional<FisaArhivata> ArhivareEvaluare::Neterminata()
     return gasita;
 }
 
+// The edition of the questionnaire fisa was made with: the current one or one kept in the
+// archive. Throws EroareEvaluare when it can't be had.
+std::shared_ptr<const EditieChestionar> ArhivareEvaluare::editiaFisei(const FisaArhivata& fisa)
+{
+    if (fisa.sha256Chestionar == m_sha256)
+        return editiaCurenta(m_sha256);
+    if (const auto gasita = m_editii.find(fisa.sha256Chestionar); gasita != m_editii.end())
+        return gasita->second;
+    std::optional<ChestionarArhivat> chestionar;
+    try {
+        m_fundal.executa([&](Arhiva& arhiva) {
+            chestionar = arhiva.chestionar(fisa.sha256Chestionar);
+            // Kept in an archive started again at its place as well.
+            if (chestionar)
+                arhiva.cunoasteEditia(*chestionar);
+        });
+    } catch (const EroareArhiva& e) {
+        throw EroareEvaluare(
+            QStringLiteral("Chestionarul cu care a fost completata nu poate fi citit din arhiva.\r%1")
+                .arg(e.mesaj()));
+    }
+    if (!chestionar)
+        throw EroareEvaluare(QStringLiteral(
+            "Fisa a fost completata cu o editie a chestionarului care nu este in arhiva. Se va putea "
+            "deschide "
+            "dupa ce editia ei este adusa in arhiva: pornind programul cu acel chestionar sau importand un "
+            "export care il cuprinde."));
+    std::shared_ptr<const EditieChestionar> editie;
+    try {
+        editie = EditieDinOcteti(chestionar->octeti, QStringLiteral("resc.dat"), chestionar->adaugat);
+    } catch (const EroareChestionar& e) {
+        throw EroareEvaluare(
+            QStringLiteral("Chestionarul cu care a fost completata nu poate fi citit.\r%1").arg(e.mesaj()));
+    }
+    if (editie->sha256 != fisa.sha256Chestionar)
+        throw EroareEvaluare(
+            QStringLiteral("Chestionarul cu care a fost completata este deteriorat in arhiva."));
+    if (editie->chestionar->nrSectiuni > kMaxSectiuniAfisate)
+        throw EroareEvaluare(QStringLiteral("Chestionarul cu care a fost completata are %1 sectiuni, dar "
+                                            "fereastra principala are doar %2 randuri de sectiuni.")
+                                 .arg(editie->chestionar->nrSectiuni)
+                                 .arg(kMaxSectiuniAfisate));
+    m_editii[editie->sha256] = editie;
+    return editie;
+}
+
+// With its edition when the program knows editions (it read its questionnaire file);
+// otherwise on the questionnaire installed.
+void ArhivareEvaluare::incarca(const StareEvaluare& stare,
+                               const std::shared_ptr<const EditieChestionar>& editie)
+{
+    if (editie)
+        IncarcaEvaluarea(stare, editie);
+    else
+        Evaluare::Instanta().IncarcaStare(stare);
+}
+
 void ArhivareEvaluare::Continua(const FisaArhivata& fisa)
 {
+    const std::shared_ptr<const EditieChestionar> editie = editiaFisei(fisa);
     StareEvaluare stare;
     for (const Pereche& p : kPersoana)
         stare.persoana[static_cast<size_t>(p.camp)] = fisa.*p.coloana;
@@ -257,7 +348,7 @@ void ArhivareEvaluare::Continua(const FisaArhivata& fisa)
     // Open again: if the program ends before the evaluator leaves it, the next start offers it.
     m_fisa->inchisa = false;
     try {
-        Evaluare::Instanta().IncarcaStare(stare);
+        incarca(stare, editie);
     } catch (...) {
         m_fisa = fisaAnterioara;
         if (!blocataDeja) {

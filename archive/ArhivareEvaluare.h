@@ -2,10 +2,13 @@
 
 #include "archive/ArhivaInFundal.h"
 #include "archive/FisaArhivata.h"
+#include "evaluare/EditieChestionar.h"
+#include "evaluare/Evaluare.h"
 
 #include <QLockFile>
 #include <QObject>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -31,14 +34,18 @@ public:
     // what the user must be told, empty when all went well; when the archive can't be
     // used the program goes on without it.
     QString Deschide(const QString& cale, const QString& caleChestionar);
+    // The same for the edition the program read (EditiaCurenta()): it is kept in the archive
+    // with the evaluations made with it, and now if evaluations already name it.
+    QString Deschide(const QString& cale);
     bool Deschisa() const { return m_fundal.deschisa(); }
 
     // The most recently changed unfinished evaluation of this questionnaire that no other
     // copy of the program is working on; it stays locked for this one.
     std::optional<FisaArhivata> Neterminata();
-    // Loads it into the evaluation and goes on keeping it, locked for this program.
-    // Throws, changing nothing, EroareEvaluare when it does not fit the questionnaire
-    // and EroareArhiva when another copy of the program is working on it.
+    // Loads it into the evaluation with the edition of the questionnaire it was made with
+    // and goes on keeping it, locked for this program. Throws, changing nothing,
+    // EroareEvaluare when its edition is neither the current one nor kept in the archive, or
+    // does not fit it, and EroareArhiva when another copy of the program is working on it.
     void Continua(const FisaArhivata& fisa);
     // The next evaluation begun (after the new-sheet reset, which forgets this) is a
     // re-evaluation of the one with this uid: the archive keeps the link.
@@ -74,6 +81,9 @@ private:
     void scrie(bool continutSchimbat, bool cuVersiune = false);
     void elibereaza(std::unique_ptr<QLockFile> lacat);
     FisaArhivata fisaCurenta() const;
+    QString deschide(const QString& cale);
+    std::shared_ptr<const EditieChestionar> editiaFisei(const FisaArhivata& fisa);
+    void incarca(const StareEvaluare& stare, const std::shared_ptr<const EditieChestionar>& editie);
     void incepeFisa();
     void inchideFisa();
     bool blocheaza(const QUuid& uid);
@@ -81,6 +91,8 @@ private:
     ArhivaInFundal m_fundal;
     QString m_cale;
     QString m_sha256;
+    // Editions read from the archive while this program runs, by SHA-256.
+    std::map<QString, std::shared_ptr<const EditieChestionar>> m_editii;
     // The evaluation being kept: identity, status and history; its content is taken
     // from Evaluare at each write.
     std::optional<FisaArhivata> m_fisa;

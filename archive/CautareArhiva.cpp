@@ -2,6 +2,13 @@
 
 QString CheieCautare(const QString& text)
 {
+    // Most names are plain letters: they need no decomposing, and folding their case is
+    // making them small. The list makes a key for every row it reads.
+    bool simplu = true;
+    for (QChar c : text)
+        simplu = simplu && c.unicode() < 0x80;
+    if (simplu)
+        return text.toLower();
     const QString descompus = text.normalized(QString::NormalizationForm_D);
     QString cheie;
     cheie.reserve(descompus.size());

@@ -2,7 +2,49 @@
 
 #include "archive/EroareArhiva.h"
 
+RandCitit::~RandCitit() = default;
+
 ConexiuneArhiva::~ConexiuneArhiva() = default;
+
+namespace
+{
+
+class RandQt final : public RandCitit
+{
+public:
+    explicit RandQt(const QSqlQuery& q) : m_q(q) {}
+    bool nul(int coloana) const override { return m_q.isNull(coloana); }
+    qint64 intreg(int coloana) const override { return m_q.value(coloana).toLongLong(); }
+    QByteArrayView utf8(int coloana) const override
+    {
+        m_text = m_q.value(coloana).toString().toUtf8();
+        return m_text;
+    }
+
+private:
+    const QSqlQuery& m_q;
+    mutable QByteArray m_text; // holds the last text given
+};
+
+} // namespace
+
+void ConexiuneArhiva::parcurge(const char* sql, std::initializer_list<QVariant> valori,
+                               const std::function<bool(const RandCitit&)>& rand, const char* ceFacea)
+{
+    QSqlQuery& q = interogare(sql);
+    executa(q, valori, ceFacea);
+    const RandQt citit(q);
+    try {
+        while (q.next()) {
+            if (!rand(citit))
+                break;
+        }
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    q.finish();
+}
 
 QSqlQuery& ConexiuneArhiva::interogare(const char* sql)
 {

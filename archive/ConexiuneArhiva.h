@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,6 +10,23 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+
+// One row of a statement read by ConexiuneArhiva::parcurge(), valid during the call only.
+class RandCitit
+{
+public:
+    virtual ~RandCitit();
+    virtual bool nul(int coloana) const = 0;
+    virtual qint64 intreg(int coloana) const = 0;
+    // A text column's bytes in UTF-8, without a copy where the database allows it; valid
+    // until the next call.
+    virtual QByteArrayView utf8(int coloana) const = 0;
+
+protected:
+    RandCitit() = default;
+    RandCitit(const RandCitit&) = default;
+    RandCitit& operator=(const RandCitit&) = default;
+};
 
 // The archive's connection to its database, behind which the records, the list and the
 // links run their common SQL (bound parameters only). One implementation per kind of
@@ -48,6 +66,17 @@ public:
     virtual void inCitire(const std::function<void()>& lucru) = 0;
     // After rows were deleted: nothing of them is left in the database's files.
     virtual void dupaStergere() = 0;
+
+    // The version of the tables (SchemaArhiva): kVersiuneSchema, but for an older
+    // archive opened only for reading, which is read as it is.
+    virtual int versiune() const = 0;
+
+    // Runs sql with the values bound in order and hands each row to rand as it is read,
+    // until rand returns false: nothing is kept in between, so that a large result never
+    // needs its whole size in memory. This one goes through Qt's values; a database
+    // whose own interface reads faster overrides it. Throws EroareArhiva naming ceFacea.
+    virtual void parcurge(const char* sql, std::initializer_list<QVariant> valori,
+                          const std::function<bool(const RandCitit&)>& rand, const char* ceFacea);
 
     // A statement prepared once for this connection and kept; forward only.
     QSqlQuery& interogare(const char* sql);

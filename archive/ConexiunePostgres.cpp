@@ -1,6 +1,7 @@
 #include "archive/ConexiunePostgres.h"
 
 #include "archive/EroareArhiva.h"
+#include "archive/SchemaArhiva.h"
 #include "archive/SchemaPostgres.h"
 
 #include <QAtomicInteger>
@@ -115,6 +116,10 @@ void ConexiunePostgres::verificaSchema()
                                           "aceasta versiune nu o poate folosi si nu o modifica.")
                                .arg(m_nume));
     m_goala = versiune == 0;
+    // The common SQL asks the local archive's version: an older server is read as the
+    // local archive of the same tables.
+    static_assert(kVersiuneLocalaPentruServer == kVersiuneSchema);
+    m_versiune = m_goala ? kVersiuneSchema : versiune + 1;
     if (m_scop == Scop::Scriere && versiune < kVersiunePostgres)
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu este pregatita pentru aceasta versiune a "
                                           "programului: proprietarul bazei de date trebuie sa ruleze "

@@ -29,6 +29,7 @@ public:
     const QString& cale() const override { return m_nume; }
     bool doarCitire() const override { return m_scop == Scop::Citire; }
     bool goala() const override { return m_goala; }
+    int versiune() const override { return m_versiune; }
     QString mesajMutare() const override { return QString(); }
     const QString& caleMutata() const override { return m_caleMutata; }
     bool mutata() override { return false; }
@@ -64,5 +65,6 @@ private:
     QString m_conexiune;
     QString m_caleMutata;
     bool m_goala = false;
+    int m_versiune = 0;
     QSqlDatabase m_bd;
 };

@@ -3,6 +3,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
+#include "archive/UrmeCadere.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>
@@ -158,6 +159,27 @@ void stergeCreariOprite(const QString& cale)
     }
 }
 
+// A row of a statement stepped through SQLite's interface.
+class RandSqlite final : public RandCitit
+{
+public:
+    explicit RandSqlite(sqlite3_stmt* st) : m_st(st) {}
+    bool nul(int coloana) const override { return sqlite3_column_type(m_st, coloana) == SQLITE_NULL; }
+    qint64 intreg(int coloana) const override { return sqlite3_column_int64(m_st, coloana); }
+    QByteArrayView utf8(int coloana) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, coloana));
+        return QByteArrayView(text, text ? sqlite3_column_bytes(m_st, coloana) : 0);
+    }
+
+private:
+    sqlite3_stmt* m_st;
+};
+
+struct InchideInstructiunea {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+
 } // namespace
 
 ConexiuneSqlite::ConexiuneSqlite(const QString& cale, const OptiuniArhiva& optiuni)
@@ -249,6 +271,10 @@ void ConexiuneSqlite::creeazaIntreaga()
 // aside.
 bool ConexiuneSqlite::esteDeteriorata()
 {
+    // Read before SQLite opens the file: its first connection takes up a killed writer's
+    // journal and its last one removes it.
+    const bool verifica =
+        m_optiuni.verificareIntreaga || (m_optiuni.verificaIntegritatea && ScriitorOprit(m_cale));
     QString motivDeteriorare;
     {
         ConexiuneScurta c(m_cale, optiuniConexiune(m_optiuni.doarCitire));
@@ -260,9 +286,12 @@ bool ConexiuneSqlite::esteDeteriorata()
                 throw EroareArhiva(MesajVersiuneNoua(m_cale));
             if (antet.areTabele && antet.idAplicatie != kIdAplicatie)
                 motivDeteriorare = QStringLiteral("nu este o arhiva Velmora");
-            else if (m_optiuni.verificaIntegritatea && VerificaIntegritatea(c.bd()) != QLatin1String("ok"))
+            else if (verifica &&
+                     (m_optiuni.verificareIntreaga ? VerificaIntegritateaIntreaga(c.bd())
+                                                   : VerificaIntegritatea(c.bd())) != QLatin1String("ok"))
                 motivDeteriorare = QStringLiteral("fisierul este deteriorat");
             m_goala = antet.versiune == 0;
+            m_versiune = antet.versiune;
         } catch (const QSqlError& e) {
             if (!eDeteriorare(e))
                 throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
@@ -273,7 +302,7 @@ bool ConexiuneSqlite::esteDeteriorata()
     if (motivDeteriorare.isEmpty())
         return false;
     if (!m_optiuni.mutaDeteriorata)
-        throw EroareArhiva(
+        throw EroareArhivaDeteriorata(
             QStringLiteral("Arhiva '%1' nu poate fi folosita: %2.").arg(m_cale, motivDeteriorare));
     return true;
 }
@@ -316,6 +345,7 @@ void ConexiuneSqlite::deschideConexiunea()
         return;
     MigreazaArhiva(m_bd, m_cale);
     m_goala = false;
+    m_versiune = kVersiuneSchema;
     // The files SQLite has open, as it names them (a link in the path resolved).
     QString fisier = m_cale;
     if (sqlite3* maner = manerSqlite(m_bd))
@@ -405,6 +435,48 @@ QString ConexiuneSqlite::reporneste()
     if (!m_caleMutata.isEmpty())
         mesaj += QLatin1Char(' ') + mesajMutare();
     return mesaj;
+}
+
+void ConexiuneSqlite::parcurge(const char* sql, std::initializer_list<QVariant> valori,
+                               const std::function<bool(const RandCitit&)>& rand, const char* ceFacea)
+{
+    sqlite3* maner = manerSqlite(m_bd);
+    if (maner == nullptr) {
+        ConexiuneArhiva::parcurge(sql, valori, rand, ceFacea);
+        return;
+    }
+    const auto esec = [&](int cod) {
+        const QSqlError eroare(QString(), QString::fromUtf8(sqlite3_errmsg(maner)), QSqlError::StatementError,
+                               QString::number(cod));
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1': %2 nu a reusit: %3.")
+                .arg(m_cale, QString::fromLatin1(ceFacea),
+                     m_optiuni.doarCitire ? MotivSqlCitire(eroare, m_cale) : MotivSql(eroare, m_cale)));
+    };
+    sqlite3_stmt* st = nullptr;
+    if (const int cod = sqlite3_prepare_v2(maner, sql, -1, &st, nullptr); cod != SQLITE_OK)
+        esec(cod);
+    const std::unique_ptr<sqlite3_stmt, InchideInstructiunea> paza(st);
+    int i = 1;
+    for (const QVariant& v : valori) {
+        if (v.isNull()) {
+            sqlite3_bind_null(st, i);
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            sqlite3_bind_int64(st, i, v.toLongLong());
+        } else {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(st, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        ++i;
+    }
+    const RandSqlite citit(st);
+    int cod = SQLITE_ROW;
+    while ((cod = sqlite3_step(st)) == SQLITE_ROW) {
+        if (!rand(citit))
+            return;
+    }
+    if (cod != SQLITE_DONE)
+        esec(sqlite3_extended_errcode(maner));
 }
 
 QString ConexiuneSqlite::motiv(const QSqlQuery& q)

@@ -32,6 +32,11 @@ public:
     void inCitire(const std::function<void()>& lucru) override;
     void dupaStergere() override;
 
+    int versiune() const override { return m_versiune; }
+    // Through SQLite's own interface, on the driver's handle: no Qt value per field.
+    void parcurge(const char* sql, std::initializer_list<QVariant> valori,
+                  const std::function<bool(const RandCitit&)>& rand, const char* ceFacea) override;
+
 protected:
     QSqlDatabase& bd() override { return m_bd; }
     QString motiv(const QSqlQuery& q) override;
@@ -59,6 +64,7 @@ private:
     QString m_caleMutata;
     QString m_conexiune;
     bool m_goala = false;
+    int m_versiune = 0;
     bool m_dupaEsec = false; // a write failed: the journal is emptied after the next one
     Identitate m_fisier;
     Identitate m_jurnal;

@@ -15,6 +15,13 @@ public:
     QString mesaj() const;
 };
 
+// The archive's file is damaged (or is not an archive) and was not moved aside.
+class EroareArhivaDeteriorata : public EroareArhiva
+{
+public:
+    using EroareArhiva::EroareArhiva;
+};
+
 // The reason behind an errno value, as the end of a sentence ("discul este plin").
 QString MotivErrno(int cod);
 

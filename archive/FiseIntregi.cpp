@@ -3,6 +3,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
 #include "archive/LocatieArhiva.h"
+#include "archive/RezumatLista.h"
 #include "archive/ValoriArhiva.h"
 
 #include <QJsonDocument>
@@ -11,11 +12,13 @@
 #include <vector>
 
 void FiseIntregi::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate,
-                        const QList<FisaArhivata>& amanate)
+                        const QList<FisaArhivata>& amanate, const std::function<void()>& inceput)
 {
     m_c.verificaScriere();
     qint64 id = 0;
     m_c.inTranzactie([&] {
+        if (inceput)
+            inceput();
         id = scrieFisa(fisa, fisa.id);
         for (const VersiuneFisa& v : pastrate)
             scrieVersiunePastrata(v, id);
@@ -80,7 +83,19 @@ qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id)
         stergeSurplusul(fisa, id);
     scrieSectiuni(fisa, id);
     scrieEvenimente(fisa, id);
+    scrieRezumat(fisa, id);
     return id;
+}
+
+// What the evaluation's row of the list shows, from the sections and events just written.
+void FiseIntregi::scrieRezumat(const FisaArhivata& fisa, qint64 id)
+{
+    m_c.executa(
+        m_c.interogare("UPDATE fise SET ultima_salvare = ?, ultima_tiparire = ?, rezultate = ? WHERE id = ?"),
+        {ValoareMoment(UltimulEveniment(fisa, TipEveniment::Salvare)),
+         ValoareMoment(UltimulEveniment(fisa, TipEveniment::Tiparire)),
+         ValoareText(TextRezultate(fisa.sectiuni)), id},
+        "scrierea randului din lista");
 }
 
 // Rows of sections, questions and events that the evaluation no longer has.
@@ -261,14 +276,28 @@ QList<qint64> FiseIntregi::neterminate(const QString& sha256Chestionar)
     return iduri;
 }
 
-RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise)
+RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise, const std::function<void()>& laSfarsit)
+{
+    qsizetype urmatorul = 0;
+    return importa(
+        [&](FisaArhivata& f) {
+            if (urmatorul == fise.size())
+                return false;
+            f = fise[urmatorul++];
+            return true;
+        },
+        laSfarsit);
+}
+
+RaportImport FiseIntregi::importa(const std::function<bool(FisaArhivata&)>& urmatoarea,
+                                  const std::function<void()>& laSfarsit)
 {
     m_c.verificaScriere();
     RaportImport raport;
     m_c.inTranzactie([&] {
         QSet<QUuid> vazute;
-        for (int i = 0; i < fise.size(); ++i) {
-            const FisaArhivata& f = fise[i];
+        FisaArhivata f;
+        for (int i = 0; urmatoarea(f); ++i) {
             QSqlQuery& dupaUid = m_c.interogare("SELECT id FROM fise WHERE uid = ?");
             m_c.executa(dupaUid, {TextUid(f.uid)}, "cautarea fisei");
             const bool exista = dupaUid.next();
@@ -294,8 +323,19 @@ RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise)
             dupaId.finish();
             raport.adaugate.append(scrieFisa(f, idOcupat ? 0 : f.id));
         }
+        if (laSfarsit)
+            laSfarsit();
     });
     return raport;
+}
+
+void FiseIntregi::parcurge(const std::function<void(const FisaArhivata&)>& laFisa)
+{
+    m_c.inCitire([&] {
+        for (qint64 id : iduri())
+            if (const std::optional<FisaArhivata> f = citeste(id))
+                laFisa(*f);
+    });
 }
 
 QList<VersiuneFisa> FiseIntregi::versiuni(qint64 id)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // What an import did: the evaluations added (their ids in this archive) and one
@@ -24,8 +25,9 @@ public:
 
     // As Arhiva::scrie. The versions in pastrate are written too (their numbers kept),
     // before the new one: those of an evaluation carried into an archive started again.
+    // inceput runs first in the same transaction (what must be written with the evaluation).
     void scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate = {},
-               const QList<FisaArhivata>& amanate = {});
+               const QList<FisaArhivata>& amanate = {}, const std::function<void()>& inceput = {});
     std::optional<FisaArhivata> citeste(qint64 id);
     QList<FisaArhivata> toate();
     QList<qint64> iduri();
@@ -34,12 +36,20 @@ public:
     // The id of the evaluation with this uid; nullopt when the archive has none.
     std::optional<qint64> idDupaUid(const QUuid& uid);
     void sterge(const QList<qint64>& ids);
-    RaportImport importa(const QList<FisaArhivata>& fise);
+    RaportImport importa(const QList<FisaArhivata>& fise, const std::function<void()>& laSfarsit = {});
+    // The same for the evaluations urmatoarea gives one at a time until it returns
+    // false, all in the one transaction: what urmatoarea throws undoes the whole import.
+    // laSfarsit runs last inside that transaction, once every evaluation was read.
+    RaportImport importa(const std::function<bool(FisaArhivata&)>& urmatoarea,
+                         const std::function<void()>& laSfarsit = {});
+    // Every evaluation, by id, one at a time as one read sees the archive.
+    void parcurge(const std::function<void(const FisaArhivata&)>& laFisa);
 
 private:
     qint64 scrieFisa(const FisaArhivata& fisa, qint64 id);
     void scrieSectiuni(const FisaArhivata& fisa, qint64 id);
     void scrieEvenimente(const FisaArhivata& fisa, qint64 id);
+    void scrieRezumat(const FisaArhivata& fisa, qint64 id);
     void stergeSurplusul(const FisaArhivata& fisa, qint64 id);
     void citesteSectiuni(FisaArhivata& fisa);
     void citesteEvenimente(FisaArhivata& fisa);

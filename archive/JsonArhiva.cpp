@@ -1,5 +1,6 @@
 #include "archive/JsonArhiva.h"
 
+#include "archive/ChestionareJson.h"
 #include "archive/EroareArhiva.h"
 #include "archive/LimiteArhiva.h"
 #include "archive/TextControl.h"
@@ -17,8 +18,8 @@
 namespace
 {
 
-const QString kFormat = QStringLiteral("velmora-arhiva");
-constexpr int kVersiuneFormat = 1;
+const QString kFormat = QString::fromLatin1(kFormatJsonArhiva);
+constexpr int kVersiuneFormat = kVersiuneJsonArhiva;
 
 QJsonObject sectiuneInJson(const SectiuneArhivata& s)
 {
@@ -257,28 +258,13 @@ void verificaPozitia(const FisaArhivata& f, const Loc& loc)
         loc.camp("intrebare_curenta").esec(QStringLiteral("trece de ultima intrebare a sectiunii curente"));
 }
 
-// An evaluation evaluates again an earlier one, never itself and never, going back
-// through the file, one that comes after it.
 void verificaLegaturile(const QList<FisaArhivata>& fise)
 {
-    QHash<QUuid, QUuid> anterioara;
+    QList<LegaturaFisier> legaturi;
+    legaturi.reserve(fise.size());
     for (const FisaArhivata& f : fise)
-        if (!f.anterioara.isNull())
-            anterioara.insert(f.uid, f.anterioara);
-    for (qsizetype i = 0; i < fise.size(); ++i) {
-        const FisaArhivata& f = fise[i];
-        const Loc loc(int(i + 1), QStringLiteral("anterioara"));
-        if (f.anterioara == f.uid)
-            loc.esec(QStringLiteral("numeste chiar aceasta fisa"));
-        QSet<QUuid> vazute{f.uid};
-        for (QUuid pas = f.anterioara; !pas.isNull(); pas = anterioara.value(pas)) {
-            if (pas == f.uid)
-                loc.esec(QStringLiteral("inchide un cerc de fise care se reevalueaza una pe alta"));
-            if (vazute.contains(pas))
-                break; // a circle further back, reported at a record of its own
-            vazute.insert(pas);
-        }
-    }
+        legaturi.append({f.uid, f.anterioara});
+    VerificaLegaturileFisierului(legaturi);
 }
 
 } // namespace
@@ -313,21 +299,47 @@ QJsonObject FisaInJson(const FisaArhivata& f)
     return o;
 }
 
-FisaArhivata FisaDinJson(const QJsonObject& o)
+FisaArhivata FisaDinJson(const QJsonObject& o, int nr)
 {
-    return fisaDin(o, 1);
+    return fisaDin(o, nr);
 }
 
-QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise)
+// An evaluation evaluates again an earlier one, never itself and never, going back
+// through the file, one that comes after it.
+void VerificaLegaturileFisierului(const QList<LegaturaFisier>& fise)
+{
+    QHash<QUuid, QUuid> anterioara;
+    for (const LegaturaFisier& f : fise)
+        if (!f.anterioara.isNull())
+            anterioara.insert(f.uid, f.anterioara);
+    for (qsizetype i = 0; i < fise.size(); ++i) {
+        const LegaturaFisier& f = fise[i];
+        const Loc loc(int(i + 1), QStringLiteral("anterioara"));
+        if (f.anterioara == f.uid)
+            loc.esec(QStringLiteral("numeste chiar aceasta fisa"));
+        QSet<QUuid> vazute{f.uid};
+        for (QUuid pas = f.anterioara; !pas.isNull(); pas = anterioara.value(pas)) {
+            if (pas == f.uid)
+                loc.esec(QStringLiteral("inchide un cerc de fise care se reevalueaza una pe alta"));
+            if (vazute.contains(pas))
+                break; // a circle further back, reported at a record of its own
+            vazute.insert(pas);
+        }
+    }
+}
+
+QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare)
 {
     QJsonArray lista;
     for (const FisaArhivata& f : fise)
         lista.append(FisaInJson(f));
-    const QJsonObject radacina{{"format", kFormat}, {"versiune", kVersiuneFormat}, {"fise", lista}};
+    QJsonObject radacina{{"format", kFormat}, {"versiune", kVersiuneFormat}, {"fise", lista}};
+    if (!chestionare.isEmpty())
+        radacina.insert("chestionare", ChestionareInJson(chestionare));
     return QJsonDocument(radacina).toJson(QJsonDocument::Indented);
 }
 
-QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti)
+QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti, QList<ChestionarArhivat>* chestionare)
 {
     if (octeti.size() > kMarimeMaximaImport)
         throw EroareArhiva(MesajImportPreaMare());
@@ -354,6 +366,11 @@ QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti)
     for (qsizetype i = 0; i < lista.size(); ++i)
         fise.append(fisaDin(lista[i], int(i + 1)));
     verificaLegaturile(fise);
+    if (o.contains(QLatin1String("chestionare"))) {
+        QList<ChestionarArhivat> citite = ChestionareDinJson(o.value(QLatin1String("chestionare")));
+        if (chestionare)
+            *chestionare = std::move(citite);
+    }
     return fise;
 }
 

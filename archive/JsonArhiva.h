@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ChestionareArhiva.h"
 #include "archive/FisaArhivata.h"
 
 #include <QByteArray>
@@ -7,7 +8,8 @@
 #include <QList>
 
 // The archive's exchange format, used by velmora-arhiva's export, import and show:
-//   {"format": "velmora-arhiva", "versiune": 1, "fise": [FISA, ...]}
+//   {"format": "velmora-arhiva", "versiune": 1, ["chestionare": [...],] "fise": [FISA, ...]}
+// (the editions of the questionnaire: archive/ChestionareJson.h)
 // FISA: {"id", "uid", ["anterioara"], "creata", "modificata", ["schimbata"], "stare", "inchisa",
 //        "persoana": {"nume", "prenume", "varsta", "adresa", "tip_handicap",
 //                     "data_completarii", "nume_completator", "functia_loc_munca"},
@@ -20,10 +22,15 @@
 // in brackets are left out when the evaluation has none (no earlier evaluation, moment
 // of the last change not known); files without them, from older versions, still read.
 
+// The members "format" and "versiune" of an export this program writes.
+inline constexpr char kFormatJsonArhiva[] = "velmora-arhiva";
+inline constexpr int kVersiuneJsonArhiva = 1;
+
 QJsonObject FisaInJson(const FisaArhivata& fisa);
-// One record, as FISA above. Throws EroareArhiva as CitesteJsonArhiva does.
-FisaArhivata FisaDinJson(const QJsonObject& o);
-QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise);
+// One record, as FISA above, the nr-th of its file (counted from 1, named in the
+// messages). Throws EroareArhiva as CitesteJsonArhiva does.
+FisaArhivata FisaDinJson(const QJsonObject& o, int nr = 1);
+QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare = {});
 
 // Reads an export from its bytes, whatever they hold, and takes only what the program
 // could have made (archive/LimiteArhiva.h): texts within the boxes' lengths and without
@@ -31,7 +38,18 @@ QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise);
 // that never lead back to their own record, at most kMarimeMaximaImport bytes. Throws
 // EroareArhiva naming the record (counted from 1) and the field that is wrong, never the
 // data in it.
-QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti);
+// The editions of the questionnaire in the file, checked, go into chestionare when given.
+QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti,
+                                      QList<ChestionarArhivat>* chestionare = nullptr);
+
+// An evaluation of a file and the one it evaluates again (null when none).
+struct LegaturaFisier {
+    QUuid uid;
+    QUuid anterioara;
+};
+// Throws EroareArhiva naming the first record (counted from 1) whose link names itself
+// or closes a circle through the file's other records.
+void VerificaLegaturileFisierului(const QList<LegaturaFisier>& fise);
 
 // The refusal of a file larger than kMarimeMaximaImport, for a reader that checks the
 // size before reading.

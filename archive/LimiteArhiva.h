@@ -17,7 +17,13 @@ constexpr qsizetype kLungimeMaximaCale = 4096;
 constexpr qsizetype kLungimeMaximaImprimanta = 1024;
 // Saves and prints of one evaluation: one a minute for a working year.
 constexpr qsizetype kMaxEvenimente = 100000;
-// Bytes of an export file read for an import: some seven thousand evaluations of eight
+// Bytes of one record of an export read as a stream (velmora-arhiva import), and of
+// the member names and small values around the records: a file of any size is read
+// in the memory of its largest record, never more than this. Every record the
+// whole-file reader below took fits.
+constexpr qint64 kMarimeMaximaFisaImport = qint64(64) * 1024 * 1024;
+constexpr qint64 kMarimeMaximaCampImport = 4096;
+// Bytes of an export file read whole for an import: some seven thousand evaluations of eight
 // sections (about 9 KB each as exported), read in about 400 MB of memory at most. The file
 // is refused before it is read whole; a larger archive moves as a copy (backup, restore).
 constexpr qint64 kMarimeMaximaImport = qint64(64) * 1024 * 1024;

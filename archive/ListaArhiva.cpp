@@ -1,6 +1,7 @@
 #include "archive/ListaArhiva.h"
 
 #include "archive/CautareArhiva.h"
+#include "archive/RezumatLista.h"
 #include "archive/ValoriArhiva.h"
 #include "questionnaire/TipulSectiune.h"
 
@@ -36,7 +37,154 @@ RandArhiva RandDinFisa(const FisaArhivata& f)
     return r;
 }
 
+namespace
+{
+
+// The columns of a row, in the order of kColoaneRand. The status is told here from the
+// moments, which sort as they read, as StareRandului tells it.
+enum Coloana {
+    Id,
+    Uid,
+    Anterioara,
+    Nume,
+    Prenume,
+    Varsta,
+    Data,
+    Completator,
+    Functia,
+    Handicap,
+    Adresa,
+    Stare,
+    Creata,
+    Modificata,
+    Rezultate
+};
+#define VELMORA_COLOANE_RAND                                                                                 \
+    "SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, nume_completator, "                \
+    "functia_loc_munca, tip_handicap, adresa, "                                                              \
+    "CASE WHEN ultima_tiparire >= coalesce(schimbata, CASE WHEN stare = 'salvata' AND ultima_salvare IS "    \
+    "NOT NULL THEN ultima_salvare ELSE modificata END) THEN 'tiparita' ELSE stare END, "                     \
+    "creata, modificata, rezultate FROM fise "
+
+bool MaiNou(const RandArhiva& a, const RandArhiva& b)
+{
+    return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
+}
+
+StareRand StareDinUtf8(QByteArrayView text)
+{
+    if (text == "tiparita")
+        return StareRand::Tiparita;
+    return text == "salvata" ? StareRand::Salvata : StareRand::Neterminata;
+}
+
+QUuid UidDinUtf8(QByteArrayView text)
+{
+    return text.isEmpty() ? QUuid() : QUuid::fromString(QLatin1StringView(text));
+}
+
+// The row as read; the search key only when asked for, it is the costliest part.
+RandArhiva randDin(const RandCitit& c, TitluriComune& titluri, bool cuCheie)
+{
+    RandArhiva r;
+    r.id = c.intreg(Id);
+    r.uid = UidDinUtf8(c.utf8(Uid));
+    r.anterioara = c.nul(Anterioara) ? QUuid() : UidDinUtf8(c.utf8(Anterioara));
+    QString RandArhiva::*texte[] = {&RandArhiva::nume,
+                                    &RandArhiva::prenume,
+                                    &RandArhiva::varsta,
+                                    &RandArhiva::dataCompletarii,
+                                    &RandArhiva::numeCompletator,
+                                    &RandArhiva::functiaLocMunca,
+                                    &RandArhiva::tipHandicap,
+                                    &RandArhiva::adresa};
+    for (int i = 0; i < 8; ++i)
+        r.*texte[i] = QString::fromUtf8(c.utf8(Nume + i));
+    r.stare = StareDinUtf8(c.utf8(Stare));
+    r.creata = MomentDinUtf8(c.utf8(Creata));
+    r.modificata = MomentDinUtf8(c.utf8(Modificata));
+    RezultateDinText(c.utf8(Rezultate), r.sectiuni, titluri);
+    if (cuCheie)
+        r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
+    return r;
+}
+
+} // namespace
+
+void ListaArhiva::parcurge(const std::function<bool(RandArhiva&&)>& rand, bool cuCheie)
+{
+    if (m_c.goala())
+        return;
+    if (m_c.versiune() < 3) {
+        QList<RandArhiva> randuri = listaVeche();
+        std::sort(randuri.begin(), randuri.end(),
+                  [](const RandArhiva& a, const RandArhiva& b) { return a.id < b.id; });
+        for (RandArhiva& r : randuri) {
+            if (!cuCheie)
+                r.cheieCautare.clear();
+            if (!rand(std::move(r)))
+                return;
+        }
+        return;
+    }
+    TitluriComune titluri;
+    m_c.parcurge(
+        VELMORA_COLOANE_RAND "ORDER BY id", {},
+        [&](const RandCitit& c) { return rand(randDin(c, titluri, cuCheie)); }, "citirea listei de fise");
+}
+
+QList<RandArhiva> ListaArhiva::primele(int cate)
+{
+    QList<RandArhiva> randuri;
+    if (m_c.goala() || cate <= 0)
+        return randuri;
+    if (m_c.versiune() < 3) {
+        randuri = listaVeche();
+        return randuri.first(qMin(qsizetype(cate), randuri.size()));
+    }
+    TitluriComune titluri;
+    // The index on the moment gives them in this order without reading the others.
+    m_c.parcurge(
+        VELMORA_COLOANE_RAND "ORDER BY modificata DESC, id DESC LIMIT ?", {cate},
+        [&](const RandCitit& c) {
+            randuri.append(randDin(c, titluri, true));
+            return true;
+        },
+        "citirea listei de fise");
+    return randuri;
+}
+
+qint64 ListaArhiva::numar()
+{
+    if (m_c.goala())
+        return 0;
+    qint64 n = 0;
+    m_c.parcurge(
+        "SELECT count(*) FROM fise", {},
+        [&](const RandCitit& c) {
+            n = c.intreg(0);
+            return false;
+        },
+        "citirea listei de fise");
+    return n;
+}
+
 QList<RandArhiva> ListaArhiva::lista()
+{
+    if (m_c.versiune() < 3)
+        return listaVeche();
+    QList<RandArhiva> randuri;
+    parcurge(
+        [&](RandArhiva&& r) {
+            randuri.append(std::move(r));
+            return true;
+        },
+        true);
+    std::sort(randuri.begin(), randuri.end(), MaiNou);
+    return randuri;
+}
+
+QList<RandArhiva> ListaArhiva::listaVeche()
 {
     QList<RandArhiva> randuri;
     if (m_c.goala())
@@ -51,9 +199,7 @@ QList<RandArhiva> ListaArhiva::lista()
         citesteStariLista(randuri, unde, schimbari);
         citesteSectiuniLista(randuri, unde);
     });
-    std::sort(randuri.begin(), randuri.end(), [](const RandArhiva& a, const RandArhiva& b) {
-        return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
-    });
+    std::sort(randuri.begin(), randuri.end(), MaiNou);
     return randuri;
 }
 

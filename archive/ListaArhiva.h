@@ -7,21 +7,28 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <functional>
 
 // The row of a whole record, as Arhiva::lista() gives it.
 RandArhiva RandDinFisa(const FisaArhivata& fisa);
 
-// The archive's list: every evaluation as a row, read table by table in one read
-// transaction, whatever the archive's size. Any connection: the SQL is the common kind.
+// The archive's list: every evaluation as a row, read in one statement from what each
+// evaluation's row keeps for it (RezumatLista), whatever the archive's size. An archive
+// of an older version opened only for reading, which does not keep that yet, is read
+// table by table in one read transaction. Any connection: the SQL is the common kind.
 class ListaArhiva
 {
 public:
     explicit ListaArhiva(ConexiuneArhiva& conexiune) : m_c(conexiune) {}
 
-    // As Arhiva::lista.
+    // As Arhiva::lista, parcurgeLista, primele and numarFise.
     QList<RandArhiva> lista();
+    void parcurge(const std::function<bool(RandArhiva&&)>& rand, bool cuCheie);
+    QList<RandArhiva> primele(int cate);
+    qint64 numar();
 
 private:
+    QList<RandArhiva> listaVeche();
     void citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsizetype>& unde,
                           QList<QDateTime>& schimbari);
     void citesteStariLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde,

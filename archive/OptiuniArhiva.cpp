@@ -29,3 +29,10 @@ OptiuniArhiva OptiuniArhiva::Scriere()
 {
     return OptiuniArhiva();
 }
+
+OptiuniArhiva OptiuniArhiva::Verificare()
+{
+    OptiuniArhiva o = Citire();
+    o.verificareIntreaga = true;
+    return o;
+}

@@ -12,10 +12,14 @@ struct OptiuniArhiva {
     // when it is the program's data folder (a folder named through VELMORA_ARHIVA keeps
     // its mode), and the program's writer copies it each day (ArhivaInFundal).
     bool folderulProgramului = false;
-    // The whole file is read through once to find damage before it is used. A second
-    // connection of a program that has just checked it may leave this out: on a large
-    // archive it costs more than everything else the opening does.
+    // The file is read through for damage (quick_check) before it is used when the files
+    // beside it show that a writer was killed (UrmeCadere), never at every opening: on a
+    // large archive that read-through costs more than everything else the opening does.
+    // A second connection of a program that has just opened it leaves this out.
     bool verificaIntegritatea = true;
+    // Every page and index is checked (integrity_check), whatever the files beside it
+    // show: velmora-arhiva check.
+    bool verificareIntreaga = false;
 
     // The program: creates what is missing, moves a damaged file aside.
     static OptiuniArhiva Program();
@@ -25,4 +29,7 @@ struct OptiuniArhiva {
     // A tool that only reads, and one that also adds evaluations.
     static OptiuniArhiva Citire();
     static OptiuniArhiva Scriere();
+    // The thorough check on request: reads only; a damaged file is reported
+    // (EroareArhivaDeteriorata), not moved.
+    static OptiuniArhiva Verificare();
 };

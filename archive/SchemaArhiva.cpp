@@ -1,6 +1,7 @@
 #include "archive/SchemaArhiva.h"
 
 #include "archive/EroareArhiva.h"
+#include "archive/RezumatLista.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -77,6 +78,24 @@ const char* const kSchema2[] = {
         PRIMARY KEY (fisa_id, nr)))",
 };
 
+// Version 3: what a row of the list needs beyond the person's texts, on the evaluation's
+// own row (RezumatLista), so that the list is one statement whatever the archive's size.
+const char* const kSchema3[] = {
+    "ALTER TABLE fise ADD COLUMN ultima_salvare TEXT",
+    "ALTER TABLE fise ADD COLUMN ultima_tiparire TEXT",
+    "ALTER TABLE fise ADD COLUMN rezultate TEXT NOT NULL DEFAULT ''",
+};
+
+// Version 4: every edition of the questionnaire (the bytes of a resc.dat) that evaluations
+// were made with, once per SHA-256, so that each evaluation opens with its own edition. The
+// editions of existing evaluations are added by the program that has them (ChestionareArhiva).
+const char* const kSchema4[] = {
+    R"(CREATE TABLE chestionare (
+        sha256 TEXT PRIMARY KEY,
+        continut BLOB NOT NULL,
+        adaugat TEXT NOT NULL))",
+};
+
 void executa(QSqlDatabase& bd, const QString& sql, const QString& cale, bool doarCitire = false)
 {
     QSqlQuery q(bd);
@@ -100,8 +119,22 @@ void pasul2(QSqlDatabase& bd, const QString& cale)
         executa(bd, QString::fromLatin1(sql), cale);
 }
 
+void pasul3(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema3)
+        executa(bd, QString::fromLatin1(sql), cale);
+    CompleteazaRezumatele(bd, cale);
+}
+
+void pasul4(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema4)
+        executa(bd, QString::fromLatin1(sql), cale);
+}
+
 // pasi[v] takes an archive from version v to v + 1.
-const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1, pasul2};
+const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1, pasul2, pasul3,
+                                                                                   pasul4};
 
 int citesteIntreg(QSqlDatabase& bd, const QString& sql)
 {

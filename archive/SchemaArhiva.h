@@ -7,18 +7,20 @@
 // unit; the rest of the library's SQL is the common kind another server understands.
 //
 // The tables, so that a window can list, filter and chart without decoding anything:
-//   fise        one row per evaluation: person texts, questionnaire, status, position
+//   fise        one row per evaluation: person texts, questionnaire, status, position,
+//               and what its row of the list needs (RezumatLista)
 //   sectiuni    one row per section of an evaluation: title, scored, results
 //   raspunsuri  one row per question of a section: the chosen variant
 //   evenimente  one row per save (sheet path) or print (printer), in order
 //   versiuni    one row per save of the sheet: the whole evaluation then, as JSON text
+//   chestionare one row per edition of the questionnaire: the bytes of its resc.dat
 // An evaluation that evaluates a child again names the earlier one by its uid
 // (fise.anterioara), so that the link survives an export and an import.
 // Times are ISO 8601 text in UTC with milliseconds ("2026-03-14T09:26:53.589Z"),
 // which sorts as it reads.
 
 // The version this program writes, kept in PRAGMA user_version.
-constexpr int kVersiuneSchema = 2;
+constexpr int kVersiuneSchema = 4;
 
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;

@@ -1,6 +1,7 @@
 #include "archive/SchemaPostgres.h"
 
 #include "archive/EroareArhiva.h"
+#include "archive/RezumatLista.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -169,6 +170,23 @@ const std::initializer_list<const char*> kPostgres1 = {
         FROM fise f)",
 };
 
+// Version 2: the list's row on the evaluation's own row (RezumatLista), as in the local
+// archive's version 3; the rows already there are filled by the step.
+const std::initializer_list<const char*> kPostgres2 = {
+    "ALTER TABLE fise ADD COLUMN ultima_salvare timestamptz",
+    "ALTER TABLE fise ADD COLUMN ultima_tiparire timestamptz",
+    "ALTER TABLE fise ADD COLUMN rezultate text NOT NULL DEFAULT ''",
+};
+
+// Version 3: the editions of the questionnaire, as in the local archive's version 4. An
+// edition is no child's data: every role reads them all, no row-level security.
+const std::initializer_list<const char*> kPostgres3 = {
+    R"(CREATE TABLE chestionare (
+        sha256 text PRIMARY KEY CHECK (sha256 ~ '^[0-9a-f]{64}$'),
+        continut bytea NOT NULL,
+        adaugat timestamptz NOT NULL))",
+};
+
 // Group roles are the cluster's: each is made only when missing.
 const char* const kRoluri[] = {"velmora_evaluator", "velmora_coordonator", "velmora_statistica"};
 
@@ -189,6 +207,10 @@ const std::initializer_list<const char*> kDrepturi = {
     "GRANT USAGE, SELECT ON SEQUENCE fise_id_seq TO velmora_evaluator",
     "GRANT SELECT ON jurnal_stergeri TO velmora_coordonator",
     "GRANT SELECT ON statistica_fise TO velmora_statistica",
+    // An edition kept stays as it was: evaluations made with it open with its bytes.
+    "REVOKE ALL ON chestionare FROM PUBLIC",
+    "GRANT SELECT, INSERT ON chestionare TO velmora_evaluator",
+    "GRANT SELECT ON chestionare TO velmora_statistica",
     "ALTER TABLE fise ENABLE ROW LEVEL SECURITY",
     "ALTER TABLE fise FORCE ROW LEVEL SECURITY",
     "ALTER TABLE jurnal_stergeri ENABLE ROW LEVEL SECURITY",
@@ -267,7 +289,19 @@ void politiciCopii(QSqlDatabase& bd, const QString& unde)
 }
 
 // pasi[v] takes the schema from version v to v + 1; a new version is one more entry.
-const std::vector<std::initializer_list<const char*>> kPasi = {kPostgres1};
+const std::vector<std::initializer_list<const char*>> kPasi = {kPostgres1, kPostgres2, kPostgres3};
+
+// What a step does beyond its statements. The rows' summaries are filled without the
+// revision trigger: nothing of an evaluation's content changes, and a program that has
+// one open may still write it.
+void dupaPas(QSqlDatabase& bd, const QString& unde, int versiuneNoua)
+{
+    if (versiuneNoua != 2)
+        return;
+    executa(bd, QStringLiteral("ALTER TABLE fise DISABLE TRIGGER fise_schimbare"), unde);
+    CompleteazaRezumatele(bd, unde);
+    executa(bd, QStringLiteral("ALTER TABLE fise ENABLE TRIGGER fise_schimbare"), unde);
+}
 
 void inTranzactie(QSqlDatabase& bd, const QString& unde, const std::function<void()>& lucru)
 {
@@ -327,6 +361,7 @@ void InitializeazaPostgres(QSqlDatabase& bd, const QString& unde)
         for (int v = versiune; v < kVersiunePostgres; ++v) {
             for (const char* sql : kPasi[size_t(v)])
                 executa(bd, QString::fromLatin1(sql), unde);
+            dupaPas(bd, unde, v + 1);
             executa(bd, QStringLiteral("UPDATE schema_versiune SET versiune = %1").arg(v + 1), unde);
         }
         for (const char* sql : kDrepturi)

@@ -23,7 +23,10 @@
 // names) to jurnal_stergeri.
 
 // The version this program writes, kept in the one-row table schema_versiune.
-constexpr int kVersiunePostgres = 1;
+constexpr int kVersiunePostgres = 3;
+// The local archive's version whose tables and columns the server's version has, for
+// the common SQL: version v on the server is version v + 1 of the local archive.
+constexpr int kVersiuneLocalaPentruServer = kVersiunePostgres + 1;
 
 // Brings the schema up to kVersiunePostgres (0: an empty database), one step per
 // version, each in its own transaction with the version change, and makes sure the

@@ -3,16 +3,43 @@
 namespace
 {
 
-int cifre(QStringView t, qsizetype de, qsizetype cate)
+char16_t caracter(QStringView t, qsizetype i)
+{
+    return t[i].unicode();
+}
+
+char16_t caracter(QByteArrayView t, qsizetype i)
+{
+    return char16_t(uchar(t[i]));
+}
+
+template <typename Text> int cifre(Text t, qsizetype de, qsizetype cate)
 {
     int n = 0;
     for (qsizetype i = de; i < de + cate; ++i) {
-        const char16_t c = t[i].unicode();
+        const char16_t c = caracter(t, i);
         if (c < u'0' || c > u'9')
             return -1;
         n = n * 10 + (c - u'0');
     }
     return n;
+}
+
+// The form TextMoment writes, read directly; invalid for any other.
+template <typename Text> QDateTime momentDirect(Text t)
+{
+    const auto este = [&](qsizetype i, char16_t c) { return caracter(t, i) == c; };
+    if (t.size() == 24 && este(4, u'-') && este(7, u'-') && este(10, u'T') && este(13, u':') &&
+        este(16, u':') && este(19, u'.') && este(23, u'Z')) {
+        const int an = cifre(t, 0, 4), luna = cifre(t, 5, 2), zi = cifre(t, 8, 2);
+        const int ora = cifre(t, 11, 2), minut = cifre(t, 14, 2), secunda = cifre(t, 17, 2),
+                  ms = cifre(t, 20, 3);
+        const QDate data(an, luna, zi);
+        const QTime timp(ora, minut, secunda, ms);
+        if (data.isValid() && timp.isValid())
+            return QDateTime(data, timp, Qt::UTC);
+    }
+    return QDateTime();
 }
 
 } // namespace
@@ -26,18 +53,18 @@ QDateTime MomentDinText(const QString& text)
 {
     if (text.isEmpty())
         return QDateTime();
-    const QStringView t(text);
-    if (t.size() == 24 && t[4] == u'-' && t[7] == u'-' && t[10] == u'T' && t[13] == u':' && t[16] == u':' &&
-        t[19] == u'.' && t[23] == u'Z') {
-        const int an = cifre(t, 0, 4), luna = cifre(t, 5, 2), zi = cifre(t, 8, 2);
-        const int ora = cifre(t, 11, 2), minut = cifre(t, 14, 2), secunda = cifre(t, 17, 2),
-                  ms = cifre(t, 20, 3);
-        const QDate data(an, luna, zi);
-        const QTime timp(ora, minut, secunda, ms);
-        if (data.isValid() && timp.isValid())
-            return QDateTime(data, timp, Qt::UTC);
-    }
+    if (QDateTime direct = momentDirect(QStringView(text)); direct.isValid())
+        return direct;
     return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+}
+
+QDateTime MomentDinUtf8(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return QDateTime();
+    if (QDateTime direct = momentDirect(text); direct.isValid())
+        return direct;
+    return MomentDinText(QString::fromUtf8(text));
 }
 
 QString TextUid(const QUuid& uid)

@@ -2,6 +2,7 @@
 
 #include "archive/FisaArhivata.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
@@ -15,6 +16,9 @@ QString TextMoment(const QDateTime& moment);
 // The form above read directly (the list reads tens of thousands of them); any other
 // form goes through Qt's reader. Null for an empty text.
 QDateTime MomentDinText(const QString& text);
+
+// The same from the column's UTF-8 bytes, without making a QString of them.
+QDateTime MomentDinUtf8(QByteArrayView text);
 
 QString TextUid(const QUuid& uid);
 // Null for a null value or an empty text.

@@ -1,11 +1,8 @@
-#include "FiseArhiva.h"
+#include "ArhivaGenerata.h"
 #include "archive/Arhiva.h"
 #include "archive/CautareArhiva.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 // The archive window's work on an archive of 10,000 evaluations of 8 sections each:
@@ -18,45 +15,14 @@ namespace
 
 constexpr int kEvaluari = 10000;
 
-const QStringList kNume{
-    QStringLiteral("Popescu"),   QStringLiteral("Ștefănescu"), QStringLiteral("Ionescu"),
-    QStringLiteral("Țurcanu"),   QStringLiteral("Mureșan"),    QStringLiteral("Dumitrescu"),
-    QStringLiteral("Stan"),      QStringLiteral("Lungu"),      QStringLiteral("Constantinescu"),
-    QStringLiteral("Bălănescu"), QStringLiteral("Pîrvu"),      QStringLiteral("Nistor")};
-const QStringList kPrenume{QStringLiteral("Ana"),   QStringLiteral("Ștefan"),   QStringLiteral("Ioana"),
-                           QStringLiteral("Mihai"), QStringLiteral("Irina"),    QStringLiteral("Andrei"),
-                           QStringLiteral("Elena"), QStringLiteral("Țică"),     QStringLiteral("Maria"),
-                           QStringLiteral("Radu"),  QStringLiteral("Cătălina"), QStringLiteral("Vlad")};
-
 QString CaleArhiva()
 {
-    return QDir::current().filePath(QStringLiteral("bench-arhiva-%1.sqlite").arg(kEvaluari));
+    return CaleArhivaGenerata(kEvaluari);
 }
 
 void PregatesteArhiva()
 {
-    const QString cale = CaleArhiva();
-    if (QFile::exists(cale)) {
-        Arhiva arhiva(cale, OptiuniArhiva::Citire());
-        if (arhiva.iduri().size() == kEvaluari)
-            return;
-    }
-    for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(cale + sufix);
-    QRandomGenerator aleator(13);
-    QList<FisaArhivata> fise;
-    for (int i = 0; i < kEvaluari; ++i) {
-        FisaArhivata f = FiseArhiva::Completa(kNume[aleator.bounded(kNume.size())] +
-                                              (i % 3 ? QString() : QString::number(i)));
-        f.id = i + 1;
-        f.prenume = kPrenume[aleator.bounded(kPrenume.size())];
-        f.creata = f.creata.addSecs(qint64(i) * 3600);
-        f.modificata = f.creata.addSecs(aleator.bounded(100000));
-        f.stare = i % 4 ? StareFisa::Salvata : StareFisa::Neterminata;
-        fise.append(f);
-    }
-    Arhiva arhiva(cale, OptiuniArhiva::Scriere());
-    arhiva.importa(fise);
+    PregatesteArhivaGenerata(kEvaluari, CaleArhiva());
 }
 
 void ListaArhivei(benchmark::State& state)

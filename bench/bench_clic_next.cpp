@@ -1,3 +1,4 @@
+#include "ArhivaGenerata.h"
 #include "archive/ArhivareEvaluare.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -19,7 +21,9 @@
 // A Next click on the questionnaire screen, with the archive following the evaluation:
 // the click as the evaluator feels it (the screen moves on and the step is queued for
 // the writing thread), and the click until its write is committed and synced. The
-// archive is on the local disk (the current folder).
+// archive is on the local disk (the current folder). With VELMORA_BENCH_EVALUARI=N set
+// (100000, say), the click is measured with a copy of a generated archive of N
+// evaluations in place (ArhivaGenerata, made once in the current folder and kept).
 
 namespace
 {
@@ -33,6 +37,12 @@ double Percentila(std::vector<double> durate, int p)
 void ClicNext(benchmark::State& state)
 {
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-arhiva-XXXXXX"));
+    if (const int evaluari = qEnvironmentVariableIntValue("VELMORA_BENCH_EVALUARI"); evaluari > 0) {
+        const QString mare = PregatesteArhivaGenerata(evaluari, CaleArhivaGenerata(evaluari));
+        if (!QFile::copy(mare, dir.filePath(QStringLiteral("arhiva.sqlite"))))
+            state.SkipWithError("the large archive could not be copied");
+        state.counters["evaluari"] = evaluari;
+    }
     InregistreazaFerestre();
     CitesteChestionar(QStringLiteral(VELMORA_RESC_DAT));
     PregatesteSectiuni();

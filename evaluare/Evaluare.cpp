@@ -127,6 +127,7 @@ void Evaluare::IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& secti
     m_intrebari.fill(0);
     sectiuneCurenta = 0;
     intrebareCurenta = 0;
+    emit chestionarSchimbat();
     anuntaInlocuirea();
 }
 
@@ -228,11 +229,15 @@ void Evaluare::ReseteazaFisa()
     anuntaInlocuirea();
 }
 
-void Evaluare::IncarcaStare(const StareEvaluare& stare)
+namespace
 {
-    // Checked whole before anything changes.
-    for (int i = 0; i < modelNrSectiuni && i < kMaxSectiuni; ++i) {
-        const Sectiune& s = modelSectiuni[i];
+
+// Throws EroareEvaluare when an answer of stare is not one of its question's variants in sectiuni.
+void VerificaRaspunsurile(const StareEvaluare& stare, const std::array<Sectiune, kMaxSectiuni>& sectiuni,
+                          qint16 nrSectiuni)
+{
+    for (int i = 0; i < nrSectiuni && i < kMaxSectiuni; ++i) {
+        const Sectiune& s = sectiuni[i];
         for (int j = 0; j < intrebariFolosite(s); ++j) {
             const qint16 v = stare.sectiuni[i].raspunsuri[j];
             if (!raspunsValid(s.intrebari[j], v)) {
@@ -244,7 +249,31 @@ void Evaluare::IncarcaStare(const StareEvaluare& stare)
             }
         }
     }
+}
 
+} // namespace
+
+void Evaluare::IncarcaStare(const StareEvaluare& stare)
+{
+    // Checked whole before anything changes.
+    VerificaRaspunsurile(stare, modelSectiuni, modelNrSectiuni);
+    aplicaStarea(stare);
+    anuntaInlocuirea();
+}
+
+void Evaluare::IncarcaStare(const StareEvaluare& stare, const std::array<Sectiune, kMaxSectiuni>& sectiuni,
+                            qint16 nrSectiuni)
+{
+    VerificaRaspunsurile(stare, sectiuni, nrSectiuni);
+    modelSectiuni = sectiuni;
+    modelNrSectiuni = nrSectiuni;
+    aplicaStarea(stare);
+    emit chestionarSchimbat();
+    anuntaInlocuirea();
+}
+
+void Evaluare::aplicaStarea(const StareEvaluare& stare)
+{
     persoana = stare.persoana;
     for (int i = 0; i < kMaxSectiuni; ++i) {
         Sectiune& s = modelSectiuni[i];
@@ -274,7 +303,6 @@ void Evaluare::IncarcaStare(const StareEvaluare& stare)
                           ? stare.sectiuneCurenta
                           : qint16(0);
     intrebareCurenta = m_intrebari[sectiuneCurenta];
-    anuntaInlocuirea();
 }
 
 void Evaluare::anuntaInlocuirea()

@@ -148,6 +148,11 @@ public:
     // loaded open. Throws EroareEvaluare, changing nothing, when an answer is not one
     // of its question's variants. Positions outside their section start it afresh.
     void IncarcaStare(const StareEvaluare& stare);
+    // The same with the questionnaire it was made with, installed in the same step (an
+    // evaluation made with another edition of the questionnaire). Throws EroareEvaluare,
+    // changing nothing, when an answer is not one of its question's variants there.
+    void IncarcaStare(const StareEvaluare& stare, const std::array<Sectiune, kMaxSectiuni>& sectiuni,
+                      qint16 nrSectiuni);
 
 signals:
     void persoanaSchimbata();
@@ -159,6 +164,9 @@ signals:
     void actiuneSchimbata();
     // A new sheet was started by the reset (sent before stareInlocuita).
     void fisaNoua();
+    // Another questionnaire was installed (sent before stareInlocuita): its titles and its
+    // number of sections may differ.
+    void chestionarSchimbat();
     // Everything may have changed at once: a questionnaire, a reset or a saved state.
     void stareInlocuita();
     // After each change announced above except the pending action: what a listener
@@ -170,6 +178,7 @@ private:
     bool punctataInterior(int sectiune) const;
     bool rescoreaza(int sectiune);
     void anuntaInlocuirea();
+    void aplicaStarea(const StareEvaluare& stare);
 
     std::array<bool, kMaxSectiuni> m_punctate{};
     std::array<qint16, kMaxSectiuni> m_intrebari{};

@@ -1,15 +1,57 @@
-// The archive's JSON import (velmora-arhiva import) on any bytes: it either gives the evaluations
-// or throws EroareArhiva, and what it gives is written and read again unchanged.
+// The archive's JSON import (velmora-arhiva import) on any bytes, read whole and read as a
+// stream: each either gives the evaluations or throws EroareArhiva, what it gives is written
+// and read again unchanged, and what both readers take they take alike.
 #include "archive/EroareArhiva.h"
+#include "archive/FluxJsonArhiva.h"
 #include "archive/JsonArhiva.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+
+namespace
+{
+
+std::optional<QList<FisaArhivata>> citesteFlux(const QByteArray& json)
+{
+    QBuffer buffer;
+    buffer.setData(json);
+    buffer.open(QIODevice::ReadOnly);
+    CititorFluxArhiva cititor(buffer);
+    QList<FisaArhivata> fise;
+    try {
+        FisaArhivata f;
+        while (cititor.urmatoarea(f))
+            fise.append(f);
+    } catch (const EroareArhiva& e) {
+        if (e.mesaj().isEmpty())
+            std::abort();
+        return std::nullopt;
+    }
+    return fise;
+}
+
+QByteArray scrieFlux(const QList<FisaArhivata>& fise)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ScriitorFluxArhiva scriitor(buffer);
+    for (const FisaArhivata& f : fise)
+        scriitor.scrie(f);
+    scriitor.incheie();
+    return buffer.data();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const std::optional<QList<FisaArhivata>> flux = citesteFlux(json);
+    if (flux && citesteFlux(scrieFlux(*flux)) != flux)
+        std::abort(); // the streamed export does not give back what it was made from
     QList<FisaArhivata> fise;
     try {
         fise = CitesteJsonArhiva(json);
@@ -18,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
+    if (flux && *flux != fise)
+        std::abort(); // the two readers took the same file differently
     try {
         if (CitesteJsonArhiva(ScrieJsonArhiva(fise)) != fise)
             std::abort(); // the export does not give back what it was made from

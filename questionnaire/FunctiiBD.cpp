@@ -332,7 +332,7 @@ QString DecodeazaText(const QString& text, qint16 cheie)
     return std::move(r.text);
 }
 
-std::unique_ptr<ChestionarCitit> CitesteSectiuni(const QString& cale)
+QByteArray CitesteOctetiChestionar(const QString& cale)
 {
     QFile fisier(cale);
     if (!fisier.open(QIODevice::ReadOnly)) {
@@ -347,8 +347,14 @@ std::unique_ptr<ChestionarCitit> CitesteSectiuni(const QString& cale)
         throw EroareChestionar(QStringLiteral("Fisierul chestionarului '%1' nu poate fi citit: %2.")
                                    .arg(cale, fisier.errorString()));
     }
-    fisier.close();
-    return CitesteSectiuniDinOcteti(date, cale);
+    if (date.size() > kMarimeMaximaChestionar)
+        throw EroarePreaMare(cale);
+    return date;
+}
+
+std::unique_ptr<ChestionarCitit> CitesteSectiuni(const QString& cale)
+{
+    return CitesteSectiuniDinOcteti(CitesteOctetiChestionar(cale), cale);
 }
 
 std::unique_ptr<ChestionarCitit> CitesteSectiuniDinOcteti(const QByteArray& date, const QString& cale)

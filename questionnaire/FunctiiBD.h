@@ -34,6 +34,9 @@ struct ChestionarCitit {
     qint16 nrSectiuni = 0;
 };
 
+// The file's bytes, at most kMarimeMaximaChestionar of them. Throws EroareChestionar.
+QByteArray CitesteOctetiChestionar(const QString& cale);
+
 // Reads the whole file. Throws EroareChestionar. The sections are large: they come on the heap.
 std::unique_ptr<ChestionarCitit> CitesteSectiuni(const QString& cale);
 

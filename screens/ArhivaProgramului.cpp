@@ -4,6 +4,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "screens/StarePornire.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
@@ -52,7 +53,10 @@ void PornesteArhiva()
                      [](const QString& mesaj) { AfiseazaMesaj(kCaptiune, mesaj); });
     QString mesaj;
     try {
-        mesaj = arhivare->Deschide(CaleImplicitaArhiva(), gCaleAplicatie + QStringLiteral("resc.dat"));
+        // The edition the program read, wherever it was found.
+        mesaj = EditiaCurenta()
+                    ? arhivare->Deschide(CaleImplicitaArhiva())
+                    : arhivare->Deschide(CaleImplicitaArhiva(), gCaleAplicatie + QStringLiteral("resc.dat"));
     } catch (const EroareArhiva& e) {
         mesaj = QStringLiteral("Fisele nu pot fi pastrate in arhiva.\r%1").arg(e.mesaj());
     }

@@ -134,12 +134,6 @@ void FluxArhiva::Deschide(const RandArhiva& aleasa)
         emit arhivaSchimbata();
         return;
     }
-    if (fisa->sha256Chestionar != arhivare->Sha256Chestionar()) {
-        AfiseazaMesaj(kCaptiune,
-                      QStringLiteral("Fisa a fost completata cu alt chestionar decat cel de acum si nu "
-                                     "poate fi deschisa. A ramas in arhiva."));
-        return;
-    }
     const bool altaPeEcran = !arhivare->UidCurent().isNull();
     const QString deDinainte = NumeFisa(gNume, gPrenume);
     // Every step of the one on screen is on the disk before another takes its place.

@@ -21,8 +21,9 @@ public:
     ~FluxArhiva() override;
 
     // Puts aleasa on the main window in place of the evaluation there, which stays in the
-    // archive as it was, and closes the archive window. An evaluation made with another
-    // questionnaire, or gone from the archive, stays where it is and the user is told.
+    // archive as it was, and closes the archive window. It comes with the edition of the
+    // questionnaire it was made with; one whose edition the archive lacks, or gone from the
+    // archive, stays where it is and the user is told.
     void Deschide(const RandArhiva& aleasa);
 
     // Begins a new evaluation of anterioara's child, linked to it, with its person data:

@@ -1,6 +1,7 @@
 #include "screens/ListaDrive.h"
 
 #include "screens/ListaFoldere.h"
+#include "shell/Mesaje.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -104,4 +105,15 @@ void ListaDrive::paintEvent(QPaintEvent* e)
 QString ListaDrive::Radacina() const
 {
     return currentData().toString();
+}
+
+void ListaDrive::DuceFolderele(ListaFoldere& foldere) const
+{
+    const QString radacina = Radacina();
+    if (!VolumGata(radacina)) {
+        AfiseazaMesaj(QStringLiteral("Eroare"),
+                      QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
+        return;
+    }
+    foldere.SeteazaCale(radacina);
 }

@@ -19,6 +19,8 @@ bool VolumGata(const QString& radacina);
 // The drive list of the save dialog: one line per volume, its root folder and its
 // label. It starts at the volume of the current folder. The box is narrow: the open list
 // is as wide as its longest line, and each line, and the box, tell it whole as a tooltip.
+class ListaFoldere;
+
 class ListaDrive : public QComboBox
 {
     Q_OBJECT
@@ -26,6 +28,9 @@ public:
     explicit ListaDrive(QWidget* parinte = nullptr);
 
     void AdaugaVolum(const Volum& volum);
+    // After another volume was chosen: the folder list moves to its root, or, when the
+    // volume is not ready (no disc, unmounted), the evaluator is told and nothing moves.
+    void DuceFolderele(ListaFoldere& foldere) const;
     // The root folder of the volume shown.
     QString Radacina() const;
 

@@ -2,6 +2,7 @@
 
 #include "archive/CautareArhiva.h"
 #include "archive/DataEvaluarii.h"
+#include "archive/ListaInFundal.h"
 #include "scoring/Punctaj.h"
 
 #include <algorithm>
@@ -47,9 +48,13 @@ template <typename Cheie> void SorteazaDupa(std::vector<int>& ordine, Cheie chei
 
 ModelArhiva::ModelArhiva(QObject* parinte) : QAbstractTableModel(parinte) {}
 
-void ModelArhiva::SeteazaRanduri(QList<RandArhiva> randuri)
+// The reading still going on is stopped and waited for.
+ModelArhiva::~ModelArhiva() = default;
+
+// The rows in the archive's order, the most recently changed first: the order shown at
+// first.
+void ModelArhiva::puneRanduri(QList<RandArhiva> randuri)
 {
-    beginResetModel();
     m_randuri = std::move(randuri);
     m_cheiSortare.clear();
     m_titluri.clear();
@@ -57,15 +62,84 @@ void ModelArhiva::SeteazaRanduri(QList<RandArhiva> randuri)
         for (qsizetype k = m_titluri.size(); k < r.sectiuni.size(); ++k)
             m_titluri.append(r.sectiuni[k].titlu);
     }
-    // The archive lists them the most recently changed first: the order shown at first.
     m_ordine.resize(m_randuri.size());
     std::iota(m_ordine.begin(), m_ordine.end(), 0);
+}
+
+void ModelArhiva::SeteazaRanduri(QList<RandArhiva> randuri)
+{
+    m_rest.reset();
+    beginResetModel();
+    puneRanduri(std::move(randuri));
+    m_coloana = -1;
     filtreaza();
     endResetModel();
 }
 
+void ModelArhiva::SeteazaPrimele(QList<RandArhiva> primele, int total, const QString& cale)
+{
+    m_rest.reset();
+    beginResetModel();
+    puneRanduri(std::move(primele));
+    m_coloana = -1;
+    m_total = total;
+    filtreaza();
+    m_rest = std::make_unique<ListaInFundal>(
+        cale, [this] { QMetaObject::invokeMethod(this, &ModelArhiva::preiaRestul, Qt::QueuedConnection); });
+    endResetModel();
+    // A search kept from before is over every row.
+    if (!m_cheie.isEmpty())
+        TerminaIncarcarea();
+}
+
+void ModelArhiva::preiaRestul()
+{
+    if (m_rest && m_rest->gata())
+        TerminaIncarcarea();
+}
+
+void ModelArhiva::TerminaIncarcarea()
+{
+    if (!m_rest)
+        return;
+    const std::unique_ptr<ListaInFundal> rest = std::move(m_rest);
+    QList<RandArhiva> randuri = rest->ia();
+    const QString eroare = rest->eroare();
+    if (!eroare.isEmpty()) {
+        emit incarcata(eroare);
+        return;
+    }
+    // Until now the first rows were shown in the archive's order, unfiltered: when the
+    // whole list begins with them, the rest only goes under them.
+    bool subEle = m_cheie.isEmpty() && randuri.size() >= m_randuri.size();
+    for (qsizetype i = 0; subEle && i < m_randuri.size(); ++i)
+        subEle = randuri[i].id == m_randuri[i].id;
+    const int inainte = int(m_afisate.size());
+    const qsizetype titluri = m_titluri.size();
+    QList<RandArhiva> vechi = std::exchange(m_randuri, {});
+    puneRanduri(std::move(randuri));
+    subEle = subEle && m_titluri.size() == titluri;
+    if (subEle && int(m_randuri.size()) > inainte) {
+        std::swap(m_randuri, vechi);
+        beginInsertRows(QModelIndex(), inainte, int(vechi.size()) - 1);
+        std::swap(m_randuri, vechi);
+        filtreaza();
+        endInsertRows();
+    } else if (!subEle) {
+        std::swap(m_randuri, vechi);
+        beginResetModel();
+        std::swap(m_randuri, vechi);
+        if (m_coloana >= 0)
+            sorteaza();
+        filtreaza();
+        endResetModel();
+    }
+    emit incarcata(QString());
+}
+
 void ModelArhiva::Cauta(const QString& text)
 {
+    TerminaIncarcarea();
     const QString cheie = CheieCautare(text);
     if (cheie == m_cheie)
         return;
@@ -119,6 +193,7 @@ const RandArhiva* ModelArhiva::FisaDupaUid(const QUuid& uid) const
 
 QList<RandArhiva> ModelArhiva::RanduriAfisate() const
 {
+    const_cast<ModelArhiva*>(this)->TerminaIncarcarea();
     QList<RandArhiva> randuri;
     randuri.reserve(qsizetype(m_afisate.size()));
     for (int i : m_afisate)
@@ -217,15 +292,39 @@ void ModelArhiva::sort(int coloana, Qt::SortOrder ordine)
 {
     if (coloana < 0 || coloana >= columnCount())
         return;
+    // The first rows are in this order already, and so is the whole list when it comes.
+    if (m_rest && coloana == Modificata && ordine == Qt::DescendingOrder) {
+        m_coloana = coloana;
+        m_ordinea = ordine;
+        return;
+    }
+    TerminaIncarcarea();
     emit layoutAboutToBeChanged();
     const QModelIndexList vechi = persistentIndexList();
     std::vector<qint64> iduriVechi;
     for (const QModelIndex& i : vechi)
         iduriVechi.push_back(i.row() < rowCount() ? Rand(i.row()).id : 0);
 
+    m_coloana = coloana;
+    m_ordinea = ordine;
+    sorteaza();
+    filtreaza();
+
+    QModelIndexList noi;
+    for (size_t k = 0; k < iduriVechi.size(); ++k) {
+        const int rand = RandulFisei(iduriVechi[k]);
+        noi.append(rand < 0 ? QModelIndex() : index(rand, vechi[int(k)].column()));
+    }
+    changePersistentIndexList(vechi, noi);
+    emit layoutChanged();
+}
+
+void ModelArhiva::sorteaza()
+{
+    const int coloana = m_coloana;
     // Equal keys keep the archive's order, the most recently changed first.
     std::iota(m_ordine.begin(), m_ordine.end(), 0);
-    const bool desc = ordine == Qt::DescendingOrder;
+    const bool desc = m_ordinea == Qt::DescendingOrder;
     const QList<RandArhiva>& r = m_randuri;
     switch (coloana) {
     case Nume:
@@ -264,13 +363,4 @@ void ModelArhiva::sort(int coloana, Qt::SortOrder ordine)
             m_ordine, [&](int i) { return Procent(r[i], coloana - PrimaSectiune); }, desc);
         break;
     }
-    filtreaza();
-
-    QModelIndexList noi;
-    for (size_t k = 0; k < iduriVechi.size(); ++k) {
-        const int rand = RandulFisei(iduriVechi[k]);
-        noi.append(rand < 0 ? QModelIndex() : index(rand, vechi[int(k)].column()));
-    }
-    changePersistentIndexList(vechi, noi);
-    emit layoutChanged();
 }

@@ -6,11 +6,18 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
+class ListaInFundal;
+
 // The archive's list as the archive window's table shows it. The rows are read once; the
-// search and the sorting work here, in memory, on indexes into them, so that ten thousand
-// evaluations stay quick to search as one types.
+// search and the sorting work here, in memory, on indexes into them, so that a hundred
+// thousand evaluations stay quick to search as one types. A large archive's list comes in
+// two parts: its first rows at once, the rest read in the background (ListaInFundal) and
+// put under them when they are there. Until then the first rows are shown in the archive's
+// order; whatever needs every row (a search, another order, an evaluation further down)
+// first waits for the rest, so that it is never answered from part of the list.
 class ModelArhiva : public QAbstractTableModel
 {
     Q_OBJECT
@@ -20,10 +27,20 @@ public:
     static constexpr int RolProcent = Qt::UserRole + 1;
 
     explicit ModelArhiva(QObject* parinte = nullptr);
+    ~ModelArhiva() override;
 
     // The rows as the archive lists them, the most recently changed first. The search
     // typed so far is kept; the order goes back to the most recent first.
     void SeteazaRanduri(QList<RandArhiva> randuri);
+    // The first rows of a list of total rows, in the archive's order, and the reading of
+    // the whole list, which replaces them when it is done.
+    // The first rows of a list of total rows, in the archive's order; the whole list is
+    // read meanwhile from the archive at cale and put in their place when it is there.
+    void SeteazaPrimele(QList<RandArhiva> primele, int total, const QString& cale);
+    // Whether part of the list is still being read.
+    bool SeIncarca() const { return m_rest != nullptr; }
+    // Waits for the rest of the list, if it is still being read, and shows it.
+    void TerminaIncarcarea();
     // Shows only the rows whose surname and first name hold every word typed, whatever the
     // case and the accents.
     void Cauta(const QString& text);
@@ -35,7 +52,7 @@ public:
     const RandArhiva* Fisa(qint64 id) const;
     const RandArhiva* FisaDupaUid(const QUuid& uid) const;
     QList<RandArhiva> RanduriAfisate() const;
-    int NumarTotal() const { return int(m_randuri.size()); }
+    int NumarTotal() const { return m_rest ? m_total : int(m_randuri.size()); }
     int NumarSectiuni() const { return int(m_titluri.size()); }
 
     int rowCount(const QModelIndex& parinte = QModelIndex()) const override;
@@ -44,7 +61,14 @@ public:
     QVariant headerData(int sectiune, Qt::Orientation orientare, int rol = Qt::DisplayRole) const override;
     void sort(int coloana, Qt::SortOrder ordine = Qt::AscendingOrder) override;
 
+signals:
+    // The whole list is shown; eroare says why it could not be read, empty when it was.
+    void incarcata(const QString& eroare);
+
 private:
+    void preiaRestul();
+    void puneRanduri(QList<RandArhiva> randuri);
+    void sorteaza();
     QString textCelula(const RandArhiva& r, int coloana) const;
     void filtreaza();
     const std::vector<QString>& cheiText(int coloana);
@@ -54,6 +78,10 @@ private:
     std::vector<int> m_ordine;  // every row, in the order chosen
     std::vector<int> m_afisate; // the rows found, in that order
     QString m_cheie;            // the search as CheieCautare gives it
+    int m_coloana = -1;         // the order chosen: a column (none: the archive's), and its way
+    Qt::SortOrder m_ordinea = Qt::AscendingOrder;
+    std::unique_ptr<ListaInFundal> m_rest; // the whole list, while it is being read
+    int m_total = 0;                       // how many rows it has, meanwhile
     // Made the first time a column of text is sorted: its texts without accents or case.
     QHash<int, std::vector<QString>> m_cheiSortare;
 };

@@ -33,6 +33,9 @@
 namespace
 {
 
+// More than a screenful: the rest of a large archive's list is read in the background.
+constexpr int kPrimeleRanduri = 200;
+
 // Wide enough for "100,00%" on its bar.
 constexpr int kLatimeSectiune = 58;
 
@@ -158,6 +161,13 @@ frmArhiva::frmArhiva()
     connect(imgStergeTot, &ButonImagine::clicked, this, &frmArhiva::imgStergeTot_Click);
     connect(imgInchide, &ButonImagine::clicked, this, &frmArhiva::imgInchide_Click);
     connect(m_flux, &FluxArhiva::arhivaSchimbata, this, [this] { IncarcaLista(); });
+    connect(m_model, &ModelArhiva::incarcata, this, [this](const QString& eroare) {
+        latimiSectiuni();
+        arataNumarul();
+        if (!eroare.isEmpty())
+            AfiseazaMesaj(kCaptiune,
+                          QStringLiteral("Lista arhivei nu poate fi citita toata.\r%1").arg(eroare));
+    });
 
     // Opened anew each time (closing discards it): the list is read here, once.
     const QString eroare = IncarcaLista();
@@ -192,17 +202,26 @@ void frmArhiva::keyPressEvent(QKeyEvent* e)
 QString frmArhiva::IncarcaLista()
 {
     QList<RandArhiva> randuri;
+    qint64 total = 0;
+    QString cale;
     QString eroare;
     try {
         ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
         if (arhivare == nullptr)
             throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
-        arhivare->Executa([&](Arhiva& arhiva) { randuri = arhiva.lista(); });
+        arhivare->Executa([&](Arhiva& arhiva) {
+            total = arhiva.numarFise();
+            randuri = arhiva.primeleDinLista(kPrimeleRanduri);
+            cale = arhiva.cale();
+        });
     } catch (const EroareArhiva& e) {
         eroare = e.mesaj();
     }
     const qint64 aleasa = m_aleasa;
-    m_model->SeteazaRanduri(std::move(randuri));
+    if (total > randuri.size())
+        m_model->SeteazaPrimele(std::move(randuri), int(total), cale);
+    else
+        m_model->SeteazaRanduri(std::move(randuri));
     // Sorting is turned on once the rows are there, the most recently changed first.
     if (!tblFise->isSortingEnabled()) {
         tblFise->setSortingEnabled(true);
@@ -211,13 +230,18 @@ QString frmArhiva::IncarcaLista()
         m_model->sort(tblFise->horizontalHeader()->sortIndicatorSection(),
                       tblFise->horizontalHeader()->sortIndicatorOrder());
     }
-    for (int k = ModelArhiva::PrimaSectiune; k < m_model->columnCount(); ++k)
-        tblFise->setColumnWidth(k, kLatimeSectiune);
+    latimiSectiuni();
     m_aleasa = 0;
     Alege(aleasa);
     arataNumarul();
     arataAleasa();
     return eroare;
+}
+
+void frmArhiva::latimiSectiuni()
+{
+    for (int k = ModelArhiva::PrimaSectiune; k < m_model->columnCount(); ++k)
+        tblFise->setColumnWidth(k, kLatimeSectiune);
 }
 
 void frmArhiva::arataNumarul()
@@ -238,7 +262,12 @@ const RandArhiva* frmArhiva::Aleasa() const
 
 void frmArhiva::Alege(qint64 id)
 {
-    const int rand = id == 0 ? -1 : m_model->RandulFisei(id);
+    int rand = id == 0 ? -1 : m_model->RandulFisei(id);
+    // Further down than the rows shown so far.
+    if (rand < 0 && id != 0 && m_model->SeIncarca()) {
+        m_model->TerminaIncarcarea();
+        rand = m_model->RandulFisei(id);
+    }
     if (rand < 0) {
         tblFise->clearSelection();
         return;
@@ -260,6 +289,11 @@ void frmArhiva::tblFise_Click()
 {
     const QModelIndexList alese = tblFise->selectionModel()->selectedRows();
     const qint64 id = alese.isEmpty() ? 0 : m_model->Rand(alese.first().row()).id;
+    // The details and the actions look at the child's other evaluations: every row.
+    if (id != 0 && m_model->SeIncarca()) {
+        m_model->TerminaIncarcarea();
+        Alege(id);
+    }
     if (id == m_aleasa)
         return;
     m_aleasa = id;

@@ -21,8 +21,8 @@ class PanouDetalii;
 // by any column, the chosen one's details in the panel under the list. The chosen one can be
 // opened again on the main window, re-evaluated, its child's progress exported, and deleted
 // (what that does to the program is FluxArhiva's); the rows shown can be exported as CSV.
-// The list is read once when the window opens and after each change; the search works on it
-// in memory.
+// The list is read once when the window opens and after each change (a large archive's first
+// rows at once, the rest in the background); the search works on it in memory.
 class frmArhiva : public Fereastra
 {
     Q_OBJECT
@@ -74,6 +74,7 @@ private slots:
     void imgInchide_Click();
 
 private:
+    void latimiSectiuni();
     void arataNumarul();
     void arataAleasa();
     void cereFisier(const QString& titlu, const QString& nume, const QString& filtru,

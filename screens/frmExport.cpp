@@ -164,13 +164,7 @@ void frmExport::txtFileName_ReturnPressed()
 
 void frmExport::lstDrive_Change()
 {
-    const QString radacina = lstDrive->Radacina();
-    if (!VolumGata(radacina)) {
-        AfiseazaMesaj(QStringLiteral("Eroare"),
-                      QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
-        return;
-    }
-    lstDir->SeteazaCale(radacina);
+    lstDrive->DuceFolderele(*lstDir);
 }
 
 void CereFisierExport(QWidget* parinte, const QString& titlu, const QString& folder, const QString& nume,

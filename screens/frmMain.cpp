@@ -1,6 +1,7 @@
 #include "screens/frmMain.h"
 
 #include "evaluare/Evaluare.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
 #include "screens/ArhivaProgramului.h"
@@ -136,6 +137,10 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     imgArhiva =
         ButonNou(this, QStringLiteral("imgArhiva"), QStringLiteral("btnarhiva"), 8250, 7920, 1455, 390);
 
+    // Between the last row and the commands, where no control is.
+    lblEditie = etichetaPersoana(QStringLiteral("lblEditie"), QString(), 360, 7275, 7455, 255);
+    lblEditie->hide();
+
     creeazaRanduri();
     // Tab goes down the rows, then along the commands at the bottom, then to the exit.
     QWidget* anterior = imgTest[0];
@@ -159,6 +164,7 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
 
     Evaluare& evaluare = Evaluare::Instanta();
     connect(&evaluare, &Evaluare::rezultatSchimbat, this, &frmMain::AfiseazaRezultat);
+    connect(&evaluare, &Evaluare::chestionarSchimbat, this, &frmMain::AfiseazaChestionarul);
     connect(&evaluare, &Evaluare::stareInlocuita, this, &frmMain::AfiseazaRezultatele);
     connect(&evaluare, &Evaluare::persoanaSchimbata, this, &frmMain::afiseazaPersoana);
     AfiseazaRezultatele();
@@ -347,22 +353,29 @@ void PregatesteSectiuni()
                            "are doar %2 randuri de sectiuni.")
                 .arg(gNrSectiuni)
                 .arg(frmMain::kRanduri));
-    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
-    for (int i = 0; i < frmMain::kRanduri; ++i) {
-        principala->lblSectiune[i]->hide();
-        principala->imgTest[i]->hide();
-        principala->imgBackSectiune[i]->hide();
-        principala->lblProc[i]->hide();
-        principala->shpProcent[i]->hide();
-        principala->shpCasetaProcent[i]->hide();
+    Ferestre::Ia<frmMain>(IdFereastra::frmMain)->AfiseazaChestionarul();
+}
+
+void frmMain::AfiseazaChestionarul()
+{
+    for (int i = 0; i < kRanduri; ++i) {
+        imgBackSectiune[i]->hide();
+        lblSectiune[i]->hide();
+        imgTest[i]->hide();
+        lblProc[i]->hide();
+        shpProcent[i]->hide();
+        shpCasetaProcent[i]->hide();
     }
-    for (int i = 0; i < gNrSectiuni; ++i) {
-        principala->imgBackSectiune[i]->show();
-        principala->lblSectiune[i]->setText(gSectiuni[i].nume);
-        principala->lblSectiune[i]->show();
-        principala->imgTest[i]->show();
-        principala->imgTest[i]->setAccessibleName(QStringLiteral("Completeaza ") + gSectiuni[i].nume);
+    for (int i = 0; i < gNrSectiuni && i < kRanduri; ++i) {
+        imgBackSectiune[i]->show();
+        lblSectiune[i]->setText(gSectiuni[i].nume);
+        lblSectiune[i]->show();
+        imgTest[i]->show();
+        imgTest[i]->setAccessibleName(QStringLiteral("Completeaza ") + gSectiuni[i].nume);
     }
+    const std::shared_ptr<const EditieChestionar> editie = EditiaPeEcran();
+    lblEditie->setText(AltaEditiePeEcran() ? NumeEditie(*editie) : QString());
+    lblEditie->setVisible(AltaEditiePeEcran());
     // An evaluation loaded before the rows were set up keeps its results on show.
-    principala->AfiseazaRezultatele();
+    AfiseazaRezultatele();
 }

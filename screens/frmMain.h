@@ -34,6 +34,9 @@ public:
     ButonImagine* imgX;
     ButonImagine* imgModificaDatele;
     ButonImagine* imgArhiva;
+    // Which edition of the questionnaire the evaluation on screen was made with, when it is
+    // not the current one ("Chestionar din 12.03.2026"); hidden otherwise.
+    QLabel* lblEditie;
 
     std::array<QLabel*, kRanduri> imgBackSectiune{};
     std::array<QLabel*, kRanduri> lblSectiune{};
@@ -52,6 +55,9 @@ public:
     // Row i as the evaluation has it: scored or open. Run at every change of a result.
     void AfiseazaRezultat(int rand);
     void AfiseazaRezultatele();
+    // The rows of the questionnaire installed (rows beyond its sections hidden) and which
+    // edition it is. Run whenever another questionnaire is installed.
+    void AfiseazaChestionarul();
 
     void Activare() override;
 

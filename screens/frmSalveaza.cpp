@@ -267,11 +267,5 @@ TipFisier frmSalveaza::Tip() const
 
 void frmSalveaza::lstDrive_Change()
 {
-    const QString radacina = lstDrive->Radacina();
-    if (!VolumGata(radacina)) {
-        AfiseazaMesaj(QStringLiteral("Eroare"),
-                      QStringLiteral("Drive-ul nu este gata. Introduceti CD-ul, discheta, etc"));
-        return;
-    }
-    lstDir->SeteazaCale(radacina);
+    lstDrive->DuceFolderele(*lstDir);
 }

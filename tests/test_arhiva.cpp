@@ -734,7 +734,11 @@ void TestArhiva::importGresitNuSchimbaNimic_data()
     QJsonDocument doc(QJsonObject{
         {"format", "velmora-arhiva"}, {"versiune", 1}, {"fise", QJsonArray{FisaInJson(noua), s}}});
     QTest::newRow("a doua fisa stricata") << doc.toJson() << "Fisa 2 din fisier, campul 'sectiune_curenta'";
-    QByteArray taiat = doc.toJson();
+    // Records are read in order: the cut must come before any wrong one.
+    QByteArray taiat = QJsonDocument(QJsonObject{{"format", "velmora-arhiva"},
+                                                 {"versiune", 1},
+                                                 {"fise", QJsonArray{FisaInJson(noua)}}})
+                           .toJson();
     taiat.chop(40);
     QTest::newRow("fisier taiat") << taiat << "nu este JSON valid";
 }

@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -55,6 +58,49 @@ FisaArhivata Evaluare(const QString& nume, const QString& prenume, const QString
     return f;
 }
 
+// Every way of reading the list against the records themselves: each row as the whole
+// evaluation read back gives it, in the list's order, the first rows, the rows streamed by
+// id and the count.
+void VerificaLista(Arhiva& arhiva)
+{
+    QList<RandArhiva> asteptate;
+    for (qint64 id : arhiva.iduri())
+        asteptate.append(RandDinFisa(*arhiva.citeste(id)));
+    QList<RandArhiva> pasCuPas;
+    arhiva.parcurgeLista(
+        [&](RandArhiva&& r) {
+            pasCuPas.append(std::move(r));
+            return true;
+        },
+        true);
+    QCOMPARE(pasCuPas, asteptate);
+    std::sort(asteptate.begin(), asteptate.end(), [](const RandArhiva& a, const RandArhiva& b) {
+        return std::pair(a.modificata, a.id) > std::pair(b.modificata, b.id);
+    });
+    QCOMPARE(arhiva.lista(), asteptate);
+    QCOMPARE(arhiva.primeleDinLista(2), asteptate.first(qMin(qsizetype(2), asteptate.size())));
+    QCOMPARE(arhiva.numarFise(), qint64(asteptate.size()));
+}
+
+// The SQL text of a fixture, one statement at a time, into a new file at cale.
+void IncarcaSql(const QString& fixtura, const QString& cale)
+{
+    QFile sql(fixtura);
+    QVERIFY(sql.open(QIODevice::ReadOnly));
+    QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixtura"));
+    bd.setDatabaseName(cale);
+    QVERIFY(bd.open());
+    for (QString instructiune : QString::fromUtf8(sql.readAll()).split(QStringLiteral(";\n"))) {
+        instructiune.remove(
+            QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
+        if (!instructiune.trimmed().isEmpty())
+            QVERIFY2(QSqlQuery(bd).exec(instructiune), qPrintable(instructiune.left(80)));
+    }
+    bd.close();
+    bd = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("fixtura"));
+}
+
 } // namespace
 
 class TestArhivaLista : public QObject
@@ -78,6 +124,9 @@ private slots:
     void stareRand();
 
     void listaCaFiseleCitite();
+    void randulListeiDupaFiecareScriere_data();
+    void randulListeiDupaFiecareScriere();
+    void randurileListeiDinVersiunea2();
     void versiuniLaFiecareSalvare();
     void legaturileUnuiCopil();
     void legaturiGresiteRefuzate_data();
@@ -250,6 +299,126 @@ void TestArhivaLista::listaCaFiseleCitite()
     QCOMPARE(lista[2].cheieCautare, QStringLiteral("stefanescu4 ana"));
     QCOMPARE(lista[2].stare, StareRand::Tiparita);
     QCOMPARE(lista.last().stare, StareRand::Neterminata);
+}
+
+// What a row of the list shows is kept beside the record: after every kind of write it
+// must still be what the record says.
+void TestArhivaLista::randulListeiDupaFiecareScriere_data()
+{
+    QTest::addColumn<QString>("scriere");
+    for (const char* caz :
+         {"raspuns", "punctaj", "persoana", "salvare", "tiparire", "schimbata dupa tiparire",
+          "sectiuni mai putine", "stergere", "legare", "import", "repornire"})
+        QTest::newRow(caz) << QString::fromLatin1(caz);
+}
+
+void TestArhivaLista::randulListeiDupaFiecareScriere()
+{
+    QFETCH(QString, scriere);
+    Arhiva arhiva(cale(), OptiuniArhiva::Program());
+    FisaArhivata a =
+        Evaluare(QStringLiteral("Ștefănescu"), QStringLiteral("Ana"), QStringLiteral("1.2.2026"), 0);
+    FisaArhivata b = Evaluare(QStringLiteral("Pop"), QStringLiteral("Ion"), QString(), 5);
+    b.evenimente.removeLast(); // saved, not printed
+    b.stare = StareFisa::Salvata;
+    FisaArhivata c = Evaluare(QStringLiteral("Pop"), QStringLiteral("Ion"), QString(), 10);
+    c.evenimente.clear();
+    for (FisaArhivata* f : {&a, &b, &c})
+        arhiva.scrie(*f);
+    arhiva.leaga(b.id, a.id);
+    VerificaLista(arhiva);
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto pas = [&](FisaArhivata& f) {
+        f.modificata = f.modificata.addSecs(600);
+        f.schimbata = f.modificata;
+    };
+    if (scriere == QLatin1String("raspuns")) {
+        a.sectiuni[2].variante[4] = 7;
+        pas(a);
+        arhiva.scrie(a);
+    } else if (scriere == QLatin1String("punctaj")) {
+        a.sectiuni[1].punctaj = 9;
+        a.sectiuni[1].procent = 100.0f / 3.0f;
+        a.sectiuni[6].punctata = true;
+        a.sectiuni[6].titlu = QStringLiteral("G. Titlu; cu\nrand nou si ; 3;");
+        pas(a);
+        arhiva.scrie(a);
+    } else if (scriere == QLatin1String("persoana")) {
+        c.nume = QStringLiteral("Țurcanu");
+        c.prenume = QString();
+        c.varsta = QStringLiteral("7");
+        c.adresa = QStringLiteral("Iasi");
+        c.numeCompletator = QStringLiteral("Alt evaluator");
+        pas(c);
+        arhiva.scrie(c);
+    } else if (scriere == QLatin1String("salvare")) {
+        c.evenimente.append({TipEveniment::Salvare, c.modificata.addSecs(60), QStringLiteral("/c.rtf"), {}});
+        c.stare = StareFisa::Salvata;
+        arhiva.scrie(c, true);
+    } else if (scriere == QLatin1String("tiparire")) {
+        b.evenimente.append({TipEveniment::Tiparire, b.modificata.addSecs(60), {}, QStringLiteral("PDF")});
+        arhiva.scrie(b);
+    } else if (scriere == QLatin1String("schimbata dupa tiparire")) {
+        pas(a);
+        a.stare = StareFisa::Neterminata;
+        arhiva.scrie(a);
+    } else if (scriere == QLatin1String("sectiuni mai putine")) {
+        a.sectiuni.resize(2);
+        a.sectiuneCurenta = 1;
+        a.intrebareCurenta = 0;
+        arhiva.scrie(a);
+    } else if (scriere == QLatin1String("stergere")) {
+        arhiva.sterge({a.id});
+    } else if (scriere == QLatin1String("legare")) {
+        arhiva.leaga(c.id, b.id);
+        arhiva.leaga(b.id, 0);
+    } else if (scriere == QLatin1String("import")) {
+        FisaArhivata noua = Evaluare(QStringLiteral("Nou"), QStringLiteral("Nelu"), QString(), 40);
+        noua.anterioara = c.uid;
+        noua.sectiuni.resize(3);
+        const RaportImport raport = arhiva.importa({noua, a});
+        QCOMPARE(raport.adaugate.size(), 1);
+    } else if (scriere == QLatin1String("repornire")) {
+        // The file removed under the program: the next write starts it again at its place.
+        QVERIFY(QFile::remove(cale()));
+        pas(b);
+        arhiva.scrie(b);
+        QVERIFY(!arhiva.iaMesajRepornire().isEmpty());
+    }
+    VerificaLista(arhiva);
+}
+
+// An archive of the second version, before the rows of the list were kept: brought up to
+// date, every row is what its record says, as it was read before.
+void TestArhivaLista::randurileListeiDinVersiunea2()
+{
+    IncarcaSql(QStringLiteral(VELMORA_TEST_DATA "/arhiva-v2.sql"), cale());
+    if (QTest::currentTestFailed())
+        return;
+    QList<RandArhiva> inainte;
+    {
+        // Only read: left as it is, and listed from its tables.
+        Arhiva veche(cale(), OptiuniArhiva::Citire());
+        inainte = veche.lista();
+        QCOMPARE(inainte.size(), 4);
+        QList<qint64> iduri;
+        veche.parcurgeLista([&](RandArhiva&& r) {
+            iduri.append(r.id);
+            return true;
+        });
+        QCOMPARE(iduri, (QList<qint64>{1, 2, 3, 4}));
+    }
+    Arhiva arhiva(cale(), OptiuniArhiva::Scriere());
+    QCOMPARE(arhiva.lista(), inainte);
+    VerificaLista(arhiva);
+    const auto stare = [&](qint64 id) { return RandDinFisa(*arhiva.citeste(id)).stare; };
+    QCOMPARE(stare(1), StareRand::Neterminata);
+    QCOMPARE(stare(2), StareRand::Tiparita);
+    QCOMPARE(stare(3), StareRand::Salvata);
+    QCOMPARE(stare(4), StareRand::Tiparita);
+    QCOMPARE(arhiva.citeste(4)->sectiuni.size(), 2);
 }
 
 void TestArhivaLista::versiuniLaFiecareSalvare()

@@ -51,6 +51,8 @@ private slots:
 
     void listaCautareSiSortare();
     void sagetaSortarii();
+    void listaMaiLungaDecatUnEcran_data();
+    void listaMaiLungaDecatUnEcran();
     void deschidereSalvareSiVersiuni();
     void modificaDateleAjungInArhiva();
     void reevaluareLegataCuGraficul();
@@ -365,6 +367,75 @@ void TestFrmArhiva::listaCautareSiSortare()
     // The search keeps the order chosen.
     cauta(QStringLiteral("pop"));
     QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Pop Maria"}));
+}
+
+// More evaluations than the window reads at once: the first rows are shown at once and
+// the rest read in the background, yet the end of the list, a search and a sort see every
+// row, whenever they come.
+void TestFrmArhiva::listaMaiLungaDecatUnEcran_data()
+{
+    QTest::addColumn<QString>("fapta");
+    QTest::newRow("capatul listei") << "capat";
+    QTest::newRow("cautare") << "cautare";
+    QTest::newRow("sortare") << "sortare";
+}
+
+void TestFrmArhiva::listaMaiLungaDecatUnEcran()
+{
+    QFETCH(QString, fapta);
+    constexpr int kFise = 450;
+    deschideArhiva();
+    chestionar();
+    QList<FisaArhivata> fise;
+    const QDateTime inceput = QDateTime::currentDateTimeUtc().addDays(-30);
+    for (int i = 0; i < kFise; ++i) {
+        FisaArhivata f;
+        f.uid = QUuid::createUuid();
+        f.creata = inceput.addSecs(60 * i);
+        f.modificata = f.creata; // the newest last
+        f.nume = QStringLiteral("Nume%1").arg(i, 3, 10, QLatin1Char('0'));
+        f.prenume = QStringLiteral("Ana");
+        f.sha256Chestionar = m_arhivare->Sha256Chestionar();
+        f.inchisa = true;
+        fise.append(f);
+    }
+    m_arhivare->Executa([&](Arhiva& a) { QCOMPARE(a.importa(fise).adaugate.size(), kFise); });
+    QVERIFY(deschideFereastra());
+    ModelArhiva* model = arhiva()->Model();
+    QCOMPARE(arhiva()->lblNumar->text(), QStringLiteral("%1 evaluari in arhiva").arg(kFise));
+    QCOMPARE(numeAfisate().first(), QStringLiteral("Nume449 Ana"));
+
+    if (fapta == QLatin1String("capat")) {
+        // Ctrl+End in the list, once the rest has come: the oldest evaluation, in sight.
+        QTRY_VERIFY(!model->SeIncarca());
+        arhiva()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(arhiva()));
+        QTRY_COMPARE(QApplication::focusWidget(), arhiva()->txtCauta);
+        tasta(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), arhiva()->tblFise);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        const QModelIndex ultimul = arhiva()->tblFise->currentIndex();
+        QCOMPARE(ultimul.row(), kFise - 1);
+        QCOMPARE(model->Rand(ultimul.row()).nume, QStringLiteral("Nume000"));
+        QVERIFY(arhiva()->tblFise->viewport()->rect().contains(arhiva()->tblFise->visualRect(ultimul)));
+    } else if (fapta == QLatin1String("cautare")) {
+        // Typed at once, perhaps before the rest has come: far down the list.
+        cauta(QStringLiteral("nume007"));
+        QCOMPARE(numeAfisate(), QStringList({"Nume007 Ana"}));
+        QCOMPARE(arhiva()->lblNumar->text(), QStringLiteral("Gasite: 1 din %1").arg(kFise));
+        cauta(QString());
+        QCOMPARE(model->rowCount(), kFise);
+    } else {
+        arhiva()->tblFise->sortByColumn(ModelArhiva::Nume, Qt::AscendingOrder);
+        QCOMPARE(model->rowCount(), kFise);
+        QCOMPARE(numeAfisate().first(), QStringLiteral("Nume000 Ana"));
+        QCOMPARE(numeAfisate().last(), QStringLiteral("Nume449 Ana"));
+        arhiva()->tblFise->sortByColumn(ModelArhiva::Modificata, Qt::AscendingOrder);
+        QCOMPARE(numeAfisate().first(), QStringLiteral("Nume000 Ana"));
+    }
+    // Nothing left waiting: the list is whole and stays so.
+    QTRY_VERIFY(!model->SeIncarca());
+    QCOMPARE(model->NumarTotal(), kFise);
 }
 
 namespace

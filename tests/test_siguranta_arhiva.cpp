@@ -430,7 +430,8 @@ void TestSigurantaArhiva::importGresitRefuzatIntreg()
     QCOMPARE(Toate(c), inainte);
 }
 
-// A file past the stated size is refused before it is read (a pipe that never ends too).
+// A file is read as a stream whatever its size, never one record past its bound: a
+// large file that is not an export, and an endless pipe, are refused at once.
 void TestSigurantaArhiva::importPreaMareRefuzatInainteDeCitire()
 {
     const QString c = arhivaCu({Completa()});
@@ -442,13 +443,22 @@ void TestSigurantaArhiva::importPreaMareRefuzatInainteDeCitire()
     }
     Rezultat r = Unealta(c, {QStringLiteral("import"), mare});
     QCOMPARE(r.cod, 1);
-    QVERIFY2(r.erori.contains("mai mult de 64 MiB"), r.erori.constData());
+    QVERIFY2(r.erori.contains("nu este un export al arhivei"), r.erori.constData());
     r = ProgrameArhiva::Ruleaza(QStringLiteral("/bin/sh"),
                                 {QStringLiteral("-c"),
                                  QStringLiteral("yes x | \"$0\" --db \"$1\" import /dev/stdin"),
                                  QStringLiteral(VELMORA_ARHIVA_EXE), c});
     QCOMPARE(r.cod, 1);
-    QVERIFY2(r.erori.contains("mai mult de 64 MiB"), r.erori.constData());
+    QVERIFY2(r.erori.contains("nu este un export al arhivei"), r.erori.constData());
+    r = ProgrameArhiva::Ruleaza(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral(
+             "{ printf '{\"format\":\"velmora-arhiva\",\"versiune\":1,\"fise\":['; yes '[' | tr -d "
+             "'\\n'; } | \"$0\" --db \"$1\" import /dev/stdin"),
+         QStringLiteral(VELMORA_ARHIVA_EXE), c});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(r.erori.contains("Fisa 1 din fisier nu este JSON valid"), r.erori.constData());
     QCOMPARE(Toate(c).size(), 1);
 }
 

@@ -6,7 +6,9 @@
 //   velmora-arhiva [--db ARHIVA] delete ID...
 //   velmora-arhiva [--db ARHIVA] backup [FOLDER]
 //   velmora-arhiva [--db ARHIVA] restore COPIE
-//   velmora-arhiva --server CONEXIUNE list | show | export | import | delete (as above)
+//   velmora-arhiva [--db ARHIVA] check
+//   velmora-arhiva [--db ARHIVA] chestionare
+//   velmora-arhiva --server CONEXIUNE list | show | export | import | delete | chestionare (as above)
 //   velmora-arhiva --server CONEXIUNE init
 //   velmora-arhiva --server CONEXIUNE evaluator ROL SERVICIU
 //   velmora-arhiva --server CONEXIUNE coordonator ROL SERVICIU
@@ -14,17 +16,20 @@
 #include "archive/ConexiunePostgres.h"
 #include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
+#include "archive/FluxJsonArhiva.h"
 #include "archive/JsonArhiva.h"
-#include "archive/LimiteArhiva.h"
+#include "archive/ListaText.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/TextControl.h"
+#include "archive/UrmeCadere.h"
 #include "files/ProtectieProces.h"
-#include "scoring/Punctaj.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 
 namespace
@@ -32,6 +37,7 @@ namespace
 
 constexpr int kEsec = 1;
 constexpr int kUtilizare = 2;
+constexpr int kDeteriorata = 3;
 
 // Where the archive is: a local file, or a server's connection string.
 struct Tinta {
@@ -50,19 +56,22 @@ std::unique_ptr<Arhiva> deschide(const Tinta& t, const OptiuniArhiva& optiuni)
 
 int utilizare()
 {
-    QTextStream(stderr) << "Utilizare:\n"
-                           "  velmora-arhiva [--db ARHIVA] list\n"
-                           "  velmora-arhiva [--db ARHIVA] show ID\n"
-                           "  velmora-arhiva [--db ARHIVA] export FISIER.json\n"
-                           "  velmora-arhiva [--db ARHIVA] import FISIER.json\n"
-                           "  velmora-arhiva [--db ARHIVA] delete ID...\n"
-                           "  velmora-arhiva [--db ARHIVA] backup [FOLDER]\n"
-                           "  velmora-arhiva [--db ARHIVA] restore COPIE\n"
-                           "  velmora-arhiva --server CONEXIUNE list|show|export|import|delete ...\n"
-                           "  velmora-arhiva --server CONEXIUNE init\n"
-                           "  velmora-arhiva --server CONEXIUNE evaluator|coordonator ROL SERVICIU\n"
-                           "CONEXIUNE: \"host=... port=... dbname=... user=... sslmode=verify-full\" sau "
-                           "\"service=NUME\"; parola in ~/.pgpass.\n";
+    QTextStream(stderr)
+        << "Utilizare:\n"
+           "  velmora-arhiva [--db ARHIVA] list\n"
+           "  velmora-arhiva [--db ARHIVA] show ID\n"
+           "  velmora-arhiva [--db ARHIVA] export FISIER.json\n"
+           "  velmora-arhiva [--db ARHIVA] import FISIER.json\n"
+           "  velmora-arhiva [--db ARHIVA] delete ID...\n"
+           "  velmora-arhiva [--db ARHIVA] backup [FOLDER]\n"
+           "  velmora-arhiva [--db ARHIVA] restore COPIE\n"
+           "  velmora-arhiva [--db ARHIVA] check\n"
+           "  velmora-arhiva [--db ARHIVA] chestionare\n"
+           "  velmora-arhiva --server CONEXIUNE list|show|export|import|delete|chestionare ...\n"
+           "  velmora-arhiva --server CONEXIUNE init\n"
+           "  velmora-arhiva --server CONEXIUNE evaluator|coordonator ROL SERVICIU\n"
+           "CONEXIUNE: \"host=... port=... dbname=... user=... sslmode=verify-full\" sau "
+           "\"service=NUME\"; parola in ~/.pgpass.\n";
     return kUtilizare;
 }
 
@@ -112,33 +121,15 @@ QByteArray jsonPentruTerminal(const QJsonDocument& doc)
     return rezultat.toUtf8();
 }
 
-// The status is the one the archive window and its CSV show for the same evaluation.
-QString linie(const FisaArhivata& f)
-{
-    QStringList campuri{
-        QString::number(f.id), TextStareRand(RandDinFisa(f).stare), campLinie(f.nume),
-        campLinie(f.prenume),  campLinie(f.dataCompletarii),        f.modificata.toString(Qt::ISODateWithMs)};
-    for (const SectiuneArhivata& s : f.sectiuni) {
-        QString procent = QStringLiteral("-");
-        if (s.punctata) {
-            try {
-                procent = TextProcent(s.procent);
-            } catch (const EroarePunctaj&) {
-                procent = QStringLiteral("?");
-            }
-        }
-        campuri.append(procent);
-    }
-    return campuri.join(QLatin1Char('\t')) + QLatin1Char('\n');
-}
-
+// Printed as it is read: a large archive needs neither its whole list in memory nor a
+// wait before the first line.
 int listeaza(const Tinta& t)
 {
     const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
-    QString text;
-    for (const FisaArhivata& f : arhiva->toate())
-        text += linie(f);
-    scrieIesirea(text.toUtf8());
+    QFile iesire;
+    if (!iesire.open(stdout, QIODevice::WriteOnly))
+        throw EroareArhiva(QStringLiteral("Iesirea standard nu poate fi scrisa."));
+    ScrieLista(*arhiva, iesire);
     return 0;
 }
 
@@ -156,57 +147,128 @@ int arata(const Tinta& t, const QString& textId)
     return 0;
 }
 
+// The editions kept that evaluations name: those an export carries.
+QList<ChestionarArhivat> ChestionareFolositeDeFise(Arhiva& arhiva)
+{
+    QSet<QString> folosite;
+    for (const EditieArhivata& e : arhiva.editii())
+        if (e.fise > 0)
+            folosite.insert(e.sha256);
+    QList<ChestionarArhivat> rezultat;
+    for (const ChestionarArhivat& c : arhiva.chestionare())
+        if (folosite.contains(c.sha256))
+            rezultat.append(c);
+    return rezultat;
+}
+
+// One evaluation at a time: the memory is that of one record whatever the archive's size.
 int exporta(const Tinta& t, const QString& fisier)
 {
     const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
-    const QList<FisaArhivata> fise = arhiva->toate();
-    const QByteArray json = ScrieJsonArhiva(fise);
+    const QList<ChestionarArhivat> chestionare = ChestionareFolositeDeFise(*arhiva);
     QSaveFile iesire(fisier);
     // The export holds the same health data as the archive: only its owner reads it.
     if (!iesire.open(QIODevice::WriteOnly) ||
-        !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        iesire.write(json) != json.size() || !iesire.commit())
+        !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
+    ScriitorFluxArhiva scriitor(iesire, chestionare);
+    arhiva->parcurge([&](const FisaArhivata& f) {
+        if (!scriitor.scrie(f))
+            throw EroareArhiva(
+                QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
+    });
+    if (!scriitor.incheie() || !iesire.commit())
         return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
     scrieIesirea(QStringLiteral("Au fost exportate %1 fise in '%2'.\n")
-                     .arg(fise.size())
+                     .arg(scriitor.scrise())
                      .arg(TextPentruTerminal(fisier))
                      .toUtf8());
     return 0;
 }
 
+// What is wrong in the file being imported, as opposed to a failure of the archive.
+struct EroareFisier {
+    QString mesaj;
+};
+
+// The evaluations that can't be opened until their edition of the questionnaire is brought.
+QString MesajEditiiLipsa(Arhiva& arhiva)
+{
+    int fise = 0;
+    for (const EditieArhivata& e : arhiva.editii())
+        fise += e.pastrata ? 0 : e.fise;
+    if (fise == 0)
+        return {};
+    return QStringLiteral(
+               "%1 fise au fost completate cu o editie a chestionarului care nu este in arhiva; se "
+               "vor putea deschide dupa ce editia este adusa (velmora-arhiva chestionare).\n")
+        .arg(fise);
+}
+
+// The file is read as a stream inside the import's one transaction: a bad record
+// anywhere, or the program stopped at any moment, leaves the archive as it was.
 int importa(const Tinta& t, const QString& fisier)
 {
     QFile intrare(fisier);
     if (!intrare.open(QIODevice::ReadOnly))
         return esec(
             QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
-    // Read up to one byte past the limit: a larger file (or an endless pipe) is refused
-    // without being held whole in memory.
-    if (intrare.size() > kMarimeMaximaImport)
-        return esec(
-            QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, MesajImportPreaMare()));
-    const QByteArray octeti = intrare.read(kMarimeMaximaImport + 1);
-    if (octeti.size() > kMarimeMaximaImport)
-        return esec(
-            QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, MesajImportPreaMare()));
-    if (intrare.error() != QFileDevice::NoError)
-        return esec(
-            QStringLiteral("Fisierul '%1' nu poate fi citit: %2.").arg(fisier, intrare.errorString()));
-    QList<FisaArhivata> fise;
-    try {
-        fise = CitesteJsonArhiva(octeti);
-    } catch (const EroareArhiva& e) {
-        return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj()));
-    }
+    CititorFluxArhiva cititor(intrare);
     const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Scriere());
-    const RaportImport raport = arhiva->importa(fise);
+    RaportImport raport;
+    try {
+        raport = arhiva->importaFlux(
+            [&](FisaArhivata& f) {
+                try {
+                    return cititor.urmatoarea(f);
+                } catch (const EroareArhiva& e) {
+                    throw EroareFisier{e.mesaj()};
+                }
+            },
+            [&] { return cititor.chestionare(); });
+    } catch (const EroareFisier& e) {
+        return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj));
+    }
     QString text;
     for (const QString& sarita : raport.sarite)
         text += sarita + QLatin1Char('\n');
-    text += QStringLiteral("Au fost adaugate %1 fise; %2 erau deja in arhiva.\n")
+    text += QStringLiteral("Au fost adaugate %1 fise; %2 erau deja in arhiva->\n")
                 .arg(raport.adaugate.size())
                 .arg(raport.sarite.size());
+    text += MesajEditiiLipsa(*arhiva);
     scrieIesirea(text.toUtf8());
+    return 0;
+}
+
+// Every page and index read through. A damaged file is moved aside as the program would
+// at its next start, unless a program has it open now.
+int verifica(const QString& cale)
+{
+    if (!QFileInfo(cale).isFile())
+        return esec(QStringLiteral("Arhiva '%1' nu exista.").arg(cale));
+    try {
+        Arhiva arhiva(cale, OptiuniArhiva::Verificare());
+    } catch (const EroareArhivaDeteriorata& e) {
+        if (ArhivaFolosita(cale)) {
+            esec(e.mesaj() +
+                 QStringLiteral(" Programul Velmora o foloseste acum: inchideti-l si rulati din nou "
+                                "'velmora-arhiva check', care o muta deoparte."));
+            return kDeteriorata;
+        }
+        OptiuniArhiva optiuni = OptiuniArhiva::Scriere();
+        optiuni.mutaDeteriorata = true;
+        optiuni.verificareIntreaga = true;
+        Arhiva noua(cale, optiuni);
+        esec((noua.mesajMutare().isEmpty() ? e.mesaj() : noua.mesajMutare()) +
+             QStringLiteral(
+                 " Evaluarile ei pot fi aduse inapoi dintr-o copie: velmora-arhiva restore COPIE."));
+        return kDeteriorata;
+    }
+    scrieIesirea(
+        TextPentruTerminal(QStringLiteral("Arhiva '%1' este intreaga: toate paginile si indexurile ei "
+                                          "au fost verificate.\n")
+                               .arg(cale))
+            .toUtf8());
     return 0;
 }
 
@@ -225,7 +287,7 @@ int sterge(const Tinta& t, const QStringList& texte)
     for (qint64 id : ids)
         lipsa += arhiva->citeste(id) ? 0 : 1;
     arhiva->sterge(ids);
-    scrieIesirea(QStringLiteral("Au fost sterse %1 fise; %2 nu erau in arhiva.\n")
+    scrieIesirea(QStringLiteral("Au fost sterse %1 fise; %2 nu erau in arhiva->\n")
                      .arg(ids.size() - lipsa)
                      .arg(lipsa)
                      .toUtf8());
@@ -249,6 +311,22 @@ int restaureaza(const QString& cale, const QString& copie)
     if (!mutata.isEmpty())
         text += QStringLiteral("Arhiva de dinainte a fost pastrata ca '%1'.\n").arg(mutata);
     scrieIesirea(TextPentruTerminal(text).toUtf8());
+    return 0;
+}
+
+// One line per edition: SHA-256, the day it was kept (or "necunoscut": evaluations name it,
+// the archive lacks it, they can't be opened until it is brought), evaluations using it.
+int listeazaChestionarele(const Tinta& t)
+{
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
+    QString text;
+    for (const EditieArhivata& e : arhiva->editii())
+        text += QStringLiteral("%1\t%2\t%3 fise\n")
+                    .arg(campLinie(e.sha256),
+                         e.pastrata ? e.adaugat.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"))
+                                    : QStringLiteral("necunoscut"))
+                    .arg(e.fise);
+    scrieIesirea(text.toUtf8());
     return 0;
 }
 
@@ -301,12 +379,16 @@ int ruleaza(QStringList args)
         return importa(t, args[1]);
     if (comanda == QLatin1String("delete") && args.size() >= 2)
         return sterge(t, args.mid(1));
+    if (comanda == QLatin1String("chestionare") && args.size() == 1)
+        return listeazaChestionarele(t);
     if (!t.server.isEmpty())
         return ruleazaPeServer(t.server, args);
     if (comanda == QLatin1String("backup") && args.size() <= 2)
         return copiaza(t.cale, args.mid(1));
     if (comanda == QLatin1String("restore") && args.size() == 2)
         return restaureaza(t.cale, args[1]);
+    if (comanda == QLatin1String("check") && args.size() == 1)
+        return verifica(t.cale);
     return utilizare();
 }
 

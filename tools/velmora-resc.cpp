@@ -2,6 +2,9 @@
 //   velmora-resc encode questionnaire.json resc.dat
 //   velmora-resc decode resc.dat
 //   velmora-resc check resc.dat
+//   velmora-resc check ARHIVA        (the editions an archive of evaluations holds)
+#include "archive/Arhiva.h"
+#include "archive/EroareArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/ChestionarJson.h"
 
@@ -27,7 +30,8 @@ int utilizare()
     err() << "Utilizare:\n"
              "  velmora-resc encode chestionar.json resc.dat\n"
              "  velmora-resc decode resc.dat\n"
-             "  velmora-resc check resc.dat\n";
+             "  velmora-resc check resc.dat\n"
+             "  velmora-resc check ARHIVA\n";
     err().flush();
     return 2;
 }
@@ -92,6 +96,67 @@ int verifica(const QString& cale)
         QStringLiteral("'%1' nu poate fi folosit de program (%2 probleme).").arg(cale).arg(probleme.size()));
 }
 
+// A file that starts as every SQLite database does is taken for an archive of evaluations.
+bool esteArhiva(const QString& cale)
+{
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// What one edition kept in the archive is worth: empty when the program can use it.
+QStringList problemeEditie(const ChestionarArhivat& c)
+{
+    try {
+        const std::unique_ptr<ChestionarCitit> citit = CitesteSectiuniDinOcteti(c.octeti, c.sha256);
+        QStringList probleme = VerificaLimite(ChestionarDinSectiuni(citit->sectiuni, citit->nrSectiuni));
+        if (probleme.isEmpty())
+            probleme.append(QString());
+        probleme[0].prepend(QStringLiteral("%1 sectiuni").arg(citit->nrSectiuni));
+        return probleme;
+    } catch (const EroareChestionar& e) {
+        return {QString(), e.mesaj()};
+    }
+}
+
+// Every edition of the questionnaire the archive holds or its evaluations name, with how many
+// evaluations use each and whether it can be used. Fails when one can't: its evaluations
+// can't be opened.
+int verificaArhiva(const QString& cale)
+{
+    int nefolosibile = 0;
+    try {
+        Arhiva arhiva(cale, OptiuniArhiva::Citire());
+        QTextStream out(stdout);
+        for (const EditieArhivata& e : arhiva.editii()) {
+            out << e.sha256 << ": " << e.fise << " fise, ";
+            if (!e.pastrata) {
+                out << "editia nu este in arhiva; fisele ei nu pot fi deschise.\n";
+                ++nefolosibile;
+                continue;
+            }
+            out << "pastrat din " << e.adaugat.toLocalTime().toString(QStringLiteral("dd.MM.yyyy")) << ", ";
+            const std::optional<ChestionarArhivat> c = arhiva.chestionar(e.sha256);
+            const QStringList probleme =
+                c ? problemeEditie(*c) : QStringList{QString(), QStringLiteral("lipseste")};
+            if (probleme.size() == 1) {
+                out << probleme[0] << ", chestionarul poate fi folosit.\n";
+                continue;
+            }
+            out << probleme[0] << ", nu poate fi folosit:\n";
+            for (qsizetype i = 1; i < probleme.size(); ++i)
+                out << "  " << probleme[i] << '\n';
+            ++nefolosibile;
+        }
+    } catch (const EroareArhiva& e) {
+        return esec(e.mesaj());
+    }
+    if (nefolosibile > 0)
+        return esec(QStringLiteral("'%1': fisele a %2 editii ale chestionarului nu pot fi deschise.")
+                        .arg(cale)
+                        .arg(nefolosibile));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,6 +168,6 @@ int main(int argc, char** argv)
     if (args.size() == 2 && args[0] == QLatin1String("decode"))
         return decodifica(args[1]);
     if (args.size() == 2 && args[0] == QLatin1String("check"))
-        return verifica(args[1]);
+        return esteArhiva(args[1]) ? verificaArhiva(args[1]) : verifica(args[1]);
     return utilizare();
 }

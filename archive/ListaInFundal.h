@@ -1,0 +1,44 @@
+#pragma once
+
+#include "archive/RandArhiva.h"
+
+#include <QList>
+#include <QString>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// The whole list of an archive read in a thread of its own, over a connection of its
+// own that only reads, so that a window shows its first rows at once and the rest when
+// they are there, without holding up the program's writes. The rows come the most
+// recently changed first, with their search keys, as Arhiva::lista() gives them.
+class ListaInFundal
+{
+public:
+    // Starts reading; gata is called from the reading thread once it is done (read or
+    // failed).
+    ListaInFundal(const QString& cale, std::function<void()> gata);
+    // Stops the reading where it is and waits for the thread.
+    ~ListaInFundal();
+    ListaInFundal(const ListaInFundal&) = delete;
+    ListaInFundal& operator=(const ListaInFundal&) = delete;
+
+    bool gata() const;
+    // Waits until it is done and takes the rows (empty after a failure, which eroare()
+    // then tells, or when taken already).
+    QList<RandArhiva> ia();
+    QString eroare() const;
+
+private:
+    void citeste(const QString& cale);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_semnal;
+    QList<RandArhiva> m_randuri;
+    QString m_eroare;
+    bool m_gata = false;
+    bool m_opreste = false;
+    std::function<void()> m_anunta;
+    std::thread m_fir;
+};

@@ -1,0 +1,141 @@
+#include "archive/RezumatLista.h"
+
+#include "archive/EroareArhiva.h"
+#include "archive/ValoriArhiva.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <charconv>
+
+namespace
+{
+
+// One number of a line, up to the separator, which is passed over.
+template <typename Numar> bool numar(const char*& p, const char* sfarsit, Numar& valoare)
+{
+    const auto [urmatorul, eroare] = std::from_chars(p, sfarsit, valoare);
+    if (eroare != std::errc() || urmatorul == sfarsit || *urmatorul != ';')
+        return false;
+    p = urmatorul + 1;
+    return true;
+}
+
+[[noreturn]] void esec(const QSqlQuery& q, const QString& cale)
+{
+    throw EroareArhiva(
+        QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.").arg(cale, MotivSql(q.lastError(), cale)));
+}
+
+void executa(QSqlQuery& q, const QString& cale)
+{
+    if (!q.exec())
+        esec(q, cale);
+}
+
+} // namespace
+
+QDateTime UltimulEveniment(const FisaArhivata& fisa, TipEveniment tip)
+{
+    QDateTime ultimul;
+    for (const EvenimentFisa& e : fisa.evenimente) {
+        if (e.tip == tip && (!ultimul.isValid() || e.moment > ultimul))
+            ultimul = e.moment;
+    }
+    return ultimul;
+}
+
+QString TextRezultate(const QList<SectiuneArhivata>& sectiuni)
+{
+    QByteArray text;
+    for (const SectiuneArhivata& s : sectiuni) {
+        const QByteArray titlu = s.titlu.toUtf8();
+        char procent[32];
+        const auto [sfarsit, eroare] = std::to_chars(procent, procent + sizeof procent, s.procent);
+        text += QByteArray::number(int(s.punctata)) + ';' + QByteArray::number(s.punctaj) + ';' +
+                QByteArray::number(s.punctajMaxim) + ';' +
+                QByteArray(procent, eroare == std::errc() ? int(sfarsit - procent) : 0) + ';' +
+                QByteArray::number(titlu.size()) + ';' + titlu + '\n';
+    }
+    return QString::fromUtf8(text);
+}
+
+QString TitluriComune::titlu(QByteArrayView utf8)
+{
+    for (const auto& [octeti, text] : m_titluri) {
+        if (QByteArrayView(octeti) == utf8)
+            return text;
+    }
+    // A list with many different titles would make this slow: past a few dozen they
+    // are no longer shared.
+    QString text = QString::fromUtf8(utf8);
+    if (m_titluri.size() < 64)
+        m_titluri.emplace_back(utf8.toByteArray(), text);
+    return text;
+}
+
+bool RezultateDinText(QByteArrayView utf8, QList<RezultatRand>& sectiuni, TitluriComune& titluri)
+{
+    const char* p = utf8.data();
+    const char* const sfarsit = p + utf8.size();
+    while (p != sfarsit) {
+        int punctata = 0, punctaj = 0, maxim = 0;
+        float procent = 0.0f;
+        qsizetype lungime = 0;
+        if (!numar(p, sfarsit, punctata) || !numar(p, sfarsit, punctaj) || !numar(p, sfarsit, maxim) ||
+            !numar(p, sfarsit, procent) || !numar(p, sfarsit, lungime) || lungime < 0 ||
+            lungime >= sfarsit - p || p[lungime] != '\n')
+            return false;
+        sectiuni.append({titluri.titlu(QByteArrayView(p, lungime)), punctata != 0, qint16(punctaj),
+                         qint16(maxim), procent});
+        p += lungime + 1;
+    }
+    return true;
+}
+
+void CompleteazaRezumatele(QSqlDatabase& bd, const QString& cale)
+{
+    QSqlQuery momente(bd);
+    momente.prepare(QStringLiteral(
+        "UPDATE fise SET "
+        "ultima_salvare = (SELECT max(moment) FROM evenimente WHERE fisa_id = fise.id AND tip = 'salvare'), "
+        "ultima_tiparire = (SELECT max(moment) FROM evenimente WHERE fisa_id = fise.id AND tip = "
+        "'tiparire')"));
+    executa(momente, cale);
+
+    // Section by section, in the order of the evaluations: one evaluation's text is
+    // written when the next one's sections begin.
+    QSqlQuery sectiuni(bd);
+    sectiuni.setForwardOnly(true);
+    sectiuni.prepare(QStringLiteral("SELECT fisa_id, titlu, punctata, punctaj, punctaj_maxim, procent "
+                                    "FROM sectiuni ORDER BY fisa_id, nr"));
+    executa(sectiuni, cale);
+    QSqlQuery scrie(bd);
+    scrie.prepare(QStringLiteral("UPDATE fise SET rezultate = ? WHERE id = ?"));
+    qint64 fisa = 0;
+    QList<SectiuneArhivata> aleFisei;
+    const auto scrieFisa = [&] {
+        if (fisa == 0)
+            return;
+        scrie.bindValue(0, ValoareText(TextRezultate(aleFisei)));
+        scrie.bindValue(1, fisa);
+        executa(scrie, cale);
+        aleFisei.clear();
+    };
+    while (sectiuni.next()) {
+        const qint64 id = sectiuni.value(0).toLongLong();
+        if (id != fisa) {
+            scrieFisa();
+            fisa = id;
+        }
+        SectiuneArhivata s;
+        s.titlu = sectiuni.value(1).toString();
+        s.punctata = sectiuni.value(2).toInt() != 0;
+        s.punctaj = qint16(sectiuni.value(3).toInt());
+        s.punctajMaxim = qint16(sectiuni.value(4).toInt());
+        s.procent = float(sectiuni.value(5).toDouble());
+        aleFisei.append(s);
+    }
+    if (sectiuni.lastError().isValid())
+        esec(sectiuni, cale);
+    scrieFisa();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "archive/FisaArhivata.h"
+#include "archive/RandArhiva.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <vector>
+
+// What a row of the archive's list needs beyond the person's texts, kept on the
+// evaluation's own row of `fise` so that one statement reads the whole list: the last
+// save and the last print (the status is told from them) and every section's results
+// in one text, `rezultate`. Written with the evaluation, in the same transaction.
+//
+// `rezultate` holds one line per section, in order:
+//     punctata;punctaj;punctaj_maxim;procent;octeti;titlu\n
+// where procent is written with as many digits as give back the same 32-bit value and
+// octeti is the title's length in UTF-8 bytes, so that a title may hold any character.
+
+// The last save and the last print of the evaluation (null when none).
+QDateTime UltimulEveniment(const FisaArhivata& fisa, TipEveniment tip);
+
+QString TextRezultate(const QList<SectiuneArhivata>& sectiuni);
+
+// Titles are the same in most rows: each distinct one is made once and shared.
+class TitluriComune
+{
+public:
+    QString titlu(QByteArrayView utf8);
+
+private:
+    std::vector<std::pair<QByteArray, QString>> m_titluri;
+};
+
+// The sections of a `rezultate` text; false when it is not one (the sections read so
+// far are kept).
+bool RezultateDinText(QByteArrayView utf8, QList<RezultatRand>& sectiuni, TitluriComune& titluri);
+
+// Fills the columns for every evaluation of an archive written before they were kept,
+// from its sections and its events (the step to version 3). Common SQL; throws
+// EroareArhiva naming cale.
+void CompleteazaRezumatele(QSqlDatabase& bd, const QString& cale);

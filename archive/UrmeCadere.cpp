@@ -1,0 +1,120 @@
+#include "archive/UrmeCadere.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+class Descriptor
+{
+public:
+    explicit Descriptor(const QString& cale)
+        : m_fd(::open(QFile::encodeName(cale).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC))
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+qint64 marime(const QString& cale)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(cale).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    return qint64(st.st_size);
+}
+
+// The lock files of evaluations (LocatieArhiva) left by a program that is gone: QLockFile
+// removes its file when the program closes it, so one left behind names a killed program.
+bool lacatRamas(const QString& caleArhiva)
+{
+    const QFileInfo info(caleArhiva);
+    const QDir folder = info.absoluteDir();
+    const QStringList nume = folder.entryList({info.fileName() + QStringLiteral(".fisa-*.lock")},
+                                              QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& n : nume) {
+        QLockFile lacat(folder.filePath(n));
+        qint64 pid = 0;
+        QString gazda, program;
+        // A program on another computer (a shared folder) is not among this one's processes.
+        if (!lacat.getLockInfo(&pid, &gazda, &program) ||
+            (!gazda.isEmpty() && gazda != QSysInfo::machineHostName()))
+            continue;
+        if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            return true;
+    }
+    return false;
+}
+
+quint32 intregBigEndian(const unsigned char* p, int octeti)
+{
+    quint32 v = 0;
+    for (int i = 0; i < octeti; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// SQLite's header states the file's size in pages when it is to be trusted (the
+// change counter at 24 equals the one at 92). A file cut short is missing pages that
+// an opening reading only the first page would never look for.
+bool maiScurtaDecatAntetul(const QString& caleArhiva)
+{
+    const Descriptor d(caleArhiva);
+    unsigned char antet[100];
+    if (d.fd() < 0 || ::pread(d.fd(), antet, sizeof antet, 0) != qint64(sizeof antet))
+        return false;
+    if (QByteArray(reinterpret_cast<const char*>(antet), 16) != QByteArray("SQLite format 3\0", 16))
+        return false;
+    const quint32 marimePagina = intregBigEndian(antet + 16, 2) == 1 ? 65536 : intregBigEndian(antet + 16, 2);
+    const quint32 pagini = intregBigEndian(antet + 28, 4);
+    const quint32 numarator = intregBigEndian(antet + 24, 4);
+    if (pagini == 0 || numarator != intregBigEndian(antet + 92, 4))
+        return false;
+    return qint64(pagini) * marimePagina > marime(caleArhiva);
+}
+
+} // namespace
+
+bool ArhivaFolosita(const QString& caleArhiva)
+{
+    const Descriptor d(caleArhiva + QStringLiteral("-shm"));
+    if (d.fd() < 0)
+        return false;
+    struct flock lacat {
+    };
+    lacat.l_type = F_WRLCK;
+    lacat.l_whence = SEEK_SET;
+    lacat.l_start = 0;
+    lacat.l_len = 0;
+    return ::fcntl(d.fd(), F_GETLK, &lacat) == 0 && lacat.l_type != F_UNLCK;
+}
+
+bool ScriitorOprit(const QString& caleArhiva)
+{
+    // The last program to close the archive copies its journal into the file and
+    // removes it; one still there with nobody holding the archive was left by a crash.
+    const bool jurnal = marime(caleArhiva + QStringLiteral("-wal")) > 0 ||
+                        marime(caleArhiva + QStringLiteral("-journal")) > 0;
+    if (jurnal && !ArhivaFolosita(caleArhiva))
+        return true;
+    return lacatRamas(caleArhiva) || (!jurnal && maiScurtaDecatAntetul(caleArhiva));
+}

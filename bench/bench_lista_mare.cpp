@@ -1,0 +1,226 @@
+#include "ArhivaGenerata.h"
+#include "archive/Arhiva.h"
+#include "archive/CautareArhiva.h"
+#include "archive/ListaText.h"
+#include "archive/SchemaArhiva.h"
+#include "screens/DelegatProcent.h"
+#include "screens/ModelArhiva.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+// The archive's list on archives of 10,000 and 100,000 evaluations of 8 sections, each
+// beside its floor measured in the same run: the same rows read with SQLite's own
+// interface, no Qt. The 10,000 one is made in the current folder the first time; the
+// 100,000 one takes minutes to make and is only used when it is there
+// (bench-arhiva-100000.sqlite in the current folder, or the file VELMORA_ARHIVA_100000
+// names; bench/README.md says how to make it).
+
+namespace
+{
+
+// The rows the window shows before the rest is read, as frmArhiva reads them.
+constexpr int kPrimeleRanduri = 200;
+
+QString CaleArhiva(int evaluari)
+{
+    if (evaluari == 100000 && qEnvironmentVariableIsSet("VELMORA_ARHIVA_100000"))
+        return qEnvironmentVariable("VELMORA_ARHIVA_100000");
+    return CaleArhivaGenerata(evaluari);
+}
+
+// The archive ready to read: made when small, brought to this version (the list's rows
+// kept) when made by an older one. Empty when it is missing.
+QString Pregateste(int evaluari)
+{
+    const QString cale = CaleArhiva(evaluari);
+    if (evaluari > 10000 && !QFileInfo::exists(cale))
+        return QString();
+    if (evaluari <= 10000)
+        PregatesteArhivaGenerata(evaluari, cale);
+    Arhiva(cale, OptiuniArhiva::Scriere());
+    return cale;
+}
+
+QString ArhivaSau(benchmark::State& state)
+{
+    static QHash<int, QString> gata;
+    const int evaluari = int(state.range(0));
+    if (!gata.contains(evaluari))
+        gata.insert(evaluari, Pregateste(evaluari));
+    if (gata[evaluari].isEmpty())
+        state.SkipWithError("arhiva de 100000 de fise lipseste (bench/README.md: genereaza_arhiva 100000)");
+    return gata[evaluari];
+}
+
+OptiuniArhiva FaraVerificare()
+{
+    OptiuniArhiva o = OptiuniArhiva::Citire();
+    o.verificaIntegritatea = false;
+    return o;
+}
+
+// The floor: the list's columns of every evaluation, stepped through with SQLite's C
+// interface, each text touched, nothing made of them.
+void Podea(const QString& cale, const char* sql)
+{
+    sqlite3* bd = nullptr;
+    sqlite3_open_v2(QFile::encodeName(cale).constData(), &bd, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(bd, sql, -1, &st, nullptr);
+    size_t octeti = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int coloane = sqlite3_column_count(st);
+        for (int c = 0; c < coloane; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+            octeti += size_t(sqlite3_column_bytes(st, c));
+        }
+    }
+    benchmark::DoNotOptimize(octeti);
+    sqlite3_finalize(st);
+    sqlite3_close(bd);
+}
+
+#define COLOANE_LISTA                                                                                        \
+    "SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, nume_completator, "                \
+    "functia_loc_munca, tip_handicap, adresa, stare, schimbata, ultima_salvare, ultima_tiparire, creata, "   \
+    "modificata, rezultate FROM fise "
+
+void PodeaLista(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    for (auto _ : state)
+        Podea(cale, COLOANE_LISTA "ORDER BY id");
+}
+BENCHMARK(PodeaLista)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void PodeaPrimulEcran(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    for (auto _ : state) {
+        Podea(cale, "SELECT count(*) FROM fise");
+        Podea(cale, COLOANE_LISTA "ORDER BY modificata DESC, id DESC LIMIT 200");
+    }
+}
+BENCHMARK(PodeaPrimulEcran)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// `velmora-arhiva list`'s code path: the archive opened as the tool opens it (without the
+// whole file read through, which is not the list's cost) and every line written, here to
+// /dev/null.
+void ListaUnealtei(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    for (auto _ : state) {
+        Arhiva arhiva(cale, FaraVerificare());
+        QFile nul(QStringLiteral("/dev/null"));
+        nul.open(QIODevice::WriteOnly);
+        ScrieLista(arhiva, nul);
+    }
+}
+BENCHMARK(ListaUnealtei)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every row read as Arhiva::lista() gives it (search keys made, sorted): what the window's
+// background reading does.
+void ListaIntreaga(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    Arhiva arhiva(cale, FaraVerificare());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(arhiva.lista().size());
+}
+BENCHMARK(ListaIntreaga)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+struct Tabel {
+    ModelArhiva model;
+    DelegatProcent delegat;
+    QTableView vedere;
+    Tabel()
+    {
+        vedere.resize(860, 292);
+        vedere.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        vedere.verticalHeader()->setDefaultSectionSize(20);
+        vedere.setModel(&model);
+        vedere.setItemDelegate(&delegat);
+    }
+};
+
+// The window's model with its first screenful, as frmArhiva::IncarcaLista fills it on the
+// open archive: the count and the first rows read, put in the model under its table,
+// sorted as the window shows them, the reading of the rest started (and stopped when the
+// model goes).
+void ModelPrimulEcran(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    Arhiva arhiva(cale, FaraVerificare());
+    for (auto _ : state) {
+        auto tabel = std::make_unique<Tabel>();
+        const qint64 total = arhiva.numarFise();
+        tabel->model.SeteazaPrimele(arhiva.primeleDinLista(kPrimeleRanduri), int(total), cale);
+        tabel->vedere.setSortingEnabled(true);
+        tabel->vedere.sortByColumn(ModelArhiva::Modificata, Qt::DescendingOrder);
+        benchmark::DoNotOptimize(tabel->model.data(tabel->model.index(0, 0)));
+        state.PauseTiming();
+        tabel.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ModelPrimulEcran)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One key typed in the search over every row, the table following: "pop" to "popa" and
+// back, each a new search of all rows.
+void TastaCautare(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    Tabel tabel;
+    {
+        Arhiva arhiva(cale, FaraVerificare());
+        tabel.model.SeteazaRanduri(arhiva.lista());
+    }
+    tabel.vedere.sortByColumn(ModelArhiva::Modificata, Qt::DescendingOrder);
+    bool lung = false;
+    for (auto _ : state) {
+        lung = !lung;
+        tabel.model.Cauta(lung ? QStringLiteral("stefan") : QStringLiteral("stef"));
+        benchmark::DoNotOptimize(tabel.model.rowCount());
+    }
+    state.counters["gasite"] = double(tabel.model.rowCount());
+}
+BENCHMARK(TastaCautare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor of a key: every row's key tested for the typed text, nothing else.
+void PodeaTastaCautare(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    QList<RandArhiva> lista;
+    {
+        Arhiva arhiva(cale, FaraVerificare());
+        lista = arhiva.lista();
+    }
+    bool lung = false;
+    for (auto _ : state) {
+        lung = !lung;
+        const QString cheie = lung ? QStringLiteral("stefan") : QStringLiteral("stef");
+        qsizetype gasite = 0;
+        for (const RandArhiva& r : lista)
+            gasite += r.cheieCautare.contains(cheie) ? 1 : 0;
+        benchmark::DoNotOptimize(gasite);
+    }
+}
+BENCHMARK(PodeaTastaCautare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,326 @@
+// The editions of the questionnaire in the archive: kept once each with the first evaluation
+// that names it, added for evaluations made before they were kept, carried by an export into
+// another archive, checked when imported, and listed by velmora-arhiva and velmora-resc.
+
+#include "Editii.h"
+#include "FiseArhiva.h"
+#include "ProgrameArhiva.h"
+#include "archive/Arhiva.h"
+#include "archive/ChestionareJson.h"
+#include "archive/EroareArhiva.h"
+#include "archive/JsonArhiva.h"
+#include "archive/SchemaArhiva.h"
+#include "evaluare/IncarcareChestionar.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+QVariant Sql(const QString& cale, const QString& sql)
+{
+    QVariant rezultat;
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
+        bd.setDatabaseName(cale);
+        if (bd.open()) {
+            QSqlQuery q(bd);
+            if (q.exec(sql) && q.next())
+                rezultat = q.value(0);
+        }
+        bd.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test"));
+    return rezultat;
+}
+
+ChestionarArhivat Editie(const QByteArray& octeti)
+{
+    return {FiseArhiva::Sha256(octeti), octeti, QDateTime(QDate(2026, 3, 12), QTime(10, 0), Qt::UTC)};
+}
+
+FisaArhivata FisaCu(const QByteArray& chestionar, const QString& nume)
+{
+    FisaArhivata f = FiseArhiva::Completa(nume);
+    f.sha256Chestionar = FiseArhiva::Sha256(chestionar);
+    return f;
+}
+
+ProgrameArhiva::Rezultat Arhiva_(const QStringList& argumente)
+{
+    return ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE), argumente);
+}
+
+} // namespace
+
+class TestEditiiArhiva : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString cale(const QString& nume) const { return m_dir.filePath(nume); }
+
+private slots:
+    void editiaPeEcranSiFisaNoua();
+    void editiaPastrataCuPrimaFisa();
+    void arhivaDinVersiunea2PrimesteEditiaCurenta();
+    void exportSiImportDuceChestionarul();
+    void importFaraEditieApoiEditiaAdusa();
+    void importRefuzaChestionarGresit_data();
+    void importRefuzaChestionarGresit();
+    void verificareaArhiveiSpuneEditiile();
+};
+
+// An evaluation of an earlier edition is put on screen with its questionnaire in one step (one
+// that does not fit changes nothing); the next new sheet is made with the current edition.
+void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
+{
+    CitesteChestionarDinOcteti(Editii::Noua(), QStringLiteral("resc.dat"));
+    QCOMPARE(gNrSectiuni, 8);
+    QVERIFY(!AltaEditiePeEcran());
+    const std::shared_ptr<const EditieChestionar> veche =
+        EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat"), Editie(Editii::Veche()).adaugat);
+    StareEvaluare stare;
+    stare.persoana[size_t(CampPersoana::Nume)] = QStringLiteral("Pop");
+    stare.sectiuni[0].raspunsuri[0] = 1;
+    QSignalSpy schimbat(&Evaluare::Instanta(), &Evaluare::chestionarSchimbat);
+    IncarcaEvaluarea(stare, veche);
+    QCOMPARE(gNrSectiuni, 7);
+    QVERIFY(AltaEditiePeEcran());
+    QCOMPARE(NumeEditie(*EditiaPeEcran()), QStringLiteral("Chestionar din 12.03.2026"));
+    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(gSectiuni[0].intrebari[0].variante[1].text,
+             Editii::Decodat(Editii::Veche())[0].intrebari[0].variante[1].text);
+    QCOMPARE(schimbat.count(), 1);
+
+    StareEvaluare gresita;
+    gresita.sectiuni[0].raspunsuri[0] = 99;
+    QVERIFY_THROWS_EXCEPTION(EroareEvaluare, IncarcaEvaluarea(gresita, EditiaCurenta()));
+    QCOMPARE(gNrSectiuni, 7);
+    QCOMPARE(EditiaPeEcran(), veche);
+    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(schimbat.count(), 1);
+
+    ReseteazaFisa();
+    QCOMPARE(gNrSectiuni, 8);
+    QVERIFY(!AltaEditiePeEcran());
+    QVERIFY(gNume.isEmpty());
+    QCOMPARE(schimbat.count(), 2);
+}
+
+// Known to the program, the edition waits for the first evaluation naming it and is written
+// with it: the bytes exactly, once, however many evaluations use it.
+void TestEditiiArhiva::editiaPastrataCuPrimaFisa()
+{
+    const QString c = cale(QStringLiteral("prima/arhiva.sqlite"));
+    const ChestionarArhivat veche = Editie(Editii::Veche());
+    Arhiva arhiva(c, OptiuniArhiva::Program());
+    arhiva.cunoasteEditia(veche);
+    QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>());
+    FisaArhivata f = FisaCu(Editii::Veche(), QStringLiteral("Pop"));
+    arhiva.scrie(f);
+    FisaArhivata g = FisaCu(Editii::Veche(), QStringLiteral("Ionescu"));
+    arhiva.scrie(g);
+    const QList<ChestionarArhivat> pastrate = arhiva.chestionare();
+    QCOMPARE(pastrate.size(), 1);
+    QCOMPARE(pastrate[0].sha256, veche.sha256);
+    QCOMPARE(pastrate[0].octeti, Editii::Veche());
+    QCOMPARE(arhiva.editii(), (QList<EditieArhivata>{{veche.sha256, true, veche.adaugat, 2}}));
+    // An evaluation of an edition the program does not have lists it as not kept.
+    FisaArhivata h = FisaCu("alt chestionar", QStringLiteral("Radu"));
+    arhiva.scrie(h);
+    QCOMPARE(arhiva.editii().size(), 2);
+    QCOMPARE(arhiva.editii()[1], (EditieArhivata{FiseArhiva::Sha256("alt chestionar"), false, {}, 1}));
+}
+
+// An archive made before editions were kept (version 2) is brought to the current version; the
+// program that has the edition its evaluations name adds it, and only that one.
+void TestEditiiArhiva::arhivaDinVersiunea2PrimesteEditiaCurenta()
+{
+    const QString c = cale(QStringLiteral("v2/arhiva.sqlite"));
+    {
+        Arhiva arhiva(c, OptiuniArhiva::Program());
+        FisaArhivata f = FisaCu(Editii::Noua(), QStringLiteral("Pop"));
+        arhiva.scrie(f);
+    }
+    Sql(c, QStringLiteral("DROP TABLE chestionare"));
+    Sql(c, QStringLiteral("PRAGMA user_version = 2"));
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    // A reader of the old file sees no edition kept and the evaluations' edition as unknown.
+    {
+        Arhiva citire(c, OptiuniArhiva::Citire());
+        QCOMPARE(citire.editii(),
+                 (QList<EditieArhivata>{{FiseArhiva::Sha256(Editii::Noua()), false, {}, 1}}));
+    }
+    Arhiva arhiva(c, OptiuniArhiva::Program());
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    arhiva.cunoasteEditia(Editie(Editii::Veche())); // no evaluation names it
+    QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>());
+    arhiva.cunoasteEditia(Editie(Editii::Noua()));
+    QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>{Editie(Editii::Noua())});
+}
+
+// velmora-arhiva export carries the editions its evaluations use, import brings them into the
+// other archive, where the same bytes are kept and listed.
+void TestEditiiArhiva::exportSiImportDuceChestionarul()
+{
+    const QString a = cale(QStringLiteral("exp-a/arhiva.sqlite"));
+    const QString b = cale(QStringLiteral("exp-b/arhiva.sqlite"));
+    const QString json = cale(QStringLiteral("export.json"));
+    {
+        Arhiva arhiva(a, OptiuniArhiva::Program());
+        arhiva.cunoasteEditia(Editie(Editii::Veche()));
+        arhiva.cunoasteEditia(Editie(Editii::Noua()));
+        FisaArhivata f = FisaCu(Editii::Veche(), QStringLiteral("Pop"));
+        arhiva.scrie(f);
+    }
+    ProgrameArhiva::Rezultat r = Arhiva_({QStringLiteral("--db"), a, QStringLiteral("export"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QFile fisier(json);
+    QVERIFY(fisier.open(QIODevice::ReadOnly));
+    const QByteArray text = fisier.readAll();
+    // Before the evaluations, so that a reader in order has them first; only the edition used.
+    QVERIFY(text.indexOf("\"chestionare\"") >= 0 &&
+            text.indexOf("\"chestionare\"") < text.indexOf("\"fise\""));
+    QCOMPARE(QJsonDocument::fromJson(text).object().value("chestionare").toArray().size(), 1);
+
+    r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("import"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    {
+        Arhiva arhiva(b, OptiuniArhiva::Citire());
+        const std::optional<ChestionarArhivat> adus = arhiva.chestionar(FiseArhiva::Sha256(Editii::Veche()));
+        QVERIFY(adus);
+        QCOMPARE(adus->octeti, Editii::Veche());
+        QCOMPARE(adus->adaugat, Editie(Editii::Veche()).adaugat);
+    }
+    r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("chestionare")});
+    QCOMPARE(r.cod, 0);
+    QCOMPARE(QString::fromUtf8(r.iesire),
+             FiseArhiva::Sha256(Editii::Veche()) + QStringLiteral("\t12.03.2026\t1 fise\n"));
+}
+
+// An export made before editions were kept: its evaluations come in all the same, listed as
+// made with an edition the archive lacks, until an import brings it.
+void TestEditiiArhiva::importFaraEditieApoiEditiaAdusa()
+{
+    const QString b = cale(QStringLiteral("fara/arhiva.sqlite"));
+    FisaArhivata f = FisaCu(Editii::Veche(), QStringLiteral("Pop"));
+    f.id = 1;
+    const QString vechi = cale(QStringLiteral("vechi.json"));
+    const QString nou = cale(QStringLiteral("nou.json"));
+    QVERIFY(Editii::Scrie(vechi, ScrieJsonArhiva({f})));
+    QVERIFY(Editii::Scrie(nou, ScrieJsonArhiva({f}, {Editie(Editii::Veche())})));
+    ProgrameArhiva::Rezultat r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("import"), vechi});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY2(
+        r.iesire.contains("1 fise au fost completate cu o editie a chestionarului care nu este in arhiva"),
+        r.iesire.constData());
+    r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("chestionare")});
+    QCOMPARE(QString::fromUtf8(r.iesire),
+             FiseArhiva::Sha256(Editii::Veche()) + QStringLiteral("\tnecunoscut\t1 fise\n"));
+    // The evaluation is there already and is left out; its edition comes in.
+    r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("import"), nou});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY2(r.iesire.contains("exista deja"), r.iesire.constData());
+    QVERIFY2(!r.iesire.contains("nu este in arhiva"), r.iesire.constData());
+    r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("chestionare")});
+    QCOMPARE(QString::fromUtf8(r.iesire),
+             FiseArhiva::Sha256(Editii::Veche()) + QStringLiteral("\t12.03.2026\t1 fise\n"));
+}
+
+void TestEditiiArhiva::importRefuzaChestionarGresit_data()
+{
+    QTest::addColumn<QJsonValue>("chestionare");
+    QTest::addColumn<QString>("mesaj");
+    const QJsonObject bun = ChestionareInJson({Editie(Editii::Veche())})[0].toObject();
+    const auto cu = [&](const char* camp, const QJsonValue& valoare) {
+        QJsonObject o = bun;
+        o.insert(QLatin1String(camp), valoare);
+        return QJsonValue(QJsonArray{o});
+    };
+    QTest::newRow("alta amprenta") << cu("sha256", FiseArhiva::Sha256("altceva"))
+                                   << "nu are amprenta SHA-256 cu care este numit";
+    QTest::newRow("amprenta scurta") << cu("sha256", "abc") << "64 de cifre";
+    QTest::newRow("nu e base64") << cu("continut", "%%%") << "nu este base64";
+    QTest::newRow("prea mare") << cu("continut", QString(6 * 1024 * 1024, QLatin1Char('A')))
+                               << "are mai mult de 4 MiB";
+    const QByteArray strica = "\"S\"\r\nabc\r\n";
+    QJsonObject nuEChestionar = bun;
+    nuEChestionar.insert("sha256", FiseArhiva::Sha256(strica));
+    nuEChestionar.insert("continut", QString::fromLatin1(strica.toBase64()));
+    QTest::newRow("nu e chestionar") << QJsonValue(QJsonArray{nuEChestionar})
+                                     << "nu poate fi citit ca chestionar";
+    QTest::newRow("de doua ori") << QJsonValue(QJsonArray{bun, bun}) << "apare de doua ori";
+    QTest::newRow("fara continut") << cu("continut", 3) << "campul 'continut'";
+    QTest::newRow("nu e lista") << QJsonValue(bun) << "trebuie sa fie o lista";
+}
+
+// The editions of an import come from outside: each is checked whole, and a wrong one stops the
+// import before the archive changes.
+void TestEditiiArhiva::importRefuzaChestionarGresit()
+{
+    QFETCH(QJsonValue, chestionare);
+    QFETCH(QString, mesaj);
+    FisaArhivata f = FisaCu(Editii::Veche(), "Pop");
+    f.id = 1;
+    QJsonObject radacina = QJsonDocument::fromJson(ScrieJsonArhiva({f})).object();
+    radacina.insert("chestionare", chestionare);
+    const QByteArray json = QJsonDocument(radacina).toJson();
+    QString eroare;
+    try {
+        QList<ChestionarArhivat> citite;
+        CitesteJsonArhiva(json, &citite);
+    } catch (const EroareArhiva& e) {
+        eroare = e.mesaj();
+    }
+    QVERIFY2(eroare.contains(mesaj), qPrintable(eroare));
+    const QString fisier = cale(QStringLiteral("gresit.json"));
+    QVERIFY(Editii::Scrie(fisier, json));
+    const QString b = cale(QStringLiteral("gresit/arhiva.sqlite"));
+    const ProgrameArhiva::Rezultat r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("import"), fisier});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(r.erori.contains("Arhiva nu a fost schimbata"), r.erori.constData());
+}
+
+// velmora-resc check given an archive: each edition, how many evaluations use it, whether the
+// program can use it; an edition the archive lacks fails the check.
+void TestEditiiArhiva::verificareaArhiveiSpuneEditiile()
+{
+    const QString c = cale(QStringLiteral("resc/arhiva.sqlite"));
+    {
+        Arhiva arhiva(c, OptiuniArhiva::Program());
+        arhiva.cunoasteEditia(Editie(Editii::Veche()));
+        for (const QString& nume : {QStringLiteral("Pop"), QStringLiteral("Radu")}) {
+            FisaArhivata f = FisaCu(Editii::Veche(), nume);
+            arhiva.scrie(f);
+        }
+    }
+    ProgrameArhiva::Rezultat r = ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_RESC_EXE), {"check", c});
+    QCOMPARE(r.cod, 0);
+    QCOMPARE(
+        QString::fromUtf8(r.iesire),
+        FiseArhiva::Sha256(Editii::Veche()) +
+            QStringLiteral(": 2 fise, pastrat din 12.03.2026, 7 sectiuni, chestionarul poate fi folosit.\n"));
+    {
+        Arhiva arhiva(c, OptiuniArhiva::Program());
+        FisaArhivata f = FisaCu("necunoscut", QStringLiteral("Ilie"));
+        arhiva.scrie(f);
+    }
+    r = ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_RESC_EXE), {"check", c});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(r.iesire.contains(FiseArhiva::Sha256("necunoscut").toLatin1() +
+                               ": 1 fise, editia nu este in arhiva; fisele ei nu pot fi deschise."),
+             r.iesire.constData());
+    QVERIFY2(r.erori.contains("fisele a 1 editii"), r.erori.constData());
+}
+
+QTEST_GUILESS_MAIN(TestEditiiArhiva)
+#include "test_editii_arhiva.moc"
