@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(citeste(QStringLiteral("SELECT md5(string_agg(prosrc, '' ORDER BY proname)) FROM pg_proc "
                                         "WHERE proname LIKE 'velmora%'")),
                  functii);
-        QCOMPARE(citeste(QStringLiteral("SELECT versiune FROM schema_versiune")), QStringLiteral("1"));
+        QCOMPARE(citeste(QStringLiteral("SELECT versiune FROM schema_versiune")), QString::number(kVersiunePostgres));
         for (const auto& [rol, comanda, serviciu] :
              {std::tuple{"ana", "evaluator", "sec-brasov"}, std::tuple{"dan", "evaluator", "sec-brasov"},
               std::tuple{"bogdan", "coordonator", "sec-brasov"},
