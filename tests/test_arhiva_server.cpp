@@ -3,6 +3,7 @@
 // a local archive to it; two programs on one evaluation; the transport; a server
 // stopped in the middle of an import.
 
+#include "Editii.h"
 #include "FiseArhiva.h"
 #include "ProgrameArhiva.h"
 #include "ServerPostgres.h"
@@ -11,6 +12,7 @@
 #include "archive/JsonArhiva.h"
 #include "archive/SchemaPostgres.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,7 +116,8 @@ private slots:
         QCOMPARE(citeste(QStringLiteral("SELECT md5(string_agg(prosrc, '' ORDER BY proname)) FROM pg_proc "
                                         "WHERE proname LIKE 'velmora%'")),
                  functii);
-        QCOMPARE(citeste(QStringLiteral("SELECT versiune FROM schema_versiune")), QString::number(kVersiunePostgres));
+        QCOMPARE(citeste(QStringLiteral("SELECT versiune FROM schema_versiune")),
+                 QString::number(kVersiunePostgres));
         for (const auto& [rol, comanda, serviciu] :
              {std::tuple{"ana", "evaluator", "sec-brasov"}, std::tuple{"dan", "evaluator", "sec-brasov"},
               std::tuple{"bogdan", "coordonator", "sec-brasov"},
@@ -370,6 +373,74 @@ private slots:
         const auto dinNou = ca(QStringLiteral("ana"), {QStringLiteral("import"), json});
         QVERIFY2(dinNou.cod == 0, dinNou.erori.constData());
         QVERIFY(dinNou.iesire.contains("Au fost adaugate 0 fise; 3 erau deja"));
+    }
+
+    // An edition of the questionnaire moved with the evaluations made with it: every role
+    // reads the editions, the evaluators add them, nobody changes or removes one; the
+    // server's export carries it back to a local file.
+    void editiileChestionarului()
+    {
+        const QByteArray octeti = Editii::Noua();
+        QVERIFY(!octeti.isEmpty());
+        const QString sha =
+            QString::fromLatin1(QCryptographicHash::hash(octeti, QCryptographicHash::Sha256).toHex());
+        const QString cale = m_lucru.filePath(QStringLiteral("editii/arhiva.sqlite"));
+        FisaArhivata fisa = Fisa(QStringLiteral("Editie"));
+        fisa.sha256Chestionar = sha;
+        {
+            Arhiva locala(cale, OptiuniArhiva::Scriere());
+            locala.scrie(fisa, true);
+            locala.cunoasteEditia({sha, octeti, QDateTime::currentDateTimeUtc()});
+        }
+        const QString json = m_lucru.filePath(QStringLiteral("editii.json"));
+        const auto exportul =
+            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+                                    {QStringLiteral("--db"), cale, QStringLiteral("export"), json});
+        QVERIFY2(exportul.cod == 0, exportul.erori.constData());
+        const auto importul = ca(QStringLiteral("carmen"), {QStringLiteral("import"), json});
+        QVERIFY2(importul.cod == 0, importul.erori.constData());
+        QCOMPARE(arhivaCa(QStringLiteral("ana"))->chestionar(sha).value().octeti, octeti);
+
+        for (const QString& rol : {QStringLiteral("ana"), QStringLiteral("carmen")}) {
+            const auto editii = ca(rol, {QStringLiteral("chestionare")});
+            QVERIFY2(editii.cod == 0, editii.erori.constData());
+            const QList<QByteArray> linii = editii.iesire.split('\n');
+            const auto linie = std::find_if(linii.begin(), linii.end(), [&](const QByteArray& l) {
+                return l.startsWith(sha.toLatin1());
+            });
+            QVERIFY(linie != linii.end());
+            QVERIFY2(!linie->contains("necunoscut"), linie->constData());
+        }
+        const QString unde = QStringLiteral("WHERE sha256 = '%1'").arg(sha);
+        const auto citire = m_server->psql(QStringLiteral("stat"),
+                                           {QStringLiteral("SELECT count(*) FROM chestionare ") + unde});
+        QVERIFY2(citire.reusit && citire.iesire == "1", citire.erori.constData());
+        for (const QString& rol : {QStringLiteral("bogdan"), QStringLiteral("ana"), QStringLiteral("stat")}) {
+            QVERIFY(!m_server->psql(rol, {QStringLiteral("UPDATE chestionare SET continut = '' ") + unde})
+                         .reusit);
+            QVERIFY(!m_server->psql(rol, {QStringLiteral("DELETE FROM chestionare ") + unde}).reusit);
+        }
+        QVERIFY(!m_server
+                     ->psql(QStringLiteral("stat"),
+                            {QStringLiteral("INSERT INTO chestionare VALUES (repeat('a', 64), '', now())")})
+                     .reusit);
+        QVERIFY(
+            !m_server->psql(QStringLiteral("simplu"), {QStringLiteral("SELECT count(*) FROM chestionare")})
+                 .reusit);
+
+        const QString inapoi = m_lucru.filePath(QStringLiteral("editii-server.json"));
+        const auto dinServer = ca(QStringLiteral("carmen"), {QStringLiteral("export"), inapoi});
+        QVERIFY2(dinServer.cod == 0, dinServer.erori.constData());
+        const QString alta = m_lucru.filePath(QStringLiteral("editii/alta.sqlite"));
+        const auto inLocala =
+            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+                                    {QStringLiteral("--db"), alta, QStringLiteral("import"), inapoi});
+        QVERIFY2(inLocala.cod == 0, inLocala.erori.constData());
+        Arhiva aduse(alta, OptiuniArhiva::Citire());
+        QCOMPARE(aduse.chestionar(sha).value().octeti, octeti);
+        const QList<FisaArhivata> toate = aduse.toate();
+        QVERIFY(std::any_of(toate.begin(), toate.end(),
+                            [&](const FisaArhivata& f) { return f.uid == fisa.uid; }));
     }
 
     // Two programs on one evaluation: the one that opened it keeps it; a correction
