@@ -105,7 +105,9 @@ void CompleteazaRezumatele(QSqlDatabase& bd, const QString& cale)
     // Section by section, in the order of the evaluations: one evaluation's text is
     // written when the next one's sections begin.
     QSqlQuery sectiuni(bd);
-    sectiuni.setForwardOnly(true);
+    // A server's driver reads a forward-only result row by row and loses it when the
+    // connection runs the updates meanwhile: there the sections are fetched whole first.
+    sectiuni.setForwardOnly(!bd.driverName().startsWith(QLatin1String("QPSQL")));
     sectiuni.prepare(QStringLiteral("SELECT fisa_id, titlu, punctata, punctaj, punctaj_maxim, procent "
                                     "FROM sectiuni ORDER BY fisa_id, nr"));
     executa(sectiuni, cale);

@@ -9,6 +9,7 @@
 #include "ServerPostgres.h"
 #include "archive/Arhiva.h"
 #include "archive/ConexiunePostgres.h"
+#include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
 #include "archive/SchemaPostgres.h"
 
@@ -600,6 +601,40 @@ private slots:
         const auto dinNou = ca(QStringLiteral("ana"), {QStringLiteral("import"), json});
         QVERIFY2(dinNou.cod == 0, dinNou.erori.constData());
         QCOMPARE(citeste(proprii), QStringLiteral("200"));
+    }
+
+    // A server set up by the previous version: the owner's init adds the list's row and
+    // the editions; the rows there get their list's row without a new revision, so that a
+    // program that has one open still writes it. Until then a program may not write.
+    void serverDeLaVersiuneaDinainte()
+    {
+        FisaArhivata fisa = Fisa(QStringLiteral("Dinainte"));
+        FiseArhiva::Pas(fisa, 2);
+        const qint64 id = importa(QStringLiteral("ana"), {fisa}).first();
+        QVERIFY(id > 0);
+        const QString revizie = QStringLiteral("SELECT revizie FROM fise WHERE id = %1").arg(id);
+        const QString inainte = citeste(revizie);
+        for (const char* sql :
+             {"DROP TABLE chestionare", "ALTER TABLE fise DROP COLUMN ultima_salvare",
+              "ALTER TABLE fise DROP COLUMN ultima_tiparire", "ALTER TABLE fise DROP COLUMN rezultate",
+              "UPDATE schema_versiune SET versiune = 1"})
+            m_server->superuser(QStringLiteral("velmora"), QString::fromLatin1(sql));
+        QVERIFY_THROWS_EXCEPTION(EroareArhiva, arhivaCa(QStringLiteral("ana")));
+        const auto init =
+            Unealta(m_server->conexiune(QStringLiteral("proprietar")), {QStringLiteral("init")});
+        QVERIFY2(init.cod == 0, init.erori.constData());
+        QCOMPARE(citeste(QStringLiteral("SELECT versiune FROM schema_versiune")),
+                 QString::number(kVersiunePostgres));
+        QCOMPARE(citeste(revizie), inainte);
+        const std::unique_ptr<Arhiva> server = arhivaCa(QStringLiteral("ana"));
+        const QList<RandArhiva> randuri = server->lista();
+        const auto rand =
+            std::find_if(randuri.begin(), randuri.end(), [&](const RandArhiva& r) { return r.id == id; });
+        QVERIFY(rand != randuri.end());
+        RandArhiva asteptat = RandDinFisa(fisa);
+        asteptat.id = id;
+        QCOMPARE(*rand, asteptat);
+        QCOMPARE(citeste(QStringLiteral("SELECT count(*) FROM chestionare")), QStringLiteral("0"));
     }
 
     void cleanupTestCase() { m_server.reset(); }
