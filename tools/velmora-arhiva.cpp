@@ -232,7 +232,7 @@ int importa(const Tinta& t, const QString& fisier)
     QString text;
     for (const QString& sarita : raport.sarite)
         text += sarita + QLatin1Char('\n');
-    text += QStringLiteral("Au fost adaugate %1 fise; %2 erau deja in arhiva->\n")
+    text += QStringLiteral("Au fost adaugate %1 fise; %2 erau deja in arhiva.\n")
                 .arg(raport.adaugate.size())
                 .arg(raport.sarite.size());
     text += MesajEditiiLipsa(*arhiva);
@@ -287,7 +287,7 @@ int sterge(const Tinta& t, const QStringList& texte)
     for (qint64 id : ids)
         lipsa += arhiva->citeste(id) ? 0 : 1;
     arhiva->sterge(ids);
-    scrieIesirea(QStringLiteral("Au fost sterse %1 fise; %2 nu erau in arhiva->\n")
+    scrieIesirea(QStringLiteral("Au fost sterse %1 fise; %2 nu erau in arhiva.\n")
                      .arg(ids.size() - lipsa)
                      .arg(lipsa)
                      .toUtf8());
