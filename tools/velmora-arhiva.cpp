@@ -44,8 +44,8 @@ int utilizare()
                            "  velmora-arhiva [--db ARHIVA] delete ID...\n"
                            "  velmora-arhiva [--db ARHIVA] backup [FOLDER]\n"
                            "  velmora-arhiva [--db ARHIVA] restore COPIE\n"
-                           "  velmora-arhiva [--db ARHIVA] check\n";
-    "  velmora-arhiva [--db ARHIVA] chestionare\n";
+                           "  velmora-arhiva [--db ARHIVA] check\n"
+                           "  velmora-arhiva [--db ARHIVA] chestionare\n";
     return kUtilizare;
 }
 
@@ -284,7 +284,7 @@ int listeazaChestionarele(const QString& cale)
     QString text;
     for (const EditieArhivata& e : arhiva.editii())
         text += QStringLiteral("%1\t%2\t%3 fise\n")
-                    .arg(campLinie(e.sha256),
+                    .arg(TextPentruTerminal(e.sha256),
                          e.pastrata ? e.adaugat.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"))
                                     : QStringLiteral("necunoscut"))
                     .arg(e.fise);
