@@ -5,6 +5,9 @@
 #include "archive/TextControl.h"
 #include "scoring/Punctaj.h"
 
+#include <QHash>
+#include <cstring>
+
 namespace
 {
 
@@ -13,6 +16,11 @@ constexpr qsizetype kMarimeBucata = 64 * 1024;
 // One field of a line: tabs and line breaks would split the line.
 QString campLinie(const QString& text)
 {
+    bool curat = true;
+    for (QChar c : text)
+        curat = curat && c != QLatin1Char('\\') && c.unicode() >= 0x20 && !EsteCaracterInterzis(c.unicode());
+    if (curat)
+        return text;
     QString rezultat = TextPentruTerminal(text);
     rezultat.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
     rezultat.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
@@ -20,22 +28,41 @@ QString campLinie(const QString& text)
     return rezultat;
 }
 
-QString linie(const RandArhiva& r)
+// The same few percentages come again and again: each is written by the locale once.
+class Procente
+{
+public:
+    const QString& text(const RezultatRand& s)
+    {
+        if (!s.punctata)
+            return m_liniuta;
+        quint32 biti = 0;
+        std::memcpy(&biti, &s.procent, sizeof biti);
+        auto it = m_texte.constFind(biti);
+        if (it == m_texte.constEnd()) {
+            QString text;
+            try {
+                text = TextProcent(s.procent);
+            } catch (const EroarePunctaj&) {
+                text = QStringLiteral("?");
+            }
+            it = m_texte.insert(biti, text);
+        }
+        return *it;
+    }
+
+private:
+    const QString m_liniuta = QStringLiteral("-");
+    QHash<quint32, QString> m_texte;
+};
+
+QString linie(const RandArhiva& r, Procente& procente)
 {
     QStringList campuri{
         QString::number(r.id), TextStareRand(r.stare),       campLinie(r.nume),
         campLinie(r.prenume),  campLinie(r.dataCompletarii), r.modificata.toString(Qt::ISODateWithMs)};
-    for (const RezultatRand& s : r.sectiuni) {
-        QString procent = QStringLiteral("-");
-        if (s.punctata) {
-            try {
-                procent = TextProcent(s.procent);
-            } catch (const EroarePunctaj&) {
-                procent = QStringLiteral("?");
-            }
-        }
-        campuri.append(procent);
-    }
+    for (const RezultatRand& s : r.sectiuni)
+        campuri.append(procente.text(s));
     return campuri.join(QLatin1Char('\t')) + QLatin1Char('\n');
 }
 
@@ -54,8 +81,9 @@ void ScrieLista(Arhiva& arhiva, QIODevice& iesire)
 {
     QByteArray bucata;
     bool prima = true;
+    Procente procente;
     arhiva.parcurgeLista([&](RandArhiva&& r) {
-        bucata += linie(r).toUtf8();
+        bucata += linie(r, procente).toUtf8();
         if (prima || bucata.size() >= kMarimeBucata)
             scrie(iesire, bucata);
         prima = false;

@@ -161,8 +161,10 @@ void ModelPrimulEcran(benchmark::State& state)
         auto tabel = std::make_unique<Tabel>();
         const qint64 total = arhiva.numarFise();
         tabel->model.SeteazaPrimele(arhiva.primeleDinLista(kPrimeleRanduri), int(total), cale);
+        tabel->vedere.horizontalHeader()->setSortIndicator(ModelArhiva::Modificata, Qt::DescendingOrder);
         tabel->vedere.setSortingEnabled(true);
-        tabel->vedere.sortByColumn(ModelArhiva::Modificata, Qt::DescendingOrder);
+        if (tabel->model.rowCount() != kPrimeleRanduri)
+            state.SkipWithError("modelul a asteptat restul listei");
         benchmark::DoNotOptimize(tabel->model.data(tabel->model.index(0, 0)));
         state.PauseTiming();
         tabel.reset();

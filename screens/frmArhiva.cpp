@@ -224,8 +224,10 @@ QString frmArhiva::IncarcaLista()
         m_model->SeteazaRanduri(std::move(randuri));
     // Sorting is turned on once the rows are there, the most recently changed first.
     if (!tblFise->isSortingEnabled()) {
+        // The arrow first: turned on, sorting sorts by it, and any other order than the
+        // archive's own would wait for the rest of a large list.
+        tblFise->horizontalHeader()->setSortIndicator(ModelArhiva::Modificata, Qt::DescendingOrder);
         tblFise->setSortingEnabled(true);
-        tblFise->sortByColumn(ModelArhiva::Modificata, Qt::DescendingOrder);
     } else {
         m_model->sort(tblFise->horizontalHeader()->sortIndicatorSection(),
                       tblFise->horizontalHeader()->sortIndicatorOrder());
