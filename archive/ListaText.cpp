@@ -6,6 +6,7 @@
 #include "scoring/Punctaj.h"
 
 #include <QHash>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -56,14 +57,33 @@ private:
     QHash<quint32, QString> m_texte;
 };
 
+// As QDateTime::toString(Qt::ISODateWithMs) writes a moment in UTC, without its
+// formatting machinery: the list writes one per line.
+void adaugaMoment(QString& linie, const QDateTime& moment)
+{
+    const QDate zi = moment.date();
+    const QTime ora = moment.time();
+    if (moment.timeSpec() != Qt::UTC || zi.year() < 1000 || zi.year() > 9999) {
+        linie += moment.toString(Qt::ISODateWithMs);
+        return;
+    }
+    char text[25];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", zi.year(), zi.month(), zi.day(),
+                  ora.hour(), ora.minute(), ora.second(), ora.msec());
+    linie += QLatin1StringView(text, 24);
+}
+
 QString linie(const RandArhiva& r, Procente& procente)
 {
-    QStringList campuri{
-        QString::number(r.id), TextStareRand(r.stare),       campLinie(r.nume),
-        campLinie(r.prenume),  campLinie(r.dataCompletarii), r.modificata.toString(Qt::ISODateWithMs)};
+    QString linie;
+    linie.reserve(128);
+    const QChar tab = QLatin1Char('\t');
+    linie += QString::number(r.id) + tab + TextStareRand(r.stare) + tab + campLinie(r.nume) + tab +
+             campLinie(r.prenume) + tab + campLinie(r.dataCompletarii) + tab;
+    adaugaMoment(linie, r.modificata);
     for (const RezultatRand& s : r.sectiuni)
-        campuri.append(procente.text(s));
-    return campuri.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        linie += tab + procente.text(s);
+    return linie + QLatin1Char('\n');
 }
 
 void scrie(QIODevice& iesire, QByteArray& bucata)
