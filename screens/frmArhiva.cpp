@@ -164,6 +164,9 @@ frmArhiva::frmArhiva()
     connect(m_model, &ModelArhiva::incarcata, this, [this](const QString& eroare) {
         latimiSectiuni();
         arataNumarul();
+        // Put anew when another program changed the archive between the two readings.
+        if (m_aleasa != 0 && !tblFise->selectionModel()->hasSelection())
+            Alege(m_aleasa);
         if (!eroare.isEmpty())
             AfiseazaMesaj(kCaptiune,
                           QStringLiteral("Lista arhivei nu poate fi citita toata.\r%1").arg(eroare));
