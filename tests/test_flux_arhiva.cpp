@@ -299,9 +299,8 @@ void TestFluxArhiva::membriiInOriceOrdine_data()
     QTest::newRow("ca la export") << Export(fise);
     QTest::newRow("fise intai") << "{\"fise\": " + lista +
                                        ", \"versiune\": 1, \"format\": \"velmora-arhiva\"}";
-    QTest::newRow("chestionare inainte")
-        << "{\"format\":\"velmora-arhiva\",\"versiune\":1,\"chestionare\":" + alte + ",\"fise\":" + lista +
-               "}";
+    QTest::newRow("necunoscut mare inainte")
+        << "{\"format\":\"velmora-arhiva\",\"versiune\":1,\"anexe\":" + alte + ",\"fise\":" + lista + "}";
     QTest::newRow("necunoscute peste tot")
         << "\n{ \"x\" : null , \"format\":\"velmora-arhiva\", \"y\": [true, false, -1.5e-3, \"\\u0041\"],"
            "\"versiune\":1.0,\"fise\":" +
