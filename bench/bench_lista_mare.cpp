@@ -161,8 +161,10 @@ void ModelPrimulEcran(benchmark::State& state)
         auto tabel = std::make_unique<Tabel>();
         const qint64 total = arhiva.numarFise();
         tabel->model.SeteazaPrimele(arhiva.primeleDinLista(kPrimeleRanduri), int(total), cale);
+        tabel->vedere.horizontalHeader()->setSortIndicator(ModelArhiva::Modificata, Qt::DescendingOrder);
         tabel->vedere.setSortingEnabled(true);
-        tabel->vedere.sortByColumn(ModelArhiva::Modificata, Qt::DescendingOrder);
+        if (tabel->model.rowCount() != kPrimeleRanduri)
+            state.SkipWithError("modelul a asteptat restul listei");
         benchmark::DoNotOptimize(tabel->model.data(tabel->model.index(0, 0)));
         state.PauseTiming();
         tabel.reset();
@@ -192,8 +194,21 @@ void TastaCautare(benchmark::State& state)
 }
 BENCHMARK(TastaCautare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The floor of a key: every row's key tested for the typed text, nothing else.
+// The floor of a key: SQLite itself looking for the typed text in every row's names.
 void PodeaTastaCautare(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    bool lung = false;
+    for (auto _ : state) {
+        lung = !lung;
+        Podea(cale, lung ? "SELECT id FROM fise WHERE instr(lower(nume || ' ' || prenume), 'stefan') > 0"
+                         : "SELECT id FROM fise WHERE instr(lower(nume || ' ' || prenume), 'stef') > 0");
+    }
+}
+BENCHMARK(PodeaTastaCautare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// For comparison, the search as it was: each row's key a string of its own, tested in turn.
+void CautareRandCuRand(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
     QList<RandArhiva> lista;
@@ -211,7 +226,7 @@ void PodeaTastaCautare(benchmark::State& state)
         benchmark::DoNotOptimize(gasite);
     }
 }
-BENCHMARK(PodeaTastaCautare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CautareRandCuRand)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

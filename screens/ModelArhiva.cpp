@@ -64,6 +64,13 @@ void ModelArhiva::puneRanduri(QList<RandArhiva> randuri)
     }
     m_ordine.resize(m_randuri.size());
     std::iota(m_ordine.begin(), m_ordine.end(), 0);
+    m_chei.clear();
+    m_inceputChei.assign(1, 0);
+    m_inceputChei.reserve(m_randuri.size() + 1);
+    for (const RandArhiva& r : std::as_const(m_randuri)) {
+        m_chei += r.cheieCautare;
+        m_inceputChei.push_back(m_chei.size());
+    }
 }
 
 void ModelArhiva::SeteazaRanduri(QList<RandArhiva> randuri)
@@ -153,8 +160,23 @@ void ModelArhiva::filtreaza()
 {
     m_afisate.clear();
     m_afisate.reserve(m_ordine.size());
+    if (m_cheie.trimmed().isEmpty()) {
+        m_afisate = m_ordine;
+        return;
+    }
+    // As PotrivesteCautarea, on the keys kept side by side (m_chei): a key typed goes
+    // through memory in order, not from one row's text to another's.
+    const QStringView chei(m_chei);
+    QList<QStringView> cuvinte;
+    for (QStringView cuvant : QStringView(m_cheie).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts))
+        cuvinte.append(cuvant);
     for (int i : m_ordine) {
-        if (PotrivesteCautarea(m_randuri[i], m_cheie))
+        const QStringView cheie =
+            chei.sliced(m_inceputChei[size_t(i)], m_inceputChei[size_t(i) + 1] - m_inceputChei[size_t(i)]);
+        bool gasit = true;
+        for (QStringView cuvant : std::as_const(cuvinte))
+            gasit = gasit && cheie.contains(cuvant);
+        if (gasit)
             m_afisate.push_back(i);
     }
 }

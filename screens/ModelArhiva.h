@@ -78,7 +78,10 @@ private:
     std::vector<int> m_ordine;  // every row, in the order chosen
     std::vector<int> m_afisate; // the rows found, in that order
     QString m_cheie;            // the search as CheieCautare gives it
-    int m_coloana = -1;         // the order chosen: a column (none: the archive's), and its way
+    // Every row's search key one after another, and where each begins (one more: the end).
+    QString m_chei;
+    std::vector<qsizetype> m_inceputChei;
+    int m_coloana = -1; // the order chosen: a column (none: the archive's), and its way
     Qt::SortOrder m_ordinea = Qt::AscendingOrder;
     std::unique_ptr<ListaInFundal> m_rest; // the whole list, while it is being read
     int m_total = 0;                       // how many rows it has, meanwhile

@@ -164,6 +164,9 @@ frmArhiva::frmArhiva()
     connect(m_model, &ModelArhiva::incarcata, this, [this](const QString& eroare) {
         latimiSectiuni();
         arataNumarul();
+        // Put anew when another program changed the archive between the two readings.
+        if (m_aleasa != 0 && !tblFise->selectionModel()->hasSelection())
+            Alege(m_aleasa);
         if (!eroare.isEmpty())
             AfiseazaMesaj(kCaptiune,
                           QStringLiteral("Lista arhivei nu poate fi citita toata.\r%1").arg(eroare));
@@ -224,8 +227,10 @@ QString frmArhiva::IncarcaLista()
         m_model->SeteazaRanduri(std::move(randuri));
     // Sorting is turned on once the rows are there, the most recently changed first.
     if (!tblFise->isSortingEnabled()) {
+        // The arrow first: turned on, sorting sorts by it, and any other order than the
+        // archive's own would wait for the rest of a large list.
+        tblFise->horizontalHeader()->setSortIndicator(ModelArhiva::Modificata, Qt::DescendingOrder);
         tblFise->setSortingEnabled(true);
-        tblFise->sortByColumn(ModelArhiva::Modificata, Qt::DescendingOrder);
     } else {
         m_model->sort(tblFise->horizontalHeader()->sortIndicatorSection(),
                       tblFise->horizontalHeader()->sortIndicatorOrder());

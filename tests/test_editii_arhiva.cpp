@@ -151,6 +151,7 @@ void TestEditiiArhiva::arhivaDinVersiunea2PrimesteEditiaCurenta()
         FisaArhivata f = FisaCu(Editii::Noua(), QStringLiteral("Pop"));
         arhiva.scrie(f);
     }
+    // Back to what the second version of the program wrote: no editions, no list columns.
     Sql(c, QStringLiteral("DROP TABLE chestionare"));
     for (const char* coloana : {"ultima_salvare", "ultima_tiparire", "rezultate"})
         Sql(c, QStringLiteral("ALTER TABLE fise DROP COLUMN %1").arg(QLatin1String(coloana)));

@@ -144,6 +144,31 @@ qint64 OcteteCitite(qint64 pid)
     return -1;
 }
 
+// Overwrites by hand a page no opening and no record read goes through: the root of the
+// table of saved versions, which none of the writers here touch.
+bool StricaPagina(const QString& arhiva)
+{
+    int pagina = 0, marime = 0;
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stricare"));
+        bd.setDatabaseName(arhiva);
+        bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (bd.open()) {
+            QSqlQuery q(bd);
+            if (q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'versiuni'")) &&
+                q.next())
+                pagina = q.value(0).toInt();
+            if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next())
+                marime = q.value(0).toInt();
+        }
+        bd.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("stricare"));
+    QFile f(arhiva);
+    return pagina > 1 && marime > 0 && f.open(QIODevice::ReadWrite) && f.seek(qint64(pagina - 1) * marime) &&
+           f.write(QByteArray(marime, '\xa5')) == marime;
+}
+
 } // namespace
 
 class TestFluxArhiva : public QObject
@@ -432,31 +457,8 @@ void TestFluxArhiva::verificareaLaDeschidere()
         p.waitForFinished();
         QCOMPARE(QDir(QFileInfo(c).absolutePath()).entryList({QStringLiteral("*.lock")}).size(), 1);
     }
-    if (stricata) {
-        // A page no opening and no record read goes through (the table of saved versions,
-        // which none of the writers here touch), overwritten.
-        int pagina = 0, marime = 0;
-        {
-            QSqlDatabase bd =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stricare"));
-            bd.setDatabaseName(c);
-            bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            QVERIFY(bd.open());
-            QSqlQuery q(bd);
-            QVERIFY(q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'versiuni'")) &&
-                    q.next());
-            pagina = q.value(0).toInt();
-            QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
-            marime = q.value(0).toInt();
-            q = QSqlQuery();
-            bd.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("stricare"));
-        QFile f(c);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.seek(qint64(pagina - 1) * marime));
-        QCOMPARE(f.write(QByteArray(marime, '\xa5')), qint64(marime));
-    }
+    if (stricata)
+        QVERIFY(StricaPagina(c));
     const Rezultat show = Unealta(c, {QStringLiteral("show"), QStringLiteral("1")});
     QCOMPARE(show.cod, codShow);
     if (codShow == 0)
@@ -504,6 +506,28 @@ void TestFluxArhiva::verificareLaCerere()
     r = Unealta(c, {QStringLiteral("check")});
     QCOMPARE(r.cod, 0);
     QCOMPARE(Toate(c).size(), 3);
+
+    // Damaged while a program has it open: reported, nothing moved from under the program.
+    QVERIFY(StricaPagina(c));
+    QProcess program;
+    program.start(QStringLiteral(VELMORA_TINE_EXE), {c, QStringLiteral("conexiune")});
+    QVERIFY(program.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return program.waitForReadyRead(100) || program.bytesAvailable() > 0; },
+                            30000));
+    r = Unealta(c, {QStringLiteral("check")});
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(r.cod, 3);
+    QVERIFY2(r.erori.contains("fisierul este deteriorat") && r.erori.contains("o foloseste acum"),
+             r.erori.constData());
+    QCOMPARE(QDir(QFileInfo(c).absolutePath()).entryList({QStringLiteral("*deteriorata*")}), QStringList());
+    // Once the program is closed, the same check moves it aside.
+    r = Unealta(c, {QStringLiteral("check")});
+    QCOMPARE(r.cod, 3);
+    QCOMPARE(
+        QDir(QFileInfo(c).absolutePath()).entryList({QStringLiteral("arhiva-deteriorata-*.sqlite")}).size(),
+        1);
+    QVERIFY(Toate(c).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFluxArhiva)

@@ -92,18 +92,6 @@ void scrieIesirea(const QByteArray& octeti)
         throw EroareArhiva(QStringLiteral("Iesirea standard nu poate fi scrisa."));
 }
 
-// One field of a list line: tabs and line breaks would split the line, so they are
-// written as \t, \n and \r, a backslash as two, and the other control characters as
-// \u{XXXX} (TextPentruTerminal).
-QString campLinie(const QString& text)
-{
-    QString rezultat = TextPentruTerminal(text);
-    rezultat.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    rezultat.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    rezultat.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    return rezultat;
-}
-
 // JSON for a terminal: the writer escapes only the characters below a space; the
 // others that would steer the terminal are escaped too (\uXXXX, still valid JSON: they
 // can only be inside strings).
@@ -322,7 +310,7 @@ int listeazaChestionarele(const Tinta& t)
     QString text;
     for (const EditieArhivata& e : arhiva->editii())
         text += QStringLiteral("%1\t%2\t%3 fise\n")
-                    .arg(campLinie(e.sha256),
+                    .arg(TextPentruTerminal(e.sha256),
                          e.pastrata ? e.adaugat.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"))
                                     : QStringLiteral("necunoscut"))
                     .arg(e.fise);
