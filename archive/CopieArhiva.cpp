@@ -3,6 +3,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
+#include "files/Descriptor.h"
 #include "files/ScriereAtomica.h"
 
 #include <QAtomicInteger>
@@ -65,23 +66,6 @@ private:
 };
 
 // A file descriptor closed with its owner.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 QString absolut(const QString& cale)
 {
     return QDir::cleanPath(QFileInfo(cale).absoluteFilePath());

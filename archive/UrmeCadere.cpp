@@ -1,4 +1,5 @@
 #include "archive/UrmeCadere.h"
+#include "files/Descriptor.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,25 +15,10 @@
 namespace
 {
 
-class Descriptor
+int deschideCitire(const QString& cale)
 {
-public:
-    explicit Descriptor(const QString& cale)
-        : m_fd(::open(QFile::encodeName(cale).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC))
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+    return ::open(QFile::encodeName(cale).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+}
 
 qint64 marime(const QString& cale)
 {
@@ -78,7 +64,7 @@ quint32 intregBigEndian(const unsigned char* p, int octeti)
 // an opening reading only the first page would never look for.
 bool maiScurtaDecatAntetul(const QString& caleArhiva)
 {
-    const Descriptor d(caleArhiva);
+    const Descriptor d(deschideCitire(caleArhiva));
     unsigned char antet[100];
     if (d.fd() < 0 || ::pread(d.fd(), antet, sizeof antet, 0) != qint64(sizeof antet))
         return false;
@@ -96,7 +82,7 @@ bool maiScurtaDecatAntetul(const QString& caleArhiva)
 
 bool ArhivaFolosita(const QString& caleArhiva)
 {
-    const Descriptor d(caleArhiva + QStringLiteral("-shm"));
+    const Descriptor d(deschideCitire(caleArhiva + QStringLiteral("-shm")));
     if (d.fd() < 0)
         return false;
     struct flock lacat {

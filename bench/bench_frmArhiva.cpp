@@ -1,3 +1,4 @@
+#include "TabelArhiva.h"
 #include "archive/CautareArhiva.h"
 #include "archive/RandArhiva.h"
 #include "screens/DelegatProcent.h"
@@ -61,27 +62,12 @@ QList<RandArhiva> Randuri()
     return randuri;
 }
 
-// The table as the window sets it up, with fixed row heights.
-struct Tabel {
-    ModelArhiva model;
-    DelegatProcent delegat;
-    QTableView vedere;
-    Tabel()
-    {
-        vedere.resize(860, 292);
-        vedere.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        vedere.verticalHeader()->setDefaultSectionSize(20);
-        vedere.setModel(&model);
-        vedere.setItemDelegate(&delegat);
-    }
-};
-
 void BM_Arhiva_DeschidereLista(benchmark::State& state)
 {
     const QList<RandArhiva> randuri = Randuri();
     for (auto _ : state) {
         state.PauseTiming();
-        auto tabel = std::make_unique<Tabel>();
+        auto tabel = std::make_unique<TabelArhiva>();
         QList<RandArhiva> copie = randuri;
         state.ResumeTiming();
         tabel->model.SeteazaRanduri(std::move(copie));
@@ -98,7 +84,7 @@ BENCHMARK(BM_Arhiva_DeschidereLista)->Unit(benchmark::kMillisecond)->UseRealTime
 // One letter typed, and the next: "pop" to "popa" and back, each a new search of all rows.
 void BM_Arhiva_TastaCautare(benchmark::State& state)
 {
-    Tabel tabel;
+    TabelArhiva tabel;
     tabel.model.SeteazaRanduri(Randuri());
     tabel.vedere.sortByColumn(ModelArhiva::Modificata, Qt::DescendingOrder);
     bool lung = false;
@@ -116,7 +102,7 @@ void BM_Arhiva_SortareNume(benchmark::State& state)
     const QList<RandArhiva> randuri = Randuri();
     for (auto _ : state) {
         state.PauseTiming();
-        auto tabel = std::make_unique<Tabel>();
+        auto tabel = std::make_unique<TabelArhiva>();
         tabel->model.SeteazaRanduri(randuri);
         state.ResumeTiming();
         tabel->model.sort(ModelArhiva::Nume, Qt::AscendingOrder);

@@ -1,4 +1,5 @@
 #include "ArhivaGenerata.h"
+#include "TabelArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/CautareArhiva.h"
 #include "archive/ListaText.h"
@@ -135,20 +136,6 @@ void ListaIntreaga(benchmark::State& state)
 }
 BENCHMARK(ListaIntreaga)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-struct Tabel {
-    ModelArhiva model;
-    DelegatProcent delegat;
-    QTableView vedere;
-    Tabel()
-    {
-        vedere.resize(860, 292);
-        vedere.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        vedere.verticalHeader()->setDefaultSectionSize(20);
-        vedere.setModel(&model);
-        vedere.setItemDelegate(&delegat);
-    }
-};
-
 // The window's model with its first screenful, as frmArhiva::IncarcaLista fills it on the
 // open archive: the count and the first rows read, put in the model under its table,
 // sorted as the window shows them, the reading of the rest started (and stopped when the
@@ -158,7 +145,7 @@ void ModelPrimulEcran(benchmark::State& state)
     const QString cale = ArhivaSau(state);
     Arhiva arhiva(cale, FaraVerificare());
     for (auto _ : state) {
-        auto tabel = std::make_unique<Tabel>();
+        auto tabel = std::make_unique<TabelArhiva>();
         const qint64 total = arhiva.numarFise();
         tabel->model.SeteazaPrimele(arhiva.primeleDinLista(kPrimeleRanduri), int(total), cale);
         tabel->vedere.horizontalHeader()->setSortIndicator(ModelArhiva::Modificata, Qt::DescendingOrder);
@@ -178,7 +165,7 @@ BENCHMARK(ModelPrimulEcran)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 void TastaCautare(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
-    Tabel tabel;
+    TabelArhiva tabel;
     {
         Arhiva arhiva(cale, FaraVerificare());
         tabel.model.SeteazaRanduri(arhiva.lista());

@@ -5,6 +5,10 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
+#include <csignal>
+#include <functional>
+#include <sys/types.h>
 
 namespace ProgrameArhiva
 {
@@ -26,6 +30,22 @@ inline Rezultat Ruleaza(const QString& program, const QStringList& argumente)
     r.iesire = p.readAllStandardOutput();
     r.erori = p.readAllStandardError();
     return r;
+}
+
+// Starts the program, waits (up to a minute) until cand(p) holds while it runs, then kills it
+// with SIGKILL as a power cut or the task manager would. True when cand held and the
+// program was killed, not ended by itself.
+inline bool OpresteCand(const QString& program, const QStringList& argumente,
+                        const std::function<bool(QProcess&)>& cand)
+{
+    QProcess p;
+    p.start(program, argumente);
+    if (!p.waitForStarted())
+        return false;
+    const bool aAjuns = QTest::qWaitFor([&] { return cand(p); }, 60000);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    return aAjuns && p.exitStatus() == QProcess::CrashExit;
 }
 
 } // namespace ProgrameArhiva

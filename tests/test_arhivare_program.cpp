@@ -6,6 +6,7 @@
 // offscreen, with the real windows, the real start after the splash and the real keeper
 // of the archive; the child plays the evaluator with QTest's clicks.
 
+#include "Evaluatorul.h"
 #include "Gesturi.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
@@ -41,71 +42,16 @@ namespace
 
 // ---- The evaluator, in the child -------------------------------------------------
 
-bool Vizibila(IdFereastra id)
-{
-    QWidget* w = Ferestre::DacaExista(id);
-    return w && w->isVisible();
-}
-
+using Evaluatorul::Asteapta;
+using Evaluatorul::Esec;
+using Evaluatorul::Raspunde;
+using Evaluatorul::Vizibila;
 using Gesturi::Activeaza;
-
-[[noreturn]] void Esec(const char* motiv)
-{
-    std::fprintf(stderr, "copil: %s\n", motiv);
-    std::fflush(stderr);
-    std::_Exit(3);
-}
-
-void Asteapta(const std::function<bool()>& conditie, const char* motiv)
-{
-    if (!QTest::qWaitFor(conditie, 15000))
-        Esec(motiv);
-}
 
 void CompleteazaDatele()
 {
-    Asteapta([] { return Vizibila(IdFereastra::frmDate); }, "formularul de date nu apare");
-    auto* date = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
-    Activeaza(date);
-    QTest::keyClicks(date->txtNume, QStringLiteral("Popescu"));
-    QTest::keyClicks(date->txtPrenume, QStringLiteral("Ana"));
-    QTest::keyClicks(date->txtVarsta, QStringLiteral("7"));
-    QTest::keyClicks(date->txtAdresa, QStringLiteral("Str. Lunga 3"));
-    QTest::keyClick(date->txtAdresa, Qt::Key_Return);
-    QTest::keyClicks(date->txtAdresa, QStringLiteral("Cluj"));
-    QTest::keyClicks(date->txtTipHandicap, QStringLiteral("locomotor, grav"));
-    QTest::keyClicks(date->txtNumePrenumeComp, QStringLiteral("Ionescu Maria"));
-    QTest::keyClicks(date->txtFuncLocMunca, QStringLiteral("psiholog, DGASPC"));
-    QTest::keyClicks(date->txtData, QStringLiteral("12.03.2024"));
-    QTest::mouseClick(date->imgOK, Qt::LeftButton);
-    Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fereastra principala nu apare");
-}
-
-// The answer of question j of section i: the same in every run.
-int Varianta(int i, int j)
-{
-    return (i + 2 * j) % gSectiuni[i].intrebari[j].nrVariante;
-}
-
-// Opens section i and answers its questions from the one shown up to (not including)
-// question `pana`; at the end of the section also scores it and closes its screen.
-void Raspunde(int i, int pana)
-{
-    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
-    Activeaza(principala);
-    QTest::mouseClick(principala->imgTest[i], Qt::LeftButton);
-    Asteapta([] { return Vizibila(IdFereastra::frmTest); }, "sectiunea nu se deschide");
-    auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
-    Activeaza(test);
-    const int n = gSectiuni[i].nrIntrebari;
-    for (int j = gIntrebareCurenta; j < std::min(pana, n); ++j) {
-        QTest::mouseClick(test->optVariante[Varianta(i, j)], Qt::LeftButton);
-        QTest::mouseClick(test->imgNext, Qt::LeftButton);
-    }
-    if (pana >= n) {
-        QTest::mouseClick(test->imgNext, Qt::LeftButton); // from the results back to the main window
-        Asteapta([] { return !Vizibila(IdFereastra::frmTest); }, "ecranul sectiunii nu se inchide");
-    }
+    Evaluatorul::CompleteazaDatele(QStringLiteral("Popescu"),
+                                   {QStringLiteral("Str. Lunga 3"), QStringLiteral("Cluj")});
 }
 
 void RaspundeLaIntrebare(bool da)

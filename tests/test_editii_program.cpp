@@ -11,6 +11,7 @@
 
 #include "Cups.h"
 #include "Editii.h"
+#include "Evaluatorul.h"
 #include "Gesturi.h"
 #include "Pdf.h"
 #include "archive/Arhiva.h"
@@ -53,26 +54,11 @@ namespace
 
 // ---- The evaluator, in the child -------------------------------------------------
 
-bool Vizibila(IdFereastra id)
-{
-    QWidget* w = Ferestre::DacaExista(id);
-    return w && w->isVisible();
-}
-
+using Evaluatorul::Asteapta;
+using Evaluatorul::Esec;
+using Evaluatorul::Raspunde;
+using Evaluatorul::Vizibila;
 using Gesturi::Activeaza;
-
-[[noreturn]] void Esec(const QString& motiv)
-{
-    std::fprintf(stderr, "copil: %s\n", qPrintable(motiv));
-    std::fflush(stderr);
-    std::_Exit(3);
-}
-
-void Asteapta(const std::function<bool()>& conditie, const char* motiv)
-{
-    if (!QTest::qWaitFor(conditie, 15000))
-        Esec(QString::fromLatin1(motiv));
-}
 
 void Spune(const QString& rand)
 {
@@ -82,46 +68,7 @@ void Spune(const QString& rand)
 
 void CompleteazaDatele(const QString& nume)
 {
-    Asteapta([] { return Vizibila(IdFereastra::frmDate); }, "formularul de date nu apare");
-    auto* date = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
-    Activeaza(date);
-    QTest::keyClicks(date->txtNume, nume);
-    QTest::keyClicks(date->txtPrenume, QStringLiteral("Ana"));
-    QTest::keyClicks(date->txtVarsta, QStringLiteral("7"));
-    QTest::keyClicks(date->txtAdresa, QStringLiteral("Cluj"));
-    QTest::keyClicks(date->txtTipHandicap, QStringLiteral("locomotor, grav"));
-    QTest::keyClicks(date->txtNumePrenumeComp, QStringLiteral("Ionescu Maria"));
-    QTest::keyClicks(date->txtFuncLocMunca, QStringLiteral("psiholog, DGASPC"));
-    QTest::keyClicks(date->txtData, QStringLiteral("12.03.2024"));
-    QTest::mouseClick(date->imgOK, Qt::LeftButton);
-    Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fereastra principala nu apare");
-}
-
-// The answer of question j of section i: the same in every run.
-int Varianta(int i, int j)
-{
-    return (i + 2 * j) % gSectiuni[i].intrebari[j].nrVariante;
-}
-
-// Opens section i and answers up to (not including) question `pana`; at the end of the
-// section also scores it and closes its screen.
-void Raspunde(int i, int pana)
-{
-    auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
-    Activeaza(principala);
-    QTest::mouseClick(principala->imgTest[i], Qt::LeftButton);
-    Asteapta([] { return Vizibila(IdFereastra::frmTest); }, "sectiunea nu se deschide");
-    auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
-    Activeaza(test);
-    const int n = gSectiuni[i].nrIntrebari;
-    for (int j = gIntrebareCurenta; j < std::min(pana, n); ++j) {
-        QTest::mouseClick(test->optVariante[Varianta(i, j)], Qt::LeftButton);
-        QTest::mouseClick(test->imgNext, Qt::LeftButton);
-    }
-    if (pana >= n) {
-        QTest::mouseClick(test->imgNext, Qt::LeftButton);
-        Asteapta([] { return !Vizibila(IdFereastra::frmTest); }, "ecranul sectiunii nu se inchide");
-    }
+    Evaluatorul::CompleteazaDatele(nume, {QStringLiteral("Cluj")});
 }
 
 void Termina()

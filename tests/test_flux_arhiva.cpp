@@ -20,9 +20,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <memory>
-#include <sys/types.h>
 
 namespace
 {
@@ -224,32 +222,19 @@ bool TestFluxArhiva::importOprit(const QString& arhiva, int fise)
     const QString json = cale(QStringLiteral("mare.json"));
     if (!Scrie(json, Export(Numerotate(fise, QStringLiteral("Mare")))))
         return false;
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_ARHIVA_EXE),
-            {QStringLiteral("--db"), arhiva, QStringLiteral("import"), json});
-    if (!p.waitForStarted())
-        return false;
     const qint64 treime = QFileInfo(json).size() / 3;
-    const bool laMijloc = QTest::qWaitFor([&] { return OcteteCitite(p.processId()) > treime; }, 60000);
-    ::kill(pid_t(p.processId()), SIGKILL);
-    p.waitForFinished();
-    return laMijloc && p.exitStatus() == QProcess::CrashExit;
+    return ProgrameArhiva::OpresteCand(QStringLiteral(VELMORA_ARHIVA_EXE),
+                                       {QStringLiteral("--db"), arhiva, QStringLiteral("import"), json},
+                                       [&](QProcess& p) { return OcteteCitite(p.processId()) > treime; });
 }
 
 // A program writing an evaluation step by step (a commit at each), killed (SIGKILL)
 // with its journal not yet copied into the file.
 bool TestFluxArhiva::scriitorOprit(const QString& arhiva)
 {
-    QProcess p;
-    p.start(QStringLiteral(VELMORA_SCRIITOR_EXE),
-            {arhiva, QStringLiteral("Scriitor"), QStringLiteral("1000000")});
-    if (!p.waitForStarted())
-        return false;
-    const bool scrie =
-        QTest::qWaitFor([&] { return QFileInfo(arhiva + QStringLiteral("-wal")).size() > 64 * 1024; }, 60000);
-    ::kill(pid_t(p.processId()), SIGKILL);
-    p.waitForFinished();
-    return scrie && p.exitStatus() == QProcess::CrashExit;
+    return ProgrameArhiva::OpresteCand(
+        QStringLiteral(VELMORA_SCRIITOR_EXE), {arhiva, QStringLiteral("Scriitor"), QStringLiteral("1000000")},
+        [&](QProcess&) { return QFileInfo(arhiva + QStringLiteral("-wal")).size() > 64 * 1024; });
 }
 
 void TestFluxArhiva::exportApoiImportDaAceeasiArhiva_data()
@@ -449,12 +434,9 @@ void TestFluxArhiva::verificareaLaDeschidere()
         QVERIFY(scriitorOprit(c));
     } else if (dupa == QLatin1String("lacat ramas")) {
         // The lock file of an evaluation, held by a program that is then killed.
-        QProcess p;
-        p.start(QStringLiteral(VELMORA_TINE_EXE), {c, QStringLiteral("lacat")});
-        QVERIFY(p.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return p.waitForReadyRead(100) || p.bytesAvailable() > 0; }, 30000));
-        ::kill(pid_t(p.processId()), SIGKILL);
-        p.waitForFinished();
+        QVERIFY(ProgrameArhiva::OpresteCand(
+            QStringLiteral(VELMORA_TINE_EXE), {c, QStringLiteral("lacat")},
+            [](QProcess& p) { return p.waitForReadyRead(100) || p.bytesAvailable() > 0; }));
         QCOMPARE(QDir(QFileInfo(c).absolutePath()).entryList({QStringLiteral("*.lock")}).size(), 1);
     }
     if (stricata)
