@@ -50,15 +50,16 @@ void DeschidereSiLista(benchmark::State& state)
 }
 BENCHMARK(DeschidereSiLista)->Unit(benchmark::kMillisecond);
 
-// The same with the whole file read through first, as a tool's opening does.
-void DeschidereVerificataSiLista(benchmark::State& state)
+// The same as a tool that only reads opens it (the file read through for damage only when
+// the files beside it show a killed writer).
+void DeschidereUnealtaSiLista(benchmark::State& state)
 {
     for (auto _ : state) {
         Arhiva arhiva(CaleArhiva(), OptiuniArhiva::Citire());
         benchmark::DoNotOptimize(arhiva.lista().size());
     }
 }
-BENCHMARK(DeschidereVerificataSiLista)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeschidereUnealtaSiLista)->Unit(benchmark::kMillisecond);
 
 // One key typed: the typed text made a key and every row tested against it.
 void CautareLaOTasta(benchmark::State& state)
