@@ -245,6 +245,7 @@ private slots:
     void exportApoiImportDaAceeasiArhiva_data();
     void exportApoiImportDaAceeasiArhiva();
     void fisierDinVersiuneaIntai();
+    void exportulRefuzaFisaPreaMare();
     void membriiInOriceOrdine_data();
     void membriiInOriceOrdine();
     void fisierGresitRefuzatIntreg_data();
@@ -382,6 +383,32 @@ void TestFluxArhiva::fisierDinVersiuneaIntai()
     for (const FisaCuVersiuni& f : fise)
         QVERIFY(f.versiuni.isEmpty());
     QCOMPARE(CitesteJsonArhiva(Continut(fixtura)), Toate(tinta));
+}
+
+// An evaluation whose versions make it larger than an import takes is refused by the
+// export, with nothing of it written: the file would otherwise be one no import reads.
+void TestFluxArhiva::exportulRefuzaFisaPreaMare()
+{
+    const FisaArhivata f = Forma(QStringLiteral("texte maxime")).first();
+    const qsizetype marime = QJsonDocument(FisaInJson(f)).toJson(QJsonDocument::Compact).size();
+    const int cate = int(kMarimeMaximaFisaImport / marime) + 1;
+    QList<VersiuneFisa> versiuni;
+    for (int nr = 1; nr <= cate; ++nr)
+        versiuni.append({nr, f.modificata, QString(), f});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ScriitorFluxArhiva scriitor(buffer);
+    QVERIFY(scriitor.scrie(f, versiuni.mid(0, cate - 2)));
+    const qint64 scrise = buffer.size();
+    const QString mesaj = FiseArhiva::Mesaj([&] { scriitor.scrie(f, versiuni); });
+    QVERIFY2(mesaj.contains(
+                 QStringLiteral("Fisa 1 are, cu cele %1 versiuni ale ei, mai mult de 64 MiB").arg(cate)),
+             qPrintable(mesaj));
+    QCOMPARE(buffer.size(), scrise);
+    QVERIFY(scriitor.incheie());
+    QList<FisaArhivata> citite;
+    QCOMPARE(Citeste(buffer.data(), &citite), QStringLiteral("<reusit>"));
+    QCOMPARE(citite, QList<FisaArhivata>{f});
 }
 
 void TestFluxArhiva::membriiInOriceOrdine_data()
