@@ -111,7 +111,7 @@ void Arhiva::cunoasteEditia(const ChestionarArhivat& chestionar)
     m_conexiune->inTranzactie([&] { m_chestionare.pastreaza(chestionar); });
 }
 
-RaportImport Arhiva::importaFlux(const std::function<bool(FisaArhivata&)>& urmatoarea,
+RaportImport Arhiva::importaFlux(const std::function<bool(FisaCuVersiuni&)>& urmatoarea,
                                  const std::function<QList<ChestionarArhivat>()>& chestionare)
 {
     verificaLocul();

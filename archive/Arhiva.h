@@ -118,14 +118,22 @@ public:
     // The editions in chestionare (checked by the reader of the file) are kept in the same
     // transaction, those the archive lacks.
     RaportImport importa(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare = {});
-    // The same for evaluations read one at a time (an export read as a stream): each is
-    // asked of urmatoarea until it returns false; whatever it throws undoes the import.
-    // The editions chestionare() gives once the last evaluation was read are kept too.
-    RaportImport importaFlux(const std::function<bool(FisaArhivata&)>& urmatoarea,
+    // The same for evaluations read one at a time (an export read as a stream), each with
+    // its versions, kept under their numbers with it: each is asked of urmatoarea until it
+    // returns false; whatever it throws undoes the import. One already held is left out
+    // with its versions. The editions chestionare() gives once the last evaluation was read
+    // are kept too.
+    RaportImport importaFlux(const std::function<bool(FisaCuVersiuni&)>& urmatoarea,
                              const std::function<QList<ChestionarArhivat>()>& chestionare = {});
     // Every evaluation, by id, handed to laFisa one at a time as one read sees the
     // archive: memory stays that of one evaluation whatever the archive's size.
     void parcurge(const std::function<void(const FisaArhivata&)>& laFisa) { m_fise.parcurge(laFisa); }
+    // The same with the versions of each (an export): memory stays that of one evaluation
+    // with its versions.
+    void parcurgeCuVersiuni(const std::function<void(const FisaCuVersiuni&)>& laFisa)
+    {
+        m_fise.parcurgeCuVersiuni(laFisa);
+    }
 
     // ---- Editions of the questionnaire (ChestionareArhiva)
     // An edition the program has (the one it read at start, one it opened an evaluation

@@ -280,24 +280,25 @@ RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise, const std::fu
 {
     qsizetype urmatorul = 0;
     return importa(
-        [&](FisaArhivata& f) {
+        [&](FisaCuVersiuni& f) {
             if (urmatorul == fise.size())
                 return false;
-            f = fise[urmatorul++];
+            f = {fise[urmatorul++], {}};
             return true;
         },
         laSfarsit);
 }
 
-RaportImport FiseIntregi::importa(const std::function<bool(FisaArhivata&)>& urmatoarea,
+RaportImport FiseIntregi::importa(const std::function<bool(FisaCuVersiuni&)>& urmatoarea,
                                   const std::function<void()>& laSfarsit)
 {
     m_c.verificaScriere();
     RaportImport raport;
     m_c.inTranzactie([&] {
         QSet<QUuid> vazute;
-        FisaArhivata f;
-        for (int i = 0; urmatoarea(f); ++i) {
+        FisaCuVersiuni citita;
+        const FisaArhivata& f = citita.fisa;
+        for (int i = 0; urmatoarea(citita); ++i) {
             QSqlQuery& dupaUid = m_c.interogare("SELECT id FROM fise WHERE uid = ?");
             m_c.executa(dupaUid, {TextUid(f.uid)}, "cautarea fisei");
             const bool exista = dupaUid.next();
@@ -321,7 +322,10 @@ RaportImport FiseIntregi::importa(const std::function<bool(FisaArhivata&)>& urma
             m_c.executa(dupaId, {f.id}, "cautarea fisei");
             const bool idOcupat = dupaId.next();
             dupaId.finish();
-            raport.adaugate.append(scrieFisa(f, idOcupat ? 0 : f.id));
+            const qint64 id = scrieFisa(f, idOcupat ? 0 : f.id);
+            for (const VersiuneFisa& v : citita.versiuni)
+                scrieVersiunePastrata(v, id);
+            raport.adaugate.append(id);
         }
         if (laSfarsit)
             laSfarsit();
@@ -335,6 +339,15 @@ void FiseIntregi::parcurge(const std::function<void(const FisaArhivata&)>& laFis
         for (qint64 id : iduri())
             if (const std::optional<FisaArhivata> f = citeste(id))
                 laFisa(*f);
+    });
+}
+
+void FiseIntregi::parcurgeCuVersiuni(const std::function<void(const FisaCuVersiuni&)>& laFisa)
+{
+    m_c.inCitire([&] {
+        for (qint64 id : iduri())
+            if (std::optional<FisaArhivata> f = citeste(id))
+                laFisa({std::move(*f), versiuni(id)});
     });
 }
 

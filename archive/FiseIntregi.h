@@ -2,6 +2,7 @@
 
 #include "archive/ConexiuneArhiva.h"
 #include "archive/FisaArhivata.h"
+#include "archive/FisaCuVersiuni.h"
 
 #include <QList>
 #include <QStringList>
@@ -38,12 +39,16 @@ public:
     void sterge(const QList<qint64>& ids);
     RaportImport importa(const QList<FisaArhivata>& fise, const std::function<void()>& laSfarsit = {});
     // The same for the evaluations urmatoarea gives one at a time until it returns
-    // false, all in the one transaction: what urmatoarea throws undoes the whole import.
-    // laSfarsit runs last inside that transaction, once every evaluation was read.
-    RaportImport importa(const std::function<bool(FisaArhivata&)>& urmatoarea,
+    // false, each with its versions (kept under their numbers), all in the one
+    // transaction: what urmatoarea throws undoes the whole import. One left out is left
+    // out with its versions. laSfarsit runs last inside that transaction, once every
+    // evaluation was read.
+    RaportImport importa(const std::function<bool(FisaCuVersiuni&)>& urmatoarea,
                          const std::function<void()>& laSfarsit = {});
     // Every evaluation, by id, one at a time as one read sees the archive.
     void parcurge(const std::function<void(const FisaArhivata&)>& laFisa);
+    // The same with the versions of each, read in that same view.
+    void parcurgeCuVersiuni(const std::function<void(const FisaCuVersiuni&)>& laFisa);
 
 private:
     qint64 scrieFisa(const FisaArhivata& fisa, qint64 id);

@@ -55,13 +55,21 @@ bool ScriitorFluxArhiva::trimite(const QByteArray& octeti)
     return m_reusit;
 }
 
-bool ScriitorFluxArhiva::scrie(const FisaArhivata& fisa)
+bool ScriitorFluxArhiva::scrie(const FisaArhivata& fisa, const QList<VersiuneFisa>& versiuni)
 {
     // One record a line: a large export stays a third of its indented size, and a line
     // is a record for grep and for a reader of the text.
+    const QByteArray fisaJson = QJsonDocument(FisaInJson(fisa, versiuni)).toJson(QJsonDocument::Compact);
+    // The reader's bound counts the bracket it puts before the record.
+    if (fisaJson.size() + 1 > kMarimeMaximaFisaImport)
+        throw EroareArhiva(QStringLiteral("Fisa %1 are, cu cele %2 versiuni ale ei, mai mult de %3 MiB, cat "
+                                          "primeste un import; arhiva se poate muta printr-o copie "
+                                          "(velmora-arhiva backup si restore).")
+                               .arg(fisa.id)
+                               .arg(versiuni.size())
+                               .arg(kMarimeMaximaFisaImport / (1024 * 1024)));
     ++m_scrise;
-    return trimite(m_scrise == 1 ? "\n" : ",\n") &&
-           trimite(QJsonDocument(FisaInJson(fisa)).toJson(QJsonDocument::Compact));
+    return trimite(m_scrise == 1 ? "\n" : ",\n") && trimite(fisaJson);
 }
 
 bool ScriitorFluxArhiva::incheie()
@@ -336,7 +344,7 @@ bool CititorFluxArhiva::elementUrmator()
     return true;
 }
 
-bool CititorFluxArhiva::urmatoarea(FisaArhivata& fisa)
+bool CititorFluxArhiva::urmatoarea(FisaCuVersiuni& fisa)
 {
     if (m_stare == Stare::Gata)
         return false;
@@ -370,8 +378,8 @@ bool CititorFluxArhiva::urmatoarea(FisaArhivata& fisa)
     const QJsonValue v = doc.array().at(0);
     if (!v.isObject())
         throw EroareArhiva(QStringLiteral("Fisa %1 din fisier nu este un obiect JSON.").arg(nr));
-    fisa = FisaDinJson(v.toObject(), nr);
+    fisa = FisaCuVersiuniDinJson(v.toObject(), nr);
     m_fise = nr;
-    m_legaturi.append({fisa.uid, fisa.anterioara});
+    m_legaturi.append({fisa.fisa.uid, fisa.fisa.anterioara});
     return true;
 }

@@ -19,7 +19,9 @@ class ScriitorFluxArhiva
 {
 public:
     explicit ScriitorFluxArhiva(QIODevice& iesire, const QList<ChestionarArhivat>& chestionare = {});
-    bool scrie(const FisaArhivata& fisa);
+    // The evaluation with its versions. Throws EroareArhiva, writing nothing of it, when
+    // it would be larger than an import takes (kMarimeMaximaFisaImport).
+    bool scrie(const FisaArhivata& fisa, const QList<VersiuneFisa>& versiuni = {});
     bool incheie();
     bool reusit() const { return m_reusit; }
     int scrise() const { return m_scrise; }
@@ -35,7 +37,8 @@ private:
 // Reads an export from intrare as a stream: the top-level object's members in any
 // order (members it does not know, such as those of later versions, are passed over
 // unread), and the records of "fise" one at a time, each taken as CitesteJsonArhiva
-// takes it (FisaDinJson, archive/LimiteArhiva.h). Never holds more than one record:
+// takes it (FisaCuVersiuniDinJson, archive/LimiteArhiva.h). Never holds more than one
+// record with its versions:
 // a record, a member name or "format"/"versiune" past its bound is refused, whatever
 // the file's size. Throws EroareArhiva naming the record (counted from 1) and the field
 // that is wrong, never the data in it.
@@ -46,7 +49,7 @@ public:
     // The next evaluation into fisa, true; false after the last one, once the rest of
     // the file was read and found whole: the format and version stated, nothing after
     // the object, and no link naming its own record or closing a circle.
-    bool urmatoarea(FisaArhivata& fisa);
+    bool urmatoarea(FisaCuVersiuni& fisa);
     // The editions of the questionnaire the file carried (member "chestionare", checked as
     // ChestionareDinJson checks them), read so far: all of them once urmatoarea returned
     // false.

@@ -198,12 +198,8 @@ void persoanaDin(const QJsonValue& v, const Loc& loc, FisaArhivata& f)
 
 void verificaPozitia(const FisaArhivata& f, const Loc& loc);
 
-FisaArhivata fisaDin(const QJsonValue& v, int nr)
+FisaArhivata fisaDin(const QJsonObject& o, const Loc& loc)
 {
-    const Loc loc(nr, QString());
-    if (!v.isObject())
-        throw EroareArhiva(QStringLiteral("Fisa %1 din fisier nu este un obiect JSON.").arg(nr));
-    const QJsonObject o = v.toObject();
     FisaArhivata f;
     f.id = intregDin(membru(o, "id", loc), loc.camp("id"), 1, qint64(1) << 53);
     f.uid = QUuid::fromString(textDin(membru(o, "uid", loc), loc.camp("uid")));
@@ -246,6 +242,69 @@ FisaArhivata fisaDin(const QJsonValue& v, int nr)
     return f;
 }
 
+FisaArhivata fisaDin(const QJsonValue& v, int nr)
+{
+    if (!v.isObject())
+        throw EroareArhiva(QStringLiteral("Fisa %1 din fisier nu este un obiect JSON.").arg(nr));
+    return fisaDin(v.toObject(), Loc(nr, QString()));
+}
+
+QJsonObject versiuneInJson(const VersiuneFisa& v)
+{
+    return {{"nr", v.nr},
+            {"moment", TextMoment(v.moment)},
+            {"cale", v.cale},
+            {"continut", FisaInJson(v.continut)}};
+}
+
+// A version is the same evaluation as it was: the same uid, no versions of its own, no
+// link to itself.
+VersiuneFisa versiuneDin(const QJsonValue& v, const Loc& loc, const QUuid& uid)
+{
+    const QJsonObject o = obiectDin(v, loc);
+    VersiuneFisa versiune;
+    versiune.nr = int(intregDin(membru(o, "nr", loc), loc.camp("nr"), 1, std::numeric_limits<int>::max()));
+    versiune.moment = momentDin(membru(o, "moment", loc), loc.camp("moment"));
+    versiune.cale = textCititDin(membru(o, "cale", loc), loc.camp("cale"), kLungimeMaximaCale);
+    const Loc locContinut = loc.camp("continut");
+    const QJsonObject continut = obiectDin(membru(o, "continut", loc), locContinut);
+    if (continut.contains(QLatin1String("versiuni")))
+        locContinut.camp("versiuni").esec(QStringLiteral("o versiune nu are la randul ei versiuni"));
+    versiune.continut = fisaDin(continut, locContinut);
+    if (versiune.continut.uid != uid)
+        locContinut.camp("uid").esec(QStringLiteral("nu este cel al fisei"));
+    if (versiune.continut.anterioara == uid)
+        locContinut.camp("anterioara").esec(QStringLiteral("numeste chiar aceasta fisa"));
+    return versiune;
+}
+
+// Files of the first version have none; the numbers go up as the saves did.
+QList<VersiuneFisa> versiuniDin(const QJsonObject& o, const Loc& loc, const QUuid& uid)
+{
+    QList<VersiuneFisa> versiuni;
+    const QJsonValue valoare = o.value("versiuni");
+    if (valoare.isUndefined())
+        return versiuni;
+    const Loc locVersiuni = loc.camp("versiuni");
+    const QJsonArray lista = listaDin(valoare, locVersiuni, kMaxVersiuni);
+    versiuni.reserve(lista.size());
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const Loc locVersiune = locVersiuni.element(i);
+        versiuni.append(versiuneDin(lista[i], locVersiune, uid));
+        if (i > 0 && versiuni[i].nr <= versiuni[i - 1].nr)
+            locVersiune.camp("nr").esec(
+                QStringLiteral("trebuie sa fie mai mare decat al versiunii dinainte"));
+    }
+    return versiuni;
+}
+
+FisaCuVersiuni fisaCuVersiuniDin(const QJsonValue& v, int nr)
+{
+    FisaCuVersiuni f{fisaDin(v, nr), {}};
+    f.versiuni = versiuniDin(v.toObject(), Loc(nr, QString()), f.fisa.uid);
+    return f;
+}
+
 // The open section is one of the evaluation's, its question one of that section's.
 // An evaluation without sections (no questionnaire was ever loaded) has no position.
 void verificaPozitia(const FisaArhivata& f, const Loc& loc)
@@ -258,12 +317,12 @@ void verificaPozitia(const FisaArhivata& f, const Loc& loc)
         loc.camp("intrebare_curenta").esec(QStringLiteral("trece de ultima intrebare a sectiunii curente"));
 }
 
-void verificaLegaturile(const QList<FisaArhivata>& fise)
+void verificaLegaturile(const QList<FisaCuVersiuni>& fise)
 {
     QList<LegaturaFisier> legaturi;
     legaturi.reserve(fise.size());
-    for (const FisaArhivata& f : fise)
-        legaturi.append({f.uid, f.anterioara});
+    for (const FisaCuVersiuni& f : fise)
+        legaturi.append({f.fisa.uid, f.fisa.anterioara});
     VerificaLegaturileFisierului(legaturi);
 }
 
@@ -299,9 +358,26 @@ QJsonObject FisaInJson(const FisaArhivata& f)
     return o;
 }
 
+QJsonObject FisaInJson(const FisaArhivata& fisa, const QList<VersiuneFisa>& versiuni)
+{
+    QJsonObject o = FisaInJson(fisa);
+    if (versiuni.isEmpty())
+        return o;
+    QJsonArray lista;
+    for (const VersiuneFisa& v : versiuni)
+        lista.append(versiuneInJson(v));
+    o.insert("versiuni", lista);
+    return o;
+}
+
 FisaArhivata FisaDinJson(const QJsonObject& o, int nr)
 {
-    return fisaDin(o, nr);
+    return fisaDin(o, Loc(nr, QString()));
+}
+
+FisaCuVersiuni FisaCuVersiuniDinJson(const QJsonObject& o, int nr)
+{
+    return fisaCuVersiuniDin(o, nr);
 }
 
 // An evaluation evaluates again an earlier one, never itself and never, going back
@@ -330,9 +406,19 @@ void VerificaLegaturileFisierului(const QList<LegaturaFisier>& fise)
 
 QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare)
 {
-    QJsonArray lista;
+    QList<FisaCuVersiuni> cuVersiuni;
+    cuVersiuni.reserve(fise.size());
     for (const FisaArhivata& f : fise)
-        lista.append(FisaInJson(f));
+        cuVersiuni.append({f, {}});
+    return ScrieJsonArhivaCuVersiuni(cuVersiuni, chestionare);
+}
+
+QByteArray ScrieJsonArhivaCuVersiuni(const QList<FisaCuVersiuni>& fise,
+                                     const QList<ChestionarArhivat>& chestionare)
+{
+    QJsonArray lista;
+    for (const FisaCuVersiuni& f : fise)
+        lista.append(FisaInJson(f.fisa, f.versiuni));
     QJsonObject radacina{{"format", kFormat}, {"versiune", kVersiuneFormat}, {"fise", lista}};
     if (!chestionare.isEmpty())
         radacina.insert("chestionare", ChestionareInJson(chestionare));
@@ -340,6 +426,15 @@ QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise, const QList<Chestion
 }
 
 QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti, QList<ChestionarArhivat>* chestionare)
+{
+    QList<FisaArhivata> fise;
+    for (FisaCuVersiuni& f : CitesteJsonArhivaCuVersiuni(octeti, chestionare))
+        fise.append(std::move(f.fisa));
+    return fise;
+}
+
+QList<FisaCuVersiuni> CitesteJsonArhivaCuVersiuni(const QByteArray& octeti,
+                                                  QList<ChestionarArhivat>* chestionare)
 {
     if (octeti.size() > kMarimeMaximaImport)
         throw EroareArhiva(MesajImportPreaMare());
@@ -361,10 +456,10 @@ QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti, QList<Chestionar
         throw EroareArhiva(QStringLiteral("Fisierul a fost facut de o versiune mai noua a programului."));
     const QJsonArray lista =
         listaDin(membru(o, "fise", loc), loc.camp("fise"), std::numeric_limits<int>::max());
-    QList<FisaArhivata> fise;
+    QList<FisaCuVersiuni> fise;
     fise.reserve(lista.size());
     for (qsizetype i = 0; i < lista.size(); ++i)
-        fise.append(fisaDin(lista[i], int(i + 1)));
+        fise.append(fisaCuVersiuniDin(lista[i], int(i + 1)));
     verificaLegaturile(fise);
     if (o.contains(QLatin1String("chestionare"))) {
         QList<ChestionarArhivat> citite = ChestionareDinJson(o.value(QLatin1String("chestionare")));

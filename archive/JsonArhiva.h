@@ -2,13 +2,14 @@
 
 #include "archive/ChestionareArhiva.h"
 #include "archive/FisaArhivata.h"
+#include "archive/FisaCuVersiuni.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 
 // The archive's exchange format, used by velmora-arhiva's export, import and show:
-//   {"format": "velmora-arhiva", "versiune": 1, ["chestionare": [...],] "fise": [FISA, ...]}
+//   {"format": "velmora-arhiva", "versiune": 2, ["chestionare": [...],] "fise": [FISA, ...]}
 // (the editions of the questionnaire: archive/ChestionareJson.h)
 // FISA: {"id", "uid", ["anterioara"], "creata", "modificata", ["schimbata"], "stare", "inchisa",
 //        "persoana": {"nume", "prenume", "varsta", "adresa", "tip_handicap",
@@ -17,20 +18,34 @@
 //        "sectiuni": [{"titlu", "punctata", "punctaj", "punctaj_maxim", "procent",
 //                      "intrebare_curenta", "variante": [0, 2, ...]}],
 //        "evenimente": [{"tip": "salvare", "moment", "cale"} |
-//                       {"tip": "tiparire", "moment", "imprimanta"}]}
+//                       {"tip": "tiparire", "moment", "imprimanta"}],
+//        ["versiuni": [{"nr", "moment", "cale", "continut": FISA without "versiuni"}, ...]]}
 // Times are ISO 8601 in UTC with milliseconds, as in the archive's columns. The members
 // in brackets are left out when the evaluation has none (no earlier evaluation, moment
-// of the last change not known); files without them, from older versions, still read.
+// of the last change not known, no version kept); files without them, from older
+// versions, still read. A version's "continut" is the same evaluation (same uid) as it
+// was at that save, the numbers going up as the saves did.
+// Version 2 brought "versiuni": a reader of version 1 passes over members it does not
+// know, so it would import such a file without its versions; it refuses a newer version
+// instead, and files of version 1 (no versions) read as they did.
 
 // The members "format" and "versiune" of an export this program writes.
 inline constexpr char kFormatJsonArhiva[] = "velmora-arhiva";
-inline constexpr int kVersiuneJsonArhiva = 1;
+inline constexpr int kVersiuneJsonArhiva = 2;
 
+// The record alone, as the archive's versions keep it.
 QJsonObject FisaInJson(const FisaArhivata& fisa);
+// The record with its versions ("versiuni" left out when there are none), as an export
+// carries it.
+QJsonObject FisaInJson(const FisaArhivata& fisa, const QList<VersiuneFisa>& versiuni);
 // One record, as FISA above, the nr-th of its file (counted from 1, named in the
-// messages). Throws EroareArhiva as CitesteJsonArhiva does.
+// messages). Throws EroareArhiva as CitesteJsonArhiva does. FisaDinJson passes over
+// "versiuni"; FisaCuVersiuniDinJson reads and checks them.
 FisaArhivata FisaDinJson(const QJsonObject& o, int nr = 1);
+FisaCuVersiuni FisaCuVersiuniDinJson(const QJsonObject& o, int nr = 1);
 QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare = {});
+QByteArray ScrieJsonArhivaCuVersiuni(const QList<FisaCuVersiuni>& fise,
+                                     const QList<ChestionarArhivat>& chestionare = {});
 
 // Reads an export from its bytes, whatever they hold, and takes only what the program
 // could have made (archive/LimiteArhiva.h): texts within the boxes' lengths and without
@@ -39,6 +54,9 @@ QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise, const QList<Chestion
 // EroareArhiva naming the record (counted from 1) and the field that is wrong, never the
 // data in it.
 // The editions of the questionnaire in the file, checked, go into chestionare when given.
+// CitesteJsonArhiva gives the records alone (their versions checked, then left).
+QList<FisaCuVersiuni> CitesteJsonArhivaCuVersiuni(const QByteArray& octeti,
+                                                  QList<ChestionarArhivat>* chestionare = nullptr);
 QList<FisaArhivata> CitesteJsonArhiva(const QByteArray& octeti,
                                       QList<ChestionarArhivat>* chestionare = nullptr);
 

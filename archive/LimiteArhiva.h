@@ -17,10 +17,14 @@ constexpr qsizetype kLungimeMaximaCale = 4096;
 constexpr qsizetype kLungimeMaximaImprimanta = 1024;
 // Saves and prints of one evaluation: one a minute for a working year.
 constexpr qsizetype kMaxEvenimente = 100000;
-// Bytes of one record of an export read as a stream (velmora-arhiva import), and of
-// the member names and small values around the records: a file of any size is read
-// in the memory of its largest record, never more than this. Every record the
-// whole-file reader below took fits.
+// Versions of one evaluation in an export: one at each save, so no more than its saves.
+// Their bytes count in the record's own bound below.
+constexpr qsizetype kMaxVersiuni = kMaxEvenimente;
+// Bytes of one record of an export read as a stream (velmora-arhiva import), its
+// versions included, and of the member names and small values around the records: a
+// file of any size is read in the memory of its largest record, never more than this.
+// Every record the whole-file reader below took fits; an export refuses to write a
+// larger one rather than make a file no import takes.
 constexpr qint64 kMarimeMaximaFisaImport = qint64(64) * 1024 * 1024;
 constexpr qint64 kMarimeMaximaCampImport = 4096;
 // Bytes of an export file read whole for an import: some seven thousand evaluations of eight

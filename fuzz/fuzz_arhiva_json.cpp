@@ -14,15 +14,15 @@
 namespace
 {
 
-std::optional<QList<FisaArhivata>> citesteFlux(const QByteArray& json)
+std::optional<QList<FisaCuVersiuni>> citesteFlux(const QByteArray& json)
 {
     QBuffer buffer;
     buffer.setData(json);
     buffer.open(QIODevice::ReadOnly);
     CititorFluxArhiva cititor(buffer);
-    QList<FisaArhivata> fise;
+    QList<FisaCuVersiuni> fise;
     try {
-        FisaArhivata f;
+        FisaCuVersiuni f;
         while (cititor.urmatoarea(f))
             fise.append(f);
     } catch (const EroareArhiva& e) {
@@ -33,13 +33,13 @@ std::optional<QList<FisaArhivata>> citesteFlux(const QByteArray& json)
     return fise;
 }
 
-QByteArray scrieFlux(const QList<FisaArhivata>& fise)
+QByteArray scrieFlux(const QList<FisaCuVersiuni>& fise)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ScriitorFluxArhiva scriitor(buffer);
-    for (const FisaArhivata& f : fise)
-        scriitor.scrie(f);
+    for (const FisaCuVersiuni& f : fise)
+        scriitor.scrie(f.fisa, f.versiuni);
     scriitor.incheie();
     return buffer.data();
 }
@@ -49,12 +49,12 @@ QByteArray scrieFlux(const QList<FisaArhivata>& fise)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const std::optional<QList<FisaArhivata>> flux = citesteFlux(json);
+    const std::optional<QList<FisaCuVersiuni>> flux = citesteFlux(json);
     if (flux && citesteFlux(scrieFlux(*flux)) != flux)
         std::abort(); // the streamed export does not give back what it was made from
-    QList<FisaArhivata> fise;
+    QList<FisaCuVersiuni> fise;
     try {
-        fise = CitesteJsonArhiva(json);
+        fise = CitesteJsonArhivaCuVersiuni(json);
     } catch (const EroareArhiva& e) {
         if (e.mesaj().isEmpty())
             std::abort();
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (flux && *flux != fise)
         std::abort(); // the two readers took the same file differently
     try {
-        if (CitesteJsonArhiva(ScrieJsonArhiva(fise)) != fise)
+        if (CitesteJsonArhivaCuVersiuni(ScrieJsonArhivaCuVersiuni(fise)) != fise)
             std::abort(); // the export does not give back what it was made from
     } catch (const EroareArhiva&) {
         std::abort(); // the archive wrote an export it cannot import

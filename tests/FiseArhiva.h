@@ -65,6 +65,17 @@ inline void Pas(FisaArhivata& f, int pas)
     f.intrebareCurenta = qint16(pas % 21);
 }
 
+// A step, then the sheet saved (to a path of its own): what makes the archive keep a version
+// when the evaluation is written with one.
+inline void PasSalvat(FisaArhivata& f, int pas)
+{
+    Pas(f, pas);
+    f.evenimente.append({TipEveniment::Salvare, f.modificata,
+                         QStringLiteral("/home/ev/Fise/fisa %1 versiunea %2.rtf").arg(f.id).arg(pas),
+                         QString()});
+    f.stare = StareFisa::Salvata;
+}
+
 // What the archive answers to a piece of work: its error message, or "<reusit>" when it succeeds.
 inline QString Mesaj(const std::function<void()>& lucru)
 {

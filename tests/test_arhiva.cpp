@@ -649,7 +649,7 @@ void TestArhiva::jsonGresit_data()
     QTest::newRow("lista") << QByteArray("[]") << "nu este un export al arhivei";
     QTest::newRow("alt format") << QByteArray(R"({"format":"alt","versiune":1,"fise":[]})")
                                 << "nu este un export al arhivei";
-    QTest::newRow("versiune noua") << QByteArray(R"({"format":"velmora-arhiva","versiune":2,"fise":[]})")
+    QTest::newRow("versiune noua") << QByteArray(R"({"format":"velmora-arhiva","versiune":3,"fise":[]})")
                                    << "versiune mai noua";
     QTest::newRow("fise nu e lista") << QByteArray(R"({"format":"velmora-arhiva","versiune":1,"fise":{}})")
                                      << "campul 'fise': trebuie sa fie o lista";

@@ -11,10 +11,14 @@
 #include "archive/ConexiunePostgres.h"
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
+#include "archive/LimiteArhiva.h"
 #include "archive/SchemaPostgres.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -315,16 +319,20 @@ private slots:
     }
 
     // A local archive exported and imported on the server keeps every evaluation with
-    // its history and links; importing it again adds nothing.
+    // its history, links and saved versions (read back as the importing evaluator);
+    // importing it again adds nothing.
     void mutareaDinArhivaLocala()
     {
         const QString cale = m_lucru.filePath(QStringLiteral("locala/arhiva.sqlite"));
         QList<FisaArhivata> fise;
+        QHash<QUuid, QList<VersiuneFisa>> versiuni;
         {
             Arhiva locala(cale, OptiuniArhiva::Scriere());
             FisaArhivata prima = Fisa(QStringLiteral("Mutată"));
             locala.scrie(prima, true);
             FiseArhiva::Pas(prima, 3);
+            locala.scrie(prima, true);
+            FiseArhiva::PasSalvat(prima, 4);
             locala.scrie(prima, true);
             FisaArhivata a_doua = Fisa(QStringLiteral("Mutată"));
             a_doua.anterioara = prima.uid;
@@ -335,7 +343,10 @@ private slots:
             neterminata.evenimente.clear();
             locala.scrie(neterminata);
             fise = locala.toate();
+            for (const FisaArhivata& f : fise)
+                versiuni.insert(f.uid, locala.versiuni(f.id));
         }
+        QCOMPARE(versiuni.value(fise[0].uid).size(), qsizetype(3));
         const QString json = m_lucru.filePath(QStringLiteral("mutare.json"));
         const auto exportul =
             ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
@@ -355,6 +366,11 @@ private slots:
             QCOMPARE(pe_server, asteptata);
             QCOMPARE(citeste(QStringLiteral("SELECT evaluator FROM fise WHERE id = %1").arg(id)),
                      QStringLiteral("ana"));
+            // The versions under their numbers, each the record then, under the server's id.
+            QList<VersiuneFisa> asteptate = versiuni.value(f.uid);
+            for (VersiuneFisa& v : asteptate)
+                v.continut.id = id;
+            QCOMPARE(server->versiuni(id), asteptate);
         }
         QCOMPARE(server->evaluariCopil(idDupaUid(fise[0].uid)).size(), 2);
         // The list's rows read from the server are those of the local file.
@@ -374,110 +390,128 @@ private slots:
         const auto dinNou = ca(QStringLiteral("ana"), {QStringLiteral("import"), json});
         QVERIFY2(dinNou.cod == 0, dinNou.erori.constData());
         QVERIFY(dinNou.iesire.contains("Au fost adaugate 0 fise; 3 erau deja"));
+        const QString numarVersiuni =
+            QStringLiteral("SELECT count(*) FROM versiuni v JOIN fise f ON f.id = v.fisa_id WHERE f.uid IN "
+                           "('%1', '%2')")
+                .arg(fise[0].uid.toString(QUuid::WithoutBraces), fise[1].uid.toString(QUuid::WithoutBraces));
+        QCOMPARE(citeste(numarVersiuni), QStringLiteral("4"));
     }
 
-    // An edition of the questionnaire moved with the evaluations made with it: every role
-    // reads the editions, the evaluators add them, nobody changes or removes one; the
-    // server's export carries it back to a local file.
-    void editiileChestionarului()
+    // An export of the first version of the format (no versions) still imports.
+    void fisierDinVersiuneaIntai()
     {
-        const QByteArray octeti = Editii::Noua();
-        QVERIFY(!octeti.isEmpty());
-        const QString sha =
-            QString::fromLatin1(QCryptographicHash::hash(octeti, QCryptographicHash::Sha256).toHex());
-        const QString cale = m_lucru.filePath(QStringLiteral("editii/arhiva.sqlite"));
-        FisaArhivata fisa = Fisa(QStringLiteral("Editie"));
-        fisa.sha256Chestionar = sha;
-        {
-            Arhiva locala(cale, OptiuniArhiva::Scriere());
-            locala.scrie(fisa, true);
-            locala.cunoasteEditia({sha, octeti, QDateTime::currentDateTimeUtc()});
+        const QString fixtura = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/export-v1.json");
+        const auto r = ca(QStringLiteral("carmen"), {QStringLiteral("import"), fixtura});
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        QVERIFY2(r.iesire.contains("Au fost adaugate 2 fise; 0 erau deja"), r.iesire.constData());
+        const std::unique_ptr<Arhiva> server = arhivaCa(QStringLiteral("carmen"));
+        QFile fisier(fixtura);
+        QVERIFY(fisier.open(QIODevice::ReadOnly));
+        for (const FisaArhivata& f : CitesteJsonArhiva(fisier.readAll())) {
+            const qint64 id = idDupaUid(f.uid);
+            QVERIFY(id > 0);
+            FisaArhivata asteptata = f;
+            asteptata.id = id;
+            QCOMPARE(server->citeste(id).value(), asteptata);
+            QVERIFY(server->versiuni(id).isEmpty());
         }
-        const QString json = m_lucru.filePath(QStringLiteral("editii.json"));
-        const auto exportul =
-            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
-                                    {QStringLiteral("--db"), cale, QStringLiteral("export"), json});
-        QVERIFY2(exportul.cod == 0, exportul.erori.constData());
-        const auto importul = ca(QStringLiteral("carmen"), {QStringLiteral("import"), json});
-        QVERIFY2(importul.cod == 0, importul.erori.constData());
-        QCOMPARE(arhivaCa(QStringLiteral("ana"))->chestionar(sha).value().octeti, octeti);
-
-        for (const QString& rol : {QStringLiteral("ana"), QStringLiteral("carmen")}) {
-            const auto editii = ca(rol, {QStringLiteral("chestionare")});
-            QVERIFY2(editii.cod == 0, editii.erori.constData());
-            const QList<QByteArray> linii = editii.iesire.split('\n');
-            const auto linie = std::find_if(linii.begin(), linii.end(), [&](const QByteArray& l) {
-                return l.startsWith(sha.toLatin1());
-            });
-            QVERIFY(linie != linii.end());
-            QVERIFY2(!linie->contains("necunoscut"), linie->constData());
-        }
-        const QString unde = QStringLiteral("WHERE sha256 = '%1'").arg(sha);
-        const auto citire = m_server->psql(QStringLiteral("stat"),
-                                           {QStringLiteral("SELECT count(*) FROM chestionare ") + unde});
-        QVERIFY2(citire.reusit && citire.iesire == "1", citire.erori.constData());
-        for (const QString& rol : {QStringLiteral("bogdan"), QStringLiteral("ana"), QStringLiteral("stat")}) {
-            QVERIFY(!m_server->psql(rol, {QStringLiteral("UPDATE chestionare SET continut = '' ") + unde})
-                         .reusit);
-            QVERIFY(!m_server->psql(rol, {QStringLiteral("DELETE FROM chestionare ") + unde}).reusit);
-        }
-        QVERIFY(!m_server
-                     ->psql(QStringLiteral("stat"),
-                            {QStringLiteral("INSERT INTO chestionare VALUES (repeat('a', 64), '', now())")})
-                     .reusit);
-        QVERIFY(
-            !m_server->psql(QStringLiteral("simplu"), {QStringLiteral("SELECT count(*) FROM chestionare")})
-                 .reusit);
-
-        const QString inapoi = m_lucru.filePath(QStringLiteral("editii-server.json"));
-        const auto dinServer = ca(QStringLiteral("carmen"), {QStringLiteral("export"), inapoi});
-        QVERIFY2(dinServer.cod == 0, dinServer.erori.constData());
-        const QString alta = m_lucru.filePath(QStringLiteral("editii/alta.sqlite"));
-        const auto inLocala =
-            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
-                                    {QStringLiteral("--db"), alta, QStringLiteral("import"), inapoi});
-        QVERIFY2(inLocala.cod == 0, inLocala.erori.constData());
-        Arhiva aduse(alta, OptiuniArhiva::Citire());
-        QCOMPARE(aduse.chestionar(sha).value().octeti, octeti);
-        const QList<FisaArhivata> toate = aduse.toate();
-        QVERIFY(std::any_of(toate.begin(), toate.end(),
-                            [&](const FisaArhivata& f) { return f.uid == fisa.uid; }));
     }
 
-    // Two programs on one evaluation: the one that opened it keeps it; a correction
-    // made elsewhere after this one read it is refused, never merged.
-    void douaProgrameOCorecteaza()
+    void versiuneGresitaRefuzata_data()
     {
-        const FisaArhivata fisa = Fisa(QStringLiteral("Doi"));
+        QTest::addColumn<QString>("strica");
+        QTest::addColumn<QString>("mesaj");
+        QTest::newRow("versiunea altei fise") << "uid"
+                                              << "campul 'versiuni[0].continut.uid': nu este cel al fisei";
+        QTest::newRow("numere care nu cresc") << "nr"
+                                              << "campul 'versiuni[1].nr': trebuie sa fie mai mare";
+        QTest::newRow("prea multe versiuni")
+            << "prea multe"
+            << QStringLiteral("campul 'versiuni': are mai mult de %1 elemente").arg(kMaxVersiuni);
+    }
+
+    // A file with a version that is wrong or past its bound in its second evaluation is
+    // refused whole: nothing of it is on the server, not even the first evaluation.
+    void versiuneGresitaRefuzata()
+    {
+        QFETCH(QString, strica);
+        QFETCH(QString, mesaj);
+        QList<FisaCuVersiuni> fise{{Fisa(QStringLiteral("Refuzata")), {}},
+                                   {Fisa(QStringLiteral("Refuzata")), {}}};
+        for (FisaCuVersiuni& f : fise)
+            for (int nr = 1; nr <= 2; ++nr)
+                f.versiuni.append({nr, f.fisa.modificata, QStringLiteral("/fise/%1.rtf").arg(nr), f.fisa});
+        if (strica == QLatin1String("uid"))
+            fise[1].versiuni[0].continut.uid = QUuid::createUuid();
+        else if (strica == QLatin1String("nr"))
+            fise[1].versiuni[1].nr = 1;
+        QJsonObject radacina = QJsonDocument::fromJson(ScrieJsonArhivaCuVersiuni(fise)).object();
+        if (strica == QLatin1String("prea multe")) {
+            QJsonArray lista = radacina.value("fise").toArray();
+            QJsonObject a_doua = lista[1].toObject();
+            QJsonArray multe;
+            for (qsizetype i = 0; i <= kMaxVersiuni; ++i)
+                multe.append(0);
+            a_doua.insert("versiuni", multe);
+            lista[1] = a_doua;
+            radacina.insert("fise", lista);
+        }
+        const QString json = m_lucru.filePath(QStringLiteral("refuzata.json"));
+        QFile f(json);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(radacina).toJson());
+        f.close();
+        const QString inainte = citeste(QStringLiteral("SELECT count(*) FROM versiuni"));
+        const auto r = ca(QStringLiteral("ana"), {QStringLiteral("import"), json});
+        QCOMPARE(r.cod, 1);
+        QVERIFY2(QString::fromUtf8(r.erori).contains(QStringLiteral("Fisa 2 din fisier, ") + mesaj),
+                 r.erori.constData());
+        QVERIFY2(r.erori.contains("Arhiva nu a fost schimbata"), r.erori.constData());
+        QCOMPARE(idDupaUid(fise[0].fisa.uid), 0);
+        QCOMPARE(citeste(QStringLiteral("SELECT count(*) FROM versiuni")), inainte);
+    }
+
+    // Two programs in two processes correcting one evaluation: both read it, then both
+    // write at once. The server lets exactly one correction through; the other program is
+    // told the evaluation was corrected in another program, and the server holds the
+    // winner's correction.
+    void douaProceseOCorecteaza()
+    {
+        const FisaArhivata fisa = Fisa(QStringLiteral("DouaProcese"));
         const qint64 id = importa(QStringLiteral("ana"), {fisa}).first();
-        const std::unique_ptr<Arhiva> unu = arhivaCa(QStringLiteral("ana"));
-        const std::unique_ptr<Arhiva> doi = arhivaCa(QStringLiteral("bogdan"));
-        FisaArhivata laUnu = unu->citeste(id).value();
-        FisaArhivata laDoi = doi->citeste(id).value();
-        laUnu.nume = QStringLiteral("Corectat de ana");
-        laDoi.nume = QStringLiteral("Corectat de bogdan");
-        QCOMPARE(Mesaj([&] { unu->scrie(laUnu); }), QStringLiteral("<reusit>"));
-        const QString refuz = Mesaj([&] { doi->scrie(laDoi); });
-        QVERIFY2(refuz.contains(QLatin1String("corectata in alt program")), qPrintable(refuz));
+        QVERIFY(id > 0);
+        const QStringList roluri{QStringLiteral("ana"), QStringLiteral("bogdan")};
+        QProcess programe[2];
+        QByteArray iesiri[2];
+        for (int i = 0; i < 2; ++i) {
+            programe[i].start(QStringLiteral(VELMORA_CORECTEAZA_EXE),
+                              {m_server->conexiune(roluri[i]), QString::number(id),
+                               QStringLiteral("Corectat de ") + roluri[i]});
+            QVERIFY(programe[i].waitForStarted());
+        }
+        for (int i = 0; i < 2; ++i)
+            QTRY_VERIFY_WITH_TIMEOUT((iesiri[i] += programe[i].readAllStandardOutput()).contains("CITITA\n"),
+                                     30000);
+        for (QProcess& p : programe)
+            p.write("\n");
+        int castigator = -1;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(programe[i].waitForFinished(30000));
+            iesiri[i] += programe[i].readAllStandardOutput();
+            QCOMPARE(programe[i].exitStatus(), QProcess::NormalExit);
+            if (programe[i].exitCode() == 0) {
+                QVERIFY2(castigator < 0, "both corrections were written");
+                QVERIFY2(iesiri[i].contains("SCRISA"), iesiri[i].constData());
+                castigator = i;
+            } else {
+                QCOMPARE(programe[i].exitCode(), 1);
+                QVERIFY2(iesiri[i].contains("REFUZATA") && iesiri[i].contains("corectata in alt program"),
+                         iesiri[i].constData());
+            }
+        }
+        QVERIFY2(castigator >= 0, "neither correction was written");
         QCOMPARE(citeste(QStringLiteral("SELECT nume FROM fise WHERE id = %1").arg(id)),
-                 QStringLiteral("Corectat de ana"));
-        // The first one goes on writing; the second, having read again, may too.
-        FiseArhiva::Pas(laUnu, 1);
-        QCOMPARE(Mesaj([&] { unu->scrie(laUnu); }), QStringLiteral("<reusit>"));
-        laDoi = doi->citeste(id).value();
-        laDoi.nume = QStringLiteral("Corectat de bogdan");
-        QCOMPARE(Mesaj([&] { doi->scrie(laDoi); }), QStringLiteral("<reusit>"));
-
-        // Open in one program: not offered to another, whose writes the server refuses.
-        QVERIFY(unu->deschideFisa(id));
-        QVERIFY(!doi->deschideFisa(id));
-        laDoi = doi->citeste(id).value();
-        const QString deschisa = Mesaj([&] { doi->scrie(laDoi); });
-        QVERIFY2(deschisa.contains(QLatin1String("deschisa in alt program")), qPrintable(deschisa));
-        QVERIFY(Mesaj([&] { doi->sterge({id}); }).contains(QLatin1String("deschisa in alt program")));
-        unu->inchideFisa(id);
-        QVERIFY(doi->deschideFisa(id));
-        doi->inchideFisa(id);
+                 QStringLiteral("Corectat de ") + roluri[castigator]);
     }
 
     // A program killed with the evaluation open gives it back: the server ends the

@@ -7,6 +7,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/FluxJsonArhiva.h"
 #include "archive/LimiteArhiva.h"
+#include "archive/ValoriArhiva.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -52,6 +53,16 @@ QList<FisaArhivata> Toate(const QString& cale)
     return a.toate();
 }
 
+// Every evaluation with its versions, by id.
+QList<FisaCuVersiuni> ToateCuVersiuni(const QString& cale)
+{
+    Arhiva a(cale, OptiuniArhiva::Citire());
+    QList<FisaCuVersiuni> fise;
+    for (const FisaArhivata& f : a.toate())
+        fise.append({f, a.versiuni(f.id)});
+    return fise;
+}
+
 // The records the stream reader gives for these bytes, or its message.
 QString Citeste(const QByteArray& json, QList<FisaArhivata>* fise = nullptr)
 {
@@ -60,10 +71,10 @@ QString Citeste(const QByteArray& json, QList<FisaArhivata>* fise = nullptr)
     buffer.open(QIODevice::ReadOnly);
     CititorFluxArhiva cititor(buffer);
     return FiseArhiva::Mesaj([&] {
-        FisaArhivata f;
+        FisaCuVersiuni f;
         while (cititor.urmatoarea(f))
             if (fise)
-                fise->append(f);
+                fise->append(f.fisa);
     });
 }
 
@@ -88,6 +99,51 @@ QList<FisaArhivata> Numerotate(int n, const QString& nume = QStringLiteral("Pop"
         fise.append(f);
     }
     return fise;
+}
+
+// The versions an evaluation saved cate times would have, the last one as it is now.
+QList<VersiuneFisa> VersiuniDe(const FisaArhivata& fisa, int cate)
+{
+    QList<VersiuneFisa> versiuni;
+    for (int nr = 1; nr <= cate; ++nr) {
+        FisaArhivata continut = fisa;
+        continut.nume += QStringLiteral(" (v%1)").arg(nr);
+        continut.modificata = fisa.modificata.addSecs(nr - cate);
+        versiuni.append({nr, continut.modificata, QStringLiteral("/fise/v%1.rtf").arg(nr), continut});
+    }
+    return versiuni;
+}
+
+// Three records, the second with two versions whose list strica changes, or which is
+// replaced by inlocuire when given.
+QByteArray CuVersiuniStricate(const std::function<void(QJsonArray&)>& strica,
+                              const QJsonValue& inlocuire = QJsonValue(QJsonValue::Undefined))
+{
+    const QList<FisaArhivata> fise = Numerotate(3, QStringLiteral("Buna"));
+    QJsonArray lista;
+    for (const FisaArhivata& f : fise) {
+        QJsonObject o = FisaInJson(f, VersiuniDe(f, 2));
+        if (f.id == 2) {
+            QJsonArray versiuni = o.value("versiuni").toArray();
+            strica(versiuni);
+            o.insert("versiuni", inlocuire.isUndefined() ? QJsonValue(versiuni) : inlocuire);
+        }
+        lista.append(o);
+    }
+    return QJsonDocument(QJsonObject{{"format", "velmora-arhiva"}, {"versiune", 2}, {"fise", lista}})
+        .toJson();
+}
+
+// One member of a version's record changed.
+std::function<void(QJsonArray&)> InContinut(const char* camp, const QJsonValue& valoare)
+{
+    return [camp, valoare](QJsonArray& versiuni) {
+        QJsonObject v = versiuni[1].toObject();
+        QJsonObject continut = v.value("continut").toObject();
+        continut.insert(QLatin1String(camp), valoare);
+        v.insert("continut", continut);
+        versiuni[1] = v;
+    };
 }
 
 // The shapes an archive takes: every record kept exactly through an export and an import.
@@ -186,6 +242,8 @@ private slots:
 
     void exportApoiImportDaAceeasiArhiva_data();
     void exportApoiImportDaAceeasiArhiva();
+    void fisierDinVersiuneaIntai();
+    void exportulRefuzaFisaPreaMare();
     void membriiInOriceOrdine_data();
     void membriiInOriceOrdine();
     void fisierGresitRefuzatIntreg_data();
@@ -240,33 +298,102 @@ bool TestFluxArhiva::scriitorOprit(const QString& arhiva)
 void TestFluxArhiva::exportApoiImportDaAceeasiArhiva_data()
 {
     QTest::addColumn<QString>("forma");
+    QTest::addColumn<int>("salvari");
     for (const char* forma :
          {"goala", "trei sute", "legaturi", "unicode", "texte maxime", "fara sectiuni, neterminata"})
-        QTest::newRow(forma) << QString::fromLatin1(forma);
+        QTest::newRow(forma) << QString::fromLatin1(forma) << 0;
+    QTest::newRow("legaturi, trei versiuni fiecare") << "legaturi" << 3;
+    QTest::newRow("unicode, o versiune") << "unicode" << 1;
+    QTest::newRow("texte maxime, doua versiuni") << "texte maxime" << 2;
 }
 
-// Through the tool, as an administrator moves an archive: every record, its events and
-// its link equal, under the same ids, and the second export the same bytes as the first.
+// Through the tool, as an administrator moves an archive: every record, its events, its
+// link and its versions equal, under the same ids, and the second export the same bytes as
+// the first. Imported again, the file adds nothing.
 void TestFluxArhiva::exportApoiImportDaAceeasiArhiva()
 {
     QFETCH(QString, forma);
+    QFETCH(int, salvari);
     const QString sursa = arhivaCu(Forma(forma));
+    {
+        Arhiva a(sursa, OptiuniArhiva::Scriere());
+        for (FisaArhivata f : a.toate())
+            for (int pas = 1; pas <= salvari; ++pas) {
+                FiseArhiva::PasSalvat(f, pas);
+                a.scrie(f, true);
+            }
+    }
     const QString json = cale(QStringLiteral("e.json")), json2 = cale(QStringLiteral("e2.json"));
     const QString tinta = cale(QStringLiteral("b/arhiva.sqlite"));
     Rezultat r = Unealta(sursa, {QStringLiteral("export"), json});
     QVERIFY2(r.cod == 0, r.erori.constData());
     r = Unealta(tinta, {QStringLiteral("import"), json});
     QVERIFY2(r.cod == 0, r.erori.constData());
-    QVERIFY2(r.iesire.contains(
-                 QStringLiteral("Au fost adaugate %1 fise; 0 erau deja").arg(Forma(forma).size()).toUtf8()),
+    const qsizetype numar = Forma(forma).size();
+    QVERIFY2(r.iesire.contains(QStringLiteral("Au fost adaugate %1 fise; 0 erau deja").arg(numar).toUtf8()),
              r.iesire.constData());
-    const QList<FisaArhivata> inainte = Toate(sursa);
-    QCOMPARE(inainte.size(), Forma(forma).size());
-    QCOMPARE(Toate(tinta), inainte);
+    const QList<FisaCuVersiuni> inainte = ToateCuVersiuni(sursa);
+    QCOMPARE(inainte.size(), numar);
+    for (const FisaCuVersiuni& f : inainte)
+        QCOMPARE(f.versiuni.size(), qsizetype(salvari));
+    QCOMPARE(ToateCuVersiuni(tinta), inainte);
     QCOMPARE(Unealta(tinta, {QStringLiteral("export"), json2}).cod, 0);
     QCOMPARE(Continut(json2), Continut(json));
-    // The whole-file reader of older versions reads the stream's file the same.
-    QCOMPARE(CitesteJsonArhiva(Continut(json)), inainte);
+    // The whole-file reader reads the stream's file the same.
+    QCOMPARE(CitesteJsonArhivaCuVersiuni(Continut(json)), inainte);
+
+    const QByteArray octeti = Continut(tinta);
+    r = Unealta(tinta, {QStringLiteral("import"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY2(r.iesire.contains(QStringLiteral("Au fost adaugate 0 fise; %1 erau deja").arg(numar).toUtf8()),
+             r.iesire.constData());
+    QCOMPARE(ToateCuVersiuni(tinta), inainte);
+}
+
+// A file of the first version of the format (no versions, made by that version of the
+// tool) still imports, each evaluation whole and without versions.
+void TestFluxArhiva::fisierDinVersiuneaIntai()
+{
+    const QString fixtura = QStringLiteral(VELMORA_TEST_DATA "/export-v1.json");
+    QVERIFY(Continut(fixtura).contains("\"versiune\": 1,"));
+    const QString tinta = cale(QStringLiteral("b/arhiva.sqlite"));
+    const Rezultat r = Unealta(tinta, {QStringLiteral("import"), fixtura});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY2(r.iesire.contains("Au fost adaugate 2 fise; 0 erau deja"), r.iesire.constData());
+    const QList<FisaCuVersiuni> fise = ToateCuVersiuni(tinta);
+    QCOMPARE(fise.size(), 2);
+    QCOMPARE(fise[0].fisa.uid, QUuid(QStringLiteral("f23ce35d-e76f-4a57-bb40-78f1832ddf85")));
+    QCOMPARE(fise[1].fisa.id, qint64(5));
+    QCOMPARE(fise[1].fisa.nume, QStringLiteral("Ștef 😀 \\u0000"));
+    for (const FisaCuVersiuni& f : fise)
+        QVERIFY(f.versiuni.isEmpty());
+    QCOMPARE(CitesteJsonArhiva(Continut(fixtura)), Toate(tinta));
+}
+
+// An evaluation whose versions make it larger than an import takes is refused by the
+// export, with nothing of it written: the file would otherwise be one no import reads.
+void TestFluxArhiva::exportulRefuzaFisaPreaMare()
+{
+    const FisaArhivata f = Forma(QStringLiteral("texte maxime")).first();
+    const qsizetype marime = QJsonDocument(FisaInJson(f)).toJson(QJsonDocument::Compact).size();
+    const int cate = int(kMarimeMaximaFisaImport / marime) + 1;
+    QList<VersiuneFisa> versiuni;
+    for (int nr = 1; nr <= cate; ++nr)
+        versiuni.append({nr, f.modificata, QString(), f});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ScriitorFluxArhiva scriitor(buffer);
+    QVERIFY(scriitor.scrie(f, versiuni.mid(0, cate - 2)));
+    const qint64 scrise = buffer.size();
+    const QString mesaj = FiseArhiva::Mesaj([&] { scriitor.scrie(f, versiuni); });
+    QVERIFY2(mesaj.contains(
+                 QStringLiteral("Fisa 1 are, cu cele %1 versiuni ale ei, mai mult de 64 MiB").arg(cate)),
+             qPrintable(mesaj));
+    QCOMPARE(buffer.size(), scrise);
+    QVERIFY(scriitor.incheie());
+    QList<FisaArhivata> citite;
+    QCOMPARE(Citeste(buffer.data(), &citite), QStringLiteral("<reusit>"));
+    QCOMPARE(citite, QList<FisaArhivata>{f});
 }
 
 void TestFluxArhiva::membriiInOriceOrdine_data()
@@ -324,7 +451,7 @@ void TestFluxArhiva::fisierGresitRefuzatIntreg_data()
     QTest::newRow("fara format") << QByteArray(R"({"versiune":1,"fise":[]})") << "campul 'format'";
     QTest::newRow("fara fise") << QByteArray(R"({"format":"velmora-arhiva","versiune":1})")
                                << "campul 'fise': lipseste";
-    QTest::newRow("versiune noua") << QByteArray(R"({"format":"velmora-arhiva","versiune":2,"fise":[]})")
+    QTest::newRow("versiune noua") << QByteArray(R"({"format":"velmora-arhiva","versiune":3,"fise":[]})")
                                    << "versiune mai noua";
     QTest::newRow("de doua ori fise")
         << QByteArray(R"({"format":"velmora-arhiva","versiune":1,"fise":[],"fise":[]})") << "de doua ori";
@@ -338,6 +465,44 @@ void TestFluxArhiva::fisierGresitRefuzatIntreg_data()
                                 << "niveluri";
     QTest::newRow("nume de camp fara sfarsit") << "{\"" + QByteArray(100000, 'n') + "\":1}"
                                                << "peste 4096 de octeti";
+    // A version wrong in the second record: the first, already written in the import's
+    // transaction, goes too.
+    QTest::newRow("versiuni nu e lista") << CuVersiuniStricate([](QJsonArray&) {}, QJsonObject())
+                                         << "Fisa 2 din fisier, campul 'versiuni': trebuie sa fie o lista";
+    QTest::newRow("versiune fara numar") << CuVersiuniStricate([](QJsonArray& v) {
+        QJsonObject o = v[0].toObject();
+        o.remove("nr");
+        v[0] = o;
+    }) << "Fisa 2 din fisier, campul 'versiuni[0].nr': lipseste";
+    QTest::newRow("numere care nu cresc") << CuVersiuniStricate([](QJsonArray& v) {
+        QJsonObject o = v[1].toObject();
+        o.insert("nr", 1);
+        v[1] = o;
+    }) << "campul 'versiuni[1].nr': trebuie sa fie mai mare decat al versiunii dinainte";
+    QTest::newRow("moment gresit") << CuVersiuniStricate([](QJsonArray& v) {
+        QJsonObject o = v[1].toObject();
+        o.insert("moment", "ieri");
+        v[1] = o;
+    }) << "campul 'versiuni[1].moment': trebuie sa fie un moment UTC";
+    QTest::newRow("cale cu caracter de control") << CuVersiuniStricate([](QJsonArray& v) {
+        QJsonObject o = v[0].toObject();
+        o.insert("cale", "/fise/\x1b[2Ja.rtf");
+        v[0] = o;
+    }) << "campul 'versiuni[0].cale': are la pozitia 7 un caracter de control";
+    QTest::newRow("versiunea altei fise")
+        << CuVersiuniStricate(InContinut("uid", TextUid(QUuid::createUuid())))
+        << "campul 'versiuni[1].continut.uid': nu este cel al fisei";
+    QTest::newRow("versiune cu pozitie gresita")
+        << CuVersiuniStricate(InContinut("sectiune_curenta", 9))
+        << "campul 'versiuni[1].continut.sectiune_curenta': nu este una dintre sectiunile fisei";
+    QTest::newRow("versiune cu versiuni")
+        << CuVersiuniStricate(InContinut("versiuni", QJsonArray()))
+        << "campul 'versiuni[1].continut.versiuni': o versiune nu are la randul ei versiuni";
+    QTest::newRow("prea multe versiuni") << CuVersiuniStricate([](QJsonArray& v) {
+        v = QJsonArray();
+        for (qsizetype i = 0; i <= kMaxVersiuni; ++i)
+            v.append(0);
+    }) << QStringLiteral("campul 'versiuni': are mai mult de %1 elemente").arg(kMaxVersiuni);
     QTest::newRow("cerc prin fisier") << [] {
         QList<FisaArhivata> f = Numerotate(3);
         f[0].anterioara = f[2].uid;

@@ -149,7 +149,8 @@ QList<ChestionarArhivat> ChestionareFolositeDeFise(Arhiva& arhiva)
     return rezultat;
 }
 
-// One evaluation at a time: the memory is that of one record whatever the archive's size.
+// One evaluation at a time: the memory is that of one record with its versions whatever the
+// archive's size.
 int exporta(const Tinta& t, const QString& fisier)
 {
     const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
@@ -160,8 +161,8 @@ int exporta(const Tinta& t, const QString& fisier)
         !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
     ScriitorFluxArhiva scriitor(iesire, chestionare);
-    arhiva->parcurge([&](const FisaArhivata& f) {
-        if (!scriitor.scrie(f))
+    arhiva->parcurgeCuVersiuni([&](const FisaCuVersiuni& f) {
+        if (!scriitor.scrie(f.fisa, f.versiuni))
             throw EroareArhiva(
                 QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
     });
@@ -206,7 +207,7 @@ int importa(const Tinta& t, const QString& fisier)
     RaportImport raport;
     try {
         raport = arhiva->importaFlux(
-            [&](FisaArhivata& f) {
+            [&](FisaCuVersiuni& f) {
                 try {
                     return cititor.urmatoarea(f);
                 } catch (const EroareArhiva& e) {
