@@ -101,6 +101,10 @@ public:
 private:
     bool deschideLocala()
     {
+        // The archive started again at its place by the program (its file removed or
+        // replaced): the new file is the one to send from.
+        if (m_local && m_local->mutata())
+            m_local.reset();
         if (m_local)
             return true;
         OptiuniArhiva optiuni = OptiuniArhiva::Fereastra();
@@ -316,7 +320,9 @@ private:
             return false;
         }
         if (!uid.isNull())
-            spune([this, uid, mesaj = e.mesaj()] { emit m_sus.refuzata(uid, mesaj); });
+            spune([this, uid, mesaj = QStringLiteral("Fisa nu a fost trimisa la server: %1").arg(e.mesaj())] {
+                emit m_sus.refuzata(uid, mesaj);
+            });
         return true;
     }
 

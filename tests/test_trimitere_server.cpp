@@ -328,13 +328,15 @@ private slots:
     {
         QTest::addColumn<QString>("rol");
         QTest::addColumn<bool>("schimbataAici");
-        QTest::newRow("colegul din serviciu") << QStringLiteral("dan") << true;
-        QTest::newRow("alt serviciu") << QStringLiteral("carmen") << false;
+        QTest::addColumn<QString>("motiv");
+        QTest::newRow("colegul din serviciu") << QStringLiteral("dan") << true << QStringLiteral("dreptul");
+        QTest::newRow("alt serviciu") << QStringLiteral("carmen") << false << QStringLiteral("exista deja");
     }
     void rolRefuzat()
     {
         QFETCH(QString, rol);
         QFETCH(bool, schimbataAici);
+        QFETCH(QString, motiv);
         FisaArhivata fisa = FiseArhiva::Completa(QStringLiteral("Refuzata"));
         fisa.id = 0;
         QVERIFY(!trimisaDeAna(fisa).isEmpty());
@@ -357,7 +359,9 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(refuzuri.size(), 1, 30000);
         QCOMPARE(refuzuri[0][0].toUuid(), fisa.uid);
-        QVERIFY(!refuzuri[0][1].toString().isEmpty());
+        const QString mesaj = refuzuri[0][1].toString();
+        QVERIFY2(mesaj.startsWith(QLatin1String("Fisa nu a fost trimisa la server")), qPrintable(mesaj));
+        QVERIFY2(mesaj.contains(motiv), qPrintable(mesaj));
         // Several rounds later (a round each 200 ms and at each nudge), no new attempt.
         runde.clear();
         for (int i = 0; i < 5; ++i)
