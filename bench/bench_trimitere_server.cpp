@@ -104,6 +104,23 @@ void TrimitereNoua(benchmark::State& state)
 }
 BENCHMARK(TrimitereNoua)->Unit(benchmark::kMillisecond);
 
+// The same evaluation written straight to the server by a program working on it there,
+// what the send's own part adds to: one write of the whole evaluation over its revision.
+void ScriereServer(benchmark::State& state)
+{
+    Arhiva server(
+        std::make_unique<ConexiunePostgres>(g_pregatire->conexiune, ConexiunePostgres::Scop::Scriere));
+    FisaArhivata fisa = FiseArhiva::Completa(QStringLiteral("Direct"));
+    fisa.id = 0;
+    server.scrie(fisa);
+    int pas = 0;
+    for (auto _ : state) {
+        FiseArhiva::Pas(fisa, pas++);
+        server.scrie(fisa);
+    }
+}
+BENCHMARK(ScriereServer)->Unit(benchmark::kMillisecond);
+
 // A step written into an archive of 1,000 evaluations, sent (its marks kept by the write)
 // or never sent.
 void PasLocal(benchmark::State& state)
