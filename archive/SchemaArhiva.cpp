@@ -120,7 +120,12 @@ const char* const kSchema5[] = {
                 VALUES (NEW.uid, (SELECT coalesce(max(schimbare), 0) + 1 FROM trimiteri))
                 ON CONFLICT (uid) DO UPDATE SET schimbare = excluded.schimbare;
         END)",
-    R"(CREATE TRIGGER trimiteri_schimbare AFTER UPDATE ON fise WHEN EXISTS (SELECT 1 FROM trimitere)
+    // Not the list's row (RezumatLista), written after the rest in the same write: one mark
+    // per write.
+    R"(CREATE TRIGGER trimiteri_schimbare AFTER UPDATE OF uid, creata, modificata, stare, inchisa, nume,
+        prenume, varsta, adresa, tip_handicap, data_completarii, nume_completator, functia_loc_munca,
+        chestionar_sha256, sectiune_curenta, intrebare_curenta, anterioara, schimbata ON fise
+        WHEN EXISTS (SELECT 1 FROM trimitere)
         BEGIN
             INSERT INTO trimiteri (uid, schimbare)
                 VALUES (NEW.uid, (SELECT coalesce(max(schimbare), 0) + 1 FROM trimiteri))
