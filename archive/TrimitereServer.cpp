@@ -144,6 +144,9 @@ private:
                 return;
             anuntaNetrimise();
             for (const TrimitereFisa& t : EvidentaTrimiteri(*m_local).deTrimis()) {
+                // The program is closing: the rest is sent at its next start.
+                if (QThread::currentThread()->isInterruptionRequested())
+                    return;
                 const auto refuz = m_refuzate.find(t.uid);
                 if (refuz != m_refuzate.end() && refuz->second == t.schimbare)
                     continue;
@@ -427,6 +430,7 @@ TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fab
 
 TrimitereServer::~TrimitereServer()
 {
+    m_fir.requestInterruption();
     m_fir.quit();
     m_fir.wait();
 }

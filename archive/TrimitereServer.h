@@ -48,7 +48,7 @@ public:
     TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, QObject* parinte = nullptr);
     TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
                     QObject* parinte = nullptr);
-    // Waits for the evaluation being sent, if any.
+    // Waits for the evaluation being sent, if any; the rest is sent at the next start.
     ~TrimitereServer() override;
 
     // Both copies of an evaluation in conflict, read from the local file alone: the

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -246,6 +247,42 @@ private slots:
         QSignalSpy stari(t.get(), &TrimitereServer::stareSchimbata);
         QVERIFY(asteapta(stari, uid, StareTrimitere::PeServer));
         QCOMPARE(FaraId(peServer(uid).value()), FaraId(scrisa));
+    }
+
+    // Closing the program in the middle of a long first round does not wait for the rest:
+    // the next start sends it.
+    void inchisInMijloculRundei()
+    {
+        const QString cale = arhivaNoua();
+        Arhiva locala(cale, OptiuniArhiva::Program());
+        QList<FisaArhivata> fise;
+        for (int i = 0; i < 200; ++i) {
+            FisaArhivata f = FiseArhiva::Completa(QStringLiteral("Runda%1").arg(i));
+            f.id = 0;
+            fise.append(f);
+        }
+        QCOMPARE(locala.importa(fise).adaugate.size(), fise.size());
+        auto t = trimitere(cale, QStringLiteral("ana"));
+        QSignalSpy stari(t.get(), &TrimitereServer::stareSchimbata);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(stari.cbegin(), stari.cend(),
+                                             [](const QList<QVariant>& s) {
+                                                 return s[1].value<StareTrimitere>() ==
+                                                        StareTrimitere::PeServer;
+                                             }),
+                                 30000);
+        t.reset();
+        const auto peServer = [&] {
+            int n = 0;
+            for (const auto& [uid, stare] : locala.stariTrimitere())
+                n += stare == StareTrimitere::PeServer;
+            return n;
+        };
+        QVERIFY2(peServer() < fise.size(), qPrintable(QString::number(peServer())));
+
+        t = trimitere(cale, QStringLiteral("ana"));
+        QSignalSpy runde(t.get(), &TrimitereServer::runda);
+        QTRY_VERIFY_WITH_TIMEOUT(!runde.isEmpty() && runde.last()[0].toInt() == 0, 120000);
+        QCOMPARE(peServer(), fise.size());
     }
 
     // The coordinator corrected the evaluation on the server while it changed here too:
