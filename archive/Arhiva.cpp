@@ -2,6 +2,7 @@
 
 #include "archive/ConexiuneSqlite.h"
 #include "archive/EroareArhiva.h"
+#include "archive/EvidentaTrimiteri.h"
 
 Arhiva::Arhiva(const QString& cale, const OptiuniArhiva& optiuni)
     : Arhiva(std::make_unique<ConexiuneSqlite>(cale, optiuni))
@@ -127,4 +128,14 @@ std::optional<FisaArhivata> Arhiva::citeste(qint64 id)
 {
     m_conexiune->citesteRevizia(id);
     return m_fise.citeste(id);
+}
+
+std::map<QUuid, StareTrimitere> Arhiva::stariTrimitere()
+{
+    return EvidentaTrimiteri(*m_conexiune).stari();
+}
+
+std::optional<StareTrimitere> Arhiva::stareTrimitere(const QUuid& uid)
+{
+    return EvidentaTrimiteri(*m_conexiune).stare(uid);
 }

@@ -8,6 +8,7 @@
 #include "archive/ListaArhiva.h"
 #include "archive/OptiuniArhiva.h"
 #include "archive/RandArhiva.h"
+#include "archive/StareTrimitere.h"
 
 #include <QString>
 #include <map>
@@ -134,6 +135,11 @@ public:
     {
         m_fise.parcurgeCuVersiuni(laFisa);
     }
+
+    // ---- Sending to the service's server (TrimitereServer, EvidentaTrimiteri)
+    // Each evaluation's state, by uid; empty, and nullopt, for an archive never sent.
+    std::map<QUuid, StareTrimitere> stariTrimitere();
+    std::optional<StareTrimitere> stareTrimitere(const QUuid& uid);
 
     // ---- Editions of the questionnaire (ChestionareArhiva)
     // An edition the program has (the one it read at start, one it opened an evaluation

@@ -117,8 +117,9 @@ void ConexiunePostgres::verificaSchema()
                                .arg(m_nume));
     m_goala = versiune == 0;
     // The common SQL asks the local archive's version: an older server is read as the
-    // local archive of the same tables.
-    static_assert(kVersiuneLocalaPentruServer == kVersiuneSchema);
+    // local archive of the same tables (the local versions after it add only the file's
+    // own bookkeeping of what was sent).
+    static_assert(kVersiuneLocalaPentruServer <= kVersiuneSchema);
     m_versiune = m_goala ? kVersiuneSchema : versiune + 1;
     if (m_scop == Scop::Scriere && versiune < kVersiunePostgres)
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu este pregatita pentru aceasta versiune a "
@@ -174,6 +175,33 @@ void ConexiunePostgres::citesteRevizia(qint64 id)
                               "fise WHERE id = ?)::text, ''), false)");
     executa(q, {id, id}, "citirea reviziei");
     q.finish();
+}
+
+std::optional<qint64> ConexiunePostgres::revizia(qint64 id)
+{
+    QSqlQuery& q = interogare("SELECT revizie FROM fise WHERE id = ?::bigint");
+    executa(q, {id}, "citirea reviziei");
+    std::optional<qint64> revizie;
+    if (q.next())
+        revizie = q.value(0).toLongLong();
+    q.finish();
+    return revizie;
+}
+
+void ConexiunePostgres::bazeazaPeRevizia(qint64 id, qint64 revizie)
+{
+    QSqlQuery& q = interogare("SELECT set_config('velmora.r' || ?::bigint, ?::bigint::text, false)");
+    executa(q, {id, revizie}, "citirea reviziei");
+    q.finish();
+}
+
+qint64 ConexiunePostgres::reviziaScrisa(qint64 id)
+{
+    QSqlQuery& q = interogare("SELECT coalesce(current_setting('velmora.r' || ?::bigint, true), '')");
+    executa(q, {id}, "citirea reviziei");
+    const qint64 revizie = q.next() ? q.value(0).toString().toLongLong() : 0;
+    q.finish();
+    return revizie;
 }
 
 bool ConexiunePostgres::iaFisa(qint64 id)

@@ -3,6 +3,7 @@
 #include "archive/ConexiuneArhiva.h"
 
 #include <QList>
+#include <optional>
 
 // A service's shared archive on a PostgreSQL server through Qt's QPSQL driver, reached
 // with a libpq connection string ("host=... port=... dbname=... user=... sslmode=..." or
@@ -45,6 +46,14 @@ public:
     bool iaFisa(qint64 id) override;
     void lasaFisa(qint64 id) override;
     bool stergeFise(const QList<qint64>& ids) override;
+
+    // For a copy kept elsewhere (TrimitereServer): the evaluation's revision now (nullopt
+    // when this role can't see it), the one a later write of it must find (else the
+    // write is refused as corrected in another program) and the one this connection's
+    // last write of it left.
+    std::optional<qint64> revizia(qint64 id);
+    void bazeazaPeRevizia(qint64 id, qint64 revizie);
+    qint64 reviziaScrisa(qint64 id);
 
     // The owner's commands (velmora-arhiva init, evaluator, coordonator).
     void initializeaza();

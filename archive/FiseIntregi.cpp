@@ -12,7 +12,8 @@
 #include <vector>
 
 void FiseIntregi::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate,
-                        const QList<FisaArhivata>& amanate, const std::function<void()>& inceput)
+                        const QList<FisaArhivata>& amanate, const std::function<void()>& inceput,
+                        const std::function<void(qint64 id)>& laSfarsit)
 {
     m_c.verificaScriere();
     qint64 id = 0;
@@ -26,6 +27,8 @@ void FiseIntregi::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<Versiun
             scrieVersiune(f, id);
         if (cuVersiune)
             scrieVersiune(fisa, id);
+        if (laSfarsit)
+            laSfarsit(id);
     });
     fisa.id = id;
 }

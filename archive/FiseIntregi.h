@@ -26,9 +26,11 @@ public:
 
     // As Arhiva::scrie. The versions in pastrate are written too (their numbers kept),
     // before the new one: those of an evaluation carried into an archive started again.
-    // inceput runs first in the same transaction (what must be written with the evaluation).
+    // inceput runs first in the same transaction (what must be written with the evaluation),
+    // laSfarsit last (what is known of the write only once it is done).
     void scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate = {},
-               const QList<FisaArhivata>& amanate = {}, const std::function<void()>& inceput = {});
+               const QList<FisaArhivata>& amanate = {}, const std::function<void()>& inceput = {},
+               const std::function<void(qint64 id)>& laSfarsit = {});
     std::optional<FisaArhivata> citeste(qint64 id);
     QList<FisaArhivata> toate();
     QList<qint64> iduri();

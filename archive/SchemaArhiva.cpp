@@ -96,6 +96,48 @@ const char* const kSchema4[] = {
         adaugat TEXT NOT NULL))",
 };
 
+// Version 5: what is sent to a service's server (EvidentaTrimiteri). Every write of an
+// evaluation makes it "not yet sent" in its own transaction, by these triggers, so that a
+// program killed before sending leaves the mark in the file. An archive that was never
+// sent (no row in trimitere) gets no marks. The change numbers count up over the whole
+// archive, so that the evaluations are sent in the order they were changed.
+const char* const kSchema5[] = {
+    "CREATE TABLE trimitere (inceputa TEXT NOT NULL)",
+    R"(CREATE TABLE trimiteri (
+        uid TEXT PRIMARY KEY,
+        schimbare INTEGER NOT NULL,
+        trimisa INTEGER NOT NULL DEFAULT 0,
+        server_id INTEGER,
+        revizie INTEGER,
+        versiuni_trimise INTEGER NOT NULL DEFAULT 0,
+        conflict INTEGER NOT NULL DEFAULT 0 CHECK (conflict IN (0, 1)),
+        server_revizie INTEGER,
+        copie_server TEXT))",
+    "CREATE INDEX trimiteri_schimbare ON trimiteri (schimbare)",
+    R"(CREATE TRIGGER trimiteri_adaugare AFTER INSERT ON fise WHEN EXISTS (SELECT 1 FROM trimitere)
+        BEGIN
+            INSERT INTO trimiteri (uid, schimbare)
+                VALUES (NEW.uid, (SELECT coalesce(max(schimbare), 0) + 1 FROM trimiteri))
+                ON CONFLICT (uid) DO UPDATE SET schimbare = excluded.schimbare;
+        END)",
+    // Not the list's row (RezumatLista), written after the rest in the same write: one mark
+    // per write.
+    R"(CREATE TRIGGER trimiteri_schimbare AFTER UPDATE OF uid, creata, modificata, stare, inchisa, nume,
+        prenume, varsta, adresa, tip_handicap, data_completarii, nume_completator, functia_loc_munca,
+        chestionar_sha256, sectiune_curenta, intrebare_curenta, anterioara, schimbata ON fise
+        WHEN EXISTS (SELECT 1 FROM trimitere)
+        BEGIN
+            INSERT INTO trimiteri (uid, schimbare)
+                VALUES (NEW.uid, (SELECT coalesce(max(schimbare), 0) + 1 FROM trimiteri))
+                ON CONFLICT (uid) DO UPDATE SET schimbare = excluded.schimbare;
+        END)",
+    // Deleting here deletes nothing on the server: only the mark goes.
+    R"(CREATE TRIGGER trimiteri_stergere AFTER DELETE ON fise
+        BEGIN
+            DELETE FROM trimiteri WHERE uid = OLD.uid;
+        END)",
+};
+
 void executa(QSqlDatabase& bd, const QString& sql, const QString& cale, bool doarCitire = false)
 {
     QSqlQuery q(bd);
@@ -132,9 +174,15 @@ void pasul4(QSqlDatabase& bd, const QString& cale)
         executa(bd, QString::fromLatin1(sql), cale);
 }
 
+void pasul5(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema5)
+        executa(bd, QString::fromLatin1(sql), cale);
+}
+
 // pasi[v] takes an archive from version v to v + 1.
 const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1, pasul2, pasul3,
-                                                                                   pasul4};
+                                                                                   pasul4, pasul5};
 
 int citesteIntreg(QSqlDatabase& bd, const QString& sql)
 {

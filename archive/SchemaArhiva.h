@@ -14,13 +14,16 @@
 //   evenimente  one row per save (sheet path) or print (printer), in order
 //   versiuni    one row per save of the sheet: the whole evaluation then, as JSON text
 //   chestionare one row per edition of the questionnaire: the bytes of its resc.dat
+//   trimitere   one row once the archive is sent to a service's server (TrimitereServer)
+//   trimiteri   one row per evaluation then: its change last sent, the server's id and
+//               revision the local copy is based on, the server's copy in a conflict
 // An evaluation that evaluates a child again names the earlier one by its uid
 // (fise.anterioara), so that the link survives an export and an import.
 // Times are ISO 8601 text in UTC with milliseconds ("2026-03-14T09:26:53.589Z"),
 // which sorts as it reads.
 
 // The version this program writes, kept in PRAGMA user_version.
-constexpr int kVersiuneSchema = 4;
+constexpr int kVersiuneSchema = 5;
 
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;

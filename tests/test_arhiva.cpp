@@ -2,7 +2,9 @@
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
+#include "archive/ConexiuneSqlite.h"
 #include "archive/EroareArhiva.h"
+#include "archive/EvidentaTrimiteri.h"
 #include "archive/JsonArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/RandArhiva.h"
@@ -155,6 +157,7 @@ private slots:
     void arhivaDeteriorataMutataDeoparte();
     void versiuneMaiNouaLasataNeatinsa();
     void arhivaDinPrimaVersiuneAdusaLaZi();
+    void arhivaDinVersiunea4PrimesteTrimiterile();
     void douaProgrameOArhiva();
     void douaProgrameCreeazaAceeasiArhiva();
 
@@ -566,6 +569,54 @@ void TestArhiva::arhivaDinPrimaVersiuneAdusaLaZi()
     QCOMPARE(arhiva.versiuni(1).size(), 1);
     QCOMPARE(arhiva.citeste(1), f);
     QCOMPARE(arhiva.evaluariCopil(2), (QList<qint64>{1, 2}));
+}
+
+// A file of version 4 gets the tables of what is sent, and marks nothing until a sender
+// starts on it; from then every write marks its evaluation, in the order of the changes.
+void TestArhiva::arhivaDinVersiunea4PrimesteTrimiterile()
+{
+    FisaArhivata a = Completa(QStringLiteral("A"));
+    a.id = 1;
+    FisaArhivata b = Completa(QStringLiteral("B"));
+    b.id = 2;
+    const QString c = arhivaCu({a});
+    for (const char* sql : {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
+                            "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere",
+                            "PRAGMA user_version = 4"})
+        Sql(c, QString::fromLatin1(sql));
+    QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'trimiter%'")).toInt(),
+             0);
+
+    Arhiva arhiva(c, OptiuniArhiva::Program());
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), kVersiuneSchema);
+    QCOMPARE(arhiva.citeste(a.id), a);
+    arhiva.scrie(b);
+    QVERIFY(arhiva.stariTrimitere().empty());
+    QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM trimiteri")).toInt(), 0);
+
+    ConexiuneSqlite conexiune(c, OptiuniArhiva::Scriere());
+    EvidentaTrimiteri evidenta(conexiune);
+    evidenta.incepe();
+    QCOMPARE(arhiva.stariTrimitere(), (std::map<QUuid, StareTrimitere>{{a.uid, StareTrimitere::Netrimisa},
+                                                                       {b.uid, StareTrimitere::Netrimisa}}));
+    for (const TrimitereFisa& t : evidenta.deTrimis())
+        conexiune.inTranzactie([&] { evidenta.marcheazaTrimisa(t.uid, t.schimbare, 1, 1, 0); });
+    QCOMPARE(arhiva.stareTrimitere(a.uid), StareTrimitere::PeServer);
+    // Changed after it was read to be sent: still to be sent.
+    const QList<TrimitereFisa> inainte = {evidenta.fisa(b.uid).value()};
+    FiseArhiva::Pas(b, 1);
+    arhiva.scrie(b);
+    conexiune.inTranzactie([&] { evidenta.marcheazaTrimisa(b.uid, inainte[0].schimbare, 1, 1, 0); });
+    FiseArhiva::Pas(a, 1);
+    arhiva.scrie(a);
+    arhiva.leaga(b.id, a.id);
+    QList<QUuid> ordine;
+    for (const TrimitereFisa& t : evidenta.deTrimis())
+        ordine.append(t.uid);
+    QCOMPARE(ordine, (QList<QUuid>{a.uid, b.uid}));
+    arhiva.sterge({a.id});
+    QCOMPARE(arhiva.stareTrimitere(a.uid), std::nullopt);
+    QCOMPARE(arhiva.stareTrimitere(b.uid), StareTrimitere::Netrimisa);
 }
 
 void TestArhiva::douaProgrameOArhiva()

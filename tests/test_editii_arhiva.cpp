@@ -151,7 +151,12 @@ void TestEditiiArhiva::arhivaDinVersiunea2PrimesteEditiaCurenta()
         FisaArhivata f = FisaCu(Editii::Noua(), QStringLiteral("Pop"));
         arhiva.scrie(f);
     }
-    // Back to what the second version of the program wrote: no editions, no list columns.
+    // Back to what the second version of the program wrote: no editions, no list columns,
+    // nothing of what is sent.
+    for (const char* sql :
+         {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
+          "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere"})
+        Sql(c, QString::fromLatin1(sql));
     Sql(c, QStringLiteral("DROP TABLE chestionare"));
     for (const char* coloana : {"ultima_salvare", "ultima_tiparire", "rezultate"})
         Sql(c, QStringLiteral("ALTER TABLE fise DROP COLUMN %1").arg(QLatin1String(coloana)));
@@ -164,7 +169,7 @@ void TestEditiiArhiva::arhivaDinVersiunea2PrimesteEditiaCurenta()
                  (QList<EditieArhivata>{{FiseArhiva::Sha256(Editii::Noua()), false, {}, 1}}));
     }
     Arhiva arhiva(c, OptiuniArhiva::Program());
-    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 4);
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), kVersiuneSchema);
     arhiva.cunoasteEditia(Editie(Editii::Veche())); // no evaluation names it
     QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>());
     arhiva.cunoasteEditia(Editie(Editii::Noua()));
