@@ -1,16 +1,25 @@
 #pragma once
 
 #include "archive/ConexiuneArhiva.h"
+#include "archive/EroareArhiva.h"
 
 #include <QList>
 
 // A service's shared archive on a PostgreSQL server through Qt's QPSQL driver, reached
 // with a libpq connection string ("host=... port=... dbname=... user=... sslmode=..." or
-// "service=NAME" from the user's pg_service.conf). The password is never the
-// program's: libpq takes it from ~/.pgpass (or PGPASSFILE). With SchemaPostgres, the
+// "service=NAME" from the user's pg_service.conf). The password is libpq's own, from
+// ~/.pgpass (or PGPASSFILE), or one typed at start, held in memory only and never part
+// of the connection string, a message or a file. With SchemaPostgres, the
 // only unit that knows the archive is on a server. The rights are the server's own
 // (row-level security): what a role may not see is not there for it, what it may not
 // change is refused.
+// The server refused the login: no password, a wrong one or a role it does not know.
+class EroareAutentificare : public EroareArhiva
+{
+public:
+    using EroareArhiva::EroareArhiva;
+};
+
 class ConexiunePostgres final : public ConexiuneArhiva
 {
 public:
@@ -23,7 +32,8 @@ public:
     // reached, its certificate is not the one expected, the login is refused, the
     // connection string holds a password, or the schema is missing (outside Init) or
     // newer than this program's.
-    ConexiunePostgres(const QString& conninfo, Scop scop);
+    // A login refused (EroareAutentificare) is told apart: a password may then be asked.
+    ConexiunePostgres(const QString& conninfo, Scop scop, const QString& parola = QString());
     ~ConexiunePostgres() override;
 
     const QString& cale() const override { return m_nume; }
@@ -46,6 +56,9 @@ public:
     void lasaFisa(qint64 id) override;
     bool stergeFise(const QList<qint64>& ids) override;
 
+    // The role the server knows this session by.
+    QString rol();
+
     // The owner's commands (velmora-arhiva init, evaluator, coordonator).
     void initializeaza();
     void adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator);
@@ -59,11 +72,13 @@ private:
     void inchide();
     void verificaSchema();
     QString motivConectare() const;
+    bool autentificareRefuzata() const;
 
     QString m_nume;
     Scop m_scop;
     QString m_conexiune;
     QString m_caleMutata;
+    bool m_cuParola = false;
     bool m_goala = false;
     int m_versiune = 0;
     QSqlDatabase m_bd;
