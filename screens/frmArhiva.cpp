@@ -136,11 +136,12 @@ frmArhiva::frmArhiva()
         ButonNou(this, QStringLiteral("imgStergeTot"), QStringLiteral("btnstergetot"), 6810, 9240, 1455, 390);
     imgInchide =
         ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 11595, 9240, 1455, 390);
-    // Between the panel and the buttons.
-    lblServer = EtichetaPanou(this, QStringLiteral("lblServer"), QString(), 300, 8580, 11160, 330);
-    lblServer->setFont(FontVB(QStringLiteral("Arial"), 8.25, true));
+    // In the free middle of the row of the chosen one's buttons, under the panel.
+    lblServer = EtichetaPanou(this, QStringLiteral("lblServer"), QString(), 5985, 8580, 2490, 390);
+    lblServer->setFont(FontVB(QStringLiteral("Arial"), 8.25, false));
+    lblServer->setWordWrap(true);
     imgServer =
-        ButonNou(this, QStringLiteral("imgServer"), QStringLiteral("btnserver"), 11595, 8550, 1455, 390);
+        ButonNou(this, QStringLiteral("imgServer"), QStringLiteral("btnserver"), 8580, 8580, 1455, 390);
     imgServer->setAccessibleName(QStringLiteral("Setarile arhivei comune"));
     // Beside the buttons, where the row has room.
     rndCopii = new RandCopii(this, RectTwips(8370, 9150, 3150, 600));
@@ -265,23 +266,27 @@ void frmArhiva::arataServerul()
     const LegaturaServer& legatura = LegaturaServer::Instanta();
     const std::optional<SetariServer> setari = legatura.Setari();
     const QString server = setari ? (setari->host.isEmpty() ? setari->serviciu : setari->host) : QString();
+    // Short on the line, whole in the tooltip.
     switch (legatura.StareCurenta()) {
     case LegaturaServer::Stare::Locala:
-        lblServer->setText(QStringLiteral("Arhiva folosita: cea locala, de pe acest calculator."));
+        lblServer->setText(QStringLiteral("Arhiva folosita: cea locala."));
+        lblServer->setToolTip(QStringLiteral("Fisele se pastreaza numai in arhiva de pe acest calculator."));
         break;
     case LegaturaServer::Stare::Configurata:
-        lblServer->setText(
-            QStringLiteral("Arhiva comuna de pe serverul '%1' este aleasa, dar programul nu este "
-                           "conectat la ea; se lucreaza cu arhiva locala.")
+        lblServer->setText(QStringLiteral("Arhiva comuna neconectata; se lucreaza local."));
+        lblServer->setToolTip(
+            QStringLiteral("Arhiva comuna de pe serverul '%1' este aleasa, dar programul nu "
+                           "este conectat la ea; se lucreaza cu arhiva locala.")
                 .arg(server));
         break;
     case LegaturaServer::Stare::Conectata:
-        lblServer->setText(QStringLiteral("Arhiva comuna de pe serverul '%1', conectat ca '%2'; fisele se "
-                                          "pastreaza si in arhiva locala.")
-                               .arg(server, legatura.Rol()));
+        lblServer->setText(QStringLiteral("Arhiva comuna, conectat ca '%1'.").arg(legatura.Rol()));
+        lblServer->setToolTip(QStringLiteral("Arhiva comuna de pe serverul '%1', conectat ca '%2'; fisele se "
+                                             "pastreaza si in arhiva locala.")
+                                  .arg(server, legatura.Rol()));
         break;
     }
-    lblServer->setToolTip(lblServer->text());
+    lblServer->setAccessibleDescription(lblServer->toolTip());
 }
 
 void frmArhiva::imgServer_Click()

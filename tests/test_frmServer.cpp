@@ -10,6 +10,7 @@
 #include "archive/LegaturaServer.h"
 #include "archive/SetariServer.h"
 #include "evaluare/IncarcareChestionar.h"
+#include "screens/PanouDetalii.h"
 #include "screens/ServerLaPornire.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmAutentificare.h"
@@ -204,8 +205,23 @@ private slots:
         QCOMPARE(Drepturi(CaleSetariServer()), mode_t(0600));
         QCOMPARE(Drepturi(QFileInfo(CaleSetariServer()).absolutePath()), mode_t(0700));
         auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
-        QVERIFY(arhiva->lblServer->text().contains(QLatin1String("nu este conectat")));
-
+        QVERIFY(arhiva->lblServer->text().contains(QLatin1String("neconectata")));
+        // The new line and button fit beside the controls, shown or not yet: none moved or covered.
+        QList<QWidget*> altele = arhiva->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        altele += arhiva->panDetalii->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* nou :
+             {static_cast<QWidget*>(arhiva->lblServer), static_cast<QWidget*>(arhiva->imgServer)}) {
+            QVERIFY(arhiva->rect().contains(nou->geometry()));
+            for (QWidget* altul : altele) {
+                if (altul == nou || altul == arhiva->panDetalii || altul->isWindow() ||
+                    altul->objectName() == QLatin1String("lblCaption"))
+                    continue;
+                const QRect loc(altul->mapTo(arhiva, QPoint(0, 0)), altul->size());
+                QVERIFY2(!loc.intersects(nou->geometry()),
+                         qPrintable(nou->objectName() + QLatin1Char(' ') + altul->objectName()));
+            }
+        }
+        QVERIFY(arhiva->lblServer->toolTip().contains(QLatin1String("'127.0.0.1'")));
         Click(setari->imgInchide);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!arhiva->findChild<frmServer*>());
