@@ -6,6 +6,7 @@
 
 #include "AjutorEcrane.h"
 #include "ServerPostgres.h"
+#include "X11.h"
 #include "archive/ArhivareEvaluare.h"
 #include "archive/LegaturaServer.h"
 #include "archive/SetariServer.h"
@@ -331,6 +332,11 @@ private slots:
         QCOMPARE(continuari, 0);
         QVERIFY(QTest::qWaitForWindowActive(cutie));
         QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
+        if (X11::Disponibil()) {
+            // On a real screen: above the data form, with the keyboard, a window manager or not.
+            QTRY_VERIFY(X11::LocInStiva(cutie) > X11::LocInStiva(Ferestre::DacaExista(IdFereastra::frmDate)));
+            QTRY_VERIFY(X11::AreTastatura(cutie));
+        }
         if (renunta) {
             Apasa(Qt::Key_Escape);
         } else {
