@@ -58,7 +58,8 @@ frmServer::frmServer(QWidget* parinte)
     lblTls->setBuddy(cmbTls);
 
     txtCA = caseta(QStringLiteral("txtCA"), QStringLiteral("Autoritate (CA):"), 2850, 3780);
-    imgAlegeCA = ButonNou(this, QStringLiteral("imgAlegeCA"), QStringLiteral("btnnf"), 6255, 2760, 525, 510);
+    imgAlegeCA =
+        ButonNou(this, QStringLiteral("imgAlegeCA"), QStringLiteral("btnalege"), 6255, 2760, 525, 510);
     imgAlegeCA->setAccessibleName(QStringLiteral("Alege fisierul autoritatii de certificare"));
     imgAlegeCA->setToolTip(QStringLiteral("Alege fisierul autoritatii de certificare"));
 

@@ -88,6 +88,8 @@ const QList<Intrare> kIlsData1 = {
     {"btntesteaza2", 97, 26},
     {"btndoarlocal1", 97, 26},
     {"btndoarlocal2", 97, 26},
+    {"btnalege1", 35, 34}, // on the window's field
+    {"btnalege2", 35, 34},
     {"frmserver", 479, 349},
 };
 

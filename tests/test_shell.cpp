@@ -231,7 +231,7 @@ private slots:
     void ordineCatalog()
     {
         const QStringList d1 = CatalogImagini::Chei(ListaImagini::ilsData1);
-        QCOMPARE(d1.size(), 67);
+        QCOMPARE(d1.size(), 69);
         QCOMPARE(d1.first(), QStringLiteral("backvarianta"));
         QCOMPARE(d1.mid(1, 2), QStringList({"btncompleteaza1", "btncompleteaza2"}));
         QCOMPARE(d1.at(27), QStringLiteral("frmtest"));

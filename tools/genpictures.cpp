@@ -337,9 +337,10 @@ QImage Glont(QSize marime, bool spreDreapta, bool apasat)
     return img;
 }
 
-QImage Rotund(QSize marime, const std::function<void(QPainter&, const QRectF&)>& semn, bool apasat)
+QImage Rotund(QSize marime, const std::function<void(QPainter&, const QRectF&)>& semn, bool apasat,
+              const QColor& spate = kFundalPanou)
 {
-    QImage img = Gol(marime);
+    QImage img = Gol(marime, spate);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const double d = qMin(marime.width(), marime.height()) - 5.0;
@@ -436,6 +437,8 @@ QImage ButonDupaCheie(const QString& cheie, QSize marime)
         return Pastila(marime, QStringLiteral("Sterge"), apasat);
     if (baza == "btnstergetot")
         return Pastila(marime, QStringLiteral("Sterge tot"), apasat);
+    if (baza == "btnalege")
+        return Rotund(marime, SemnDosar, apasat, kCamp);
     if (baza == "btnserver")
         return Pastila(marime, QStringLiteral("Server"), apasat);
     if (baza == "btnsalveaza")
