@@ -16,6 +16,7 @@
 #include "screens/frmArhiva.h"
 #include "screens/frmAutentificare.h"
 #include "screens/frmServer.h"
+#include "screens/frmSplash.h"
 #include "shell/Cutie.h"
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
@@ -360,6 +361,29 @@ private slots:
             // The sender's connections come with the password of the login.
             QCOMPARE(legatura.Conecteaza(ConexiunePostgres::Scop::Citire)->rol(), QStringLiteral("eva"));
         }
+    }
+
+    // The real start: once the splash has read the questionnaire and gone, the login box
+    // is asked over the data form, with the keyboard; "Renunta" leaves the local archive.
+    void dupaSplash()
+    {
+        scrieSetari(setariEva());
+        gCaleAplicatie = QStringLiteral(VELMORA_BUILD_DIR "/");
+        gPornire = 1;
+        Ferestre::Arata(IdFereastra::frmSplash);
+        QVERIFY(QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Vizibila(IdFereastra::frmSplash));
+        QVERIFY(Vizibila(IdFereastra::frmDate));
+        auto* cutie = Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>();
+        QVERIFY(cutie && cutie->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(cutie));
+        QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
+        Apasa(Qt::Key_Escape);
+        QVERIFY(cutie->isHidden());
+        QVERIFY(MesajAfisat().isEmpty());
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Configurata);
+        QVERIFY(Vizibila(IdFereastra::frmDate));
     }
 
     void faraCutie_data()
