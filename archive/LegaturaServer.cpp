@@ -63,6 +63,9 @@ void LegaturaServer::Configureaza(const std::optional<SetariServer>& setari)
 {
     {
         QMutexLocker blocare(&m_mutex);
+        // The same settings saved again keep the login of this run.
+        if (setari == m_setari && m_stare != Stare::Locala)
+            return;
         m_setari = setari;
         m_parola.clear();
     }

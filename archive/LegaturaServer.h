@@ -35,7 +35,7 @@ public:
     // Reads server.conf anew and forgets the login. Throws EroareArhiva when the file is
     // garbled or unreadable; the state is then Locala.
     void Incarca();
-    // The settings just saved (or nothing, removed): the login is forgotten.
+    // The settings just saved (or nothing, removed): a login to other settings is forgotten.
     void Configureaza(const std::optional<SetariServer>& setari);
 
     // Logs in with libpq's own password (parola empty) or the one typed; on success keeps
