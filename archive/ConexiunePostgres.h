@@ -5,6 +5,13 @@
 
 #include <QList>
 
+// The server refused the login: no password, a wrong one or a role it does not know.
+class EroareAutentificare : public EroareArhiva
+{
+public:
+    using EroareArhiva::EroareArhiva;
+};
+
 // A service's shared archive on a PostgreSQL server through Qt's QPSQL driver, reached
 // with a libpq connection string ("host=... port=... dbname=... user=... sslmode=..." or
 // "service=NAME" from the user's pg_service.conf). The password is libpq's own, from
@@ -13,13 +20,6 @@
 // only unit that knows the archive is on a server. The rights are the server's own
 // (row-level security): what a role may not see is not there for it, what it may not
 // change is refused.
-// The server refused the login: no password, a wrong one or a role it does not know.
-class EroareAutentificare : public EroareArhiva
-{
-public:
-    using EroareArhiva::EroareArhiva;
-};
-
 class ConexiunePostgres final : public ConexiuneArhiva
 {
 public:
