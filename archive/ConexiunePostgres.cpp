@@ -24,6 +24,12 @@ QString numeServer(const QString& conninfo)
     return QStringLiteral("server: %1").arg(conninfo.simplified());
 }
 
+bool esteCertificat(const QString& text)
+{
+    return text.contains(QLatin1String("certificate"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("SSL"), Qt::CaseInsensitive);
+}
+
 bool arePArola(const QString& conninfo)
 {
     static const QRegularExpression kParola(QStringLiteral("(^|\\s)password\\s*="));
@@ -48,8 +54,8 @@ const FormaServer kForme[] = {
 
 } // namespace
 
-ConexiunePostgres::ConexiunePostgres(const QString& conninfo, Scop scop)
-    : m_nume(numeServer(conninfo)), m_scop(scop), m_conexiune(numeConexiune())
+ConexiunePostgres::ConexiunePostgres(const QString& conninfo, Scop scop, const QString& parola)
+    : m_nume(numeServer(conninfo)), m_scop(scop), m_conexiune(numeConexiune()), m_cuParola(!parola.isEmpty())
 {
     if (arePArola(conninfo))
         throw EroareArhiva(QStringLiteral("Legatura cu serverul nu poate contine parola: parola se pune in "
@@ -60,10 +66,18 @@ ConexiunePostgres::ConexiunePostgres(const QString& conninfo, Scop scop)
     m_bd = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_conexiune);
     // The driver joins its options to the connection string it gives libpq.
     m_bd.setConnectOptions(conninfo);
+    // Given to libpq apart from the connection string, which the messages quote.
+    m_bd.setPassword(parola);
     try {
-        if (!m_bd.open())
-            throw EroareArhiva(QStringLiteral("Serverul arhivei nu poate fi folosit (%1): %2.")
-                                   .arg(m_nume, motivConectare()));
+        const bool deschisa = m_bd.open();
+        m_bd.setPassword(QString());
+        if (!deschisa) {
+            const QString mesaj = QStringLiteral("Serverul arhivei nu poate fi folosit (%1): %2.")
+                                      .arg(m_nume, motivConectare());
+            if (autentificareRefuzata())
+                throw EroareAutentificare(mesaj);
+            throw EroareArhiva(mesaj);
+        }
         QSqlQuery q(m_bd);
         // Moments travel as UTC, as the local archive keeps them.
         if (!q.exec(QStringLiteral("SET TIME ZONE 'UTC'")) ||
@@ -96,16 +110,33 @@ QString ConexiunePostgres::motivConectare() const
 {
     const QString text = m_bd.lastError().databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
     QString cauza;
-    if (text.contains(QLatin1String("certificate"), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("SSL"), Qt::CaseInsensitive))
+    if (esteCertificat(text))
         cauza = QStringLiteral("certificatul serverului nu a putut fi verificat (autoritatea de certificare "
                                "sau numele serverului nu se potrivesc)");
-    else if (text.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
-             text.contains(QLatin1String("authentication"), Qt::CaseInsensitive))
-        cauza = QStringLiteral("autentificarea a fost refuzata (rolul sau parola din ~/.pgpass)");
+    else if (autentificareRefuzata())
+        cauza = m_cuParola
+                    ? QStringLiteral("autentificarea a fost refuzata (parola sau utilizatorul nu sunt "
+                                     "cele bune)")
+                    : QStringLiteral("autentificarea a fost refuzata (rolul sau parola din ~/.pgpass)");
     else
         cauza = QStringLiteral("serverul nu raspunde");
     return text.isEmpty() ? cauza : QStringLiteral("%1 [%2]").arg(cauza, text);
+}
+
+bool ConexiunePostgres::autentificareRefuzata() const
+{
+    const QString text = m_bd.lastError().databaseText();
+    return !esteCertificat(text) && (text.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+                                     text.contains(QLatin1String("authentication"), Qt::CaseInsensitive));
+}
+
+QString ConexiunePostgres::rol()
+{
+    QSqlQuery& q = interogare("SELECT session_user");
+    executa(q, {}, "citirea utilizatorului");
+    const QString rol = q.next() ? q.value(0).toString() : QString();
+    q.finish();
+    return rol;
 }
 
 void ConexiunePostgres::verificaSchema()

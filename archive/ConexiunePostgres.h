@@ -1,14 +1,23 @@
 #pragma once
 
 #include "archive/ConexiuneArhiva.h"
+#include "archive/EroareArhiva.h"
 
 #include <QList>
 #include <optional>
 
+// The server refused the login: no password, a wrong one or a role it does not know.
+class EroareAutentificare : public EroareArhiva
+{
+public:
+    using EroareArhiva::EroareArhiva;
+};
+
 // A service's shared archive on a PostgreSQL server through Qt's QPSQL driver, reached
 // with a libpq connection string ("host=... port=... dbname=... user=... sslmode=..." or
-// "service=NAME" from the user's pg_service.conf). The password is never the
-// program's: libpq takes it from ~/.pgpass (or PGPASSFILE). With SchemaPostgres, the
+// "service=NAME" from the user's pg_service.conf). The password is libpq's own, from
+// ~/.pgpass (or PGPASSFILE), or one typed at start, held in memory only and never part
+// of the connection string, a message or a file. With SchemaPostgres, the
 // only unit that knows the archive is on a server. The rights are the server's own
 // (row-level security): what a role may not see is not there for it, what it may not
 // change is refused.
@@ -24,7 +33,8 @@ public:
     // reached, its certificate is not the one expected, the login is refused, the
     // connection string holds a password, or the schema is missing (outside Init) or
     // newer than this program's.
-    ConexiunePostgres(const QString& conninfo, Scop scop);
+    // A login refused (EroareAutentificare) is told apart: a password may then be asked.
+    ConexiunePostgres(const QString& conninfo, Scop scop, const QString& parola = QString());
     ~ConexiunePostgres() override;
 
     const QString& cale() const override { return m_nume; }
@@ -54,6 +64,8 @@ public:
     std::optional<qint64> revizia(qint64 id);
     void bazeazaPeRevizia(qint64 id, qint64 revizie);
     qint64 reviziaScrisa(qint64 id);
+    // The role the server knows this session by.
+    QString rol();
 
     // The owner's commands (velmora-arhiva init, evaluator, coordonator).
     void initializeaza();
@@ -68,11 +80,13 @@ private:
     void inchide();
     void verificaSchema();
     QString motivConectare() const;
+    bool autentificareRefuzata() const;
 
     QString m_nume;
     Scop m_scop;
     QString m_conexiune;
     QString m_caleMutata;
+    bool m_cuParola = false;
     bool m_goala = false;
     int m_versiune = 0;
     QSqlDatabase m_bd;

@@ -53,6 +53,13 @@ void Raspunde(bool da)
 
 void IntreabaInlocuirea(QObject* intrebator, const QString& cale, std::function<void(bool)> raspuns)
 {
+    IntreabaDaNu(intrebator,
+                 QStringLiteral("Fisierul '%1' exista deja. Il inlocuiti?").arg(QFileInfo(cale).fileName()),
+                 std::move(raspuns));
+}
+
+void IntreabaDaNu(QObject* intrebator, const QString& intrebare, std::function<void(bool)> raspuns)
+{
     auto* cutie = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     if (cutie == nullptr || intrebator == nullptr)
         return;
@@ -85,7 +92,6 @@ void IntreabaInlocuirea(QObject* intrebator, const QString& cale, std::function<
     });
 
     cutie->lblCaption->setText(QStringLiteral("ATENTIE"));
-    cutie->lblMessage->setText(
-        QStringLiteral("Fisierul '%1' exista deja. Il inlocuiti?").arg(QFileInfo(cale).fileName()));
+    cutie->lblMessage->setText(intrebare);
     Ferestre::Arata(IdFereastra::frmIB);
 }

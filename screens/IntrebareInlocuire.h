@@ -11,3 +11,6 @@
 // action, whatever it is, is neither run nor changed by it. Nothing is told once the
 // asker is gone.
 void IntreabaInlocuirea(QObject* intrebator, const QString& cale, std::function<void(bool)> raspuns);
+
+// The same for any question asked with a yes or a no.
+void IntreabaDaNu(QObject* intrebator, const QString& intrebare, std::function<void(bool)> raspuns);

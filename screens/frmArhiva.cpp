@@ -4,6 +4,7 @@
 #include "archive/ArhivareEvaluare.h"
 #include "archive/EroareArhiva.h"
 #include "archive/ExportCsv.h"
+#include "archive/LegaturaServer.h"
 #include "screens/AntetSortare.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/DelegatProcent.h"
@@ -15,6 +16,7 @@
 #include "screens/TextFisa.h"
 #include "screens/frmDate.h"
 #include "screens/frmExport.h"
+#include "screens/frmServer.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
@@ -134,6 +136,13 @@ frmArhiva::frmArhiva()
         ButonNou(this, QStringLiteral("imgStergeTot"), QStringLiteral("btnstergetot"), 6810, 9240, 1455, 390);
     imgInchide =
         ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 11595, 9240, 1455, 390);
+    // In the free middle of the row of the chosen one's buttons, under the panel.
+    lblServer = EtichetaPanou(this, QStringLiteral("lblServer"), QString(), 5985, 8580, 2490, 390);
+    lblServer->setFont(FontVB(QStringLiteral("Arial"), 8.25, false));
+    lblServer->setWordWrap(true);
+    imgServer =
+        ButonNou(this, QStringLiteral("imgServer"), QStringLiteral("btnserver"), 8580, 8580, 1455, 390);
+    imgServer->setAccessibleName(QStringLiteral("Setarile arhivei comune"));
     // Beside the buttons, where the row has room.
     rndCopii = new RandCopii(this, RectTwips(8370, 9150, 3150, 600));
 
@@ -141,7 +150,7 @@ frmArhiva::frmArhiva()
     for (QWidget* urmator : std::initializer_list<QWidget*>{
              tblFise, panDetalii->lstVersiuni, panDetalii->imgLeaga, panDetalii->imgGraficPng,
              panDetalii->imgGraficPdf, imgDeschide, imgReevaluare, imgExportCsv, imgSterge, imgStergeTot,
-             rndCopii->lblAlDoileaFolder, imgInchide}) {
+             rndCopii->lblAlDoileaFolder, imgServer, imgInchide}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;
     }
@@ -160,6 +169,9 @@ frmArhiva::frmArhiva()
     connect(imgSterge, &ButonImagine::clicked, this, &frmArhiva::imgSterge_Click);
     connect(imgStergeTot, &ButonImagine::clicked, this, &frmArhiva::imgStergeTot_Click);
     connect(imgInchide, &ButonImagine::clicked, this, &frmArhiva::imgInchide_Click);
+    connect(imgServer, &ButonImagine::clicked, this, &frmArhiva::imgServer_Click);
+    connect(&LegaturaServer::Instanta(), &LegaturaServer::stareSchimbata, this, &frmArhiva::arataServerul);
+    arataServerul();
     connect(m_flux, &FluxArhiva::arhivaSchimbata, this, [this] { IncarcaLista(); });
     connect(m_model, &ModelArhiva::incarcata, this, [this](const QString& eroare) {
         latimiSectiuni();
@@ -247,6 +259,39 @@ void frmArhiva::latimiSectiuni()
 {
     for (int k = ModelArhiva::PrimaSectiune; k < m_model->columnCount(); ++k)
         tblFise->setColumnWidth(k, kLatimeSectiune);
+}
+
+void frmArhiva::arataServerul()
+{
+    const LegaturaServer& legatura = LegaturaServer::Instanta();
+    const std::optional<SetariServer> setari = legatura.Setari();
+    const QString server = setari ? (setari->host.isEmpty() ? setari->serviciu : setari->host) : QString();
+    // Short on the line, whole in the tooltip.
+    switch (legatura.StareCurenta()) {
+    case LegaturaServer::Stare::Locala:
+        lblServer->setText(QStringLiteral("Arhiva folosita: cea locala."));
+        lblServer->setToolTip(QStringLiteral("Fisele se pastreaza numai in arhiva de pe acest calculator."));
+        break;
+    case LegaturaServer::Stare::Configurata:
+        lblServer->setText(QStringLiteral("Arhiva comuna neconectata; se lucreaza local."));
+        lblServer->setToolTip(
+            QStringLiteral("Arhiva comuna de pe serverul '%1' este aleasa, dar programul nu "
+                           "este conectat la ea; se lucreaza cu arhiva locala.")
+                .arg(server));
+        break;
+    case LegaturaServer::Stare::Conectata:
+        lblServer->setText(QStringLiteral("Arhiva comuna, conectat ca '%1'.").arg(legatura.Rol()));
+        lblServer->setToolTip(QStringLiteral("Arhiva comuna de pe serverul '%1', conectat ca '%2'; fisele se "
+                                             "pastreaza si in arhiva locala.")
+                                  .arg(server, legatura.Rol()));
+        break;
+    }
+    lblServer->setAccessibleDescription(lblServer->toolTip());
+}
+
+void frmArhiva::imgServer_Click()
+{
+    ArataSetariServer(this);
 }
 
 void frmArhiva::arataNumarul()

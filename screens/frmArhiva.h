@@ -42,6 +42,9 @@ public:
     ButonImagine* imgSterge;
     ButonImagine* imgStergeTot;
     ButonImagine* imgInchide;
+    // Which archive the program uses, and the shared archive's settings.
+    QLabel* lblServer;
+    ButonImagine* imgServer;
     // The archive's copies: the last one and the second folder.
     RandCopii* rndCopii;
 
@@ -72,10 +75,12 @@ private slots:
     void imgSterge_Click();
     void imgStergeTot_Click();
     void imgInchide_Click();
+    void imgServer_Click();
 
 private:
     void latimiSectiuni();
     void arataNumarul();
+    void arataServerul();
     void arataAleasa();
     void cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                     const std::function<void(const QString&)>& scrie);

@@ -3,6 +3,7 @@
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/CautareChestionar.h"
 #include "screens/ArhivaProgramului.h"
+#include "screens/ServerLaPornire.h"
 #include "screens/StarePornire.h"
 #include "screens/frmMain.h"
 #include "shell/Controale.h"
@@ -95,5 +96,5 @@ void frmSplash::tmrWait_Timer()
         return;
     }
     Ferestre::Inchide(IdFereastra::frmSplash);
-    PornesteArhiva();
+    PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), PornesteArhiva);
 }

@@ -79,6 +79,18 @@ const QList<Intrare> kIlsData1 = {
     {"btngraficpdf1", 97, 26},
     {"btngraficpdf2", 97, 26},
     {"frmarhiva", 899, 659},
+    // The shared archive's settings, opened from the archive window.
+    {"btnserver1", 97, 26},
+    {"btnserver2", 97, 26},
+    {"btnsalveaza1", 97, 26},
+    {"btnsalveaza2", 97, 26},
+    {"btntesteaza1", 97, 26},
+    {"btntesteaza2", 97, 26},
+    {"btndoarlocal1", 97, 26},
+    {"btndoarlocal2", 97, 26},
+    {"btnalege1", 35, 34}, // on the window's field
+    {"btnalege2", 35, 34},
+    {"frmserver", 479, 349},
 };
 
 const QList<Intrare> kIlsData2 = {

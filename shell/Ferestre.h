@@ -18,7 +18,11 @@ enum class IdFereastra {
     frmPrevizualizare,
     frmArhiva,
     // The export file dialog: one per export, owned by the window it asks for, never in the registry.
-    frmExport
+    frmExport,
+    // The shared archive's settings and the login to it: owned by the window they are opened
+    // over, never in the registry.
+    frmServer,
+    frmAutentificare
 };
 
 namespace Ferestre

@@ -944,7 +944,8 @@ void TestFrmArhiva::tabulatorulTreceDeLista()
                                     arhiva()->imgDeschide,  arhiva()->imgReevaluare,
                                     arhiva()->imgExportCsv, arhiva()->imgSterge,
                                     arhiva()->imgStergeTot, arhiva()->rndCopii->lblAlDoileaFolder,
-                                    arhiva()->imgInchide,   arhiva()->txtCauta};
+                                    arhiva()->imgServer,    arhiva()->imgInchide,
+                                    arhiva()->txtCauta};
     for (QWidget* urmatorul : asteptate) {
         tasta(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),

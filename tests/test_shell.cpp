@@ -231,7 +231,7 @@ private slots:
     void ordineCatalog()
     {
         const QStringList d1 = CatalogImagini::Chei(ListaImagini::ilsData1);
-        QCOMPARE(d1.size(), 58);
+        QCOMPARE(d1.size(), 69);
         QCOMPARE(d1.first(), QStringLiteral("backvarianta"));
         QCOMPARE(d1.mid(1, 2), QStringList({"btncompleteaza1", "btncompleteaza2"}));
         QCOMPARE(d1.at(27), QStringLiteral("frmtest"));
@@ -240,7 +240,10 @@ private slots:
                                              "btnmicsoreaza1", "btnmicsoreaza2", "frmprevizualizare"}));
         // Then the archive's, its window last.
         QCOMPARE(d1.mid(35, 2), QStringList({"btnarhiva1", "btnarhiva2"}));
-        QCOMPARE(d1.last(), QStringLiteral("frmarhiva"));
+        QCOMPARE(d1.at(57), QStringLiteral("frmarhiva"));
+        // Then the shared archive's settings, their window last.
+        QCOMPARE(d1.at(58), QStringLiteral("btnserver1"));
+        QCOMPARE(d1.last(), QStringLiteral("frmserver"));
         QCOMPARE(CatalogImagini::Chei(ListaImagini::ilsData2),
                  QStringList({"frmsplash", "frmnf", "backsectiune"}));
         // Each pair: released picture first, both the same size.

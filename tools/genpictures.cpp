@@ -256,6 +256,12 @@ QImage FereastraDupaCheie(const QString& cheie, QSize marime)
                      Tw(6060, 5460, 7200, 2995)};
         return Fereastra_(marime, f);
     }
+    if (cheie == "frmserver") {
+        Fereastra f = Def(Geometrie::kFrmServer, Geometrie::kInaltimeTitlu);
+        // The settings' boxes and the note under them.
+        f.campuri = {Tw(240, 450, 6720, 3810)};
+        return Fereastra_(marime, f);
+    }
     if (cheie == "frmsplash") {
         Fereastra f = Def(Geometrie::kFrmSplash, 0);
         f.campuri = {Tw(360, 420, 6660, 2100)};
@@ -331,9 +337,10 @@ QImage Glont(QSize marime, bool spreDreapta, bool apasat)
     return img;
 }
 
-QImage Rotund(QSize marime, const std::function<void(QPainter&, const QRectF&)>& semn, bool apasat)
+QImage Rotund(QSize marime, const std::function<void(QPainter&, const QRectF&)>& semn, bool apasat,
+              const QColor& spate = kFundalPanou)
 {
-    QImage img = Gol(marime);
+    QImage img = Gol(marime, spate);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const double d = qMin(marime.width(), marime.height()) - 5.0;
@@ -430,6 +437,16 @@ QImage ButonDupaCheie(const QString& cheie, QSize marime)
         return Pastila(marime, QStringLiteral("Sterge"), apasat);
     if (baza == "btnstergetot")
         return Pastila(marime, QStringLiteral("Sterge tot"), apasat);
+    if (baza == "btnalege")
+        return Rotund(marime, SemnDosar, apasat, kCamp);
+    if (baza == "btnserver")
+        return Pastila(marime, QStringLiteral("Server"), apasat);
+    if (baza == "btnsalveaza")
+        return Pastila(marime, QStringLiteral("Salveaza"), apasat);
+    if (baza == "btntesteaza")
+        return Pastila(marime, QStringLiteral("Testeaza"), apasat);
+    if (baza == "btndoarlocal")
+        return Pastila(marime, QStringLiteral("Doar local"), apasat);
     if (baza == "btngraficpng")
         return Pastila(marime, QStringLiteral("Grafic PNG"), apasat);
     if (baza == "btngraficpdf")

@@ -1,0 +1,111 @@
+#include "archive/LegaturaServer.h"
+
+#include <QMutexLocker>
+
+namespace
+{
+
+// An unreachable server is told within seconds, not after the system's minutes.
+constexpr int kSecundeConectare = 10;
+
+} // namespace
+
+QString CuTimpLimita(const QString& conexiune)
+{
+    if (conexiune.contains(QLatin1String("connect_timeout")))
+        return conexiune;
+    return conexiune + QStringLiteral(" connect_timeout=%1").arg(kSecundeConectare);
+}
+
+LegaturaServer& LegaturaServer::Instanta()
+{
+    static LegaturaServer legatura;
+    return legatura;
+}
+
+LegaturaServer::Stare LegaturaServer::StareCurenta() const
+{
+    QMutexLocker blocare(&m_mutex);
+    return m_stare;
+}
+
+QString LegaturaServer::Rol() const
+{
+    QMutexLocker blocare(&m_mutex);
+    return m_rol;
+}
+
+std::optional<SetariServer> LegaturaServer::Setari() const
+{
+    QMutexLocker blocare(&m_mutex);
+    return m_setari;
+}
+
+QString LegaturaServer::Conexiune() const
+{
+    QMutexLocker blocare(&m_mutex);
+    return m_setari ? CuTimpLimita(ScrieConexiune(*m_setari)) : QString();
+}
+
+void LegaturaServer::Incarca()
+{
+    std::optional<SetariServer> setari;
+    try {
+        setari = IncarcaSetariServer();
+    } catch (const EroareArhiva&) {
+        Configureaza(std::nullopt);
+        throw;
+    }
+    Configureaza(setari);
+}
+
+void LegaturaServer::Configureaza(const std::optional<SetariServer>& setari)
+{
+    {
+        QMutexLocker blocare(&m_mutex);
+        // The same settings saved again keep the login of this run.
+        if (setari == m_setari && m_stare != Stare::Locala)
+            return;
+        m_setari = setari;
+        m_parola.clear();
+    }
+    seteaza(setari ? Stare::Configurata : Stare::Locala, QString());
+}
+
+void LegaturaServer::Autentifica(const QString& parola)
+{
+    const QString conexiune = Conexiune();
+    if (conexiune.isEmpty())
+        throw EroareArhiva(QStringLiteral("Nu este aleasa nicio arhiva comuna."));
+    ConexiunePostgres legatura(conexiune, ConexiunePostgres::Scop::Citire, parola);
+    const QString rol = legatura.rol();
+    {
+        QMutexLocker blocare(&m_mutex);
+        m_parola = parola;
+    }
+    seteaza(Stare::Conectata, rol);
+}
+
+std::unique_ptr<ConexiunePostgres> LegaturaServer::Conecteaza(ConexiunePostgres::Scop scop) const
+{
+    QString conexiune;
+    QString parola;
+    {
+        QMutexLocker blocare(&m_mutex);
+        if (!m_setari)
+            throw EroareArhiva(QStringLiteral("Nu este aleasa nicio arhiva comuna."));
+        conexiune = CuTimpLimita(ScrieConexiune(*m_setari));
+        parola = m_parola;
+    }
+    return std::make_unique<ConexiunePostgres>(conexiune, scop, parola);
+}
+
+void LegaturaServer::seteaza(Stare stare, const QString& rol)
+{
+    {
+        QMutexLocker blocare(&m_mutex);
+        m_stare = stare;
+        m_rol = rol;
+    }
+    emit stareSchimbata();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "archive/ConexiunePostgres.h"
+#include "archive/SetariServer.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// The one owner of this run's way to the service's shared archive: the settings of
+// server.conf, the password typed at start (in memory only, for this run) and what came of
+// the login. Connections to the server are made here, on the thread that asks for them
+// (the sender's thread too); windows listen to stareSchimbata and redraw.
+class LegaturaServer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Stare {
+        Locala,      // no server.conf: the local archive only
+        Configurata, // server.conf names a server; not logged in (yet)
+        Conectata,   // logged in as Rol()
+    };
+
+    static LegaturaServer& Instanta();
+
+    Stare StareCurenta() const;
+    // The role the server knows us by, once connected.
+    QString Rol() const;
+    std::optional<SetariServer> Setari() const;
+    // The connection string of the settings, with a time limit for reaching the server.
+    QString Conexiune() const;
+
+    // Reads server.conf anew and forgets the login. Throws EroareArhiva when the file is
+    // garbled or unreadable; the state is then Locala.
+    void Incarca();
+    // The settings just saved (or nothing, removed): a login to other settings is forgotten.
+    void Configureaza(const std::optional<SetariServer>& setari);
+
+    // Logs in with libpq's own password (parola empty) or the one typed; on success keeps
+    // the password for this run and becomes Conectata. Throws EroareAutentificare when the
+    // server refused the login, EroareArhiva for any other reason; the state is then kept.
+    void Autentifica(const QString& parola);
+
+    // A new connection with the password of the login (the connection factory).
+    std::unique_ptr<ConexiunePostgres> Conecteaza(ConexiunePostgres::Scop scop) const;
+
+signals:
+    void stareSchimbata();
+
+private:
+    LegaturaServer() = default;
+    void seteaza(Stare stare, const QString& rol);
+
+    mutable QMutex m_mutex;
+    std::optional<SetariServer> m_setari;
+    QString m_parola;
+    QString m_rol;
+    Stare m_stare = Stare::Locala;
+};
+
+// A connection string with a time limit for reaching the server, unless it has its own.
+QString CuTimpLimita(const QString& conexiune);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shell/ButonImagine.h"
+#include "shell/Fereastra.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+// The login to the service's shared archive, at start: the password of the user named in
+// server.conf, typed unseen. OK (or Enter) connects; a refused login, a server that does
+// not answer or a certificate that is not the expected one is told in the message box,
+// and the program goes on with the local archive, as after "Renunta" (the close button
+// or Escape). The password stays in memory (LegaturaServer) for this run only.
+class frmAutentificare : public Fereastra
+{
+    Q_OBJECT
+public:
+    explicit frmAutentificare(QWidget* parinte);
+
+    QLabel* lblCaption;
+    QLabel* lblMesaj;
+    QLineEdit* txtParola;
+    ButonImagine* imgOK;
+    ButonImagine* imgX;
+
+signals:
+    // The login is over, whatever came of it; the box is closing.
+    void incheiata();
+
+protected:
+    void Activare() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private slots:
+    void txtParola_ReturnPressed();
+    void imgOK_Click();
+    void imgX_Click();
+
+private:
+    void inchide();
+};

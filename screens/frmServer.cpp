@@ -1,0 +1,270 @@
+#include "screens/frmServer.h"
+
+#include "archive/ConexiunePostgres.h"
+#include "archive/EroareArhiva.h"
+#include "archive/LegaturaServer.h"
+#include "screens/IntrebareInlocuire.h"
+#include "shell/Controale.h"
+#include "shell/FunctiiAPI.h"
+#include "shell/Geometrie.h"
+#include "shell/Mesaje.h"
+#include "shell/Twips.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+
+namespace
+{
+
+const QString kCaptiune = QStringLiteral("Arhiva comuna");
+constexpr int kStangaEticheta = 405;
+constexpr int kLatimeEticheta = 1920;
+constexpr int kStangaCaseta = 2400;
+constexpr int kLatimeCaseta = 4380;
+constexpr int kInaltimeRand = 315;
+
+} // namespace
+
+frmServer::frmServer(QWidget* parinte)
+    : Fereastra(IdFereastra::frmServer, Geometrie::kFrmServer, PozitieStart::CentruEcran)
+{
+    // Tied to the archive window: closed with it, disabled with it under a box.
+    setParent(parinte, windowFlags());
+    setWindowModality(Qt::WindowModal);
+    setObjectName(QStringLiteral("frmServer"));
+    setWindowTitle(kCaptiune);
+    AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmserver"));
+
+    lblCaption = EtichetaTitlu(this, kCaptiune, 840, 5520, Geometrie::kInaltimeTitlu, 11.25);
+    SeteazaEtichetaDeplasare(lblCaption);
+
+    txtHost = caseta(QStringLiteral("txtHost"), QStringLiteral("Server:"), 600, kLatimeCaseta);
+    txtPort = caseta(QStringLiteral("txtPort"), QStringLiteral("Port:"), 1050, 1200);
+    txtPort->setPlaceholderText(QStringLiteral("5432"));
+    txtBaza = caseta(QStringLiteral("txtBaza"), QStringLiteral("Baza de date:"), 1500, kLatimeCaseta);
+    txtUtilizator =
+        caseta(QStringLiteral("txtUtilizator"), QStringLiteral("Utilizator:"), 1950, kLatimeCaseta);
+
+    QLabel* lblTls = EtichetaPanou(this, QStringLiteral("lblTls"), QStringLiteral("Verificare TLS:"),
+                                   kStangaEticheta, 2400, kLatimeEticheta, kInaltimeRand);
+    cmbTls = new QComboBox(this);
+    cmbTls->setObjectName(QStringLiteral("cmbTls"));
+    cmbTls->setGeometry(RectTwips(kStangaCaseta, 2385, 2400, 345));
+    cmbTls->setFont(FontVB(QStringLiteral("Arial"), 9, false));
+    cmbTls->addItems(ModuriTls());
+    cmbTls->setToolTip(QStringLiteral("verify-full: certificatul si numele serverului sunt verificate"));
+    lblTls->setBuddy(cmbTls);
+
+    txtCA = caseta(QStringLiteral("txtCA"), QStringLiteral("Autoritate (CA):"), 2850, 3780);
+    imgAlegeCA =
+        ButonNou(this, QStringLiteral("imgAlegeCA"), QStringLiteral("btnalege"), 6255, 2760, 525, 510);
+    imgAlegeCA->setAccessibleName(QStringLiteral("Alege fisierul autoritatii de certificare"));
+    imgAlegeCA->setToolTip(QStringLiteral("Alege fisierul autoritatii de certificare"));
+
+    lblNota = EtichetaNoua(this, QStringLiteral("lblNota"),
+                           QStringLiteral("Parola nu se pastreaza: programul o cere la pornire, daca nu "
+                                          "se afla in fisierul ~/.pgpass."),
+                           kStangaEticheta, 3390, 6390, 690, FontVB(QStringLiteral("Arial"), 8.25, false),
+                           Qt::AlignLeft | Qt::AlignTop);
+    SeteazaCuloareText(lblNota, CuloareBGR(0x00800000));
+
+    imgSalveaza =
+        ButonNou(this, QStringLiteral("imgSalveaza"), QStringLiteral("btnsalveaza"), 300, 4470, 1455, 390);
+    imgTesteaza =
+        ButonNou(this, QStringLiteral("imgTesteaza"), QStringLiteral("btntesteaza"), 1860, 4470, 1455, 390);
+    imgDoarLocal =
+        ButonNou(this, QStringLiteral("imgDoarLocal"), QStringLiteral("btndoarlocal"), 3420, 4470, 1455, 390);
+    imgInchide =
+        ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 5445, 4470, 1455, 390);
+
+    QWidget* anterior = txtHost;
+    for (QWidget* urmator :
+         std::initializer_list<QWidget*>{txtPort, txtBaza, txtUtilizator, cmbTls, txtCA, imgAlegeCA,
+                                         imgSalveaza, imgTesteaza, imgDoarLocal, imgInchide}) {
+        setTabOrder(anterior, urmator);
+        anterior = urmator;
+    }
+
+    connect(imgAlegeCA, &ButonImagine::clicked, this, &frmServer::imgAlegeCA_Click);
+    connect(imgSalveaza, &ButonImagine::clicked, this, &frmServer::imgSalveaza_Click);
+    connect(imgTesteaza, &ButonImagine::clicked, this, &frmServer::imgTesteaza_Click);
+    connect(imgDoarLocal, &ButonImagine::clicked, this, &frmServer::imgDoarLocal_Click);
+    connect(imgInchide, &ButonImagine::clicked, this, &frmServer::imgInchide_Click);
+
+    SetariServer setari;
+    setari.sslmode = ModuriTls().first();
+    try {
+        if (const std::optional<SetariServer> dinFisier = IncarcaSetariServer())
+            setari = *dinFisier;
+    } catch (const EroareArhiva& e) {
+        AfiseazaMesaj(kCaptiune, e.mesaj());
+    }
+    arata(setari);
+    txtHost->setFocus();
+}
+
+QLineEdit* frmServer::caseta(const QString& nume, const QString& eticheta, int sus, int latime)
+{
+    QLabel* lbl = EtichetaPanou(this, QStringLiteral("lbl") + nume.mid(3), eticheta, kStangaEticheta, sus,
+                                kLatimeEticheta, kInaltimeRand);
+    auto* caseta = new QLineEdit(this);
+    caseta->setObjectName(nume);
+    caseta->setGeometry(RectTwips(kStangaCaseta, sus, latime, kInaltimeRand));
+    caseta->setFont(FontVB(QStringLiteral("Arial"), 9.75, false));
+    caseta->setFrame(false);
+    caseta->setAccessibleName(eticheta.chopped(1));
+    lbl->setBuddy(caseta);
+    return caseta;
+}
+
+void frmServer::arata(const SetariServer& setari)
+{
+    m_setari = setari;
+    txtHost->setText(setari.host);
+    txtPort->setText(setari.port);
+    txtBaza->setText(setari.dbname);
+    txtUtilizator->setText(setari.user);
+    const int mod = cmbTls->findText(setari.sslmode.isEmpty() ? ModuriTls().first() : setari.sslmode);
+    if (mod < 0) {
+        cmbTls->addItem(setari.sslmode);
+        cmbTls->setCurrentIndex(cmbTls->count() - 1);
+    } else {
+        cmbTls->setCurrentIndex(mod);
+    }
+    txtCA->setText(setari.sslrootcert);
+}
+
+SetariServer frmServer::SetariScrise() const
+{
+    SetariServer s = m_setari;
+    s.host = txtHost->text().trimmed();
+    s.port = txtPort->text().trimmed();
+    s.dbname = txtBaza->text().trimmed();
+    s.user = txtUtilizator->text().trimmed();
+    s.sslmode = cmbTls->currentText();
+    s.sslrootcert = txtCA->text().trimmed();
+    return s;
+}
+
+bool frmServer::verifica(const SetariServer& setari)
+{
+    const QString motiv = VerificaSetari(setari);
+    if (motiv.isEmpty())
+        return true;
+    AfiseazaMesaj(kCaptiune, motiv);
+    return false;
+}
+
+void frmServer::Activare()
+{
+    AplicaAspect(this, ListaImagini::ilsData1, QStringLiteral("frmserver"));
+}
+
+void frmServer::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        imgInchide_Click();
+        return;
+    }
+    Fereastra::keyPressEvent(e);
+}
+
+void frmServer::imgAlegeCA_Click()
+{
+    const QString inceput =
+        txtCA->text().isEmpty() ? QDir::homePath() : QFileInfo(txtCA->text()).absolutePath();
+    auto* dialog = new QFileDialog(this, QStringLiteral("Autoritatea de certificare a serverului"), inceput,
+                                   QStringLiteral("Certificate (*.crt *.pem *.cer);;Toate fisierele (*)"));
+    dialog->setObjectName(QStringLiteral("dlgCA"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    // The same dialog on every desktop, with the program's words.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Alege"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Renunta"));
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Fisier:"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, txtCA, &QLineEdit::setText);
+    dialog->open();
+}
+
+void frmServer::imgSalveaza_Click()
+{
+    const SetariServer setari = SetariScrise();
+    if (!verifica(setari))
+        return;
+    try {
+        SalveazaSetariServer(setari);
+    } catch (const EroareArhiva& e) {
+        AfiseazaMesaj(kCaptiune, QStringLiteral("Setarile nu au fost salvate.\r%1").arg(e.mesaj()));
+        return;
+    }
+    m_setari = setari;
+    LegaturaServer::Instanta().Configureaza(setari);
+    AfiseazaMesaj(kCaptiune, QStringLiteral("Setarile arhivei comune au fost salvate.\rLa urmatoarea pornire "
+                                            "programul se conecteaza la server."));
+}
+
+void frmServer::imgTesteaza_Click()
+{
+    const SetariServer setari = SetariScrise();
+    if (!verifica(setari))
+        return;
+    QString mesaj;
+    try {
+        // With libpq's own password only: this window never asks for one.
+        ConexiunePostgres legatura(CuTimpLimita(ScrieConexiune(setari)), ConexiunePostgres::Scop::Citire);
+        mesaj = QStringLiteral("Legatura cu serverul reuseste: utilizatorul '%1' este primit.")
+                    .arg(legatura.rol());
+    } catch (const EroareAutentificare&) {
+        // TLS comes before the login: the certificate has been checked by then.
+        mesaj =
+            QStringLiteral("Serverul raspunde si certificatul lui este cel asteptat. Serverul cere parola "
+                           "utilizatorului '%1'; programul o cere la pornire.")
+                .arg(setari.user);
+    } catch (const EroareArhiva& e) {
+        mesaj = QStringLiteral("Legatura cu serverul nu reuseste.\r%1").arg(e.mesaj());
+    }
+    AfiseazaMesaj(kCaptiune, mesaj);
+}
+
+void frmServer::imgDoarLocal_Click()
+{
+    IntreabaDaNu(
+        this,
+        QStringLiteral("Programul nu mai foloseste arhiva comuna de pe server; fisele raman in arhiva "
+                       "locala. Continuati?"),
+        [this](bool da) {
+            if (!da)
+                return;
+            try {
+                StergeSetariServer();
+            } catch (const EroareArhiva& e) {
+                AfiseazaMesaj(kCaptiune, e.mesaj());
+                return;
+            }
+            LegaturaServer::Instanta().Configureaza(std::nullopt);
+            SetariServer goale;
+            goale.sslmode = ModuriTls().first();
+            arata(goale);
+            AfiseazaMesaj(kCaptiune, QStringLiteral("Programul foloseste numai arhiva locala."));
+        });
+}
+
+void frmServer::imgInchide_Click()
+{
+    hide();
+    deleteLater();
+}
+
+void ArataSetariServer(QWidget* parinte)
+{
+    auto* fereastra = new frmServer(parinte);
+    fereastra->show();
+    fereastra->raise();
+    fereastra->activateWindow();
+}

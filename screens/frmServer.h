@@ -1,0 +1,58 @@
+#pragma once
+
+#include "archive/SetariServer.h"
+#include "shell/ButonImagine.h"
+#include "shell/Fereastra.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+// The service's shared archive: the server, its database, the user, how its certificate
+// is checked. Saved to server.conf (never a password); the connection tried as it is typed;
+// the shared archive given up, after a question. Opened over the archive window, which it
+// blocks while it is open, and closed by itself.
+class frmServer : public Fereastra
+{
+    Q_OBJECT
+public:
+    explicit frmServer(QWidget* parinte);
+
+    QLabel* lblCaption;
+    QLineEdit* txtHost;
+    QLineEdit* txtPort;
+    QLineEdit* txtBaza;
+    QLineEdit* txtUtilizator;
+    QComboBox* cmbTls;
+    QLineEdit* txtCA;
+    ButonImagine* imgAlegeCA;
+    QLabel* lblNota;
+    ButonImagine* imgSalveaza;
+    ButonImagine* imgTesteaza;
+    ButonImagine* imgDoarLocal;
+    ButonImagine* imgInchide;
+
+    // The settings as typed, over what the file holds that the window does not show.
+    SetariServer SetariScrise() const;
+
+protected:
+    void Activare() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private slots:
+    void imgAlegeCA_Click();
+    void imgSalveaza_Click();
+    void imgTesteaza_Click();
+    void imgDoarLocal_Click();
+    void imgInchide_Click();
+
+private:
+    QLineEdit* caseta(const QString& nume, const QString& eticheta, int sus, int latime);
+    void arata(const SetariServer& setari);
+    bool verifica(const SetariServer& setari);
+
+    SetariServer m_setari;
+};
+
+// Opens the settings window over parinte.
+void ArataSetariServer(QWidget* parinte);

@@ -1,0 +1,455 @@
+// The shared archive's settings window and the login box at start, on a real PostgreSQL
+// server (ServerPostgres): typed into as a keyboard does, saved and read back, the
+// connection tried, a refused login or server told and the program going on locally,
+// and the password nowhere but in memory: not in server.conf, not in any file under the
+// test's HOME, not on standard error.
+
+#include "AjutorEcrane.h"
+#include "ServerPostgres.h"
+#include "X11.h"
+#include "archive/ArhivareEvaluare.h"
+#include "archive/LegaturaServer.h"
+#include "archive/SetariServer.h"
+#include "evaluare/IncarcareChestionar.h"
+#include "screens/PanouDetalii.h"
+#include "screens/ServerLaPornire.h"
+#include "screens/frmArhiva.h"
+#include "screens/frmAutentificare.h"
+#include "screens/frmServer.h"
+#include "screens/frmSplash.h"
+#include "shell/Cutie.h"
+#include "shell/frmIB.h"
+#include "shell/frmMB.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace AjutorEcrane;
+
+namespace
+{
+
+const QString kParolaEva = QStringLiteral("Taina-Evei 42");
+
+// What a keyboard does: the keys go to the control that has the focus.
+void Tasteaza(const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    QTest::keyClicks(focus, text);
+}
+
+void Apasa(Qt::Key tasta)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    QTest::keyClick(focus, tasta);
+}
+
+QString MesajAfisat()
+{
+    auto* mb = DacaExista<frmMB>(IdFereastra::frmMB);
+    return mb && mb->isVisible() ? mb->lblMessage->text() : QString();
+}
+
+void InchideMesajul()
+{
+    if (auto* mb = DacaExista<frmMB>(IdFereastra::frmMB)) {
+        Click(mb->imgX);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+mode_t Drepturi(const QString& cale)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(cale).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+} // namespace
+
+class TestFrmServer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerPostgres> m_server;
+    QTemporaryDir m_dir;
+    std::unique_ptr<ArhivareEvaluare> m_arhivare;
+    QString m_altaCA;
+    QString m_stderr;
+    int m_stderrVechi = -1;
+
+    void scrieSetari(const QString& conexiune) { SalveazaSetariServer(CitesteConexiune(conexiune)); }
+
+    QString setariEva(const QString& host = QStringLiteral("127.0.0.1")) const
+    {
+        return QStringLiteral("host=%1 port=%2 dbname=velmora user=eva sslmode=verify-full sslrootcert='%3'")
+            .arg(host)
+            .arg(m_server->port())
+            .arg(m_server->ca());
+    }
+
+    frmServer* deschideSetarile()
+    {
+        const QString chestionar = m_dir.filePath(QStringLiteral("resc.dat"));
+        QFile f(chestionar);
+        if (!f.open(QIODevice::WriteOnly))
+            return nullptr;
+        f.write("chestionarul testului");
+        f.close();
+        m_arhivare = std::make_unique<ArhivareEvaluare>();
+        static int numar = 0;
+        m_arhivare->Deschide(m_dir.filePath(QStringLiteral("a%1/arhiva.sqlite").arg(++numar)), chestionar);
+        Ferestre::Arata(IdFereastra::frmArhiva);
+        auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
+        if (arhiva == nullptr)
+            return nullptr;
+        Click(arhiva->imgServer);
+        auto* setari = arhiva->findChild<frmServer*>(QStringLiteral("frmServer"));
+        // The window asks to be the active one itself; the keyboard is then its.
+        if (setari == nullptr || !QTest::qWaitForWindowActive(setari) ||
+            !QTest::qWaitFor([&] { return QApplication::focusWidget() == setari->txtHost; }))
+            return nullptr;
+        return setari;
+    }
+
+    // Types the settings into the window from its first box, Tab after each.
+    void completeaza(const QStringList& valori)
+    {
+        for (const QString& v : valori) {
+            QWidget* focus = QApplication::focusWidget();
+            if (auto* linie = qobject_cast<QLineEdit*>(focus)) {
+                linie->selectAll();
+                Apasa(Qt::Key_Delete);
+                Tasteaza(v);
+            }
+            Apasa(Qt::Key_Tab);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Pregateste();
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(QFile::exists(ServerPostgres::Bin(QStringLiteral("initdb"))),
+                 "PostgreSQL 15 is missing: tools/install-deps.sh --tests installs it");
+        m_server = std::make_unique<ServerPostgres>();
+        // ana's password is in libpq's password file; eva's only in her head.
+        m_server->login(QStringLiteral("ana"));
+        m_server->superuser(QStringLiteral("postgres"),
+                            QStringLiteral("CREATE ROLE eva LOGIN PASSWORD '%1'").arg(kParolaEva));
+        // A certificate authority that did not sign the server's certificate.
+        m_altaCA = m_dir.filePath(QStringLiteral("alta-ca.crt"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                       QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=Alta CA"),
+                       QStringLiteral("-keyout"), m_dir.filePath(QStringLiteral("alta-ca.key")),
+                       QStringLiteral("-out"), m_altaCA});
+        QVERIFY(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+        // Everything the program writes to standard error, kept to be looked at.
+        m_stderr = m_dir.filePath(QStringLiteral("stderr.txt"));
+        std::fflush(stderr);
+        m_stderrVechi = ::dup(2);
+        const int fd = ::open(QFile::encodeName(m_stderr).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0 && ::dup2(fd, 2) == 2);
+        ::close(fd);
+    }
+
+    void cleanup()
+    {
+        InchideMesajul();
+        Curata();
+        m_arhivare.reset();
+        StergeSetariServer();
+        LegaturaServer::Instanta().Configureaza(std::nullopt);
+    }
+
+    // Typed in, saved as a libpq connection string 0600 in a 0700 folder, read back when
+    // the window opens again; the archive window tells the change.
+    void setarileSeSalveazaSiSeCitesc()
+    {
+        frmServer* setari = deschideSetarile();
+        QVERIFY(setari);
+        QTRY_COMPARE(QApplication::focusWidget(), setari->txtHost);
+        QCOMPARE(setari->cmbTls->currentText(), QStringLiteral("verify-full"));
+        const QString ca = m_dir.filePath(QStringLiteral("ca cu blanc.crt"));
+        QVERIFY(QFile::copy(m_server->ca(), ca));
+        completeaza({QStringLiteral("127.0.0.1"), QString::number(m_server->port()),
+                     QStringLiteral("velmora"), QStringLiteral("ana maria")});
+        QCOMPARE(QApplication::focusWidget(), setari->cmbTls);
+        Apasa(Qt::Key_Tab);
+        Tasteaza(ca);
+        Click(setari->imgSalveaza);
+        QVERIFY2(MesajAfisat().contains(QLatin1String("au fost salvate")), qPrintable(MesajAfisat()));
+        InchideMesajul();
+
+        QFile fisier(CaleSetariServer());
+        QVERIFY(fisier.open(QIODevice::ReadOnly));
+        const QByteArray continut = fisier.readAll();
+        QVERIFY2(continut.contains(QStringLiteral("host=127.0.0.1 port=%1 dbname=velmora user='ana maria' "
+                                                  "sslmode=verify-full sslrootcert='%2'\n")
+                                       .arg(m_server->port())
+                                       .arg(ca)
+                                       .toUtf8()),
+                 continut.constData());
+        QCOMPARE(Drepturi(CaleSetariServer()), mode_t(0600));
+        QCOMPARE(Drepturi(QFileInfo(CaleSetariServer()).absolutePath()), mode_t(0700));
+        auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
+        QVERIFY(arhiva->lblServer->text().contains(QLatin1String("neconectata")));
+        // The new line and button fit beside the controls, shown or not yet: none moved or covered.
+        QList<QWidget*> altele = arhiva->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        altele += arhiva->panDetalii->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* nou :
+             {static_cast<QWidget*>(arhiva->lblServer), static_cast<QWidget*>(arhiva->imgServer)}) {
+            QVERIFY(arhiva->rect().contains(nou->geometry()));
+            for (QWidget* altul : altele) {
+                if (altul == nou || altul == arhiva->panDetalii || altul->isWindow() ||
+                    altul->objectName() == QLatin1String("lblCaption"))
+                    continue;
+                const QRect loc(altul->mapTo(arhiva, QPoint(0, 0)), altul->size());
+                QVERIFY2(!loc.intersects(nou->geometry()),
+                         qPrintable(nou->objectName() + QLatin1Char(' ') + altul->objectName()));
+            }
+        }
+        QVERIFY(arhiva->lblServer->toolTip().contains(QLatin1String("'127.0.0.1'")));
+        Click(setari->imgInchide);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!arhiva->findChild<frmServer*>());
+        Click(arhiva->imgServer);
+        setari = arhiva->findChild<frmServer*>();
+        QVERIFY(setari);
+        QCOMPARE(setari->txtHost->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(setari->txtPort->text(), QString::number(m_server->port()));
+        QCOMPARE(setari->txtUtilizator->text(), QStringLiteral("ana maria"));
+        QCOMPARE(setari->txtCA->text(), ca);
+    }
+
+    // Settings that can't be right are told, and nothing is written.
+    void setariGresite()
+    {
+        frmServer* setari = deschideSetarile();
+        QVERIFY(setari);
+        completeaza({QStringLiteral("127.0.0.1"), QStringLiteral("54x"), QStringLiteral("velmora"),
+                     QStringLiteral("ana")});
+        Click(setari->imgSalveaza);
+        QVERIFY2(MesajAfisat().contains(QLatin1String("Portul")), qPrintable(MesajAfisat()));
+        QVERIFY(!QFile::exists(CaleSetariServer()));
+    }
+
+    void testeazaLegatura_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("utilizator");
+        QTest::addColumn<bool>("altaCA");
+        QTest::addColumn<QString>("mesaj");
+        QTest::newRow("parola in ~/.pgpass") << "127.0.0.1"
+                                             << "ana" << false << "reuseste";
+        QTest::newRow("serverul cere parola") << "127.0.0.1"
+                                              << "eva" << false << "cere parola";
+        QTest::newRow("alta autoritate") << "127.0.0.1"
+                                         << "ana" << true << "certificatul serverului nu";
+        QTest::newRow("server necunoscut") << "nimeni.invalid"
+                                           << "ana" << false << "serverul nu raspunde";
+    }
+    // "Testeaza" connects as typed, without saving, and tells what came of it.
+    void testeazaLegatura()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, utilizator);
+        QFETCH(bool, altaCA);
+        QFETCH(QString, mesaj);
+        frmServer* setari = deschideSetarile();
+        QVERIFY(setari);
+        completeaza({host, QString::number(m_server->port()), QStringLiteral("velmora"), utilizator});
+        Apasa(Qt::Key_Tab);
+        Tasteaza(altaCA ? m_altaCA : m_server->ca());
+        Click(setari->imgTesteaza);
+        QVERIFY2(MesajAfisat().contains(mesaj), qPrintable(MesajAfisat()));
+        QVERIFY(!QFile::exists(CaleSetariServer()));
+    }
+
+    // "Doar local" removes server.conf after a yes.
+    void doarLocal()
+    {
+        scrieSetari(setariEva());
+        LegaturaServer::Instanta().Incarca();
+        frmServer* setari = deschideSetarile();
+        QVERIFY(setari);
+        QCOMPARE(setari->txtUtilizator->text(), QStringLiteral("eva"));
+        Click(setari->imgDoarLocal);
+        auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
+        QVERIFY(intrebare && intrebare->isVisible());
+        Click(intrebare->imgDa);
+        QVERIFY(!QFile::exists(CaleSetariServer()));
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Locala);
+        QVERIFY(MesajAfisat().contains(QLatin1String("numai arhiva locala")));
+        QVERIFY(DacaExista<frmArhiva>(IdFereastra::frmArhiva)
+                    ->lblServer->text()
+                    .contains(QLatin1String("locala")));
+    }
+
+    void autentificare_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("parola");
+        QTest::addColumn<bool>("renunta");
+        QTest::addColumn<bool>("conectat");
+        QTest::addColumn<QString>("mesaj");
+        QTest::newRow("parola buna") << "127.0.0.1" << kParolaEva << false << true << "";
+        QTest::newRow("parola gresita") << "127.0.0.1"
+                                        << "gresita" << false << false << "autentificarea";
+        QTest::newRow("renunta") << "127.0.0.1"
+                                 << "" << true << false << "";
+    }
+    // At start, with server.conf and no password of libpq's: the box asks for it; the
+    // program goes on (apoi runs) once, whatever came of it, after any message is closed.
+    void autentificare()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, parola);
+        QFETCH(bool, renunta);
+        QFETCH(bool, conectat);
+        QFETCH(QString, mesaj);
+        scrieSetari(setariEva(host));
+        Ferestre::Arata(IdFereastra::frmDate);
+        int continuari = 0;
+        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [&] { ++continuari; });
+        auto* cutie = Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>();
+        QVERIFY(cutie && cutie->isVisible());
+        QVERIFY(cutie->lblMesaj->text().contains(QLatin1String("'eva'")));
+        QCOMPARE(cutie->txtParola->echoMode(), QLineEdit::Password);
+        QCOMPARE(continuari, 0);
+        QVERIFY(QTest::qWaitForWindowActive(cutie));
+        QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
+        if (X11::Disponibil()) {
+            // On a real screen: above the data form, with the keyboard, a window manager or not.
+            QTRY_VERIFY(X11::LocInStiva(cutie) > X11::LocInStiva(Ferestre::DacaExista(IdFereastra::frmDate)));
+            QTRY_VERIFY(X11::AreTastatura(cutie));
+        }
+        if (renunta) {
+            Apasa(Qt::Key_Escape);
+        } else {
+            Tasteaza(parola);
+            Apasa(Qt::Key_Return);
+        }
+        QVERIFY(cutie->isHidden());
+        QVERIFY2(mesaj.isEmpty() ? MesajAfisat().isEmpty() : MesajAfisat().contains(mesaj),
+                 qPrintable(MesajAfisat()));
+        if (!mesaj.isEmpty()) {
+            QVERIFY(MesajAfisat().contains(QLatin1String("arhiva locala")));
+            QCOMPARE(continuari, 0);
+            InchideMesajul();
+        }
+        QCOMPARE(continuari, 1);
+        const LegaturaServer& legatura = LegaturaServer::Instanta();
+        QCOMPARE(legatura.StareCurenta(),
+                 conectat ? LegaturaServer::Stare::Conectata : LegaturaServer::Stare::Configurata);
+        if (conectat) {
+            QCOMPARE(legatura.Rol(), QStringLiteral("eva"));
+            // The sender's connections come with the password of the login.
+            QCOMPARE(legatura.Conecteaza(ConexiunePostgres::Scop::Citire)->rol(), QStringLiteral("eva"));
+        }
+    }
+
+    // The real start: once the splash has read the questionnaire and gone, the login box
+    // is asked over the data form, with the keyboard; "Renunta" leaves the local archive.
+    void dupaSplash()
+    {
+        scrieSetari(setariEva());
+        gCaleAplicatie = QStringLiteral(VELMORA_BUILD_DIR "/");
+        gPornire = 1;
+        Ferestre::Arata(IdFereastra::frmSplash);
+        QVERIFY(QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Vizibila(IdFereastra::frmSplash));
+        QVERIFY(Vizibila(IdFereastra::frmDate));
+        auto* cutie = Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>();
+        QVERIFY(cutie && cutie->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(cutie));
+        QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
+        Apasa(Qt::Key_Escape);
+        QVERIFY(cutie->isHidden());
+        QVERIFY(MesajAfisat().isEmpty());
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Configurata);
+        QVERIFY(Vizibila(IdFereastra::frmDate));
+    }
+
+    void faraCutie_data()
+    {
+        QTest::addColumn<QString>("conexiune");
+        QTest::addColumn<bool>("conectat");
+        QTest::addColumn<QString>("mesaj");
+        QTest::newRow("fara server.conf") << "" << false << "";
+        QTest::newRow("parola in ~/.pgpass") << "ana" << true << "";
+        QTest::newRow("server necunoscut") << "nimeni.invalid" << false << "serverul nu raspunde";
+        QTest::newRow("alta autoritate") << "alta-ca" << false << "certificatul";
+    }
+    // Without a login to ask for, no box: the program goes on at once or after the message.
+    void faraCutie()
+    {
+        QFETCH(QString, conexiune);
+        QFETCH(bool, conectat);
+        QFETCH(QString, mesaj);
+        if (conexiune == QLatin1String("ana"))
+            scrieSetari(m_server->conexiune(QStringLiteral("ana")));
+        else if (conexiune == QLatin1String("alta-ca"))
+            scrieSetari(m_server->conexiune(QStringLiteral("ana"), m_altaCA));
+        else if (!conexiune.isEmpty())
+            scrieSetari(setariEva(conexiune));
+        Ferestre::Arata(IdFereastra::frmDate);
+        int continuari = 0;
+        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [&] { ++continuari; });
+        QVERIFY(!Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>());
+        QVERIFY2(mesaj.isEmpty() ? MesajAfisat().isEmpty() : MesajAfisat().contains(mesaj),
+                 qPrintable(MesajAfisat()));
+        InchideMesajul();
+        QCOMPARE(continuari, 1);
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata, conectat);
+    }
+
+    // Last: the password typed above is in no file of the test's HOME and not on standard error.
+    void parolaNicaieri()
+    {
+        std::fflush(stderr);
+        for (const QString& radacina : {QDir::homePath(), m_dir.path()}) {
+            QDirIterator fisiere(radacina, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (fisiere.hasNext()) {
+                QFile f(fisiere.next());
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                QVERIFY2(!f.readAll().contains(kParolaEva.toUtf8()), qPrintable(f.fileName()));
+            }
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_stderrVechi >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_stderrVechi, 2);
+            ::close(m_stderrVechi);
+        }
+        QFile erori(m_stderr);
+        if (erori.open(QIODevice::ReadOnly)) {
+            const QByteArray text = erori.readAll();
+            std::fputs(text.constData(), stderr);
+            QVERIFY(!text.contains(kParolaEva.toUtf8()));
+        }
+        m_server.reset();
+    }
+};
+
+QTEST_MAIN(TestFrmServer)
+#include "test_frmServer.moc"
