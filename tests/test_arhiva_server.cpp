@@ -471,6 +471,110 @@ private slots:
         QCOMPARE(citeste(QStringLiteral("SELECT count(*) FROM versiuni")), inainte);
     }
 
+    // An edition of the questionnaire moved with the evaluations made with it: every role
+    // reads the editions, the evaluators add them, nobody changes or removes one; the
+    // server's export carries it back to a local file.
+    void editiileChestionarului()
+    {
+        const QByteArray octeti = Editii::Noua();
+        QVERIFY(!octeti.isEmpty());
+        const QString sha =
+            QString::fromLatin1(QCryptographicHash::hash(octeti, QCryptographicHash::Sha256).toHex());
+        const QString cale = m_lucru.filePath(QStringLiteral("editii/arhiva.sqlite"));
+        FisaArhivata fisa = Fisa(QStringLiteral("Editie"));
+        fisa.sha256Chestionar = sha;
+        {
+            Arhiva locala(cale, OptiuniArhiva::Scriere());
+            locala.scrie(fisa, true);
+            locala.cunoasteEditia({sha, octeti, QDateTime::currentDateTimeUtc()});
+        }
+        const QString json = m_lucru.filePath(QStringLiteral("editii.json"));
+        const auto exportul =
+            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+                                    {QStringLiteral("--db"), cale, QStringLiteral("export"), json});
+        QVERIFY2(exportul.cod == 0, exportul.erori.constData());
+        const auto importul = ca(QStringLiteral("carmen"), {QStringLiteral("import"), json});
+        QVERIFY2(importul.cod == 0, importul.erori.constData());
+        QCOMPARE(arhivaCa(QStringLiteral("ana"))->chestionar(sha).value().octeti, octeti);
+
+        for (const QString& rol : {QStringLiteral("ana"), QStringLiteral("carmen")}) {
+            const auto editii = ca(rol, {QStringLiteral("chestionare")});
+            QVERIFY2(editii.cod == 0, editii.erori.constData());
+            const QList<QByteArray> linii = editii.iesire.split('\n');
+            const auto linie = std::find_if(linii.begin(), linii.end(), [&](const QByteArray& l) {
+                return l.startsWith(sha.toLatin1());
+            });
+            QVERIFY(linie != linii.end());
+            QVERIFY2(!linie->contains("necunoscut"), linie->constData());
+        }
+        const QString unde = QStringLiteral("WHERE sha256 = '%1'").arg(sha);
+        const auto citire = m_server->psql(QStringLiteral("stat"),
+                                           {QStringLiteral("SELECT count(*) FROM chestionare ") + unde});
+        QVERIFY2(citire.reusit && citire.iesire == "1", citire.erori.constData());
+        for (const QString& rol : {QStringLiteral("bogdan"), QStringLiteral("ana"), QStringLiteral("stat")}) {
+            QVERIFY(!m_server->psql(rol, {QStringLiteral("UPDATE chestionare SET continut = '' ") + unde})
+                         .reusit);
+            QVERIFY(!m_server->psql(rol, {QStringLiteral("DELETE FROM chestionare ") + unde}).reusit);
+        }
+        QVERIFY(!m_server
+                     ->psql(QStringLiteral("stat"),
+                            {QStringLiteral("INSERT INTO chestionare VALUES (repeat('a', 64), '', now())")})
+                     .reusit);
+        QVERIFY(
+            !m_server->psql(QStringLiteral("simplu"), {QStringLiteral("SELECT count(*) FROM chestionare")})
+                 .reusit);
+
+        const QString inapoi = m_lucru.filePath(QStringLiteral("editii-server.json"));
+        const auto dinServer = ca(QStringLiteral("carmen"), {QStringLiteral("export"), inapoi});
+        QVERIFY2(dinServer.cod == 0, dinServer.erori.constData());
+        const QString alta = m_lucru.filePath(QStringLiteral("editii/alta.sqlite"));
+        const auto inLocala =
+            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+                                    {QStringLiteral("--db"), alta, QStringLiteral("import"), inapoi});
+        QVERIFY2(inLocala.cod == 0, inLocala.erori.constData());
+        Arhiva aduse(alta, OptiuniArhiva::Citire());
+        QCOMPARE(aduse.chestionar(sha).value().octeti, octeti);
+        const QList<FisaArhivata> toate = aduse.toate();
+        QVERIFY(std::any_of(toate.begin(), toate.end(),
+                            [&](const FisaArhivata& f) { return f.uid == fisa.uid; }));
+    }
+
+    // Two programs on one evaluation: the one that opened it keeps it; a correction
+    // made elsewhere after this one read it is refused, never merged.
+    void douaProgrameOCorecteaza()
+    {
+        const FisaArhivata fisa = Fisa(QStringLiteral("Doi"));
+        const qint64 id = importa(QStringLiteral("ana"), {fisa}).first();
+        const std::unique_ptr<Arhiva> unu = arhivaCa(QStringLiteral("ana"));
+        const std::unique_ptr<Arhiva> doi = arhivaCa(QStringLiteral("bogdan"));
+        FisaArhivata laUnu = unu->citeste(id).value();
+        FisaArhivata laDoi = doi->citeste(id).value();
+        laUnu.nume = QStringLiteral("Corectat de ana");
+        laDoi.nume = QStringLiteral("Corectat de bogdan");
+        QCOMPARE(Mesaj([&] { unu->scrie(laUnu); }), QStringLiteral("<reusit>"));
+        const QString refuz = Mesaj([&] { doi->scrie(laDoi); });
+        QVERIFY2(refuz.contains(QLatin1String("corectata in alt program")), qPrintable(refuz));
+        QCOMPARE(citeste(QStringLiteral("SELECT nume FROM fise WHERE id = %1").arg(id)),
+                 QStringLiteral("Corectat de ana"));
+        // The first one goes on writing; the second, having read again, may too.
+        FiseArhiva::Pas(laUnu, 1);
+        QCOMPARE(Mesaj([&] { unu->scrie(laUnu); }), QStringLiteral("<reusit>"));
+        laDoi = doi->citeste(id).value();
+        laDoi.nume = QStringLiteral("Corectat de bogdan");
+        QCOMPARE(Mesaj([&] { doi->scrie(laDoi); }), QStringLiteral("<reusit>"));
+
+        // Open in one program: not offered to another, whose writes the server refuses.
+        QVERIFY(unu->deschideFisa(id));
+        QVERIFY(!doi->deschideFisa(id));
+        laDoi = doi->citeste(id).value();
+        const QString deschisa = Mesaj([&] { doi->scrie(laDoi); });
+        QVERIFY2(deschisa.contains(QLatin1String("deschisa in alt program")), qPrintable(deschisa));
+        QVERIFY(Mesaj([&] { doi->sterge({id}); }).contains(QLatin1String("deschisa in alt program")));
+        unu->inchideFisa(id);
+        QVERIFY(doi->deschideFisa(id));
+        doi->inchideFisa(id);
+    }
+
     // Two programs in two processes correcting one evaluation: both read it, then both
     // write at once. The server lets exactly one correction through; the other program is
     // told the evaluation was corrected in another program, and the server holds the
