@@ -21,7 +21,11 @@ void dupaMesaj(const std::function<void()>& apoi)
         apoi();
         return;
     }
-    QObject::connect(mesaj, &QObject::destroyed, QCoreApplication::instance(), apoi);
+    QObject::connect(mesaj, &QObject::destroyed, QCoreApplication::instance(), [apoi] {
+        // Gone with every window as the program ends: nothing is started any more.
+        if (Ferestre::EsteIncarcata(IdFereastra::frmDate) || Ferestre::EsteIncarcata(IdFereastra::frmMain))
+            apoi();
+    });
 }
 
 void spuneSiContinua(const QString& motiv, const std::function<void()>& apoi)

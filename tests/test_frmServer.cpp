@@ -419,6 +419,19 @@ private slots:
         QCOMPARE(LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata, conectat);
     }
 
+    // A message still on screen when the program ends starts nothing after it.
+    void sfarsitCuMesaj()
+    {
+        scrieSetari(setariEva(QStringLiteral("nimeni.invalid")));
+        Ferestre::Arata(IdFereastra::frmDate);
+        int continuari = 0;
+        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [&] { ++continuari; });
+        QVERIFY(!MesajAfisat().isEmpty());
+        Ferestre::InchideToate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(continuari, 0);
+    }
+
     // Last: the password typed above is in no file of the test's HOME and not on standard error.
     void parolaNicaieri()
     {
