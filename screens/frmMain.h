@@ -37,6 +37,9 @@ public:
     // Which edition of the questionnaire the evaluation on screen was made with, when it is
     // not the current one ("Chestionar din 12.03.2026"); hidden otherwise.
     QLabel* lblEditie;
+    // Where the evaluation on screen stands with the service's server ("pe server",
+    // "netrimisa", "in conflict"); empty when the program works with its local archive only.
+    QLabel* lblServer;
 
     std::array<QLabel*, kRanduri> imgBackSectiune{};
     std::array<QLabel*, kRanduri> lblSectiune{};
@@ -72,6 +75,7 @@ private slots:
     void imgX_Click();
     void imgModificaDatele_Click();
     void imgArhiva_Click();
+    void afiseazaServer();
 
 private:
     QLabel* etichetaPersoana(const QString& nume, const QString& text, int stanga, int sus, int latime,
