@@ -61,12 +61,16 @@ private:
     int m_rulari = 0;
 
     // The program's start as it runs: the splash reads the questionnaire, the login goes
-    // through with ana's password from ~/.pgpass, the archive opens on a new file.
-    bool porneste()
+    // through with ana's password from ~/.pgpass (cuServer: server.conf names the test's
+    // server), the archive opens on a new file.
+    bool porneste(bool cuServer = true)
     {
         qputenv("VELMORA_ARHIVA",
                 QFile::encodeName(m_dir.filePath(QStringLiteral("r%1/arhiva.sqlite").arg(++m_rulari))));
-        SalveazaSetariServer(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
+        if (cuServer)
+            SalveazaSetariServer(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
+        else
+            StergeSetariServer();
         m_arhivare = std::make_unique<ArhivareEvaluare>();
         gCaleAplicatie = QStringLiteral(VELMORA_BUILD_DIR "/");
         gPornire = 1;
@@ -74,6 +78,8 @@ private:
         if (!QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"))
             return false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!cuServer)
+            return !TrimitereProgramului::Instanta().Activa();
         return !MesajPeEcran() &&
                LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata &&
                TrimitereProgramului::Instanta().Activa();
@@ -139,21 +145,25 @@ private slots:
         LegaturaServer::Instanta().Configureaza(std::nullopt);
     }
 
-    // Without a server the line stays empty: the program works with its local archive.
-    void faraServerLiniaGoala()
+    // Without a server the line stays empty: the program works with its local archive. A
+    // login later (as the settings window makes it) starts the sending: the next step goes.
+    void faraServerApoiAutentificat()
     {
-        qputenv("VELMORA_ARHIVA", QFile::encodeName(m_dir.filePath(QStringLiteral("local/arhiva.sqlite"))));
-        m_arhivare = std::make_unique<ArhivareEvaluare>();
-        gCaleAplicatie = QStringLiteral(VELMORA_BUILD_DIR "/");
-        gPornire = 1;
-        Ferestre::Arata(IdFereastra::frmSplash);
-        QVERIFY(QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"));
-        QVERIFY(!TrimitereProgramului::Instanta().Activa());
+        QVERIFY(porneste(false));
         Evaluatorul::CompleteazaDatele(QStringLiteral("Local"), {QStringLiteral("Str. Scurta 1")});
         Evaluatorul::Raspunde(0, kMaxIntrebari);
         m_arhivare->Goleste();
         QTest::qWait(300);
         QCOMPARE(Linia(), QString());
+        const QUuid uid = m_arhivare->UidCurent();
+
+        LegaturaServer& legatura = LegaturaServer::Instanta();
+        legatura.Configureaza(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
+        legatura.Autentifica(QString());
+        QVERIFY(TrimitereProgramului::Instanta().Activa());
+        Evaluatorul::Raspunde(1, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
+        QCOMPARE(peServer(uid).value().nume, QStringLiteral("Local"));
     }
 
     // Each step goes on to the server after its local write; the line follows.
