@@ -62,11 +62,12 @@ private:
 
     // The program's start as it runs: the splash reads the questionnaire, the login goes
     // through with ana's password from ~/.pgpass (cuServer: server.conf names the test's
-    // server), the archive opens on a new file.
-    bool porneste(bool cuServer = true)
+    // server), the archive opens, on a new file unless aceeasiArhiva.
+    bool porneste(bool cuServer = true, bool aceeasiArhiva = false)
     {
-        qputenv("VELMORA_ARHIVA",
-                QFile::encodeName(m_dir.filePath(QStringLiteral("r%1/arhiva.sqlite").arg(++m_rulari))));
+        if (!aceeasiArhiva)
+            qputenv("VELMORA_ARHIVA",
+                    QFile::encodeName(m_dir.filePath(QStringLiteral("r%1/arhiva.sqlite").arg(++m_rulari))));
         if (cuServer)
             SalveazaSetariServer(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
         else
@@ -139,8 +140,9 @@ private slots:
 
     void cleanup()
     {
-        Curata();
+        // The keeper first: the model's reset below is no step of the evaluation.
         m_arhivare.reset();
+        Curata();
         StergeSetariServer();
         LegaturaServer::Instanta().Configureaza(std::nullopt);
     }
@@ -164,6 +166,30 @@ private slots:
         Evaluatorul::Raspunde(1, 2);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
         QCOMPARE(peServer(uid).value().nume, QStringLiteral("Local"));
+    }
+
+    // Steps made while the server was away, and the program closed before it came back:
+    // the next start sends them, before any click (the unfinished evaluation is offered
+    // and left unanswered).
+    void netrimisaTrimisaLaPornireaUrmatoare()
+    {
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid uid = m_arhivare->UidCurent();
+        m_server->opreste(QStringLiteral("fast"));
+        Evaluatorul::Raspunde(1, kMaxIntrebari);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
+        // The program ends: what is queued is written, the windows go.
+        m_arhivare.reset();
+        Curata();
+        LegaturaServer::Instanta().Configureaza(std::nullopt);
+
+        m_server->porneste();
+        QVERIFY(!peServer(uid).value().sectiuni.value(1).punctata);
+        QVERIFY(porneste(true, true));
+        QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
+                                  30000);
     }
 
     // Each step goes on to the server after its local write; the line follows.
