@@ -19,9 +19,11 @@
 #include "screens/TrimitereProgramului.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmConflict.h"
+#include "screens/frmDate.h"
 #include "screens/frmMain.h"
 #include "screens/frmSplash.h"
 #include "sheet/SalvareFisaRTF.h"
+#include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
 #include <QTemporaryDir>
@@ -245,11 +247,20 @@ private slots:
         QVERIFY(!MesajPeEcran());
     }
 
+    void conflictCuCoordonatorul_data()
+    {
+        QTest::addColumn<bool>("copiaServerului");
+        QTest::newRow("copia mea, fisa deschisa") << false;
+        QTest::newRow("copia serverului, dupa o fisa noua") << true;
+    }
     // The coordinator corrected the evaluation on the server while the evaluator went on
     // here: "in conflict" on both windows, the difference shown, nothing overwritten until
-    // the evaluator chooses; the copy not chosen is kept as a version on the server.
+    // the evaluator chooses; the copy not chosen is kept as a version (on the server when
+    // the local one stays, here when the server's does). The server's copy is offered only
+    // once the evaluation is no longer open in the program.
     void conflictCuCoordonatorul()
     {
+        QFETCH(bool, copiaServerului);
         QVERIFY(porneste());
         QVERIFY(primaSectiunePeServer());
         const QUuid uid = m_arhivare->UidCurent();
@@ -259,7 +270,20 @@ private slots:
         QCOMPARE(peServer(uid).value().tipHandicap, kCorectat);
 
         auto* principala = Ia<frmMain>(IdFereastra::frmMain);
-        Click(principala->imgArhiva);
+        if (copiaServerului) {
+            Click(principala->imgFisaNoua);
+            auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
+            QVERIFY(intrebare && intrebare->isVisible());
+            Click(intrebare->imgDa);
+            // "Doriti sa salvati fisa curenta?": no.
+            QVERIFY(intrebare->lblMessage->text().contains(QLatin1String("salvati")));
+            Click(intrebare->imgNu);
+            QTRY_VERIFY(Vizibila(IdFereastra::frmDate));
+            QCOMPARE(m_arhivare->UidCurent(), QUuid());
+            Click(Ia<frmDate>(IdFereastra::frmDate)->imgArhiva);
+        } else {
+            Click(principala->imgArhiva);
+        }
         auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
         QVERIFY(arhiva && arhiva->isVisible());
         QTRY_VERIFY(arhiva->tblFise->model()->rowCount() == 1);
@@ -282,19 +306,34 @@ private slots:
             std::any_of(diferente.begin(), diferente.end(),
                         [](const QString& d) { return d.contains(QLatin1String("intrebarea 1: aici")); }),
             qPrintable(diferente.join(QLatin1Char('\n'))));
-        // Open on screen: the server's copy is not offered, and the window says why.
-        QVERIFY(!conflict->imgCopiaServerului->isEnabled());
-        QVERIFY(conflict->lblNota->text().contains(QLatin1String("deschisa in program")));
         QVERIFY(conflict->imgCopiaMea->isEnabled());
-        Click(conflict->imgCopiaMea);
+        // Open on screen, the server's copy is not offered, and the window says why.
+        QCOMPARE(conflict->imgCopiaServerului->isEnabled(), copiaServerului);
+        QCOMPARE(conflict->lblNota->text().contains(QLatin1String("deschisa in program")), !copiaServerului);
+        Click(copiaServerului ? conflict->imgCopiaServerului : conflict->imgCopiaMea);
 
-        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
+                                  30000);
         QTRY_COMPARE(arhiva->panDetalii->lblTrimitere->text(), QStringLiteral("Arhiva comuna: pe server"));
-        QList<VersiuneFisa> versiuni;
-        const FisaArhivata server = peServer(uid, &versiuni).value();
-        QCOMPARE(server.tipHandicap, kTipHandicap);
+        if (!copiaServerului)
+            QCOMPARE(Linia(), QStringLiteral("pe server"));
+        const QString pastrat = copiaServerului ? kCorectat : kTipHandicap;
+        const QString lasat = copiaServerului ? kTipHandicap : kCorectat;
+        QList<VersiuneFisa> versiuniServer;
+        QCOMPARE(peServer(uid, &versiuniServer).value().tipHandicap, pastrat);
+        FisaArhivata aici;
+        QList<VersiuneFisa> versiuniAici;
+        m_arhivare->Executa([&](Arhiva& a) {
+            for (const FisaArhivata& f : a.toate())
+                if (f.uid == uid) {
+                    aici = f;
+                    versiuniAici = a.versiuni(f.id);
+                }
+        });
+        QCOMPARE(aici.tipHandicap, pastrat);
+        const QList<VersiuneFisa>& versiuni = copiaServerului ? versiuniAici : versiuniServer;
         QVERIFY(!versiuni.isEmpty());
-        QCOMPARE(versiuni.last().continut.tipHandicap, kCorectat);
+        QCOMPARE(versiuni.last().continut.tipHandicap, lasat);
     }
 };
 
