@@ -110,7 +110,7 @@ void TrimitereProgramului::PastreazaServer(const QUuid& uid)
 void TrimitereProgramului::laStare(const QUuid& uid, StareTrimitere stare)
 {
     m_stari[uid] = stare;
-    // A change here sends it again: the refusal was for the copy before.
+    // On the server at last, or in conflict there: the refusal is over.
     if (stare != StareTrimitere::Netrimisa)
         m_refuzuri.erase(uid);
     emit stareSchimbata(uid);
