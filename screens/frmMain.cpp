@@ -8,6 +8,7 @@
 #include "screens/ArhivaProgramului.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/TrimitereProgramului.h"
+#include "screens/frmConflict.h"
 #include "screens/frmDate.h"
 #include "screens/frmPrevizualizare.h"
 #include "screens/frmTest.h"
@@ -144,6 +145,7 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     lblEditie->hide();
     // On the same free line, right of the edition's place.
     lblServer = etichetaPersoana(QStringLiteral("lblServer"), QString(), 7935, 7275, 3240, 255);
+    lblServer->installEventFilter(this);
 
     creeazaRanduri();
     // Tab goes down the rows, then along the commands at the bottom, then to the exit.
@@ -178,6 +180,21 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     afiseazaServer();
 }
 
+bool frmMain::eventFilter(QObject* obiect, QEvent* e)
+{
+    if (obiect == lblServer && e->type() == QEvent::MouseButtonRelease)
+        lblServer_Click();
+    return Fereastra::eventFilter(obiect, e);
+}
+
+void frmMain::lblServer_Click()
+{
+    const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const QUuid uid = arhivare ? arhivare->UidCurent() : QUuid();
+    if (TrimitereProgramului::Instanta().Stare(uid) == StareTrimitere::InConflict)
+        ArataConflict(this, uid);
+}
+
 void frmMain::afiseazaServer()
 {
     const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
@@ -189,7 +206,10 @@ void frmMain::afiseazaServer()
     if (stare == StareTrimitere::Netrimisa && !refuz.isEmpty())
         text += QStringLiteral(" (refuzata de server)");
     lblServer->setText(text);
-    lblServer->setToolTip(refuz);
+    lblServer->setToolTip(stare == StareTrimitere::InConflict
+                              ? QStringLiteral("Clic: ce difera intre copia de aici si cea de pe server")
+                              : refuz);
+    lblServer->setCursor(stare == StareTrimitere::InConflict ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void frmMain::creeazaRanduri()

@@ -39,6 +39,7 @@ public:
     QLabel* lblEditie;
     // Where the evaluation on screen stands with the service's server ("pe server",
     // "netrimisa", "in conflict"); empty when the program works with its local archive only.
+    // Clicked when in conflict, it opens the two copies.
     QLabel* lblServer;
 
     std::array<QLabel*, kRanduri> imgBackSectiune{};
@@ -66,6 +67,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* obiect, QEvent* e) override;
 
 private slots:
     void imgTest_Click(int index);
@@ -76,6 +78,8 @@ private slots:
     void imgModificaDatele_Click();
     void imgArhiva_Click();
     void afiseazaServer();
+    // "in conflict" on the line: the two copies and the choice (frmConflict).
+    void lblServer_Click();
 
 private:
     QLabel* etichetaPersoana(const QString& nume, const QString& text, int stanga, int sus, int latime,

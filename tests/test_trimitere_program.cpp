@@ -270,6 +270,17 @@ private slots:
         QCOMPARE(peServer(uid).value().tipHandicap, kCorectat);
 
         auto* principala = Ia<frmMain>(IdFereastra::frmMain);
+        // The line opens the two copies too; Escape closes them, nothing chosen.
+        QTest::mouseClick(principala->lblServer, Qt::LeftButton);
+        auto* dinLinie = principala->findChild<frmConflict*>(QStringLiteral("frmConflict"));
+        QVERIFY(dinLinie && dinLinie->isVisible());
+        QVERIFY(!dinLinie->imgCopiaServerului->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(dinLinie));
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(dinLinie->isHidden());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Linia(), QStringLiteral("in conflict"));
         if (copiaServerului) {
             Click(principala->imgFisaNoua);
             auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
