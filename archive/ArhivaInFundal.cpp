@@ -157,6 +157,7 @@ void ArhivaInFundal::scrieInFir(FisaArhivata fisa, bool versiune)
             m_esuata = false;
             emit scriereRefacuta();
         }
+        emit fisaScrisa(fisa.uid);
     } catch (const EroareArhiva& e) {
         if (versiune)
             m_versiuniAmanate[fisa.uid].append(fisa);

@@ -57,6 +57,9 @@ signals:
     // From the writing thread: the copy of the day could not be made in a folder (one
     // sentence per folder); the writes go on.
     void copieEsuata(const QString& mesaj);
+    // From the writing thread: the evaluation's state is on the disk (what sends it on
+    // waits for this, never the click).
+    void fisaScrisa(const QUuid& uid);
 
 private:
     struct Lucrare {

@@ -62,6 +62,8 @@ ArhivareEvaluare::ArhivareEvaluare(QObject* parent) : QObject(parent)
             Qt::QueuedConnection);
     connect(&m_fundal, &ArhivaInFundal::arhivaRepornita, this, &ArhivareEvaluare::arhivaRepornita,
             Qt::QueuedConnection);
+    connect(&m_fundal, &ArhivaInFundal::fisaScrisa, this, &ArhivareEvaluare::fisaScrisa,
+            Qt::QueuedConnection);
 }
 
 ArhivareEvaluare::~ArhivareEvaluare()

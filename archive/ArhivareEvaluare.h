@@ -38,6 +38,8 @@ public:
     // with the evaluations made with it, and now if evaluations already name it.
     QString Deschide(const QString& cale);
     bool Deschisa() const { return m_fundal.deschisa(); }
+    // The archive file opened.
+    const QString& Cale() const { return m_cale; }
 
     // The most recently changed unfinished evaluation of this questionnaire that no other
     // copy of the program is working on; it stays locked for this one.
@@ -75,6 +77,8 @@ signals:
     // The archive was no longer at its place and was started again there with the
     // evaluation on screen in it; the message says so, once. Sent in this object's thread.
     void arhivaRepornita(const QString& mesaj);
+    // A step of an evaluation is on the disk; sent in this object's thread.
+    void fisaScrisa(const QUuid& uid);
 
 private:
     void urmaresteEvaluarea();

@@ -6,6 +6,7 @@
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "screens/StarePornire.h"
+#include "screens/TrimitereProgramului.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
 #include "shell/frmIB.h"
@@ -60,6 +61,8 @@ void PornesteArhiva()
     } catch (const EroareArhiva& e) {
         mesaj = QStringLiteral("Fisele nu pot fi pastrate in arhiva.\r%1").arg(e.mesaj());
     }
+    // Logged in at start: the steps go to the server from now on.
+    TrimitereProgramului::Instanta().Porneste();
     if (!mesaj.isEmpty()) {
         if (!arhivare->Deschisa())
             gMotivNefolosibila = mesaj;

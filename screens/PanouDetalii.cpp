@@ -117,6 +117,13 @@ void PanouDetalii::construiesteDetaliile()
     lblAdresa = linie(QStringLiteral("lblAdresa"), false);
     lblEvaluator = linie(QStringLiteral("lblEvaluator"), false);
     lblStare = linie(QStringLiteral("lblStare"), false);
+    lblTrimitere = linie(QStringLiteral("lblTrimitere"), false);
+    imgConflict =
+        ButonNou(continut, QStringLiteral("imgConflict"), QStringLiteral("btnconflict"), 0, 0, 1455, 390);
+    imgConflict->setFixedSize(imgConflict->size());
+    imgConflict->setAccessibleName(QStringLiteral("Copiile fisei in conflict"));
+    imgConflict->hide();
+    linii->addWidget(imgConflict, 0, Qt::AlignLeft);
     linii->addStretch(1);
     scrDetalii->setWidget(continut);
     // Set after setWidget, which makes the widget opaque.
@@ -145,8 +152,9 @@ void PanouDetalii::Arata(const RandArhiva* r, const ModelArhiva& model)
     if (r == nullptr) {
         ArataLinia(lblCopil, model.NumarTotal() == 0 ? QStringLiteral("Arhiva nu are inca nicio evaluare.")
                                                      : QStringLiteral("Alegeti o evaluare din lista."));
-        for (QLabel* l : {lblTipHandicap, lblAdresa, lblEvaluator, lblStare})
+        for (QLabel* l : {lblTipHandicap, lblAdresa, lblEvaluator, lblStare, lblTrimitere})
             ArataLinia(l, QString());
+        imgConflict->hide();
         picGrafic->seteazaSerii({});
         arataLegarea(0);
         return;
@@ -155,6 +163,19 @@ void PanouDetalii::Arata(const RandArhiva* r, const ModelArhiva& model)
     arataVersiunile(r->id);
     arataProgresul(r->id, model);
     arataLegarea(r->id);
+}
+
+void PanouDetalii::ArataTrimiterea(std::optional<StareTrimitere> stare, const QString& refuz)
+{
+    imgConflict->setVisible(stare == StareTrimitere::InConflict);
+    if (!stare) {
+        ArataLinia(lblTrimitere, QString());
+        return;
+    }
+    QString text = QStringLiteral("Arhiva comuna: %1").arg(TextStareTrimitere(*stare));
+    if (*stare == StareTrimitere::Netrimisa && !refuz.isEmpty())
+        text += QStringLiteral(" (refuzata de server: %1)").arg(refuz);
+    ArataLinia(lblTrimitere, text);
 }
 
 void PanouDetalii::arataDetaliile(const RandArhiva& r)

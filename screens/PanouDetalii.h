@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/RandArhiva.h"
+#include "archive/StareTrimitere.h"
 #include "shell/ButonImagine.h"
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QWidget>
+#include <optional>
 
 class GraficProgres;
 class ModelArhiva;
@@ -32,6 +34,10 @@ public:
     QLabel* lblAdresa;
     QLabel* lblEvaluator;
     QLabel* lblStare;
+    // Where the evaluation stands with the service's server; empty without one.
+    QLabel* lblTrimitere;
+    // Under it, for an evaluation in conflict: its two copies and the choice (the window's to answer).
+    ButonImagine* imgConflict;
     QLabel* lblVersiuni;
     QListWidget* lstVersiuni;
     GraficProgres* picGrafic;
@@ -43,6 +49,9 @@ public:
     // Shows r, read again from the archive, or (nullptr) that none is chosen; the list
     // lends the rows of the child's evaluations to the chart.
     void Arata(const RandArhiva* r, const ModelArhiva& model);
+
+    // The chosen one's state with the server (nullopt: none) and why the server refused it.
+    void ArataTrimiterea(std::optional<StareTrimitere> stare, const QString& refuz);
 
     // The chosen one's child: every evaluation linked to it.
     const QList<qint64>& Copil() const { return m_copil; }

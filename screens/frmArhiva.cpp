@@ -14,6 +14,8 @@
 #include "screens/PanouDetalii.h"
 #include "screens/RandCopii.h"
 #include "screens/TextFisa.h"
+#include "screens/TrimitereProgramului.h"
+#include "screens/frmConflict.h"
 #include "screens/frmDate.h"
 #include "screens/frmExport.h"
 #include "screens/frmServer.h"
@@ -148,9 +150,9 @@ frmArhiva::frmArhiva()
 
     QWidget* anterior = txtCauta;
     for (QWidget* urmator : std::initializer_list<QWidget*>{
-             tblFise, panDetalii->lstVersiuni, panDetalii->imgLeaga, panDetalii->imgGraficPng,
-             panDetalii->imgGraficPdf, imgDeschide, imgReevaluare, imgExportCsv, imgSterge, imgStergeTot,
-             rndCopii->lblAlDoileaFolder, imgServer, imgInchide}) {
+             tblFise, panDetalii->imgConflict, panDetalii->lstVersiuni, panDetalii->imgLeaga,
+             panDetalii->imgGraficPng, panDetalii->imgGraficPdf, imgDeschide, imgReevaluare, imgExportCsv,
+             imgSterge, imgStergeTot, rndCopii->lblAlDoileaFolder, imgServer, imgInchide}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;
     }
@@ -170,8 +172,15 @@ frmArhiva::frmArhiva()
     connect(imgStergeTot, &ButonImagine::clicked, this, &frmArhiva::imgStergeTot_Click);
     connect(imgInchide, &ButonImagine::clicked, this, &frmArhiva::imgInchide_Click);
     connect(imgServer, &ButonImagine::clicked, this, &frmArhiva::imgServer_Click);
+    connect(panDetalii->imgConflict, &ButonImagine::clicked, this, &frmArhiva::imgConflict_Click);
     connect(&LegaturaServer::Instanta(), &LegaturaServer::stareSchimbata, this, &frmArhiva::arataServerul);
     arataServerul();
+    connect(&TrimitereProgramului::Instanta(), &TrimitereProgramului::stareSchimbata, this,
+            [this](const QUuid& uid) {
+                if (const std::optional<StareTrimitere> stare = TrimitereProgramului::Instanta().Stare(uid))
+                    m_stariTrimitere[uid] = *stare;
+                arataTrimiterea();
+            });
     connect(m_flux, &FluxArhiva::arhivaSchimbata, this, [this] { IncarcaLista(); });
     connect(m_model, &ModelArhiva::incarcata, this, [this](const QString& eroare) {
         latimiSectiuni();
@@ -228,6 +237,7 @@ QString frmArhiva::IncarcaLista()
             total = arhiva.numarFise();
             randuri = arhiva.primeleDinLista(kPrimeleRanduri);
             cale = arhiva.cale();
+            m_stariTrimitere = arhiva.stariTrimitere();
         });
     } catch (const EroareArhiva& e) {
         eroare = e.mesaj();
@@ -294,6 +304,12 @@ void frmArhiva::imgServer_Click()
     ArataSetariServer(this);
 }
 
+void frmArhiva::imgConflict_Click()
+{
+    if (const RandArhiva* r = Aleasa())
+        ArataConflict(this, r->uid);
+}
+
 void frmArhiva::arataNumarul()
 {
     const int total = m_model->NumarTotal();
@@ -356,6 +372,19 @@ void frmArhiva::arataAleasa()
     for (ButonImagine* b : {imgDeschide, imgReevaluare, imgSterge, imgStergeTot})
         b->setEnabled(r != nullptr);
     panDetalii->Arata(r, *m_model);
+    arataTrimiterea();
+}
+
+void frmArhiva::arataTrimiterea()
+{
+    const RandArhiva* r = Aleasa();
+    if (r == nullptr) {
+        panDetalii->ArataTrimiterea(std::nullopt, QString());
+        return;
+    }
+    const auto stare = m_stariTrimitere.find(r->uid);
+    panDetalii->ArataTrimiterea(stare == m_stariTrimitere.end() ? std::nullopt : std::optional(stare->second),
+                                TrimitereProgramului::Instanta().Refuz(r->uid));
 }
 
 // ---- Open, re-evaluate, link -----------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/RandArhiva.h"
+#include "archive/StareTrimitere.h"
 #include "evaluare/Evaluare.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
@@ -8,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QUuid>
 
 #include <functional>
+#include <map>
 
 class DelegatProcent;
 class FluxArhiva;
@@ -76,12 +79,14 @@ private slots:
     void imgStergeTot_Click();
     void imgInchide_Click();
     void imgServer_Click();
+    void imgConflict_Click();
 
 private:
     void latimiSectiuni();
     void arataNumarul();
     void arataServerul();
     void arataAleasa();
+    void arataTrimiterea();
     void cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                     const std::function<void(const QString&)>& scrie);
     void exportaGrafic(const QString& extensie);
@@ -90,4 +95,6 @@ private:
     DelegatProcent* m_delegat;
     FluxArhiva* m_flux;
     qint64 m_aleasa = 0;
+    // Where each evaluation stands with the server, read with the list and followed after.
+    std::map<QUuid, StareTrimitere> m_stariTrimitere;
 };

@@ -1,11 +1,14 @@
 #include "screens/frmMain.h"
 
+#include "archive/ArhivareEvaluare.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/FluxFisaNoua.h"
+#include "screens/TrimitereProgramului.h"
+#include "screens/frmConflict.h"
 #include "screens/frmDate.h"
 #include "screens/frmPrevizualizare.h"
 #include "screens/frmTest.h"
@@ -140,6 +143,9 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     // Between the last row and the commands, where no control is.
     lblEditie = etichetaPersoana(QStringLiteral("lblEditie"), QString(), 360, 7275, 7455, 255);
     lblEditie->hide();
+    // On the same free line, right of the edition's place.
+    lblServer = etichetaPersoana(QStringLiteral("lblServer"), QString(), 7935, 7275, 3240, 255);
+    lblServer->installEventFilter(this);
 
     creeazaRanduri();
     // Tab goes down the rows, then along the commands at the bottom, then to the exit.
@@ -167,7 +173,43 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     connect(&evaluare, &Evaluare::chestionarSchimbat, this, &frmMain::AfiseazaChestionarul);
     connect(&evaluare, &Evaluare::stareInlocuita, this, &frmMain::AfiseazaRezultatele);
     connect(&evaluare, &Evaluare::persoanaSchimbata, this, &frmMain::afiseazaPersoana);
+    connect(&evaluare, &Evaluare::stareInlocuita, this, &frmMain::afiseazaServer);
+    connect(&TrimitereProgramului::Instanta(), &TrimitereProgramului::stareSchimbata, this,
+            &frmMain::afiseazaServer);
     AfiseazaRezultatele();
+    afiseazaServer();
+}
+
+bool frmMain::eventFilter(QObject* obiect, QEvent* e)
+{
+    if (obiect == lblServer && e->type() == QEvent::MouseButtonRelease)
+        lblServer_Click();
+    return Fereastra::eventFilter(obiect, e);
+}
+
+void frmMain::lblServer_Click()
+{
+    const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const QUuid uid = arhivare ? arhivare->UidCurent() : QUuid();
+    if (TrimitereProgramului::Instanta().Stare(uid) == StareTrimitere::InConflict)
+        ArataConflict(this, uid);
+}
+
+void frmMain::afiseazaServer()
+{
+    const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const QUuid uid = arhivare ? arhivare->UidCurent() : QUuid();
+    const TrimitereProgramului& trimitere = TrimitereProgramului::Instanta();
+    const std::optional<StareTrimitere> stare = trimitere.Stare(uid);
+    const QString refuz = trimitere.Refuz(uid);
+    QString text = stare ? TextStareTrimitere(*stare) : QString();
+    if (stare == StareTrimitere::Netrimisa && !refuz.isEmpty())
+        text += QStringLiteral(" (refuzata de server)");
+    lblServer->setText(text);
+    lblServer->setToolTip(stare == StareTrimitere::InConflict
+                              ? QStringLiteral("Clic: ce difera intre copia de aici si cea de pe server")
+                              : refuz);
+    lblServer->setCursor(stare == StareTrimitere::InConflict ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void frmMain::creeazaRanduri()

@@ -37,6 +37,10 @@ public:
     // Which edition of the questionnaire the evaluation on screen was made with, when it is
     // not the current one ("Chestionar din 12.03.2026"); hidden otherwise.
     QLabel* lblEditie;
+    // Where the evaluation on screen stands with the service's server ("pe server",
+    // "netrimisa", "in conflict"); empty when the program works with its local archive only.
+    // Clicked when in conflict, it opens the two copies.
+    QLabel* lblServer;
 
     std::array<QLabel*, kRanduri> imgBackSectiune{};
     std::array<QLabel*, kRanduri> lblSectiune{};
@@ -63,6 +67,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* obiect, QEvent* e) override;
 
 private slots:
     void imgTest_Click(int index);
@@ -72,6 +77,9 @@ private slots:
     void imgX_Click();
     void imgModificaDatele_Click();
     void imgArhiva_Click();
+    void afiseazaServer();
+    // "in conflict" on the line: the two copies and the choice (frmConflict).
+    void lblServer_Click();
 
 private:
     QLabel* etichetaPersoana(const QString& nume, const QString& text, int stanga, int sus, int latime,

@@ -88,6 +88,9 @@ QString ButonImagine::NumeAccesibil(const QString& cheieEliberat)
         {QStringLiteral("btnstergetot1"), QStringLiteral("Sterge tot")},
         {QStringLiteral("btngraficpng1"), QStringLiteral("Grafic PNG")},
         {QStringLiteral("btngraficpdf1"), QStringLiteral("Grafic PDF")},
+        {QStringLiteral("btnconflict1"), QStringLiteral("Conflict")},
+        {QStringLiteral("btncopiamea1"), QStringLiteral("Copia mea")},
+        {QStringLiteral("btncopiaserver1"), QStringLiteral("Copia serverului")},
     };
     return nume.value(cheieEliberat);
 }

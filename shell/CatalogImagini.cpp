@@ -91,6 +91,14 @@ const QList<Intrare> kIlsData1 = {
     {"btnalege1", 35, 34}, // on the window's field
     {"btnalege2", 35, 34},
     {"frmserver", 479, 349},
+    // An evaluation in conflict with the server's copy: the differences and the choice.
+    {"btnconflict1", 97, 26},
+    {"btnconflict2", 97, 26},
+    {"btncopiamea1", 97, 26},
+    {"btncopiamea2", 97, 26},
+    {"btncopiaserver1", 113, 26},
+    {"btncopiaserver2", 113, 26},
+    {"frmconflict", 559, 419},
 };
 
 const QList<Intrare> kIlsData2 = {

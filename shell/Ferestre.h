@@ -22,7 +22,9 @@ enum class IdFereastra {
     // The shared archive's settings and the login to it: owned by the window they are opened
     // over, never in the registry.
     frmServer,
-    frmAutentificare
+    frmAutentificare,
+    // An evaluation in conflict with the server's copy: owned by the archive window.
+    frmConflict
 };
 
 namespace Ferestre

@@ -262,6 +262,12 @@ QImage FereastraDupaCheie(const QString& cheie, QSize marime)
         f.campuri = {Tw(240, 450, 6720, 3810)};
         return Fereastra_(marime, f);
     }
+    if (cheie == "frmconflict") {
+        Fereastra f = Def(Geometrie::kFrmConflict, Geometrie::kInaltimeTitlu);
+        // The differences between the two copies.
+        f.campuri = {Tw(240, 450, 7920, 4290)};
+        return Fereastra_(marime, f);
+    }
     if (cheie == "frmsplash") {
         Fereastra f = Def(Geometrie::kFrmSplash, 0);
         f.campuri = {Tw(360, 420, 6660, 2100)};
@@ -441,6 +447,12 @@ QImage ButonDupaCheie(const QString& cheie, QSize marime)
         return Rotund(marime, SemnDosar, apasat, kCamp);
     if (baza == "btnserver")
         return Pastila(marime, QStringLiteral("Server"), apasat);
+    if (baza == "btnconflict")
+        return Pastila(marime, QStringLiteral("Conflict"), apasat);
+    if (baza == "btncopiamea")
+        return Pastila(marime, QStringLiteral("Copia mea"), apasat);
+    if (baza == "btncopiaserver")
+        return Pastila(marime, QStringLiteral("Copia serverului"), apasat);
     if (baza == "btnsalveaza")
         return Pastila(marime, QStringLiteral("Salveaza"), apasat);
     if (baza == "btntesteaza")

@@ -1,0 +1,124 @@
+#include "screens/TrimitereProgramului.h"
+
+#include "archive/Arhiva.h"
+#include "archive/ArhivareEvaluare.h"
+#include "archive/EroareArhiva.h"
+#include "archive/LegaturaServer.h"
+
+namespace
+{
+
+TrimitereServer::Pauze gPauze;
+
+} // namespace
+
+TrimitereProgramului& TrimitereProgramului::Instanta()
+{
+    static TrimitereProgramului instanta;
+    return instanta;
+}
+
+TrimitereProgramului::TrimitereProgramului()
+{
+    // A login from the settings window starts the sending too; another server's
+    // settings or a forgotten login stop it.
+    connect(&LegaturaServer::Instanta(), &LegaturaServer::stareSchimbata, this, [this] {
+        if (LegaturaServer::Instanta().StareCurenta() != LegaturaServer::Stare::Conectata)
+            opreste();
+        Porneste();
+    });
+}
+
+bool TrimitereProgramului::Activa() const
+{
+    return !m_trimitere.isNull();
+}
+
+void TrimitereProgramului::SeteazaPauze(const TrimitereServer::Pauze& pauze)
+{
+    gPauze = pauze;
+}
+
+void TrimitereProgramului::Porneste()
+{
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (Activa() || arhivare == nullptr || !arhivare->Deschisa() ||
+        LegaturaServer::Instanta().StareCurenta() != LegaturaServer::Stare::Conectata)
+        return;
+    std::map<QUuid, StareTrimitere> stari;
+    try {
+        arhivare->Executa([&](Arhiva& arhiva) { stari = arhiva.stariTrimitere(); });
+    } catch (const EroareArhiva&) {
+        // The sender reads the states again as it sends.
+    }
+    m_stari = std::move(stari);
+    m_refuzuri.clear();
+    auto fabrica = [] {
+        return std::unique_ptr<ConexiuneArhiva>(
+            LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Scriere));
+    };
+    // A child of the keeper: the sender stops before the archive closes.
+    auto* trimitere = new TrimitereServer(arhivare->Cale(), fabrica, gPauze, arhivare);
+    m_trimitere = trimitere;
+    connect(trimitere, &TrimitereServer::stareSchimbata, this, &TrimitereProgramului::laStare);
+    connect(trimitere, &TrimitereServer::refuzata, this, &TrimitereProgramului::laRefuz);
+    connect(arhivare, &ArhivareEvaluare::fisaScrisa, trimitere, &TrimitereServer::trimiteAcum);
+    connect(trimitere, &QObject::destroyed, this, [this] {
+        m_stari.clear();
+        m_refuzuri.clear();
+        emit stareSchimbata(QUuid());
+    });
+    // What an earlier run left unsent goes now.
+    trimitere->trimiteAcum();
+    emit stareSchimbata(QUuid());
+}
+
+void TrimitereProgramului::opreste()
+{
+    // The destroyed signal above forgets the states.
+    delete m_trimitere.data();
+}
+
+std::optional<StareTrimitere> TrimitereProgramului::Stare(const QUuid& uid) const
+{
+    if (!Activa() || uid.isNull())
+        return std::nullopt;
+    const auto it = m_stari.find(uid);
+    if (it == m_stari.end())
+        return std::nullopt;
+    return it->second;
+}
+
+QString TrimitereProgramului::Refuz(const QUuid& uid) const
+{
+    const auto it = m_refuzuri.find(uid);
+    return it == m_refuzuri.end() ? QString() : it->second;
+}
+
+void TrimitereProgramului::PastreazaLocala(const QUuid& uid)
+{
+    if (Activa())
+        m_trimitere->pastreazaLocala(uid);
+}
+
+void TrimitereProgramului::PastreazaServer(const QUuid& uid)
+{
+    if (Activa())
+        m_trimitere->pastreazaServer(uid);
+}
+
+void TrimitereProgramului::laStare(const QUuid& uid, StareTrimitere stare)
+{
+    m_stari[uid] = stare;
+    // On the server at last, or in conflict there: the refusal is over.
+    if (stare != StareTrimitere::Netrimisa)
+        m_refuzuri.erase(uid);
+    emit stareSchimbata(uid);
+}
+
+void TrimitereProgramului::laRefuz(const QUuid& uid, const QString& mesaj)
+{
+    m_refuzuri[uid] = mesaj;
+    emit refuzata(uid, mesaj);
+    emit stareSchimbata(uid);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "archive/StareTrimitere.h"
+#include "archive/TrimitereServer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+#include <map>
+#include <optional>
+
+// The program's sending of its own archive to the service's server: one sender
+// (TrimitereServer), started once the login succeeded and the archive is open, nudged
+// after each step the writing thread put on the disk, and the one owner of where each
+// evaluation stands. The sender lives as long as the program's archive keeper (it goes
+// with it); while it does not run, nothing has a state and the windows show none.
+class TrimitereProgramului : public QObject
+{
+    Q_OBJECT
+
+public:
+    static TrimitereProgramului& Instanta();
+
+    // Starts the sender when logged in (LegaturaServer) and the archive is open, and reads
+    // every evaluation's state; nothing when it already runs or either is missing. Runs
+    // again at each change of the login.
+    void Porneste();
+    bool Activa() const;
+
+    std::optional<StareTrimitere> Stare(const QUuid& uid) const;
+    const std::map<QUuid, StareTrimitere>& Stari() const { return m_stari; }
+    // What the server said when it refused the evaluation; empty when it did not.
+    QString Refuz(const QUuid& uid) const;
+
+    // The conflict's two choices, in the sender's thread; the state follows.
+    void PastreazaLocala(const QUuid& uid);
+    void PastreazaServer(const QUuid& uid);
+
+    // Shorter waits between tries (tests), for the senders started from now on.
+    static void SeteazaPauze(const TrimitereServer::Pauze& pauze);
+
+signals:
+    // A state changed, or all of them (the sender started or stopped: uid null).
+    void stareSchimbata(const QUuid& uid);
+    // The server refused the evaluation to this role, once per refusal.
+    void refuzata(const QUuid& uid, const QString& mesaj);
+
+private:
+    TrimitereProgramului();
+    void opreste();
+    void laStare(const QUuid& uid, StareTrimitere stare);
+    void laRefuz(const QUuid& uid, const QString& mesaj);
+
+    QPointer<TrimitereServer> m_trimitere;
+    std::map<QUuid, StareTrimitere> m_stari;
+    std::map<QUuid, QString> m_refuzuri;
+};

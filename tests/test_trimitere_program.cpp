@@ -1,0 +1,352 @@
+// The program sending its evaluations to the service's server (TrimitereProgramului) on a
+// real PostgreSQL 15 server (ServerPostgres): the real start logs in from ~/.pgpass and
+// opens the archive, the evaluator works in the real windows, and the main window's line
+// tells where the evaluation stands; the server stopped and started again under it; a
+// coordinator's correction on the server made meanwhile, shown and chosen in frmConflict.
+
+#include "AjutorEcrane.h"
+#include "Evaluatorul.h"
+#include "ServerPostgres.h"
+#include "archive/Arhiva.h"
+#include "archive/ArhivareEvaluare.h"
+#include "archive/ConexiunePostgres.h"
+#include "archive/LegaturaServer.h"
+#include "archive/SetariServer.h"
+#include "evaluare/IncarcareChestionar.h"
+#include "screens/ArhivaProgramului.h"
+#include "screens/ModelArhiva.h"
+#include "screens/PanouDetalii.h"
+#include "screens/TrimitereProgramului.h"
+#include "screens/frmArhiva.h"
+#include "screens/frmConflict.h"
+#include "screens/frmDate.h"
+#include "screens/frmMain.h"
+#include "screens/frmSplash.h"
+#include "sheet/SalvareFisaRTF.h"
+#include "shell/frmIB.h"
+#include "shell/frmMB.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace AjutorEcrane;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+const QString kTipHandicap = QStringLiteral("locomotor, grav");
+const QString kCorectat = QStringLiteral("corectat de coordonator");
+
+QString Linia()
+{
+    auto* principala = DacaExista<frmMain>(IdFereastra::frmMain);
+    return principala ? principala->lblServer->text() : QString();
+}
+
+bool MesajPeEcran()
+{
+    return Vizibila(IdFereastra::frmMB);
+}
+
+} // namespace
+
+class TestTrimitereProgram : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServerPostgres> m_server;
+    QTemporaryDir m_dir;
+    std::unique_ptr<ArhivareEvaluare> m_arhivare;
+    int m_rulari = 0;
+
+    // The program's start as it runs: the splash reads the questionnaire, the login goes
+    // through with ana's password from ~/.pgpass (cuServer: server.conf names the test's
+    // server), the archive opens, on a new file unless aceeasiArhiva.
+    bool porneste(bool cuServer = true, bool aceeasiArhiva = false)
+    {
+        if (!aceeasiArhiva)
+            qputenv("VELMORA_ARHIVA",
+                    QFile::encodeName(m_dir.filePath(QStringLiteral("r%1/arhiva.sqlite").arg(++m_rulari))));
+        if (cuServer)
+            SalveazaSetariServer(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
+        else
+            StergeSetariServer();
+        m_arhivare = std::make_unique<ArhivareEvaluare>();
+        gCaleAplicatie = QStringLiteral(VELMORA_BUILD_DIR "/");
+        gPornire = 1;
+        Ferestre::Arata(IdFereastra::frmSplash);
+        if (!QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"))
+            return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!cuServer)
+            return !TrimitereProgramului::Instanta().Activa();
+        return !MesajPeEcran() &&
+               LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata &&
+               TrimitereProgramului::Instanta().Activa();
+    }
+
+    // The data form filled in and the first section answered: on the server.
+    bool primaSectiunePeServer()
+    {
+        Evaluatorul::CompleteazaDatele(QStringLiteral("Trimis"), {QStringLiteral("Str. Lunga 3")});
+        Evaluatorul::Raspunde(0, kMaxIntrebari);
+        return QTest::qWaitFor([] { return Linia() == QLatin1String("pe server"); }, 30000);
+    }
+
+    // The server's copy as the service's coordinator sees it.
+    std::optional<FisaArhivata> peServer(const QUuid& uid, QList<VersiuneFisa>* versiuni = nullptr)
+    {
+        Arhiva server(std::make_unique<ConexiunePostgres>(m_server->conexiune(QStringLiteral("bogdan")),
+                                                          ConexiunePostgres::Scop::Citire));
+        for (const FisaArhivata& f : server.toate()) {
+            if (f.uid != uid)
+                continue;
+            if (versiuni)
+                *versiuni = server.versiuni(f.id);
+            return f;
+        }
+        return std::nullopt;
+    }
+
+    // The coordinator corrects the evaluation on the server, as a colleague's program would.
+    void corecteazaPeServer(const QUuid& uid)
+    {
+        Arhiva server(std::make_unique<ConexiunePostgres>(m_server->conexiune(QStringLiteral("bogdan")),
+                                                          ConexiunePostgres::Scop::Scriere));
+        FisaArhivata corectata = peServer(uid).value();
+        corectata.tipHandicap = kCorectat;
+        server.scrie(corectata);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Pregateste();
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(QFile::exists(ServerPostgres::Bin(QStringLiteral("initdb"))),
+                 "PostgreSQL 15 is missing: tools/install-deps.sh --tests installs it");
+        m_server = std::make_unique<ServerPostgres>();
+        for (const char* rol : {"ana", "bogdan"})
+            m_server->login(QString::fromLatin1(rol));
+        ConexiunePostgres proprietar(m_server->conexiune(QStringLiteral("proprietar")),
+                                     ConexiunePostgres::Scop::Init);
+        proprietar.initializeaza();
+        proprietar.adaugaInServiciu(QStringLiteral("ana"), QStringLiteral("sec-brasov"), false);
+        proprietar.adaugaInServiciu(QStringLiteral("bogdan"), QStringLiteral("sec-brasov"), true);
+        // Retries within the test's waits.
+        TrimitereProgramului::SeteazaPauze({100ms, 400ms, 200ms});
+    }
+
+    void cleanup()
+    {
+        // The keeper first: the model's reset below is no step of the evaluation.
+        m_arhivare.reset();
+        Curata();
+        StergeSetariServer();
+        LegaturaServer::Instanta().Configureaza(std::nullopt);
+    }
+
+    // Without a server the line stays empty: the program works with its local archive. A
+    // login later (as the settings window makes it) starts the sending: the next step goes.
+    void faraServerApoiAutentificat()
+    {
+        QVERIFY(porneste(false));
+        Evaluatorul::CompleteazaDatele(QStringLiteral("Local"), {QStringLiteral("Str. Scurta 1")});
+        Evaluatorul::Raspunde(0, kMaxIntrebari);
+        m_arhivare->Goleste();
+        QTest::qWait(300);
+        QCOMPARE(Linia(), QString());
+        const QUuid uid = m_arhivare->UidCurent();
+
+        LegaturaServer& legatura = LegaturaServer::Instanta();
+        legatura.Configureaza(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
+        legatura.Autentifica(QString());
+        QVERIFY(TrimitereProgramului::Instanta().Activa());
+        Evaluatorul::Raspunde(1, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
+        QCOMPARE(peServer(uid).value().nume, QStringLiteral("Local"));
+    }
+
+    // Steps made while the server was away, and the program closed before it came back:
+    // the next start sends them, before any click (the unfinished evaluation is offered
+    // and left unanswered).
+    void netrimisaTrimisaLaPornireaUrmatoare()
+    {
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid uid = m_arhivare->UidCurent();
+        m_server->opreste(QStringLiteral("fast"));
+        Evaluatorul::Raspunde(1, kMaxIntrebari);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
+        // The program ends: what is queued is written, the windows go.
+        m_arhivare.reset();
+        Curata();
+        LegaturaServer::Instanta().Configureaza(std::nullopt);
+
+        m_server->porneste();
+        QVERIFY(!peServer(uid).value().sectiuni.value(1).punctata);
+        QVERIFY(porneste(true, true));
+        QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
+                                  30000);
+    }
+
+    // Each step goes on to the server after its local write; the line follows.
+    void evaluareaAjungePeServer()
+    {
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid uid = m_arhivare->UidCurent();
+        const std::optional<FisaArhivata> server = peServer(uid);
+        QVERIFY(server);
+        QCOMPARE(server->nume, QStringLiteral("Trimis"));
+        QCOMPARE(server->tipHandicap, kTipHandicap);
+        QVERIFY(server->sectiuni.value(0).punctata);
+
+        Evaluatorul::Raspunde(1, kMaxIntrebari);
+        QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
+    }
+
+    void serverOpritInLucru_data()
+    {
+        QTest::addColumn<QString>("mod");
+        QTest::newRow("oprit cu grija") << QStringLiteral("fast");
+        QTest::newRow("oprit brusc") << QStringLiteral("immediate");
+    }
+    // The server gone in the middle of the evaluation: the evaluator finishes it and saves
+    // the sheet as if nothing happened (no message, no wait on the network), the line says
+    // "netrimisa"; the server back, everything goes without a click.
+    void serverOpritInLucru()
+    {
+        QFETCH(QString, mod);
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid uid = m_arhivare->UidCurent();
+
+        m_server->opreste(mod);
+        for (int i = 1; i < gNrSectiuni; ++i)
+            Evaluatorul::Raspunde(i, kMaxIntrebari);
+        const QString fisa = m_dir.filePath(QStringLiteral("fisa-%1.rtf").arg(m_rulari));
+        QVERIFY(SalveazaFisaRTF(fisa).reusit);
+        ArhiveazaSalvarea(fisa);
+        QVERIFY(QFileInfo(fisa).size() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
+        QVERIFY(!MesajPeEcran());
+
+        m_server->porneste();
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
+        const FisaArhivata server = peServer(uid).value();
+        for (int i = 0; i < gNrSectiuni; ++i)
+            QVERIFY(server.sectiuni.value(i).punctata);
+        QCOMPARE(server.evenimente.size(), 1);
+        QCOMPARE(server.evenimente.first().cale, fisa);
+        QVERIFY(!MesajPeEcran());
+    }
+
+    void conflictCuCoordonatorul_data()
+    {
+        QTest::addColumn<bool>("copiaServerului");
+        QTest::newRow("copia mea, fisa deschisa") << false;
+        QTest::newRow("copia serverului, dupa o fisa noua") << true;
+    }
+    // The coordinator corrected the evaluation on the server while the evaluator went on
+    // here: "in conflict" on both windows, the difference shown, nothing overwritten until
+    // the evaluator chooses; the copy not chosen is kept as a version (on the server when
+    // the local one stays, here when the server's does). The server's copy is offered only
+    // once the evaluation is no longer open in the program.
+    void conflictCuCoordonatorul()
+    {
+        QFETCH(bool, copiaServerului);
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid uid = m_arhivare->UidCurent();
+        corecteazaPeServer(uid);
+        Evaluatorul::Raspunde(1, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("in conflict"), 30000);
+        QCOMPARE(peServer(uid).value().tipHandicap, kCorectat);
+
+        auto* principala = Ia<frmMain>(IdFereastra::frmMain);
+        // The line opens the two copies too; Escape closes them, nothing chosen.
+        QTest::mouseClick(principala->lblServer, Qt::LeftButton);
+        auto* dinLinie = principala->findChild<frmConflict*>(QStringLiteral("frmConflict"));
+        QVERIFY(dinLinie && dinLinie->isVisible());
+        QVERIFY(!dinLinie->imgCopiaServerului->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(dinLinie));
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(dinLinie->isHidden());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Linia(), QStringLiteral("in conflict"));
+        if (copiaServerului) {
+            Click(principala->imgFisaNoua);
+            auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
+            QVERIFY(intrebare && intrebare->isVisible());
+            Click(intrebare->imgDa);
+            // "Doriti sa salvati fisa curenta?": no.
+            QVERIFY(intrebare->lblMessage->text().contains(QLatin1String("salvati")));
+            Click(intrebare->imgNu);
+            QTRY_VERIFY(Vizibila(IdFereastra::frmDate));
+            QCOMPARE(m_arhivare->UidCurent(), QUuid());
+            Click(Ia<frmDate>(IdFereastra::frmDate)->imgArhiva);
+        } else {
+            Click(principala->imgArhiva);
+        }
+        auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
+        QVERIFY(arhiva && arhiva->isVisible());
+        QTRY_VERIFY(arhiva->tblFise->model()->rowCount() == 1);
+        const QRect rand = arhiva->tblFise->visualRect(arhiva->tblFise->model()->index(0, 0));
+        QTest::mouseClick(arhiva->tblFise->viewport(), Qt::LeftButton, {}, rand.center());
+        QCOMPARE(arhiva->panDetalii->lblTrimitere->text(), QStringLiteral("Arhiva comuna: in conflict"));
+        QVERIFY(arhiva->panDetalii->imgConflict->isVisibleTo(arhiva));
+        Click(arhiva->panDetalii->imgConflict);
+
+        auto* conflict = arhiva->findChild<frmConflict*>(QStringLiteral("frmConflict"));
+        QVERIFY(conflict && conflict->isVisible());
+        QStringList diferente;
+        for (int i = 0; i < conflict->lstDiferente->count(); ++i)
+            diferente << conflict->lstDiferente->item(i)->text();
+        QVERIFY2(diferente.contains(QStringLiteral("Tip si grad de handicap: aici '%1', pe server '%2'")
+                                        .arg(kTipHandicap, kCorectat)),
+                 qPrintable(diferente.join(QLatin1Char('\n'))));
+        // The second section was answered here only.
+        QVERIFY2(
+            std::any_of(diferente.begin(), diferente.end(),
+                        [](const QString& d) { return d.contains(QLatin1String("intrebarea 1: aici")); }),
+            qPrintable(diferente.join(QLatin1Char('\n'))));
+        QVERIFY(conflict->imgCopiaMea->isEnabled());
+        // Open on screen, the server's copy is not offered, and the window says why.
+        QCOMPARE(conflict->imgCopiaServerului->isEnabled(), copiaServerului);
+        QCOMPARE(conflict->lblNota->text().contains(QLatin1String("deschisa in program")), !copiaServerului);
+        Click(copiaServerului ? conflict->imgCopiaServerului : conflict->imgCopiaMea);
+
+        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
+                                  30000);
+        QTRY_COMPARE(arhiva->panDetalii->lblTrimitere->text(), QStringLiteral("Arhiva comuna: pe server"));
+        if (!copiaServerului)
+            QCOMPARE(Linia(), QStringLiteral("pe server"));
+        const QString pastrat = copiaServerului ? kCorectat : kTipHandicap;
+        const QString lasat = copiaServerului ? kTipHandicap : kCorectat;
+        QList<VersiuneFisa> versiuniServer;
+        QCOMPARE(peServer(uid, &versiuniServer).value().tipHandicap, pastrat);
+        FisaArhivata aici;
+        QList<VersiuneFisa> versiuniAici;
+        m_arhivare->Executa([&](Arhiva& a) {
+            for (const FisaArhivata& f : a.toate())
+                if (f.uid == uid) {
+                    aici = f;
+                    versiuniAici = a.versiuni(f.id);
+                }
+        });
+        QCOMPARE(aici.tipHandicap, pastrat);
+        const QList<VersiuneFisa>& versiuni = copiaServerului ? versiuniAici : versiuniServer;
+        QVERIFY(!versiuni.isEmpty());
+        QCOMPARE(versiuni.last().continut.tipHandicap, lasat);
+    }
+};
+
+QTEST_MAIN(TestTrimitereProgram)
+#include "test_trimitere_program.moc"
