@@ -139,6 +139,28 @@ QString ConexiunePostgres::rol()
     return rol;
 }
 
+bool ConexiunePostgres::coordonator()
+{
+    QSqlQuery& q = interogare("SELECT velmora_coordonator()");
+    executa(q, {}, "citirea drepturilor");
+    const bool da = q.next() && q.value(0).toBool();
+    q.finish();
+    return da;
+}
+
+QHash<qint64, QString> ConexiunePostgres::inceputeDe()
+{
+    QHash<qint64, QString> cine;
+    parcurge(
+        "SELECT id, evaluator FROM fise", {},
+        [&](const RandCitit& r) {
+            cine.insert(r.intreg(0), QString::fromUtf8(r.utf8(1)));
+            return true;
+        },
+        "citirea listei de fise");
+    return cine;
+}
+
 void ConexiunePostgres::verificaSchema()
 {
     const int versiune = VersiunePostgres(m_bd, m_nume);

@@ -3,6 +3,7 @@
 #include "archive/ConexiuneArhiva.h"
 #include "archive/EroareArhiva.h"
 
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -66,6 +67,10 @@ public:
     qint64 reviziaScrisa(qint64 id);
     // The role the server knows this session by.
     QString rol();
+    // Whether that role is its service's coordinator, who may correct every evaluation of it.
+    bool coordonator();
+    // The login that began each evaluation this role may read, by id.
+    QHash<qint64, QString> inceputeDe();
 
     // The owner's commands (velmora-arhiva init, evaluator, coordonator).
     void initializeaza();

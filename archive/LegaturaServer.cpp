@@ -35,6 +35,12 @@ QString LegaturaServer::Rol() const
     return m_rol;
 }
 
+bool LegaturaServer::Coordonator() const
+{
+    QMutexLocker blocare(&m_mutex);
+    return m_coordonator;
+}
+
 std::optional<SetariServer> LegaturaServer::Setari() const
 {
     QMutexLocker blocare(&m_mutex);
@@ -79,11 +85,17 @@ void LegaturaServer::Autentifica(const QString& parola)
         throw EroareArhiva(QStringLiteral("Nu este aleasa nicio arhiva comuna."));
     ConexiunePostgres legatura(conexiune, ConexiunePostgres::Scop::Citire, parola);
     const QString rol = legatura.rol();
+    bool coordonator = false;
+    try {
+        coordonator = legatura.coordonator();
+    } catch (const EroareArhiva&) {
+        // A login in none of the service's roles may not ask: it is no coordinator.
+    }
     {
         QMutexLocker blocare(&m_mutex);
         m_parola = parola;
     }
-    seteaza(Stare::Conectata, rol);
+    seteaza(Stare::Conectata, rol, coordonator);
 }
 
 std::unique_ptr<ConexiunePostgres> LegaturaServer::Conecteaza(ConexiunePostgres::Scop scop) const
@@ -100,12 +112,13 @@ std::unique_ptr<ConexiunePostgres> LegaturaServer::Conecteaza(ConexiunePostgres:
     return std::make_unique<ConexiunePostgres>(conexiune, scop, parola);
 }
 
-void LegaturaServer::seteaza(Stare stare, const QString& rol)
+void LegaturaServer::seteaza(Stare stare, const QString& rol, bool coordonator)
 {
     {
         QMutexLocker blocare(&m_mutex);
         m_stare = stare;
         m_rol = rol;
+        m_coordonator = coordonator;
     }
     emit stareSchimbata();
 }

@@ -28,6 +28,8 @@ public:
     Stare StareCurenta() const;
     // The role the server knows us by, once connected.
     QString Rol() const;
+    // Whether that role is its service's coordinator (who may correct every evaluation of it).
+    bool Coordonator() const;
     std::optional<SetariServer> Setari() const;
     // The connection string of the settings, with a time limit for reaching the server.
     QString Conexiune() const;
@@ -51,12 +53,13 @@ signals:
 
 private:
     LegaturaServer() = default;
-    void seteaza(Stare stare, const QString& rol);
+    void seteaza(Stare stare, const QString& rol, bool coordonator = false);
 
     mutable QMutex m_mutex;
     std::optional<SetariServer> m_setari;
     QString m_parola;
     QString m_rol;
+    bool m_coordonator = false;
     Stare m_stare = Stare::Locala;
 };
 

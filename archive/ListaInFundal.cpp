@@ -5,8 +5,37 @@
 
 #include <algorithm>
 
+namespace
+{
+
+QList<RandArhiva> ListaLocala(const QString& cale, const std::function<bool()>& oprit)
+{
+    // The program's start has checked the file, and its writer has it open.
+    OptiuniArhiva optiuni = OptiuniArhiva::Citire();
+    optiuni.verificaIntegritatea = false;
+    Arhiva arhiva(cale, optiuni);
+    QList<RandArhiva> randuri;
+    arhiva.parcurgeLista(
+        [&](RandArhiva&& r) {
+            randuri.append(std::move(r));
+            // Every few hundred rows: a window closed meanwhile does not wait for the rest.
+            return randuri.size() % 512 != 0 || !oprit();
+        },
+        true);
+    SorteazaCaLista(randuri);
+    return randuri;
+}
+
+} // namespace
+
 ListaInFundal::ListaInFundal(const QString& cale, std::function<void()> gata)
-    : m_anunta(std::move(gata)), m_fir([this, cale] { citeste(cale); })
+    : ListaInFundal([cale](const std::function<bool()>& oprit) { return ListaLocala(cale, oprit); },
+                    std::move(gata))
+{
+}
+
+ListaInFundal::ListaInFundal(Citire citire, std::function<void()> gata)
+    : m_anunta(std::move(gata)), m_fir([this, citire = std::move(citire)] { citeste(citire); })
 {
 }
 
@@ -19,27 +48,14 @@ ListaInFundal::~ListaInFundal()
     m_fir.join();
 }
 
-void ListaInFundal::citeste(const QString& cale)
+void ListaInFundal::citeste(const Citire& citire)
 {
     QList<RandArhiva> randuri;
     QString eroare;
     try {
-        // The program's start has checked the file, and its writer has it open.
-        OptiuniArhiva optiuni = OptiuniArhiva::Citire();
-        optiuni.verificaIntegritatea = false;
-        Arhiva arhiva(cale, optiuni);
-        arhiva.parcurgeLista(
-            [&](RandArhiva&& r) {
-                randuri.append(std::move(r));
-                // Every few hundred rows: a window closed meanwhile does not wait for the rest.
-                if (randuri.size() % 512 != 0)
-                    return true;
-                const std::lock_guard<std::mutex> paza(m_mutex);
-                return !m_opreste;
-            },
-            true);
-        std::sort(randuri.begin(), randuri.end(), [](const RandArhiva& a, const RandArhiva& b) {
-            return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
+        randuri = citire([this] {
+            const std::lock_guard<std::mutex> paza(m_mutex);
+            return m_opreste;
         });
     } catch (const EroareArhiva& e) {
         randuri.clear();

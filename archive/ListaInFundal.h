@@ -16,9 +16,15 @@
 class ListaInFundal
 {
 public:
-    // Starts reading; gata is called from the reading thread once it is done (read or
-    // failed).
+    // Reads the list and returns it; asks oprit every few hundred rows and gives up (with
+    // nothing) when it says true. Throws EroareArhiva.
+    using Citire = std::function<QList<RandArhiva>(const std::function<bool()>& oprit)>;
+
+    // Starts reading the archive at cale; gata is called from the reading thread once it
+    // is done (read or failed).
     ListaInFundal(const QString& cale, std::function<void()> gata);
+    // The same for a list read by citire (the service's shared archive).
+    ListaInFundal(Citire citire, std::function<void()> gata);
     // Stops the reading where it is and waits for the thread.
     ~ListaInFundal();
     ListaInFundal(const ListaInFundal&) = delete;
@@ -31,7 +37,7 @@ public:
     QString eroare() const;
 
 private:
-    void citeste(const QString& cale);
+    void citeste(const Citire& citire);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_semnal;

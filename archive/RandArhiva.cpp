@@ -1,5 +1,7 @@
 #include "archive/RandArhiva.h"
 
+#include <algorithm>
+
 QString TextStareRand(StareRand stare)
 {
     switch (stare) {
@@ -22,4 +24,11 @@ StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDate
     if (ultimaTiparire.isValid() && ultimaTiparire >= ultimaSchimbare)
         return StareRand::Tiparita;
     return stare == StareFisa::Salvata ? StareRand::Salvata : StareRand::Neterminata;
+}
+
+void SorteazaCaLista(QList<RandArhiva>& randuri)
+{
+    std::sort(randuri.begin(), randuri.end(), [](const RandArhiva& a, const RandArhiva& b) {
+        return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
+    });
 }

@@ -30,6 +30,8 @@ struct RezultatRand {
 };
 
 struct RandArhiva {
+    // Below 0: an evaluation of the service's shared archive that the local archive does
+    // not hold, minus its id on the server.
     qint64 id = 0;
     QUuid uid;
     QUuid anterioara;
@@ -45,6 +47,9 @@ struct RandArhiva {
     QDateTime creata;
     QDateTime modificata; // UTC, both
     QList<RezultatRand> sectiuni;
+    // On the service's shared archive: the login that began it (empty for the local
+    // archive's own rows until the server's list is read).
+    QString inceputaDe;
     // CheieCautare("nume prenume"), made once when the row is read.
     QString cheieCautare;
 
@@ -57,3 +62,6 @@ struct RandArhiva {
 // otherwise the last write.
 StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDateTime& modificata,
                         const QDateTime& ultimaSalvare, const QDateTime& ultimaTiparire);
+
+// The list's own order: the most recently changed first, the newer id first at one moment.
+void SorteazaCaLista(QList<RandArhiva>& randuri);

@@ -3,6 +3,8 @@
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
 #include "archive/EroareArhiva.h"
+#include "archive/FiseServiciu.h"
+#include "archive/LegaturaServer.h"
 #include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
@@ -106,6 +108,36 @@ bool SeRefuzaStergerea(const QList<RandArhiva>& fise)
     return false;
 }
 
+// An evaluation of the service's shared archive that the local archive does not hold:
+// brought here to be worked on (and sent back over the server's revision), when this
+// login may correct it. nullopt, the user told why, otherwise.
+std::optional<qint64> AduceDinServiciu(const RandArhiva& aleasa, const QString& caleArhiva)
+{
+    const LegaturaServer& legatura = LegaturaServer::Instanta();
+    // The server refuses a colleague's evaluation to an evaluator's writes anyway: it is not
+    // opened to be changed in vain.
+    if (!aleasa.inceputaDe.isEmpty() && aleasa.inceputaDe != legatura.Rol() && !legatura.Coordonator()) {
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa a fost inceputa de '%1'. Datele si rezultatele ei se citesc aici, "
+                                     "in arhiva; o poate corecta doar coordonatorul serviciului. Pentru o "
+                                     "noua evaluare a copilului alegeti Reevaluare.")
+                          .arg(aleasa.inceputaDe));
+        return std::nullopt;
+    }
+    try {
+        const std::unique_ptr<ConexiunePostgres> server =
+            legatura.Conecteaza(ConexiunePostgres::Scop::Citire);
+        const std::optional<qint64> id = AduceDeLaServer(*server, caleArhiva, -aleasa.id);
+        if (!id)
+            AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu mai este in arhiva comuna."));
+        return id;
+    } catch (const EroareArhiva& e) {
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Fisa nu poate fi adusa din arhiva comuna.\r%1").arg(e.mesaj()));
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 FluxArhiva::FluxArhiva(QObject* parinte) : QObject(parinte) {}
@@ -125,8 +157,15 @@ void FluxArhiva::Deschide(const RandArhiva& aleasa)
         Ferestre::Inchide(IdFereastra::frmArhiva);
         return;
     }
+    qint64 id = aleasa.id;
+    if (id < 0) {
+        const std::optional<qint64> adusa = AduceDinServiciu(aleasa, arhivare->Cale());
+        if (!adusa)
+            return;
+        id = *adusa;
+    }
     std::optional<FisaArhivata> fisa;
-    if (!ExecutaInArhiva([&](Arhiva& arhiva) { fisa = arhiva.citeste(aleasa.id); },
+    if (!ExecutaInArhiva([&](Arhiva& arhiva) { fisa = arhiva.citeste(id); },
                          QStringLiteral("Fisa nu poate fi citita din arhiva.")))
         return;
     if (!fisa) {

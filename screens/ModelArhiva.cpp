@@ -5,17 +5,19 @@
 #include "archive/ListaInFundal.h"
 #include "scoring/Punctaj.h"
 
+#include <QSet>
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <tuple>
 
 namespace
 {
 
-const QStringList kAntete = {QStringLiteral("Nume"),      QStringLiteral("Prenume"),
-                             QStringLiteral("Varsta"),    QStringLiteral("Data"),
-                             QStringLiteral("Evaluator"), QStringLiteral("Stare"),
-                             QStringLiteral("Modificata")};
+const QStringList kAntete = {QStringLiteral("Nume"),       QStringLiteral("Prenume"),
+                             QStringLiteral("Varsta"),     QStringLiteral("Data"),
+                             QStringLiteral("Evaluator"),  QStringLiteral("Stare"),
+                             QStringLiteral("Modificata"), QStringLiteral("Inceputa de")};
 
 QString TextModificata(const QDateTime& moment)
 {
@@ -76,6 +78,7 @@ void ModelArhiva::puneRanduri(QList<RandArhiva> randuri)
 void ModelArhiva::SeteazaRanduri(QList<RandArhiva> randuri)
 {
     m_rest.reset();
+    m_cuServiciul = false;
     beginResetModel();
     puneRanduri(std::move(randuri));
     m_coloana = -1;
@@ -86,6 +89,7 @@ void ModelArhiva::SeteazaRanduri(QList<RandArhiva> randuri)
 void ModelArhiva::SeteazaPrimele(QList<RandArhiva> primele, int total, const QString& cale)
 {
     m_rest.reset();
+    m_cuServiciul = false;
     beginResetModel();
     puneRanduri(std::move(primele));
     m_coloana = -1;
@@ -142,6 +146,75 @@ void ModelArhiva::TerminaIncarcarea()
         endResetModel();
     }
     emit incarcata(QString());
+}
+
+void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
+{
+    TerminaIncarcarea();
+    QList<RandArhiva> randuri;
+    randuri.reserve(m_randuri.size() + serviciu.size());
+    QHash<QUuid, qsizetype> locale;
+    for (const RandArhiva& r : std::as_const(m_randuri)) {
+        if (r.id < 0)
+            continue;
+        locale.insert(r.uid, randuri.size());
+        randuri.append(r);
+    }
+    for (RandArhiva& r : serviciu) {
+        const auto aici = locale.constFind(r.uid);
+        if (aici != locale.constEnd()) {
+            randuri[*aici].inceputaDe = r.inceputaDe;
+            continue;
+        }
+        r.id = -r.id;
+        randuri.append(std::move(r));
+    }
+    SorteazaCaLista(randuri);
+    beginResetModel();
+    m_cuServiciul = true;
+    puneRanduri(std::move(randuri));
+    if (m_coloana >= 0)
+        sorteaza();
+    filtreaza();
+    endResetModel();
+}
+
+QList<qint64> ModelArhiva::EvaluariCopil(qint64 id) const
+{
+    QHash<QUuid, qsizetype> dupaUid;
+    QMultiHash<QUuid, qsizetype> urmatoare;
+    for (qsizetype i = 0; i < m_randuri.size(); ++i) {
+        dupaUid.insert(m_randuri[i].uid, i);
+        if (!m_randuri[i].anterioara.isNull())
+            urmatoare.insert(m_randuri[i].anterioara, i);
+    }
+    const RandArhiva* inceput = Fisa(id);
+    if (inceput == nullptr)
+        return {};
+    QSet<qsizetype> vazute{dupaUid.value(inceput->uid)};
+    QList<qsizetype> deVazut(vazute.begin(), vazute.end());
+    while (!deVazut.isEmpty()) {
+        const RandArhiva& r = m_randuri[deVazut.takeLast()];
+        QList<qsizetype> vecini = urmatoare.values(r.uid);
+        if (const auto anterioara = dupaUid.constFind(r.anterioara); anterioara != dupaUid.constEnd())
+            vecini.append(*anterioara);
+        for (qsizetype v : std::as_const(vecini)) {
+            if (!vazute.contains(v)) {
+                vazute.insert(v);
+                deVazut.append(v);
+            }
+        }
+    }
+    QList<qsizetype> copil(vazute.begin(), vazute.end());
+    const auto loc = [this](qsizetype i) {
+        const RandArhiva& r = m_randuri[i];
+        return std::make_tuple(ZiuaEvaluarii(r.dataCompletarii, r.creata), r.creata, r.id);
+    };
+    std::sort(copil.begin(), copil.end(), [&](qsizetype a, qsizetype b) { return loc(a) < loc(b); });
+    QList<qint64> iduri;
+    for (qsizetype i : std::as_const(copil))
+        iduri.append(m_randuri[i].id);
+    return iduri;
 }
 
 void ModelArhiva::Cauta(const QString& text)
@@ -250,6 +323,8 @@ QString ModelArhiva::textCelula(const RandArhiva& r, int coloana) const
         return TextStareRand(r.stare);
     case Modificata:
         return TextModificata(r.modificata);
+    case InceputaDe:
+        return r.inceputaDe;
     default:
         break;
     }
@@ -351,7 +426,8 @@ void ModelArhiva::sorteaza()
     switch (coloana) {
     case Nume:
     case Prenume:
-    case Evaluator: {
+    case Evaluator:
+    case InceputaDe: {
         const std::vector<QString>& chei = cheiText(coloana);
         SorteazaDupa(
             m_ordine, [&](int i) -> const QString& { return chei[size_t(i)]; }, desc);

@@ -22,7 +22,17 @@ class ModelArhiva : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Coloana { Nume, Prenume, Varsta, DataCompletarii, Evaluator, Stare, Modificata, PrimaSectiune };
+    enum Coloana {
+        Nume,
+        Prenume,
+        Varsta,
+        DataCompletarii,
+        Evaluator,
+        Stare,
+        Modificata,
+        InceputaDe, // the login that began it, on a service's shared archive
+        PrimaSectiune
+    };
     // A section's percentage (double), for the bar; none for a section not scored.
     static constexpr int RolProcent = Qt::UserRole + 1;
 
@@ -37,6 +47,16 @@ public:
     // The first rows of a list of total rows, in the archive's order; the whole list is
     // read meanwhile from the archive at cale and put in their place when it is there.
     void SeteazaPrimele(QList<RandArhiva> primele, int total, const QString& cale);
+    // The service's shared archive's list (ListaServiciului) beside the local one: a row
+    // held here takes the login that began it; one held only there is added, under minus
+    // its id on the server. Replaces what an earlier call added. Waits for the rest of
+    // the local list first.
+    void AdaugaServiciul(QList<RandArhiva> serviciu);
+    // Whether the service's rows are in the list.
+    bool CuServiciul() const { return m_cuServiciul; }
+    // The evaluations of that evaluation's child among the list's rows: every one reached
+    // through the links, backwards and forwards, in the order Arhiva::evaluariCopil gives.
+    QList<qint64> EvaluariCopil(qint64 id) const;
     // Whether part of the list is still being read.
     bool SeIncarca() const { return m_rest != nullptr; }
     // Waits for the rest of the list, if it is still being read, and shows it.
@@ -85,6 +105,7 @@ private:
     Qt::SortOrder m_ordinea = Qt::AscendingOrder;
     std::unique_ptr<ListaInFundal> m_rest; // the whole list, while it is being read
     int m_total = 0;                       // how many rows it has, meanwhile
+    bool m_cuServiciul = false;
     // Made the first time a column of text is sorted: its texts without accents or case.
     QHash<int, std::vector<QString>> m_cheiSortare;
 };

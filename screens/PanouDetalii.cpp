@@ -1,6 +1,7 @@
 #include "screens/PanouDetalii.h"
 
 #include "archive/Arhiva.h"
+#include "archive/LegaturaServer.h"
 #include "archive/SeriiProgres.h"
 #include "scoring/Punctaj.h"
 #include "screens/ArhivaProgramului.h"
@@ -12,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -165,7 +167,8 @@ void PanouDetalii::Arata(const RandArhiva* r, const ModelArhiva& model)
     arataLegarea(r->id);
 }
 
-void PanouDetalii::ArataTrimiterea(std::optional<StareTrimitere> stare, const QString& refuz)
+void PanouDetalii::ArataTrimiterea(std::optional<StareTrimitere> stare, const QString& refuz,
+                                   const QString& inceputaDe)
 {
     imgConflict->setVisible(stare == StareTrimitere::InConflict);
     if (!stare) {
@@ -175,7 +178,19 @@ void PanouDetalii::ArataTrimiterea(std::optional<StareTrimitere> stare, const QS
     QString text = QStringLiteral("Arhiva comuna: %1").arg(TextStareTrimitere(*stare));
     if (*stare == StareTrimitere::Netrimisa && !refuz.isEmpty())
         text += QStringLiteral(" (refuzata de server: %1)").arg(refuz);
+    const LegaturaServer& legatura = LegaturaServer::Instanta();
+    if (!inceputaDe.isEmpty() && inceputaDe != legatura.Rol()) {
+        text += QStringLiteral(", inceputa de '%1'").arg(inceputaDe);
+        if (!legatura.Coordonator())
+            text += QStringLiteral("; se poate doar citi, o corecteaza coordonatorul");
+    }
     ArataLinia(lblTrimitere, text);
+    // The button is the last line of the details: scrolled into view once they are laid out.
+    if (*stare == StareTrimitere::InConflict)
+        QTimer::singleShot(0, this, [this] {
+            if (imgConflict->isVisible())
+                scrDetalii->ensureWidgetVisible(imgConflict, 0, 0);
+        });
 }
 
 void PanouDetalii::arataDetaliile(const RandArhiva& r)
@@ -210,8 +225,13 @@ void PanouDetalii::arataVersiunile(qint64 id)
 
 void PanouDetalii::arataProgresul(qint64 id, const ModelArhiva& model)
 {
-    ExecutaInArhiva([&](Arhiva& arhiva) { m_copil = arhiva.evaluariCopil(id); },
-                    QStringLiteral("Evaluarile copilului nu pot fi citite."));
+    // With the service's rows the child's evaluations made by colleagues count too; the
+    // links between them are in the rows.
+    if (model.CuServiciul())
+        m_copil = model.EvaluariCopil(id);
+    else
+        ExecutaInArhiva([&](Arhiva& arhiva) { m_copil = arhiva.evaluariCopil(id); },
+                        QStringLiteral("Evaluarile copilului nu pot fi citite."));
     QList<RandArhiva> randuri;
     for (qint64 e : std::as_const(m_copil)) {
         if (const RandArhiva* r = model.Fisa(e))

@@ -50,8 +50,10 @@ public:
     // lends the rows of the child's evaluations to the chart.
     void Arata(const RandArhiva* r, const ModelArhiva& model);
 
-    // The chosen one's state with the server (nullopt: none) and why the server refused it.
-    void ArataTrimiterea(std::optional<StareTrimitere> stare, const QString& refuz);
+    // The chosen one's state with the server (nullopt: none), why the server refused it and
+    // the login that began it there (with whether this login may correct it).
+    void ArataTrimiterea(std::optional<StareTrimitere> stare, const QString& refuz,
+                         const QString& inceputaDe = QString());
 
     // The chosen one's child: every evaluation linked to it.
     const QList<qint64>& Copil() const { return m_copil; }

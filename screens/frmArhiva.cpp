@@ -4,7 +4,9 @@
 #include "archive/ArhivareEvaluare.h"
 #include "archive/EroareArhiva.h"
 #include "archive/ExportCsv.h"
+#include "archive/FiseServiciu.h"
 #include "archive/LegaturaServer.h"
+#include "archive/ListaInFundal.h"
 #include "screens/AntetSortare.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/DelegatProcent.h"
@@ -173,7 +175,12 @@ frmArhiva::frmArhiva()
     connect(imgInchide, &ButonImagine::clicked, this, &frmArhiva::imgInchide_Click);
     connect(imgServer, &ButonImagine::clicked, this, &frmArhiva::imgServer_Click);
     connect(panDetalii->imgConflict, &ButonImagine::clicked, this, &frmArhiva::imgConflict_Click);
-    connect(&LegaturaServer::Instanta(), &LegaturaServer::stareSchimbata, this, &frmArhiva::arataServerul);
+    connect(&LegaturaServer::Instanta(), &LegaturaServer::stareSchimbata, this, [this] {
+        m_serviciu.clear();
+        m_eroareServiciu.clear();
+        arataServerul();
+        IncarcaLista();
+    });
     arataServerul();
     connect(&TrimitereProgramului::Instanta(), &TrimitereProgramului::stareSchimbata, this,
             [this](const QUuid& uid) {
@@ -183,6 +190,7 @@ frmArhiva::frmArhiva()
             });
     connect(m_flux, &FluxArhiva::arhivaSchimbata, this, [this] { IncarcaLista(); });
     connect(m_model, &ModelArhiva::incarcata, this, [this](const QString& eroare) {
+        puneServiciul();
         latimiSectiuni();
         arataNumarul();
         // Put anew when another program changed the archive between the two readings.
@@ -199,6 +207,7 @@ frmArhiva::frmArhiva()
         AfiseazaMesaj(kCaptiune, QStringLiteral("Lista arhivei nu poate fi citita.\r%1").arg(eroare));
 }
 
+// A reading of the server still going on is stopped and waited for.
 frmArhiva::~frmArhiva() = default;
 
 void frmArhiva::Activare()
@@ -262,7 +271,57 @@ QString frmArhiva::IncarcaLista()
     Alege(aleasa);
     arataNumarul();
     arataAleasa();
+    puneServiciul();
+    citesteServiciul();
     return eroare;
+}
+
+// ---- The service's shared archive ------------------------------------------------------
+
+void frmArhiva::citesteServiciul()
+{
+    if (LegaturaServer::Instanta().StareCurenta() != LegaturaServer::Stare::Conectata)
+        return;
+    if (m_citireServiciu) {
+        m_serviciulDinNou = true;
+        return;
+    }
+    m_citireServiciu = std::make_unique<ListaInFundal>(
+        [](const std::function<bool()>& oprit) {
+            return ListaServiciului(LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Citire),
+                                    oprit);
+        },
+        [this] { QMetaObject::invokeMethod(this, &frmArhiva::preiaServiciul, Qt::QueuedConnection); });
+}
+
+void frmArhiva::preiaServiciul()
+{
+    if (!m_citireServiciu || !m_citireServiciu->gata())
+        return;
+    const std::unique_ptr<ListaInFundal> citire = std::move(m_citireServiciu);
+    QList<RandArhiva> randuri = citire->ia();
+    m_eroareServiciu = citire->eroare();
+    // What was read before stays shown while the server can't be reached.
+    if (m_eroareServiciu.isEmpty())
+        m_serviciu = std::move(randuri);
+    arataServerul();
+    puneServiciul();
+    if (std::exchange(m_serviciulDinNou, false))
+        citesteServiciul();
+}
+
+// The local list comes first: the server's rows join it once the whole of it is there.
+void frmArhiva::puneServiciul()
+{
+    if (m_serviciu.isEmpty() || m_model->SeIncarca())
+        return;
+    const qint64 aleasa = m_aleasa;
+    m_model->AdaugaServiciul(m_serviciu);
+    latimiSectiuni();
+    m_aleasa = 0;
+    Alege(aleasa);
+    arataNumarul();
+    arataAleasa();
 }
 
 void frmArhiva::latimiSectiuni()
@@ -290,12 +349,23 @@ void frmArhiva::arataServerul()
                 .arg(server));
         break;
     case LegaturaServer::Stare::Conectata:
+        if (!m_eroareServiciu.isEmpty()) {
+            lblServer->setText(QStringLiteral("Arhiva comuna nu raspunde; se arata ce s-a citit."));
+            lblServer->setToolTip(
+                QStringLiteral("Lista arhivei comune de pe serverul '%1' nu poate fi citita "
+                               "acum; fisele se pastreaza in arhiva locala.\n%2")
+                    .arg(server, m_eroareServiciu));
+            break;
+        }
         lblServer->setText(QStringLiteral("Arhiva comuna, conectat ca '%1'.").arg(legatura.Rol()));
         lblServer->setToolTip(QStringLiteral("Arhiva comuna de pe serverul '%1', conectat ca '%2'; fisele se "
                                              "pastreaza si in arhiva locala.")
                                   .arg(server, legatura.Rol()));
         break;
     }
+    // Who began each evaluation is the shared archive's.
+    tblFise->setColumnHidden(ModelArhiva::InceputaDe,
+                             legatura.StareCurenta() != LegaturaServer::Stare::Conectata);
     lblServer->setAccessibleDescription(lblServer->toolTip());
 }
 
@@ -369,8 +439,11 @@ void frmArhiva::tblFise_Click()
 void frmArhiva::arataAleasa()
 {
     const RandArhiva* r = Aleasa();
-    for (ButonImagine* b : {imgDeschide, imgReevaluare, imgSterge, imgStergeTot})
+    for (ButonImagine* b : {imgDeschide, imgReevaluare})
         b->setEnabled(r != nullptr);
+    // One held only on the server is deleted there, by whoever may.
+    for (ButonImagine* b : {imgSterge, imgStergeTot})
+        b->setEnabled(r != nullptr && r->id > 0);
     panDetalii->Arata(r, *m_model);
     arataTrimiterea();
 }
@@ -383,8 +456,11 @@ void frmArhiva::arataTrimiterea()
         return;
     }
     const auto stare = m_stariTrimitere.find(r->uid);
-    panDetalii->ArataTrimiterea(stare == m_stariTrimitere.end() ? std::nullopt : std::optional(stare->second),
-                                TrimitereProgramului::Instanta().Refuz(r->uid));
+    std::optional<StareTrimitere> unde =
+        stare == m_stariTrimitere.end() ? std::nullopt : std::optional(stare->second);
+    if (r->id < 0)
+        unde = StareTrimitere::PeServer;
+    panDetalii->ArataTrimiterea(unde, TrimitereProgramului::Instanta().Refuz(r->uid), r->inceputaDe);
 }
 
 // ---- Open, re-evaluate, link -----------------------------------------------------------
@@ -481,7 +557,7 @@ void frmArhiva::exportaGrafic(const QString& extensie)
 void frmArhiva::imgSterge_Click()
 {
     const RandArhiva* r = Aleasa();
-    if (r == nullptr)
+    if (r == nullptr || r->id < 0)
         return;
     m_flux->IntreabaStergerea(
         {r->id},
@@ -497,6 +573,8 @@ void frmArhiva::imgStergeTot_Click()
     QList<qint64> ids = panDetalii->Copil();
     if (!ids.contains(r->id))
         ids.append(r->id);
+    // Those held only on the server are deleted there, by whoever may.
+    ids.removeIf([](qint64 id) { return id < 0; });
     const QString cine = NumeFisa(r->nume, r->prenume);
     m_flux->IntreabaStergerea(
         ids,

@@ -13,8 +13,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class DelegatProcent;
+class ListaInFundal;
 class FluxArhiva;
 class ModelArhiva;
 class RandCopii;
@@ -25,7 +27,9 @@ class PanouDetalii;
 // opened again on the main window, re-evaluated, its child's progress exported, and deleted
 // (what that does to the program is FluxArhiva's); the rows shown can be exported as CSV.
 // The list is read once when the window opens and after each change (a large archive's first
-// rows at once, the rest in the background); the search works on it in memory.
+// rows at once, the rest in the background); the search works on it in memory. Logged in to
+// the service's shared archive, the evaluations the login may read there are put in the list
+// too, with who began each, as soon as the server has sent them.
 class frmArhiva : public Fereastra
 {
     Q_OBJECT
@@ -87,6 +91,9 @@ private:
     void arataServerul();
     void arataAleasa();
     void arataTrimiterea();
+    void citesteServiciul();
+    void preiaServiciul();
+    void puneServiciul();
     void cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                     const std::function<void(const QString&)>& scrie);
     void exportaGrafic(const QString& extensie);
@@ -97,4 +104,9 @@ private:
     qint64 m_aleasa = 0;
     // Where each evaluation stands with the server, read with the list and followed after.
     std::map<QUuid, StareTrimitere> m_stariTrimitere;
+    // The service's shared archive's list: being read, as last read, why it could not be.
+    std::unique_ptr<ListaInFundal> m_citireServiciu;
+    bool m_serviciulDinNou = false; // changed while it was being read: read again after
+    QList<RandArhiva> m_serviciu;
+    QString m_eroareServiciu;
 };

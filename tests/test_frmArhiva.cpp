@@ -72,6 +72,7 @@ private slots:
     void stareaAceeasiPeste_data();
     void stareaAceeasiPeste();
     void stergereRefuzataInAltaCopie();
+    void modelulCuFiseleServiciului();
 
 private:
     frmMain* principala() { return Ia<frmMain>(IdFereastra::frmMain); }
@@ -1119,6 +1120,70 @@ void TestFrmArhiva::stergereRefuzataInAltaCopie()
     Click(intrebare()->imgDa);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(arhiva()->Model()->NumarTotal(), 0);
+}
+
+namespace
+{
+
+RandArhiva RandServiciu(qint64 id, const QString& nume, const QString& data, const QUuid& uid,
+                        const QUuid& anterioara, const QString& inceputaDe)
+{
+    RandArhiva r;
+    r.id = id;
+    r.uid = uid;
+    r.anterioara = anterioara;
+    r.nume = nume;
+    r.dataCompletarii = data;
+    r.creata = QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC).addDays(id);
+    r.modificata = r.creata;
+    r.inceputaDe = inceputaDe;
+    r.cheieCautare = nume.toLower();
+    return r;
+}
+
+} // namespace
+
+// The service's rows beside the local ones: a row held here takes who began it and stays
+// under its local id; one held only on the server comes under minus its server id; the
+// child's evaluations follow the links across both; a second reading replaces the first.
+void TestFrmArhiva::modelulCuFiseleServiciului()
+{
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid(),
+                d = QUuid::createUuid();
+    ModelArhiva model;
+    model.SeteazaRanduri({RandServiciu(1, QStringLiteral("Pop"), QStringLiteral("01.02.2024"), a, {}, {}),
+                          RandServiciu(2, QStringLiteral("Pop"), QStringLiteral("01.06.2024"), b, a, {})});
+    QVERIFY(!model.CuServiciul());
+    // On the server: a (id 10 there), c re-evaluating b (a colleague's), d of another child.
+    model.AdaugaServiciul(
+        {RandServiciu(10, QStringLiteral("Pop"), QStringLiteral("01.02.2024"), a, {}, QStringLiteral("ana")),
+         RandServiciu(11, QStringLiteral("Pop"), QStringLiteral("01.09.2024"), c, b,
+                      QStringLiteral("carmen")),
+         RandServiciu(12, QStringLiteral("Ionescu"), QStringLiteral("01.03.2024"), d, {},
+                      QStringLiteral("carmen"))});
+    QVERIFY(model.CuServiciul());
+    QCOMPARE(model.NumarTotal(), 4);
+    QCOMPARE(model.Fisa(1)->inceputaDe, QStringLiteral("ana"));
+    QCOMPARE(model.Fisa(2)->inceputaDe, QString());
+    QVERIFY(model.Fisa(10) == nullptr);
+    QCOMPARE(model.Fisa(-11)->uid, c);
+    QCOMPARE(model.index(model.RandulFisei(-11), ModelArhiva::InceputaDe).data().toString(),
+             QStringLiteral("carmen"));
+    for (qint64 id : {1, 2, -11})
+        QCOMPARE(model.EvaluariCopil(id), (QList<qint64>{1, 2, -11}));
+    QCOMPARE(model.EvaluariCopil(-12), QList<qint64>{-12});
+    model.Cauta(QStringLiteral("ionescu"));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.Rand(0).id, qint64(-12));
+
+    // Read again: carmen's re-evaluation was deleted on the server meanwhile.
+    model.Cauta(QString());
+    model.AdaugaServiciul({RandServiciu(10, QStringLiteral("Pop"), QStringLiteral("01.02.2024"), a, {},
+                                        QStringLiteral("ana"))});
+    QCOMPARE(model.NumarTotal(), 2);
+    QCOMPARE(model.EvaluariCopil(2), (QList<qint64>{1, 2}));
+    model.SeteazaRanduri({});
+    QVERIFY(!model.CuServiciul());
 }
 
 QTEST_MAIN(TestFrmArhiva)

@@ -3,6 +3,8 @@
 // opens the archive, the evaluator works in the real windows, and the main window's line
 // tells where the evaluation stands; the server stopped and started again under it; a
 // coordinator's correction on the server made meanwhile, shown and chosen in frmConflict.
+// The archive window on the service's archive: a colleague's evaluations listed with who
+// began them, read-only for an evaluator, corrected by the coordinator, re-evaluated.
 
 #include "AjutorEcrane.h"
 #include "Evaluatorul.h"
@@ -61,9 +63,10 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<ArhivareEvaluare> m_arhivare;
     int m_rulari = 0;
+    QString m_rol = QStringLiteral("ana"); // who logs in at the next start
 
     // The program's start as it runs: the splash reads the questionnaire, the login goes
-    // through with ana's password from ~/.pgpass (cuServer: server.conf names the test's
+    // through with m_rol's password from ~/.pgpass (cuServer: server.conf names the test's
     // server), the archive opens, on a new file unless aceeasiArhiva.
     bool porneste(bool cuServer = true, bool aceeasiArhiva = false)
     {
@@ -71,7 +74,7 @@ private:
             qputenv("VELMORA_ARHIVA",
                     QFile::encodeName(m_dir.filePath(QStringLiteral("r%1/arhiva.sqlite").arg(++m_rulari))));
         if (cuServer)
-            SalveazaSetariServer(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
+            SalveazaSetariServer(CitesteConexiune(m_server->conexiune(m_rol)));
         else
             StergeSetariServer();
         m_arhivare = std::make_unique<ArhivareEvaluare>();
@@ -94,6 +97,58 @@ private:
         Evaluatorul::CompleteazaDatele(QStringLiteral("Trimis"), {QStringLiteral("Str. Lunga 3")});
         Evaluatorul::Raspunde(0, kMaxIntrebari);
         return QTest::qWaitFor([] { return Linia() == QLatin1String("pe server"); }, 30000);
+    }
+
+    // The program ends: what is queued is written, the windows go, the login is forgotten.
+    void inchide()
+    {
+        m_arhivare.reset();
+        Curata();
+        LegaturaServer::Instanta().Configureaza(std::nullopt);
+    }
+
+    // An evaluation begun by carmen, a colleague of ana's, in her own program: on the server.
+    QUuid fisaColegei()
+    {
+        m_rol = QStringLiteral("carmen");
+        const bool pornit = porneste();
+        m_rol = QStringLiteral("ana");
+        if (!pornit)
+            return {};
+        Evaluatorul::CompleteazaDatele(QStringLiteral("Colegei"), {QStringLiteral("Str. Mica 2")});
+        Evaluatorul::Raspunde(0, kMaxIntrebari);
+        const bool trimisa = QTest::qWaitFor([] { return Linia() == QLatin1String("pe server"); }, 30000);
+        const QUuid uid = m_arhivare->UidCurent();
+        inchide();
+        return trimisa ? uid : QUuid();
+    }
+
+    // The archive window from the main window, once the server's list is in it (randuri rows).
+    frmArhiva* arhivaCu(int randuri)
+    {
+        Click(Ia<frmMain>(IdFereastra::frmMain)->imgArhiva);
+        auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
+        if (!arhiva || !QTest::qWaitFor([&] { return arhiva->Model()->rowCount() == randuri; }, 30000))
+            return nullptr;
+        return arhiva;
+    }
+
+    // Chooses the row of that evaluation with a click, as the user does.
+    static bool alege(frmArhiva* arhiva, const QUuid& uid)
+    {
+        const RandArhiva* r = arhiva->Model()->FisaDupaUid(uid);
+        const int rand = r ? arhiva->Model()->RandulFisei(r->id) : -1;
+        if (rand < 0)
+            return false;
+        const QRect unde = arhiva->tblFise->visualRect(arhiva->Model()->index(rand, 0));
+        QTest::mouseClick(arhiva->tblFise->viewport(), Qt::LeftButton, {}, unde.center());
+        return arhiva->Aleasa() && arhiva->Aleasa()->uid == uid;
+    }
+
+    static QString inceputaDe(frmArhiva* arhiva, const QUuid& uid)
+    {
+        const int rand = arhiva->Model()->RandulFisei(arhiva->Model()->FisaDupaUid(uid)->id);
+        return arhiva->Model()->index(rand, ModelArhiva::InceputaDe).data().toString();
     }
 
     // The server's copy as the service's coordinator sees it.
@@ -129,13 +184,15 @@ private slots:
         QVERIFY2(QFile::exists(ServerPostgres::Bin(QStringLiteral("initdb"))),
                  "PostgreSQL 15 is missing: tools/install-deps.sh --tests installs it");
         m_server = std::make_unique<ServerPostgres>();
-        for (const char* rol : {"ana", "bogdan"})
+        for (const char* rol : {"ana", "bogdan", "carmen", "dan"})
             m_server->login(QString::fromLatin1(rol));
         ConexiunePostgres proprietar(m_server->conexiune(QStringLiteral("proprietar")),
                                      ConexiunePostgres::Scop::Init);
         proprietar.initializeaza();
         proprietar.adaugaInServiciu(QStringLiteral("ana"), QStringLiteral("sec-brasov"), false);
         proprietar.adaugaInServiciu(QStringLiteral("bogdan"), QStringLiteral("sec-brasov"), true);
+        proprietar.adaugaInServiciu(QStringLiteral("carmen"), QStringLiteral("sec-brasov"), false);
+        proprietar.adaugaInServiciu(QStringLiteral("dan"), QStringLiteral("sec-cluj"), false);
         // Retries within the test's waits.
         TrimitereProgramului::SeteazaPauze({100ms, 400ms, 200ms});
     }
@@ -143,10 +200,11 @@ private slots:
     void cleanup()
     {
         // The keeper first: the model's reset below is no step of the evaluation.
-        m_arhivare.reset();
-        Curata();
+        inchide();
         StergeSetariServer();
-        LegaturaServer::Instanta().Configureaza(std::nullopt);
+        m_rol = QStringLiteral("ana");
+        // Each case sees only its own evaluations on the server.
+        m_server->superuser(QStringLiteral("velmora"), QStringLiteral("TRUNCATE fise CASCADE"));
     }
 
     // Without a server the line stays empty: the program works with its local archive. A
@@ -181,10 +239,7 @@ private slots:
         m_server->opreste(QStringLiteral("fast"));
         Evaluatorul::Raspunde(1, kMaxIntrebari);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
-        // The program ends: what is queued is written, the windows go.
-        m_arhivare.reset();
-        Curata();
-        LegaturaServer::Instanta().Configureaza(std::nullopt);
+        inchide();
 
         m_server->porneste();
         QVERIFY(!peServer(uid).value().sectiuni.value(1).punctata);
@@ -302,6 +357,9 @@ private slots:
         QTest::mouseClick(arhiva->tblFise->viewport(), Qt::LeftButton, {}, rand.center());
         QCOMPARE(arhiva->panDetalii->lblTrimitere->text(), QStringLiteral("Arhiva comuna: in conflict"));
         QVERIFY(arhiva->panDetalii->imgConflict->isVisibleTo(arhiva));
+        // Whole in the panel's view, not below its fold.
+        QTRY_COMPARE(arhiva->panDetalii->imgConflict->visibleRegion().boundingRect().size(),
+                     arhiva->panDetalii->imgConflict->size());
         Click(arhiva->panDetalii->imgConflict);
 
         auto* conflict = arhiva->findChild<frmConflict*>(QStringLiteral("frmConflict"));
@@ -345,6 +403,123 @@ private slots:
         const QList<VersiuneFisa>& versiuni = copiaServerului ? versiuniAici : versiuniServer;
         QVERIFY(!versiuni.isEmpty());
         QCOMPARE(versiuni.last().continut.tipHandicap, lasat);
+    }
+
+    // ana's archive window: her own evaluation and carmen's, each with who began it, and
+    // nothing of another service's. carmen's is read-only for ana: the panel's line says
+    // so, it can't be deleted from here, and opening it leaves the main window as it was.
+    void fiseleServiciuluiInArhiva()
+    {
+        const QUuid colegei = fisaColegei();
+        QVERIFY(!colegei.isNull());
+        {
+            // dan's service's evaluation, which no role of sec-brasov may see.
+            Arhiva cluj(std::make_unique<ConexiunePostgres>(m_server->conexiune(QStringLiteral("dan")),
+                                                            ConexiunePostgres::Scop::Scriere));
+            FisaArhivata altuia = peServer(colegei).value();
+            altuia.id = 0;
+            altuia.uid = QUuid::createUuid();
+            altuia.nume = QStringLiteral("AltServiciu");
+            cluj.scrie(altuia);
+        }
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid mea = m_arhivare->UidCurent();
+
+        frmArhiva* arhiva = arhivaCu(2);
+        QVERIFY(arhiva);
+        QVERIFY(!arhiva->tblFise->isColumnHidden(ModelArhiva::InceputaDe));
+        QCOMPARE(arhiva->Model()->headerData(ModelArhiva::InceputaDe, Qt::Horizontal).toString(),
+                 QStringLiteral("Inceputa de"));
+        QTRY_COMPARE(inceputaDe(arhiva, mea), QStringLiteral("ana"));
+        QCOMPARE(inceputaDe(arhiva, colegei), QStringLiteral("carmen"));
+        QCOMPARE(arhiva->lblNumar->text(), QStringLiteral("2 evaluari in arhiva"));
+
+        QVERIFY(alege(arhiva, colegei));
+        QCOMPARE(arhiva->panDetalii->lblCopil->text(), QStringLiteral("Colegei Ana, 7 ani"));
+        QCOMPARE(arhiva->panDetalii->lblTrimitere->text(),
+                 QStringLiteral("Arhiva comuna: pe server, inceputa de 'carmen'; se poate doar citi, "
+                                "o corecteaza coordonatorul"));
+        QVERIFY(!arhiva->imgSterge->isEnabled());
+        QVERIFY(!arhiva->imgStergeTot->isEnabled());
+        QVERIFY(arhiva->imgReevaluare->isEnabled());
+        Click(arhiva->imgDeschide);
+        auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
+        QVERIFY(mesaj && mesaj->isVisible());
+        QVERIFY2(mesaj->lblMessage->text().contains(QLatin1String("inceputa de 'carmen'")),
+                 qPrintable(mesaj->lblMessage->text()));
+        Click(mesaj->imgX);
+        QCOMPARE(m_arhivare->UidCurent(), mea);
+        // Nothing of hers came into ana's archive.
+        m_arhivare->Executa([&](Arhiva& a) { QCOMPARE(a.numarFise(), qint64(1)); });
+    }
+
+    // The coordinator opens carmen's evaluation from the archive window: it comes from the
+    // server into his archive, opens on the main window, and his correction goes to the
+    // server over hers, which stays hers.
+    void coordonatorulCorecteazaFisaColegei()
+    {
+        const QUuid colegei = fisaColegei();
+        QVERIFY(!colegei.isNull());
+        m_rol = QStringLiteral("bogdan");
+        QVERIFY(porneste());
+        QVERIFY(LegaturaServer::Instanta().Coordonator());
+        Evaluatorul::CompleteazaDatele(QStringLiteral("AlCoordonatorului"), {QStringLiteral("Str. Noua 4")});
+        frmArhiva* arhiva = arhivaCu(2);
+        QVERIFY(arhiva);
+        QVERIFY(alege(arhiva, colegei));
+        QCOMPARE(arhiva->panDetalii->lblTrimitere->text(),
+                 QStringLiteral("Arhiva comuna: pe server, inceputa de 'carmen'"));
+        Click(arhiva->imgDeschide);
+        QTRY_COMPARE(m_arhivare->UidCurent(), colegei);
+        QVERIFY(Vizibila(IdFereastra::frmMain));
+        // His own stays in the archive, as when any other is opened.
+        auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
+        QVERIFY(mesaj && mesaj->isVisible());
+        QVERIFY2(mesaj->lblMessage->text().endsWith(
+                     QLatin1String("Acum este deschisa fisa Colegei Ana din 12.03.2024.")),
+                 qPrintable(mesaj->lblMessage->text()));
+        Click(mesaj->imgX);
+        QVERIFY(!peServer(colegei).value().sectiuni.value(1).punctata);
+        Evaluatorul::Raspunde(1, kMaxIntrebari);
+        QTRY_VERIFY_WITH_TIMEOUT(peServer(colegei).value().sectiuni.value(1).punctata, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
+        ConexiunePostgres coordonator(m_server->conexiune(QStringLiteral("bogdan")),
+                                      ConexiunePostgres::Scop::Citire);
+        const FisaArhivata server = peServer(colegei).value();
+        QCOMPARE(coordonator.inceputeDe().value(server.id), QStringLiteral("carmen"));
+        QCOMPARE(server.nume, QStringLiteral("Colegei"));
+    }
+
+    // ana re-evaluates the child carmen evaluated: the new evaluation is hers, linked to
+    // carmen's on the server.
+    void reevaluareaFiseiColegei()
+    {
+        const QUuid colegei = fisaColegei();
+        QVERIFY(!colegei.isNull());
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        frmArhiva* arhiva = arhivaCu(2);
+        QVERIFY(arhiva);
+        QVERIFY(alege(arhiva, colegei));
+        Click(arhiva->imgReevaluare);
+        QTRY_VERIFY(Vizibila(IdFereastra::frmDate));
+        auto* date = Ia<frmDate>(IdFereastra::frmDate);
+        QCOMPARE(date->txtNume->text(), QStringLiteral("Colegei"));
+        Click(date->imgOK);
+        QTRY_VERIFY(Vizibila(IdFereastra::frmMain));
+        Evaluatorul::Raspunde(0, kMaxIntrebari);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
+        const std::optional<FisaArhivata> noua = peServer(m_arhivare->UidCurent());
+        QVERIFY(noua);
+        QCOMPARE(noua->anterioara, colegei);
+        QCOMPARE(noua->nume, QStringLiteral("Colegei"));
+        // The child's progress takes both: carmen's and ana's.
+        arhiva = arhivaCu(3);
+        QVERIFY(arhiva);
+        QVERIFY(alege(arhiva, noua->uid));
+        QCOMPARE(arhiva->panDetalii->Copil().size(), 2);
+        QCOMPARE(arhiva->Model()->Fisa(arhiva->panDetalii->Copil().first())->uid, colegei);
     }
 };
 

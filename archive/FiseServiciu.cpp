@@ -1,0 +1,95 @@
+#include "archive/FiseServiciu.h"
+
+#include "archive/Arhiva.h"
+#include "archive/ChestionareArhiva.h"
+#include "archive/ConexiuneSqlite.h"
+#include "archive/EvidentaTrimiteri.h"
+#include "archive/FisaCuVersiuni.h"
+#include "archive/FiseIntregi.h"
+
+#include <algorithm>
+
+QList<RandArhiva> ListaServiciului(std::unique_ptr<ConexiunePostgres> server,
+                                   const std::function<bool()>& oprit)
+{
+    ConexiunePostgres& postgres = *server;
+    Arhiva arhiva(std::move(server));
+    QList<RandArhiva> randuri;
+    bool oprita = false;
+    arhiva.parcurgeLista(
+        [&](RandArhiva&& r) {
+            randuri.append(std::move(r));
+            if (randuri.size() % 512 != 0)
+                return true;
+            oprita = oprit && oprit();
+            return !oprita;
+        },
+        true);
+    if (oprita)
+        return {};
+    // An evaluation added between the two reads has no name yet: it shows none.
+    const QHash<qint64, QString> inceputeDe = postgres.inceputeDe();
+    for (RandArhiva& r : randuri)
+        r.inceputaDe = inceputeDe.value(r.id);
+    SorteazaCaLista(randuri);
+    return randuri;
+}
+
+namespace
+{
+
+struct CopieDeAdus {
+    FisaCuVersiuni fisa;
+    qint64 revizie = 0;
+    std::optional<ChestionarArhivat> editie;
+};
+
+std::optional<CopieDeAdus> CitesteDeLaServer(ConexiunePostgres& server, qint64 idServer)
+{
+    std::optional<CopieDeAdus> copie;
+    // The revision, the record and its versions as one moment of the server saw them.
+    server.inCitire([&] {
+        const std::optional<qint64> revizie = server.revizia(idServer);
+        if (!revizie)
+            return;
+        FiseIntregi fise(server);
+        std::optional<FisaArhivata> fisa = fise.citeste(idServer);
+        if (!fisa)
+            return;
+        copie = CopieDeAdus{{*fisa, fise.versiuni(idServer)}, *revizie, std::nullopt};
+        copie->editie = ChestionareArhiva(server).citeste(fisa->sha256Chestionar);
+    });
+    return copie;
+}
+
+} // namespace
+
+std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, qint64 idServer)
+{
+    std::optional<CopieDeAdus> copie = CitesteDeLaServer(server, idServer);
+    if (!copie)
+        return std::nullopt;
+    OptiuniArhiva optiuni = OptiuniArhiva::Fereastra();
+    optiuni.verificaIntegritatea = false;
+    ConexiuneSqlite local(caleArhiva, optiuni);
+    EvidentaTrimiteri evidenta(local);
+    evidenta.incepe();
+    FiseIntregi fise(local);
+    FisaArhivata noua = copie->fisa.fisa;
+    if (const std::optional<qint64> id = fise.idDupaUid(noua.uid))
+        return id;
+    noua.id = 0;
+    int versiuni = 0;
+    for (const VersiuneFisa& v : std::as_const(copie->fisa.versiuni))
+        versiuni = std::max(versiuni, v.nr);
+    fise.scrie(
+        noua, false, copie->fisa.versiuni, {},
+        [&] {
+            if (copie->editie)
+                ChestionareArhiva(local).pastreaza(*copie->editie);
+        },
+        [&](qint64) {
+            evidenta.marcheazaTrimisa(noua.uid, std::nullopt, idServer, copie->revizie, versiuni);
+        });
+    return noua.id;
+}
