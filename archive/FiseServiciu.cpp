@@ -12,6 +12,9 @@
 QList<RandArhiva> ListaServiciului(std::unique_ptr<ConexiunePostgres> server,
                                    const std::function<bool()>& oprit)
 {
+    // A database whose owner has not set it up yet holds nothing.
+    if (server->goala())
+        return {};
     ConexiunePostgres& postgres = *server;
     Arhiva arhiva(std::move(server));
     QList<RandArhiva> randuri;

@@ -14,10 +14,10 @@
 namespace
 {
 
-const QStringList kAntete = {QStringLiteral("Nume"),       QStringLiteral("Prenume"),
-                             QStringLiteral("Varsta"),     QStringLiteral("Data"),
-                             QStringLiteral("Evaluator"),  QStringLiteral("Stare"),
-                             QStringLiteral("Modificata"), QStringLiteral("Inceputa de")};
+const QStringList kAntete = {
+    QStringLiteral("Nume"),       QStringLiteral("Prenume"),     QStringLiteral("Varsta"),
+    QStringLiteral("Data"),       QStringLiteral("Evaluator"),   QStringLiteral("Stare"),
+    QStringLiteral("Modificata"), QStringLiteral("Inceputa de"), QStringLiteral("Server")};
 
 QString TextModificata(const QDateTime& moment)
 {
@@ -179,6 +179,32 @@ void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
     endResetModel();
 }
 
+void ModelArhiva::SeteazaStariTrimitere(std::map<QUuid, StareTrimitere> stari)
+{
+    m_stariTrimitere = std::move(stari);
+    m_cheiSortare.remove(Server);
+    if (!m_afisate.empty())
+        emit dataChanged(index(0, Server), index(rowCount() - 1, Server));
+}
+
+void ModelArhiva::SchimbaStareaTrimiterii(const QUuid& uid, StareTrimitere stare)
+{
+    m_stariTrimitere[uid] = stare;
+    m_cheiSortare.remove(Server);
+    const RandArhiva* r = FisaDupaUid(uid);
+    const int rand = r ? RandulFisei(r->id) : -1;
+    if (rand >= 0)
+        emit dataChanged(index(rand, Server), index(rand, Server));
+}
+
+std::optional<StareTrimitere> ModelArhiva::StareaTrimiterii(const RandArhiva& r) const
+{
+    if (r.id < 0)
+        return StareTrimitere::PeServer;
+    const auto stare = m_stariTrimitere.find(r.uid);
+    return stare == m_stariTrimitere.end() ? std::nullopt : std::optional(stare->second);
+}
+
 QList<qint64> ModelArhiva::EvaluariCopil(qint64 id) const
 {
     QHash<QUuid, qsizetype> dupaUid;
@@ -325,6 +351,10 @@ QString ModelArhiva::textCelula(const RandArhiva& r, int coloana) const
         return TextModificata(r.modificata);
     case InceputaDe:
         return r.inceputaDe;
+    case Server: {
+        const std::optional<StareTrimitere> stare = StareaTrimiterii(r);
+        return stare ? TextStareTrimitere(*stare) : QString();
+    }
     default:
         break;
     }
@@ -427,7 +457,8 @@ void ModelArhiva::sorteaza()
     case Nume:
     case Prenume:
     case Evaluator:
-    case InceputaDe: {
+    case InceputaDe:
+    case Server: {
         const std::vector<QString>& chei = cheiText(coloana);
         SorteazaDupa(
             m_ordine, [&](int i) -> const QString& { return chei[size_t(i)]; }, desc);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "archive/RandArhiva.h"
+#include "archive/StareTrimitere.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ListaInFundal;
@@ -31,6 +34,7 @@ public:
         Stare,
         Modificata,
         InceputaDe, // the login that began it, on a service's shared archive
+        Server,     // where it stands with that server: "pe server", "netrimisa", "in conflict"
         PrimaSectiune
     };
     // A section's percentage (double), for the bar; none for a section not scored.
@@ -52,6 +56,12 @@ public:
     // its id on the server. Replaces what an earlier call added. Waits for the rest of
     // the local list first.
     void AdaugaServiciul(QList<RandArhiva> serviciu);
+    // Where each evaluation stands with the service's server (Arhiva::stariTrimitere), kept
+    // across readings of the list, and one that changed since.
+    void SeteazaStariTrimitere(std::map<QUuid, StareTrimitere> stari);
+    void SchimbaStareaTrimiterii(const QUuid& uid, StareTrimitere stare);
+    // nullopt for one never sent; one held only on the server is there.
+    std::optional<StareTrimitere> StareaTrimiterii(const RandArhiva& r) const;
     // Whether the service's rows are in the list.
     bool CuServiciul() const { return m_cuServiciul; }
     // The evaluations of that evaluation's child among the list's rows: every one reached
@@ -106,6 +116,7 @@ private:
     std::unique_ptr<ListaInFundal> m_rest; // the whole list, while it is being read
     int m_total = 0;                       // how many rows it has, meanwhile
     bool m_cuServiciul = false;
+    std::map<QUuid, StareTrimitere> m_stariTrimitere;
     // Made the first time a column of text is sorted: its texts without accents or case.
     QHash<int, std::vector<QString>> m_cheiSortare;
 };

@@ -45,6 +45,12 @@ void PornesteServerul(QWidget* peste, const std::function<void()>& apoi)
         spuneSiContinua(e.mesaj(), apoi);
         return;
     }
+    ConecteazaServerul(peste, apoi);
+}
+
+void ConecteazaServerul(QWidget* peste, const std::function<void()>& apoi)
+{
+    LegaturaServer& legatura = LegaturaServer::Instanta();
     if (legatura.StareCurenta() == LegaturaServer::Stare::Locala) {
         apoi();
         return;

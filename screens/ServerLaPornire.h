@@ -9,3 +9,7 @@
 // goes on with the local archive. apoi runs once all this is over, after the message box
 // it may have shown has been closed.
 void PornesteServerul(QWidget* peste, const std::function<void()>& apoi);
+
+// The same login to the server the settings name now (LegaturaServer::Configureaza), while
+// the program runs: just after the settings window saved them.
+void ConecteazaServerul(QWidget* peste, const std::function<void()>& apoi);

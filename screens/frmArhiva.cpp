@@ -123,7 +123,9 @@ frmArhiva::frmArhiva()
                                                     {ModelArhiva::DataCompletarii, 76},
                                                     {ModelArhiva::Evaluator, 100},
                                                     {ModelArhiva::Stare, 70},
-                                                    {ModelArhiva::Modificata, 104}})
+                                                    {ModelArhiva::Modificata, 104},
+                                                    {ModelArhiva::InceputaDe, 80},
+                                                    {ModelArhiva::Server, 70}})
         tblFise->setColumnWidth(coloana, latime);
 
     panDetalii = new PanouDetalii(this, 300, 5520);
@@ -185,7 +187,7 @@ frmArhiva::frmArhiva()
     connect(&TrimitereProgramului::Instanta(), &TrimitereProgramului::stareSchimbata, this,
             [this](const QUuid& uid) {
                 if (const std::optional<StareTrimitere> stare = TrimitereProgramului::Instanta().Stare(uid))
-                    m_stariTrimitere[uid] = *stare;
+                    m_model->SchimbaStareaTrimiterii(uid, *stare);
                 arataTrimiterea();
             });
     connect(m_flux, &FluxArhiva::arhivaSchimbata, this, [this] { IncarcaLista(); });
@@ -238,6 +240,7 @@ QString frmArhiva::IncarcaLista()
     qint64 total = 0;
     QString cale;
     QString eroare;
+    std::map<QUuid, StareTrimitere> stari;
     try {
         ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
         if (arhivare == nullptr)
@@ -246,12 +249,13 @@ QString frmArhiva::IncarcaLista()
             total = arhiva.numarFise();
             randuri = arhiva.primeleDinLista(kPrimeleRanduri);
             cale = arhiva.cale();
-            m_stariTrimitere = arhiva.stariTrimitere();
+            stari = arhiva.stariTrimitere();
         });
     } catch (const EroareArhiva& e) {
         eroare = e.mesaj();
     }
     const qint64 aleasa = m_aleasa;
+    m_model->SeteazaStariTrimitere(std::move(stari));
     if (total > randuri.size())
         m_model->SeteazaPrimele(std::move(randuri), int(total), cale);
     else
@@ -363,9 +367,11 @@ void frmArhiva::arataServerul()
                                   .arg(server, legatura.Rol()));
         break;
     }
-    // Who began each evaluation is the shared archive's.
+    // Who began each evaluation is the shared archive's; where each stands with it matters
+    // once one is chosen, logged in or not.
     tblFise->setColumnHidden(ModelArhiva::InceputaDe,
                              legatura.StareCurenta() != LegaturaServer::Stare::Conectata);
+    tblFise->setColumnHidden(ModelArhiva::Server, legatura.StareCurenta() == LegaturaServer::Stare::Locala);
     lblServer->setAccessibleDescription(lblServer->toolTip());
 }
 
@@ -455,12 +461,8 @@ void frmArhiva::arataTrimiterea()
         panDetalii->ArataTrimiterea(std::nullopt, QString());
         return;
     }
-    const auto stare = m_stariTrimitere.find(r->uid);
-    std::optional<StareTrimitere> unde =
-        stare == m_stariTrimitere.end() ? std::nullopt : std::optional(stare->second);
-    if (r->id < 0)
-        unde = StareTrimitere::PeServer;
-    panDetalii->ArataTrimiterea(unde, TrimitereProgramului::Instanta().Refuz(r->uid), r->inceputaDe);
+    panDetalii->ArataTrimiterea(m_model->StareaTrimiterii(*r), TrimitereProgramului::Instanta().Refuz(r->uid),
+                                r->inceputaDe);
 }
 
 // ---- Open, re-evaluate, link -----------------------------------------------------------

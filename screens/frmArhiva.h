@@ -102,8 +102,6 @@ private:
     DelegatProcent* m_delegat;
     FluxArhiva* m_flux;
     qint64 m_aleasa = 0;
-    // Where each evaluation stands with the server, read with the list and followed after.
-    std::map<QUuid, StareTrimitere> m_stariTrimitere;
     // The service's shared archive's list: being read, as last read, why it could not be.
     std::unique_ptr<ListaInFundal> m_citireServiciu;
     bool m_serviciulDinNou = false; // changed while it was being read: read again after

@@ -4,6 +4,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LegaturaServer.h"
 #include "screens/IntrebareInlocuire.h"
+#include "screens/ServerLaPornire.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
@@ -204,9 +205,24 @@ void frmServer::imgSalveaza_Click()
         return;
     }
     m_setari = setari;
-    LegaturaServer::Instanta().Configureaza(setari);
-    AfiseazaMesaj(kCaptiune, QStringLiteral("Setarile arhivei comune au fost salvate.\rLa urmatoarea pornire "
-                                            "programul se conecteaza la server."));
+    LegaturaServer& legatura = LegaturaServer::Instanta();
+    legatura.Configureaza(setari);
+    if (legatura.StareCurenta() == LegaturaServer::Stare::Conectata) {
+        AfiseazaMesaj(kCaptiune, QStringLiteral("Setarile arhivei comune au fost salvate."));
+        return;
+    }
+    // Logged in now, as at start: the program need not be started again.
+    ConecteazaServerul(this, [] {
+        const LegaturaServer& dupa = LegaturaServer::Instanta();
+        AfiseazaMesaj(
+            kCaptiune,
+            dupa.StareCurenta() == LegaturaServer::Stare::Conectata
+                ? QStringLiteral("Setarile arhivei comune au fost salvate.\rProgramul este conectat "
+                                 "la arhiva comuna ca '%1'.")
+                      .arg(dupa.Rol())
+                : QStringLiteral("Setarile arhivei comune au fost salvate.\rLa urmatoarea pornire "
+                                 "programul incearca din nou sa se conecteze la server."));
+    });
 }
 
 void frmServer::imgTesteaza_Click()

@@ -1171,17 +1171,33 @@ void TestFrmArhiva::modelulCuFiseleServiciului()
              QStringLiteral("carmen"));
     for (qint64 id : {1, 2, -11})
         QCOMPARE(model.EvaluariCopil(id), (QList<qint64>{1, 2, -11}));
+    // Where each stands with the server, in its column: one never sent says nothing.
+    const auto server = [&](qint64 id) {
+        return model.index(model.RandulFisei(id), ModelArhiva::Server).data().toString();
+    };
+    model.SeteazaStariTrimitere({{a, StareTrimitere::PeServer}, {b, StareTrimitere::Netrimisa}});
+    QCOMPARE(server(1), QStringLiteral("pe server"));
+    QCOMPARE(server(2), QStringLiteral("netrimisa"));
+    QCOMPARE(server(-11), QStringLiteral("pe server"));
+    QSignalSpy schimbari(&model, &QAbstractItemModel::dataChanged);
+    model.SchimbaStareaTrimiterii(b, StareTrimitere::InConflict);
+    QCOMPARE(schimbari.size(), 1);
+    QCOMPARE(server(2), QStringLiteral("in conflict"));
+    model.sort(ModelArhiva::Server, Qt::AscendingOrder);
+    QCOMPARE(model.Rand(0).id, qint64(2));
     QCOMPARE(model.EvaluariCopil(-12), QList<qint64>{-12});
     model.Cauta(QStringLiteral("ionescu"));
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.Rand(0).id, qint64(-12));
 
-    // Read again: carmen's re-evaluation was deleted on the server meanwhile.
+    // Read again: carmen's re-evaluation was deleted on the server meanwhile. The states
+    // stay.
     model.Cauta(QString());
     model.AdaugaServiciul({RandServiciu(10, QStringLiteral("Pop"), QStringLiteral("01.02.2024"), a, {},
                                         QStringLiteral("ana"))});
     QCOMPARE(model.NumarTotal(), 2);
     QCOMPARE(model.EvaluariCopil(2), (QList<qint64>{1, 2}));
+    QCOMPARE(server(2), QStringLiteral("in conflict"));
     model.SeteazaRanduri({});
     QVERIFY(!model.CuServiciul());
 }

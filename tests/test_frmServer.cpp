@@ -11,6 +11,7 @@
 #include "archive/LegaturaServer.h"
 #include "archive/SetariServer.h"
 #include "evaluare/IncarcareChestionar.h"
+#include "screens/ModelArhiva.h"
 #include "screens/PanouDetalii.h"
 #include "screens/ServerLaPornire.h"
 #include "screens/frmArhiva.h"
@@ -192,7 +193,13 @@ private slots:
         Apasa(Qt::Key_Tab);
         Tasteaza(ca);
         Click(setari->imgSalveaza);
+        // Logged in at once: the server asks for the password of a user libpq has none for,
+        // the box is given up, and the settings stay for the next start.
+        auto* cutie = setari->findChild<frmAutentificare*>();
+        QVERIFY(cutie && cutie->isVisible());
+        Click(cutie->imgX);
         QVERIFY2(MesajAfisat().contains(QLatin1String("au fost salvate")), qPrintable(MesajAfisat()));
+        QVERIFY2(MesajAfisat().contains(QLatin1String("La urmatoarea pornire")), qPrintable(MesajAfisat()));
         InchideMesajul();
 
         QFile fisier(CaleSetariServer());
@@ -234,6 +241,33 @@ private slots:
         QCOMPARE(setari->txtPort->text(), QString::number(m_server->port()));
         QCOMPARE(setari->txtUtilizator->text(), QStringLiteral("ana maria"));
         QCOMPARE(setari->txtCA->text(), ca);
+    }
+
+    // Saved for a user libpq has the password of: logged in at once, without starting the
+    // program again; the archive window says so and shows its columns of the shared archive.
+    void salvareaConecteazaIndata()
+    {
+        frmServer* setari = deschideSetarile();
+        QVERIFY(setari);
+        completeaza({QStringLiteral("127.0.0.1"), QString::number(m_server->port()),
+                     QStringLiteral("velmora"), QStringLiteral("ana")});
+        Apasa(Qt::Key_Tab);
+        Tasteaza(m_server->ca());
+        Click(setari->imgSalveaza);
+        QVERIFY2(MesajAfisat().contains(QLatin1String("conectat la arhiva comuna ca 'ana'")),
+                 qPrintable(MesajAfisat()));
+        QVERIFY(!setari->findChild<frmAutentificare*>());
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
+        auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
+        QVERIFY2(arhiva->lblServer->text().contains(QLatin1String("conectat ca 'ana'")),
+                 qPrintable(arhiva->lblServer->text()));
+        QVERIFY(!arhiva->tblFise->isColumnHidden(ModelArhiva::InceputaDe));
+        QVERIFY(!arhiva->tblFise->isColumnHidden(ModelArhiva::Server));
+        // Saved again unchanged: the login of this run stays.
+        InchideMesajul();
+        Click(setari->imgSalveaza);
+        QCOMPARE(MesajAfisat(), QStringLiteral("Setarile arhivei comune au fost salvate."));
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
     }
 
     // Settings that can't be right are told, and nothing is written.

@@ -356,6 +356,9 @@ private slots:
         const QRect rand = arhiva->tblFise->visualRect(arhiva->tblFise->model()->index(0, 0));
         QTest::mouseClick(arhiva->tblFise->viewport(), Qt::LeftButton, {}, rand.center());
         QCOMPARE(arhiva->panDetalii->lblTrimitere->text(), QStringLiteral("Arhiva comuna: in conflict"));
+        QCOMPARE(arhiva->tblFise->model()->index(0, ModelArhiva::Server).data().toString(),
+                 QStringLiteral("in conflict"));
+        QVERIFY(!arhiva->tblFise->isColumnHidden(ModelArhiva::Server));
         QVERIFY(arhiva->panDetalii->imgConflict->isVisibleTo(arhiva));
         // Whole in the panel's view, not below its fold.
         QTRY_COMPARE(arhiva->panDetalii->imgConflict->visibleRegion().boundingRect().size(),
@@ -384,6 +387,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
                                   30000);
         QTRY_COMPARE(arhiva->panDetalii->lblTrimitere->text(), QStringLiteral("Arhiva comuna: pe server"));
+        QCOMPARE(arhiva->tblFise->model()->index(0, ModelArhiva::Server).data().toString(),
+                 QStringLiteral("pe server"));
         if (!copiaServerului)
             QCOMPARE(Linia(), QStringLiteral("pe server"));
         const QString pastrat = copiaServerului ? kCorectat : kTipHandicap;
@@ -433,6 +438,8 @@ private slots:
                  QStringLiteral("Inceputa de"));
         QTRY_COMPARE(inceputaDe(arhiva, mea), QStringLiteral("ana"));
         QCOMPARE(inceputaDe(arhiva, colegei), QStringLiteral("carmen"));
+        QCOMPARE(arhiva->Model()->StareaTrimiterii(*arhiva->Model()->FisaDupaUid(colegei)),
+                 StareTrimitere::PeServer);
         QCOMPARE(arhiva->lblNumar->text(), QStringLiteral("2 evaluari in arhiva"));
 
         QVERIFY(alege(arhiva, colegei));
