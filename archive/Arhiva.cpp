@@ -139,3 +139,8 @@ std::optional<StareTrimitere> Arhiva::stareTrimitere(const QUuid& uid)
 {
     return EvidentaTrimiteri(*m_conexiune).stare(uid);
 }
+
+QHash<qint64, QUuid> Arhiva::copiiAleServerului()
+{
+    return EvidentaTrimiteri(*m_conexiune).copiiServer();
+}

@@ -10,6 +10,7 @@
 #include "archive/RandArhiva.h"
 #include "archive/StareTrimitere.h"
 
+#include <QHash>
 #include <QString>
 #include <map>
 #include <memory>
@@ -140,6 +141,9 @@ public:
     // Each evaluation's state, by uid; empty, and nullopt, for an archive never sent.
     std::map<QUuid, StareTrimitere> stariTrimitere();
     std::optional<StareTrimitere> stareTrimitere(const QUuid& uid);
+    // The evaluations kept here only as the server's copy (on the server exactly as here):
+    // those sterge() may remove from this computer without losing anything. Local id to uid.
+    QHash<qint64, QUuid> copiiAleServerului();
 
     // ---- Editions of the questionnaire (ChestionareArhiva)
     // An edition the program has (the one it read at start, one it opened an evaluation

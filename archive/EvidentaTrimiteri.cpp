@@ -90,6 +90,21 @@ std::optional<StareTrimitere> EvidentaTrimiteri::stare(const QUuid& uid)
     return stare;
 }
 
+QHash<qint64, QUuid> EvidentaTrimiteri::copiiServer()
+{
+    QHash<qint64, QUuid> copii;
+    if (!areTabela())
+        return copii;
+    QSqlQuery& q =
+        m_c.interogare("SELECT fise.id, fise.uid FROM fise JOIN trimiteri ON trimiteri.uid = fise.uid "
+                       "WHERE trimiteri.schimbare <= trimiteri.trimisa AND trimiteri.conflict = 0");
+    m_c.executa(q, {}, "citirea trimiterilor");
+    while (q.next())
+        copii.insert(q.value(0).toLongLong(), UidDinValoare(q.value(1)));
+    q.finish();
+    return copii;
+}
+
 QList<TrimitereFisa> EvidentaTrimiteri::deTrimis()
 {
     QList<TrimitereFisa> fise;

@@ -4,6 +4,7 @@
 #include "archive/FisaArhivata.h"
 #include "archive/StareTrimitere.h"
 
+#include <QHash>
 #include <QList>
 #include <QUuid>
 #include <map>
@@ -48,6 +49,9 @@ public:
     QList<TrimitereFisa> deTrimis();
     std::optional<TrimitereFisa> fisa(const QUuid& uid);
     std::optional<CopieServer> copieServer(const QUuid& uid);
+    // The evaluations the server has exactly as they are here (sent, not changed since, not
+    // in conflict): kept here only as its copy. Local id to uid.
+    QHash<qint64, QUuid> copiiServer();
 
     // Inside a write transaction. The server has the evaluation as it was at change
     // schimbare (nullopt: as it is now) at revizie.

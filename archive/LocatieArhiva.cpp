@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
@@ -134,4 +135,11 @@ void PregatesteFisierArhiva(const QString& cale)
 QString CaleLacatFisa(const QString& caleArhiva, const QUuid& uid)
 {
     return caleArhiva + QStringLiteral(".fisa-%1.lock").arg(uid.toString(QUuid::WithoutBraces));
+}
+
+bool DeschisaInAltaCopie(const QString& caleArhiva, const QUuid& uid)
+{
+    QLockFile lacat(CaleLacatFisa(caleArhiva, uid));
+    lacat.setStaleLockTime(0);
+    return !lacat.tryLock(0) && lacat.error() == QLockFile::LockFailedError;
 }

@@ -36,3 +36,7 @@ QString MesajLegaturaSimbolica(const QString& cale);
 // The lock file that marks an evaluation as being worked on in a program, beside the
 // archive at caleArhiva.
 QString CaleLacatFisa(const QString& caleArhiva, const QUuid& uid);
+// Whether another running copy of the program works on that evaluation: it holds its lock.
+// A killed program's lock does not count; one that can't be tried for another reason (a
+// folder that can't be written) is taken as free, for the write to report.
+bool DeschisaInAltaCopie(const QString& caleArhiva, const QUuid& uid);

@@ -11,11 +11,11 @@
 #include "screens/ArhivaProgramului.h"
 #include "screens/ModelArhiva.h"
 #include "screens/TextFisa.h"
+#include "screens/TrimitereProgramului.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
 #include "shell/frmIB.h"
 
-#include <QLockFile>
 #include <QPointer>
 
 #include <optional>
@@ -79,10 +79,7 @@ std::optional<RandArhiva> InAltaCopie(const QList<RandArhiva>& fise)
                          QStringLiteral("Evaluarea nu a putut fi stearsa.")))
         return std::nullopt;
     for (const RandArhiva& r : fise) {
-        QLockFile lacat(CaleLacatFisa(cale, r.uid));
-        // Only a live process holds a lock; a killed one's lock does not count.
-        lacat.setStaleLockTime(0);
-        if (!lacat.tryLock(0) && lacat.error() == QLockFile::LockFailedError)
+        if (DeschisaInAltaCopie(cale, r.uid))
             return r;
     }
     return std::nullopt;
@@ -128,7 +125,9 @@ std::optional<qint64> AduceDinServiciu(const RandArhiva& aleasa, const QString& 
         const std::unique_ptr<ConexiunePostgres> server =
             legatura.Conecteaza(ConexiunePostgres::Scop::Citire);
         const std::optional<qint64> id = AduceDeLaServer(*server, caleArhiva, -aleasa.id);
-        if (!id)
+        if (id)
+            TrimitereProgramului::Instanta().Adusa(aleasa.uid);
+        else
             AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu mai este in arhiva comuna."));
         return id;
     } catch (const EroareArhiva& e) {

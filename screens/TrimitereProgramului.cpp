@@ -107,6 +107,12 @@ void TrimitereProgramului::PastreazaServer(const QUuid& uid)
         m_trimitere->pastreazaServer(uid);
 }
 
+void TrimitereProgramului::Adusa(const QUuid& uid)
+{
+    if (Activa())
+        laStare(uid, StareTrimitere::PeServer);
+}
+
 void TrimitereProgramului::laStare(const QUuid& uid, StareTrimitere stare)
 {
     m_stari[uid] = stare;

@@ -35,6 +35,9 @@ public:
     // The conflict's two choices, in the sender's thread; the state follows.
     void PastreazaLocala(const QUuid& uid);
     void PastreazaServer(const QUuid& uid);
+    // An evaluation just brought from the server into the local archive (AduceDeLaServer):
+    // the server has it as it is here.
+    void Adusa(const QUuid& uid);
 
     // Shorter waits between tries (tests), for the senders started from now on.
     static void SeteazaPauze(const TrimitereServer::Pauze& pauze);

@@ -377,7 +377,7 @@ void frmArhiva::arataServerul()
 
 void frmArhiva::imgServer_Click()
 {
-    ArataSetariServer(this);
+    connect(ArataSetariServer(this), &frmServer::copiaGolita, this, [this] { IncarcaLista(); });
 }
 
 void frmArhiva::imgConflict_Click()

@@ -1,8 +1,12 @@
 #include "screens/frmServer.h"
 
+#include "archive/Arhiva.h"
+#include "archive/ArhivareEvaluare.h"
 #include "archive/ConexiunePostgres.h"
 #include "archive/EroareArhiva.h"
 #include "archive/LegaturaServer.h"
+#include "archive/LocatieArhiva.h"
+#include "screens/ArhivaProgramului.h"
 #include "screens/IntrebareInlocuire.h"
 #include "screens/ServerLaPornire.h"
 #include "shell/Controale.h"
@@ -79,11 +83,16 @@ frmServer::frmServer(QWidget* parinte)
         ButonNou(this, QStringLiteral("imgDoarLocal"), QStringLiteral("btndoarlocal"), 3420, 4470, 1455, 390);
     imgInchide =
         ButonNou(this, QStringLiteral("imgInchide"), QStringLiteral("btninchide"), 5445, 4470, 1455, 390);
+    lblCopii = EtichetaNoua(this, QStringLiteral("lblCopii"), QString(), kStangaEticheta, 5040, 4980, 390,
+                            FontVB(QStringLiteral("Arial"), 8.25, false), Qt::AlignLeft | Qt::AlignVCenter);
+    lblCopii->setWordWrap(true);
+    imgGolesteCopia = ButonNou(this, QStringLiteral("imgGolesteCopia"), QStringLiteral("btngolestecopia"),
+                               5445, 5040, 1455, 390);
 
     QWidget* anterior = txtHost;
-    for (QWidget* urmator :
-         std::initializer_list<QWidget*>{txtPort, txtBaza, txtUtilizator, cmbTls, txtCA, imgAlegeCA,
-                                         imgSalveaza, imgTesteaza, imgDoarLocal, imgInchide}) {
+    for (QWidget* urmator : std::initializer_list<QWidget*>{txtPort, txtBaza, txtUtilizator, cmbTls, txtCA,
+                                                            imgAlegeCA, imgSalveaza, imgTesteaza,
+                                                            imgDoarLocal, imgInchide, imgGolesteCopia}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;
     }
@@ -93,6 +102,7 @@ frmServer::frmServer(QWidget* parinte)
     connect(imgTesteaza, &ButonImagine::clicked, this, &frmServer::imgTesteaza_Click);
     connect(imgDoarLocal, &ButonImagine::clicked, this, &frmServer::imgDoarLocal_Click);
     connect(imgInchide, &ButonImagine::clicked, this, &frmServer::imgInchide_Click);
+    connect(imgGolesteCopia, &ButonImagine::clicked, this, &frmServer::imgGolesteCopia_Click);
 
     SetariServer setari;
     setari.sslmode = ModuriTls().first();
@@ -103,6 +113,7 @@ frmServer::frmServer(QWidget* parinte)
         AfiseazaMesaj(kCaptiune, e.mesaj());
     }
     arata(setari);
+    arataCopiile();
     txtHost->setFocus();
 }
 
@@ -271,16 +282,87 @@ void frmServer::imgDoarLocal_Click()
         });
 }
 
+// ---- What this computer keeps -----------------------------------------------------------
+
+namespace
+{
+
+// The evaluations kept here only as the server's copy that may go now: not the one on screen,
+// nor one another copy of the program works on. Empty when the archive can't be read (said).
+QList<qint64> CopiiDeSters()
+{
+    QHash<qint64, QUuid> copii;
+    QString cale;
+    if (!ExecutaInArhiva(
+            [&](Arhiva& arhiva) {
+                copii = arhiva.copiiAleServerului();
+                cale = arhiva.cale();
+            },
+            QStringLiteral("Copiile fiselor de pe server nu pot fi citite.")))
+        return {};
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const QUuid peEcran = arhivare ? arhivare->UidCurent() : QUuid();
+    QList<qint64> ids;
+    for (auto it = copii.cbegin(); it != copii.cend(); ++it) {
+        if (it.value() != peEcran && !DeschisaInAltaCopie(cale, it.value()))
+            ids.append(it.key());
+    }
+    return ids;
+}
+
+QString CateFise(qsizetype n)
+{
+    return n == 1 ? QStringLiteral("unei fise") : QStringLiteral("a %1 fise").arg(n);
+}
+
+} // namespace
+
+void frmServer::arataCopiile()
+{
+    const qsizetype n = ArhivareEvaluare::Curenta() ? CopiiDeSters().size() : 0;
+    lblCopii->setText(
+        n == 0
+            ? QStringLiteral("Pe acest calculator nu se pastreaza nicio copie de sters a "
+                             "fiselor de pe server.")
+            : QStringLiteral("Pe acest calculator se pastreaza si copia %1 de pe server.").arg(CateFise(n)));
+    imgGolesteCopia->setEnabled(n > 0);
+}
+
+void frmServer::imgGolesteCopia_Click()
+{
+    const qsizetype n = CopiiDeSters().size();
+    if (n == 0) {
+        arataCopiile();
+        return;
+    }
+    IntreabaDaNu(this,
+                 QStringLiteral("Stergeti de pe acest calculator copia %1 care sunt pe server exact ca aici? "
+                                "Raman pe server; cat programul este conectat, se deschid din arhiva ca "
+                                "pana acum. Fisele netrimise, in conflict sau deschise raman aici.")
+                     .arg(CateFise(n)),
+                 [this](bool da) {
+                     if (!da)
+                         return;
+                     // Read again: a step may have been sent or made while the question waited.
+                     const QList<qint64> ids = CopiiDeSters();
+                     if (!ids.isEmpty() && ExecutaInArhiva([&](Arhiva& arhiva) { arhiva.sterge(ids); },
+                                                           QStringLiteral("Copia nu a putut fi stearsa.")))
+                         emit copiaGolita();
+                     arataCopiile();
+                 });
+}
+
 void frmServer::imgInchide_Click()
 {
     hide();
     deleteLater();
 }
 
-void ArataSetariServer(QWidget* parinte)
+frmServer* ArataSetariServer(QWidget* parinte)
 {
     auto* fereastra = new frmServer(parinte);
     fereastra->show();
     fereastra->raise();
     fereastra->activateWindow();
+    return fereastra;
 }

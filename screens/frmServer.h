@@ -10,8 +10,9 @@
 
 // The service's shared archive: the server, its database, the user, how its certificate
 // is checked. Saved to server.conf (never a password); the connection tried as it is typed;
-// the shared archive given up, after a question. Opened over the archive window, which it
-// blocks while it is open, and closed by itself.
+// the shared archive given up, after a question. Under them, what this computer keeps of the
+// server's evaluations as their copy, which can be cleared. Opened over the archive window,
+// which it blocks while it is open, and closed by itself.
 class frmServer : public Fereastra
 {
     Q_OBJECT
@@ -31,9 +32,15 @@ public:
     ButonImagine* imgTesteaza;
     ButonImagine* imgDoarLocal;
     ButonImagine* imgInchide;
+    QLabel* lblCopii;
+    ButonImagine* imgGolesteCopia;
 
     // The settings as typed, over what the file holds that the window does not show.
     SetariServer SetariScrise() const;
+
+signals:
+    // Evaluations were removed from the local archive: its list is to be read again.
+    void copiaGolita();
 
 protected:
     void Activare() override;
@@ -45,14 +52,16 @@ private slots:
     void imgTesteaza_Click();
     void imgDoarLocal_Click();
     void imgInchide_Click();
+    void imgGolesteCopia_Click();
 
 private:
     QLineEdit* caseta(const QString& nume, const QString& eticheta, int sus, int latime);
     void arata(const SetariServer& setari);
     bool verifica(const SetariServer& setari);
+    void arataCopiile();
 
     SetariServer m_setari;
 };
 
 // Opens the settings window over parinte.
-void ArataSetariServer(QWidget* parinte);
+frmServer* ArataSetariServer(QWidget* parinte);

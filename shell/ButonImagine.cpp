@@ -89,6 +89,7 @@ QString ButonImagine::NumeAccesibil(const QString& cheieEliberat)
         {QStringLiteral("btngraficpng1"), QStringLiteral("Grafic PNG")},
         {QStringLiteral("btngraficpdf1"), QStringLiteral("Grafic PDF")},
         {QStringLiteral("btnconflict1"), QStringLiteral("Conflict")},
+        {QStringLiteral("btngolestecopia1"), QStringLiteral("Goleste copia")},
         {QStringLiteral("btncopiamea1"), QStringLiteral("Copia mea")},
         {QStringLiteral("btncopiaserver1"), QStringLiteral("Copia serverului")},
     };

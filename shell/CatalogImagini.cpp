@@ -90,7 +90,9 @@ const QList<Intrare> kIlsData1 = {
     {"btndoarlocal2", 97, 26},
     {"btnalege1", 35, 34}, // on the window's field
     {"btnalege2", 35, 34},
-    {"frmserver", 479, 349},
+    {"btngolestecopia1", 97, 26},
+    {"btngolestecopia2", 97, 26},
+    {"frmserver", 479, 387},
     // An evaluation in conflict with the server's copy: the differences and the choice.
     {"btnconflict1", 97, 26},
     {"btnconflict2", 97, 26},

@@ -34,7 +34,7 @@ inline constexpr CadruFereastra kFrmSalveaza{6135, 3225, 0x0080C0FF};
 inline constexpr CadruFereastra kFrmNF{5220, 1380, 0x0080C0FF};
 inline constexpr CadruFereastra kFrmPrevizualizare{10500, 9900, 0x0080C0FF};
 inline constexpr CadruFereastra kFrmArhiva{13500, 9900, 0x0080C0FF};
-inline constexpr CadruFereastra kFrmServer{7200, 5250, 0x0080C0FF};
+inline constexpr CadruFereastra kFrmServer{7200, 5820, 0x0080C0FF};
 inline constexpr CadruFereastra kFrmConflict{8400, 6300, 0x0080C0FF};
 // The message box and the question box share one frame and one picture.
 inline constexpr CadruFereastra kFrmMB{4680, 3090, 0x0080C0FF};

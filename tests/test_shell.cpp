@@ -231,7 +231,7 @@ private slots:
     void ordineCatalog()
     {
         const QStringList d1 = CatalogImagini::Chei(ListaImagini::ilsData1);
-        QCOMPARE(d1.size(), 76);
+        QCOMPARE(d1.size(), 78);
         QCOMPARE(d1.first(), QStringLiteral("backvarianta"));
         QCOMPARE(d1.mid(1, 2), QStringList({"btncompleteaza1", "btncompleteaza2"}));
         QCOMPARE(d1.at(27), QStringLiteral("frmtest"));
@@ -243,9 +243,9 @@ private slots:
         QCOMPARE(d1.at(57), QStringLiteral("frmarhiva"));
         // Then the shared archive's settings, their window last.
         QCOMPARE(d1.at(58), QStringLiteral("btnserver1"));
-        QCOMPARE(d1.at(68), QStringLiteral("frmserver"));
+        QCOMPARE(d1.at(70), QStringLiteral("frmserver"));
         // Then the conflict's with the server, its window last.
-        QCOMPARE(d1.at(69), QStringLiteral("btnconflict1"));
+        QCOMPARE(d1.at(71), QStringLiteral("btnconflict1"));
         QCOMPARE(d1.last(), QStringLiteral("frmconflict"));
         QCOMPARE(CatalogImagini::Chei(ListaImagini::ilsData2),
                  QStringList({"frmsplash", "frmnf", "backsectiune"}));

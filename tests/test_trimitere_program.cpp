@@ -23,6 +23,7 @@
 #include "screens/frmConflict.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
+#include "screens/frmServer.h"
 #include "screens/frmSplash.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/frmIB.h"
@@ -527,6 +528,60 @@ private slots:
         QVERIFY(alege(arhiva, noua->uid));
         QCOMPARE(arhiva->panDetalii->Copil().size(), 2);
         QCOMPARE(arhiva->Model()->Fisa(arhiva->panDetalii->Copil().first())->uid, colegei);
+    }
+
+    // The settings window tells how many evaluations this computer keeps only as the
+    // server's copy and clears them after a question: the one on screen stays, the others
+    // leave this computer (not the server), and the archive window brings one back when it
+    // is opened.
+    void copiaLocalaGolita()
+    {
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid prima = m_arhivare->UidCurent();
+        auto* principala = Ia<frmMain>(IdFereastra::frmMain);
+        Click(principala->imgFisaNoua);
+        auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
+        QVERIFY(intrebare && intrebare->isVisible());
+        Click(intrebare->imgDa);
+        // "Doriti sa salvati fisa curenta?": no.
+        Click(intrebare->imgNu);
+        QVERIFY(primaSectiunePeServer());
+        const QUuid aDoua = m_arhivare->UidCurent();
+        QVERIFY(aDoua != prima);
+
+        frmArhiva* arhiva = arhivaCu(2);
+        QVERIFY(arhiva);
+        Click(arhiva->imgServer);
+        auto* setari = arhiva->findChild<frmServer*>(QStringLiteral("frmServer"));
+        QVERIFY(setari && setari->isVisible());
+        QCOMPARE(setari->lblCopii->text(),
+                 QStringLiteral("Pe acest calculator se pastreaza si copia unei fise de pe server."));
+        QVERIFY(setari->imgGolesteCopia->isEnabled());
+        Click(setari->imgGolesteCopia);
+        intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
+        QVERIFY(intrebare && intrebare->isVisible());
+        QVERIFY2(intrebare->lblMessage->text().contains(QLatin1String("copia unei fise")),
+                 qPrintable(intrebare->lblMessage->text()));
+        Click(intrebare->imgDa);
+        QTRY_VERIFY(!setari->imgGolesteCopia->isEnabled());
+        m_arhivare->Executa([&](Arhiva& a) {
+            const QList<FisaArhivata> aici = a.toate();
+            QCOMPARE(aici.size(), 1);
+            QCOMPARE(aici.first().uid, aDoua);
+        });
+        QVERIFY(peServer(prima));
+        Click(setari->imgInchide);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Still listed, from the server now, and opened from there.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            arhiva->Model()->FisaDupaUid(prima) && arhiva->Model()->FisaDupaUid(prima)->id < 0, 30000);
+        QCOMPARE(inceputaDe(arhiva, prima), QStringLiteral("ana"));
+        QVERIFY(alege(arhiva, prima));
+        Click(arhiva->imgDeschide);
+        QTRY_COMPARE(m_arhivare->UidCurent(), prima);
+        QCOMPARE(TrimitereProgramului::Instanta().Stare(prima), StareTrimitere::PeServer);
     }
 };
 

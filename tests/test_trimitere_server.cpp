@@ -8,6 +8,7 @@
 #include "archive/Arhiva.h"
 #include "archive/ConexiunePostgres.h"
 #include "archive/EroareArhiva.h"
+#include "archive/FiseServiciu.h"
 #include "archive/TrimitereServer.h"
 
 #include <QElapsedTimer>
@@ -356,6 +357,52 @@ private slots:
         t->trimiteAcum();
         QVERIFY(asteapta(stari, fisa.uid, StareTrimitere::PeServer));
         QCOMPARE(FaraId(peServer(fisa.uid).value()), FaraId(urmatoarea));
+    }
+
+    // What the local archive keeps only as the server's copy: sent and not changed since.
+    // Deleted here it stays on the server, and AduceDeLaServer brings it back whole, on the
+    // server at its revision again, so that the next step here goes over it; brought twice,
+    // it is there once. One changed here and not sent yet is never the server's copy.
+    void copiaServerului()
+    {
+        FisaArhivata trimisa = FiseArhiva::Completa(QStringLiteral("Trimisa"));
+        trimisa.id = 0;
+        const QString cale = trimisaDeAna(trimisa);
+        QVERIFY(!cale.isEmpty());
+        Arhiva locala(cale, OptiuniArhiva::Program());
+        FisaArhivata netrimisa = FiseArhiva::Completa(QStringLiteral("Netrimisa"));
+        netrimisa.id = 0;
+        locala.scrie(netrimisa);
+        QCOMPARE(locala.copiiAleServerului(), (QHash<qint64, QUuid>{{trimisa.id, trimisa.uid}}));
+
+        locala.sterge({trimisa.id});
+        QVERIFY(locala.copiiAleServerului().isEmpty());
+        QCOMPARE(locala.stareTrimitere(netrimisa.uid), StareTrimitere::Netrimisa);
+        const std::optional<FisaArhivata> server = peServer(trimisa.uid);
+        QVERIFY(server);
+        ConexiunePostgres ana(m_server->conexiune(QStringLiteral("ana")), ConexiunePostgres::Scop::Citire);
+        const std::optional<qint64> adusa = AduceDeLaServer(ana, cale, server->id);
+        QVERIFY(adusa);
+        QCOMPARE(AduceDeLaServer(ana, cale, server->id), adusa);
+        QCOMPARE(FaraId(locala.citeste(*adusa).value()), FaraId(trimisa));
+        QCOMPARE(locala.stareTrimitere(trimisa.uid), StareTrimitere::PeServer);
+        QCOMPARE(locala.copiiAleServerului().value(*adusa), trimisa.uid);
+        // Another service's evaluation is not there for ana: nothing is brought.
+        {
+            ConexiunePostgres carmen(m_server->conexiune(QStringLiteral("carmen")),
+                                     ConexiunePostgres::Scop::Citire);
+            QVERIFY(!AduceDeLaServer(carmen, arhivaNoua(), server->id));
+        }
+
+        FisaArhivata urmatoarea = locala.citeste(*adusa).value();
+        FiseArhiva::Pas(urmatoarea, 5);
+        locala.scrie(urmatoarea);
+        auto t = trimitere(cale, QStringLiteral("ana"));
+        QSignalSpy stari(t.get(), &TrimitereServer::stareSchimbata);
+        QVERIFY(asteapta(stari, netrimisa.uid, StareTrimitere::PeServer));
+        QTRY_COMPARE_WITH_TIMEOUT(locala.stareTrimitere(trimisa.uid), StareTrimitere::PeServer, 30000);
+        QCOMPARE(FaraId(peServer(trimisa.uid).value()), FaraId(urmatoarea));
+        QCOMPARE(peServer(trimisa.uid)->id, server->id);
     }
 
     // An evaluation the server will not take from this role: a colleague's (dan changing

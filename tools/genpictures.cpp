@@ -258,8 +258,8 @@ QImage FereastraDupaCheie(const QString& cheie, QSize marime)
     }
     if (cheie == "frmserver") {
         Fereastra f = Def(Geometrie::kFrmServer, Geometrie::kInaltimeTitlu);
-        // The settings' boxes and the note under them.
-        f.campuri = {Tw(240, 450, 6720, 3810)};
+        // The settings' boxes and the note under them; the line of what this computer keeps.
+        f.campuri = {Tw(240, 450, 6720, 3810), Tw(240, 4980, 5100, 510)};
         return Fereastra_(marime, f);
     }
     if (cheie == "frmconflict") {
@@ -459,6 +459,8 @@ QImage ButonDupaCheie(const QString& cheie, QSize marime)
         return Pastila(marime, QStringLiteral("Testeaza"), apasat);
     if (baza == "btndoarlocal")
         return Pastila(marime, QStringLiteral("Doar local"), apasat);
+    if (baza == "btngolestecopia")
+        return Pastila(marime, QStringLiteral("Goleste copia"), apasat);
     if (baza == "btngraficpng")
         return Pastila(marime, QStringLiteral("Grafic PNG"), apasat);
     if (baza == "btngraficpdf")
