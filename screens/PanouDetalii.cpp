@@ -212,6 +212,11 @@ void PanouDetalii::arataDetaliile(const RandArhiva& r)
 
 void PanouDetalii::arataVersiunile(qint64 id)
 {
+    // Held only on the server: its versions are there too.
+    if (id < 0) {
+        new QListWidgetItem(QStringLiteral("Versiunile ei sunt in arhiva comuna."), lstVersiuni);
+        return;
+    }
     QList<VersiuneFisa> versiuni;
     ExecutaInArhiva([&](Arhiva& arhiva) { versiuni = arhiva.versiuni(id); },
                     QStringLiteral("Versiunile fisei nu pot fi citite."));

@@ -448,6 +448,8 @@ private slots:
         QCOMPARE(arhiva->panDetalii->lblTrimitere->text(),
                  QStringLiteral("Arhiva comuna: pe server, inceputa de 'carmen'; se poate doar citi, "
                                 "o corecteaza coordonatorul"));
+        QCOMPARE(arhiva->panDetalii->lstVersiuni->item(0)->text(),
+                 QStringLiteral("Versiunile ei sunt in arhiva comuna."));
         QVERIFY(!arhiva->imgSterge->isEnabled());
         QVERIFY(!arhiva->imgStergeTot->isEnabled());
         QVERIFY(arhiva->imgReevaluare->isEnabled());
