@@ -26,9 +26,12 @@ StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDate
     return stare == StareFisa::Salvata ? StareRand::Salvata : StareRand::Neterminata;
 }
 
+bool InainteInLista(const RandArhiva& a, const RandArhiva& b)
+{
+    return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
+}
+
 void SorteazaCaLista(QList<RandArhiva>& randuri)
 {
-    std::sort(randuri.begin(), randuri.end(), [](const RandArhiva& a, const RandArhiva& b) {
-        return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
-    });
+    std::sort(randuri.begin(), randuri.end(), InainteInLista);
 }

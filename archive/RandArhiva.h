@@ -64,4 +64,5 @@ StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDate
                         const QDateTime& ultimaSalvare, const QDateTime& ultimaTiparire);
 
 // The list's own order: the most recently changed first, the newer id first at one moment.
+bool InainteInLista(const RandArhiva& a, const RandArhiva& b);
 void SorteazaCaLista(QList<RandArhiva>& randuri);

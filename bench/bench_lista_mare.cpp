@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
+#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -193,6 +194,39 @@ void PodeaTastaCautare(benchmark::State& state)
     }
 }
 BENCHMARK(PodeaTastaCautare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The service's list put beside the local one when the server has sent it, on the window's
+// thread: as many rows from the server as there are here, half of them the local ones (who
+// began each taken over) and half held only there, added to the table.
+void ModelCuServiciul(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
+    QList<RandArhiva> locale;
+    {
+        Arhiva arhiva(cale, FaraVerificare());
+        locale = arhiva.lista();
+    }
+    QList<RandArhiva> serviciu = locale;
+    for (qsizetype i = 0; i < serviciu.size(); ++i) {
+        serviciu[i].id += 1000000;
+        serviciu[i].inceputaDe = QStringLiteral("evaluator%1").arg(i % 7);
+        if (i % 2 == 1)
+            serviciu[i].uid = QUuid::createUuid();
+    }
+    TabelArhiva tabel;
+    tabel.vedere.sortByColumn(ModelArhiva::Modificata, Qt::DescendingOrder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        tabel.model.SeteazaRanduri(locale);
+        state.ResumeTiming();
+        tabel.model.AdaugaServiciul(serviciu);
+        benchmark::DoNotOptimize(tabel.model.rowCount());
+    }
+    state.counters["randuri"] = double(tabel.model.NumarTotal());
+}
+BENCHMARK(ModelCuServiciul)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // For comparison, the search as it was: each row's key a string of its own, tested in turn.
 void CautareRandCuRand(benchmark::State& state)

@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <tuple>
@@ -151,26 +152,29 @@ void ModelArhiva::TerminaIncarcarea()
 void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
 {
     TerminaIncarcarea();
-    QList<RandArhiva> randuri;
-    randuri.reserve(m_randuri.size() + serviciu.size());
-    QHash<QUuid, qsizetype> locale;
-    for (const RandArhiva& r : std::as_const(m_randuri)) {
-        if (r.id < 0)
-            continue;
-        locale.insert(r.uid, randuri.size());
-        randuri.append(r);
-    }
+    beginResetModel();
+    // Both lists come in the list's own order: merged, not sorted again.
+    QList<RandArhiva> locale = std::exchange(m_randuri, {});
+    locale.removeIf([](const RandArhiva& r) { return r.id < 0; });
+    QHash<QUuid, qsizetype> dupaUid;
+    dupaUid.reserve(locale.size());
+    for (qsizetype i = 0; i < locale.size(); ++i)
+        dupaUid.insert(locale[i].uid, i);
+    QList<RandArhiva> doarAcolo;
     for (RandArhiva& r : serviciu) {
-        const auto aici = locale.constFind(r.uid);
-        if (aici != locale.constEnd()) {
-            randuri[*aici].inceputaDe = r.inceputaDe;
+        const auto aici = dupaUid.constFind(r.uid);
+        if (aici != dupaUid.constEnd()) {
+            locale[*aici].inceputaDe = r.inceputaDe;
             continue;
         }
         r.id = -r.id;
-        randuri.append(std::move(r));
+        doarAcolo.append(std::move(r));
     }
-    SorteazaCaLista(randuri);
-    beginResetModel();
+    QList<RandArhiva> randuri;
+    randuri.reserve(locale.size() + doarAcolo.size());
+    std::merge(std::make_move_iterator(locale.begin()), std::make_move_iterator(locale.end()),
+               std::make_move_iterator(doarAcolo.begin()), std::make_move_iterator(doarAcolo.end()),
+               std::back_inserter(randuri), InainteInLista);
     m_cuServiciul = true;
     puneRanduri(std::move(randuri));
     if (m_coloana >= 0)
