@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace
 {
 
@@ -137,7 +139,7 @@ void ArhivareEvaluare::urmaresteEvaluarea()
         // a restored evaluation is written again as it now stands.
         if (m_pas && !m_fisa)
             incepeFisa();
-        if (m_fisa)
+        if (m_fisa && !m_doarCitire)
             scrie(m_continut);
         m_pas = false;
         m_continut = false;
@@ -169,6 +171,7 @@ void ArhivareEvaluare::incepeFisa()
     m_anterioaraUrmatoarei = QUuid();
     blocheaza(f.uid);
     m_fisa = f;
+    m_doarCitire = false;
 }
 
 void ArhivareEvaluare::inchideFisa()
@@ -180,7 +183,8 @@ void ArhivareEvaluare::inchideFisa()
     FisaArhivata f = m_scrisa && m_scrisa->uid == m_fisa->uid ? *m_scrisa : fisaCurenta();
     f.inchisa = true;
     f.modificata = QDateTime::currentDateTimeUtc();
-    m_fundal.scrie(f);
+    if (!std::exchange(m_doarCitire, false))
+        m_fundal.scrie(f);
     m_fisa.reset();
     m_scrisa.reset();
     elibereaza(std::move(m_lacat));
@@ -308,7 +312,7 @@ void ArhivareEvaluare::incarca(const StareEvaluare& stare,
         Evaluare::Instanta().IncarcaStare(stare);
 }
 
-void ArhivareEvaluare::Continua(const FisaArhivata& fisa)
+void ArhivareEvaluare::Continua(const FisaArhivata& fisa, bool doarCitire)
 {
     const std::shared_ptr<const EditieChestionar> editie = editiaFisei(fisa);
     StareEvaluare stare;
@@ -346,12 +350,14 @@ void ArhivareEvaluare::Continua(const FisaArhivata& fisa)
     }
     const std::optional<FisaArhivata> fisaAnterioara = m_fisa;
     const std::optional<FisaArhivata> scrisaAnterioara = m_scrisa;
+    const bool doarCitireAnterior = std::exchange(m_doarCitire, doarCitire);
     m_fisa = fisa;
     // Open again: if the program ends before the evaluator leaves it, the next start offers it.
-    m_fisa->inchisa = false;
+    m_fisa->inchisa = doarCitire ? fisa.inchisa : false;
     try {
         incarca(stare, editie);
     } catch (...) {
+        m_doarCitire = doarCitireAnterior;
         m_fisa = fisaAnterioara;
         if (!blocataDeja) {
             m_lacat = std::move(lacatAnterior);
@@ -361,7 +367,7 @@ void ArhivareEvaluare::Continua(const FisaArhivata& fisa)
     }
     // The evaluation it replaces on screen is left as a new sheet leaves one: closed as it was
     // last written, so that the next start does not offer it in place of this one.
-    if (fisaAnterioara && fisaAnterioara->uid != fisa.uid && scrisaAnterioara &&
+    if (fisaAnterioara && !doarCitireAnterior && fisaAnterioara->uid != fisa.uid && scrisaAnterioara &&
         scrisaAnterioara->uid == fisaAnterioara->uid) {
         FisaArhivata inchisa = *scrisaAnterioara;
         inchisa.inchisa = true;
@@ -385,7 +391,7 @@ void ArhivareEvaluare::Renunta(FisaArhivata fisa)
 
 void ArhivareEvaluare::Salvata(const QString& cale)
 {
-    if (!Deschisa())
+    if (!Deschisa() || m_doarCitire)
         return;
     if (!m_fisa)
         incepeFisa();
@@ -397,7 +403,7 @@ void ArhivareEvaluare::Salvata(const QString& cale)
 
 void ArhivareEvaluare::Tiparita(const QString& imprimanta)
 {
-    if (!Deschisa())
+    if (!Deschisa() || m_doarCitire)
         return;
     if (!m_fisa)
         incepeFisa();

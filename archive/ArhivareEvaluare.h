@@ -48,7 +48,11 @@ public:
     // and goes on keeping it, locked for this program. Throws, changing nothing,
     // EroareEvaluare when its edition is neither the current one nor kept in the archive, or
     // does not fit it, and EroareArhiva when another copy of the program is working on it.
-    void Continua(const FisaArhivata& fisa);
+    // With doarCitire it is only shown (a colleague's evaluation from the service's server):
+    // nothing of it is written, not its opening, a step, a save or a print, nor its closing,
+    // until another evaluation takes its place.
+    void Continua(const FisaArhivata& fisa, bool doarCitire = false);
+    bool DoarCitire() const { return m_doarCitire; }
     // The next evaluation begun (after the new-sheet reset, which forgets this) is a
     // re-evaluation of the one with this uid: the archive keeps the link.
     void Reevalueaza(const QUuid& anterioara);
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<QLockFile> m_lacat;
     QUuid m_uidBlocat;            // the evaluation m_lacat locks
     QUuid m_anterioaraUrmatoarei; // the link of the next evaluation begun
+    bool m_doarCitire = false;    // the evaluation on screen is only shown
     bool m_pas = false;           // a real step since the last write
     bool m_continut = false;      // the person, an answer or a result changed
 };

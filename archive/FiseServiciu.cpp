@@ -82,6 +82,8 @@ std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& 
     if (const std::optional<qint64> id = fise.idDupaUid(noua.uid))
         return id;
     noua.id = 0;
+    // Kept here closed: the start offers to go on with this computer's own unfinished work only.
+    noua.inchisa = true;
     int versiuni = 0;
     for (const VersiuneFisa& v : std::as_const(copie->fisa.versiuni))
         versiuni = std::max(versiuni, v.nr);

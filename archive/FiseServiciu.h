@@ -23,6 +23,7 @@ QList<RandArhiva> ListaServiciului(std::unique_ptr<ConexiunePostgres> server,
 // as the server has it now, with its saved versions and its edition of the questionnaire.
 // The local copy is marked as being on the server at that revision: a later change here is
 // sent over it, and refused when someone corrects it there meanwhile. One the local archive
-// already holds (the same uid) is left as it is. Returns its local id; nullopt when this
-// login can't read it (or it was deleted). Throws EroareArhiva.
+// already holds (the same uid) is left as it is. It is kept closed here (not offered at the
+// next start) until it is opened. Returns its local id; nullopt when this login can't read it
+// (or it was deleted). Throws EroareArhiva.
 std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, qint64 idServer);

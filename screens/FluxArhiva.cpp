@@ -105,22 +105,21 @@ bool SeRefuzaStergerea(const QList<RandArhiva>& fise)
     return false;
 }
 
+// A colleague's evaluation, for an evaluator: the server refuses its changes to this login,
+// so it is only shown, never changed here in vain.
+bool DoarDeCitit(const RandArhiva& r)
+{
+    const LegaturaServer& legatura = LegaturaServer::Instanta();
+    return legatura.StareCurenta() == LegaturaServer::Stare::Conectata && !r.inceputaDe.isEmpty() &&
+           r.inceputaDe != legatura.Rol() && !legatura.Coordonator();
+}
+
 // An evaluation of the service's shared archive that the local archive does not hold:
-// brought here to be worked on (and sent back over the server's revision), when this
-// login may correct it. nullopt, the user told why, otherwise.
+// brought here (and sent back over the server's revision when it is corrected). nullopt,
+// the user told why, when it can't be.
 std::optional<qint64> AduceDinServiciu(const RandArhiva& aleasa, const QString& caleArhiva)
 {
     const LegaturaServer& legatura = LegaturaServer::Instanta();
-    // The server refuses a colleague's evaluation to an evaluator's writes anyway: it is not
-    // opened to be changed in vain.
-    if (!aleasa.inceputaDe.isEmpty() && aleasa.inceputaDe != legatura.Rol() && !legatura.Coordonator()) {
-        AfiseazaMesaj(kCaptiune,
-                      QStringLiteral("Fisa a fost inceputa de '%1'. Datele si rezultatele ei se citesc aici, "
-                                     "in arhiva; o poate corecta doar coordonatorul serviciului. Pentru o "
-                                     "noua evaluare a copilului alegeti Reevaluare.")
-                          .arg(aleasa.inceputaDe));
-        return std::nullopt;
-    }
     try {
         const std::unique_ptr<ConexiunePostgres> server =
             legatura.Conecteaza(ConexiunePostgres::Scop::Citire);
@@ -177,7 +176,7 @@ void FluxArhiva::Deschide(const RandArhiva& aleasa)
     // Every step of the one on screen is on the disk before another takes its place.
     arhivare->Goleste();
     try {
-        arhivare->Continua(*fisa);
+        arhivare->Continua(*fisa, DoarDeCitit(aleasa));
     } catch (const EroareEvaluare& e) {
         AfiseazaMesaj(kCaptiune,
                       QStringLiteral("Fisa nu poate fi deschisa; a ramas in arhiva.\r%1").arg(e.mesaj()));

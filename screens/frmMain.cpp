@@ -205,10 +205,21 @@ void frmMain::afiseazaServer()
     QString text = stare ? TextStareTrimitere(*stare) : QString();
     if (stare == StareTrimitere::Netrimisa && !refuz.isEmpty())
         text += QStringLiteral(" (refuzata de server)");
+    // A colleague's evaluation is only shown: its answers and data can't be changed here.
+    const bool doarCitire = arhivare && arhivare->DoarCitire();
+    if (doarCitire)
+        text = QStringLiteral("doar citire");
+    for (ButonImagine* b : imgTest)
+        b->setEnabled(!doarCitire);
+    imgModificaDatele->setEnabled(!doarCitire);
     lblServer->setText(text);
-    lblServer->setToolTip(stare == StareTrimitere::InConflict
-                              ? QStringLiteral("Clic: ce difera intre copia de aici si cea de pe server")
-                              : refuz);
+    if (doarCitire)
+        lblServer->setToolTip(QStringLiteral("Fisa a fost inceputa de alt evaluator: se poate citi, salva si "
+                                             "tipari; o corecteaza coordonatorul serviciului."));
+    else
+        lblServer->setToolTip(stare == StareTrimitere::InConflict
+                                  ? QStringLiteral("Clic: ce difera intre copia de aici si cea de pe server")
+                                  : refuz);
     lblServer->setCursor(stare == StareTrimitere::InConflict ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

@@ -413,7 +413,8 @@ private slots:
 
     // ana's archive window: her own evaluation and carmen's, each with who began it, and
     // nothing of another service's. carmen's is read-only for ana: the panel's line says
-    // so, it can't be deleted from here, and opening it leaves the main window as it was.
+    // so, it can't be deleted from here, and it opens on the main window to be read only:
+    // nothing of it is written here or sent, until a new sheet takes its place.
     void fiseleServiciuluiInArhiva()
     {
         const QUuid colegei = fisaColegei();
@@ -453,15 +454,52 @@ private slots:
         QVERIFY(!arhiva->imgSterge->isEnabled());
         QVERIFY(!arhiva->imgStergeTot->isEnabled());
         QVERIFY(arhiva->imgReevaluare->isEnabled());
+        const qint64 revizie =
+            ConexiunePostgres(m_server->conexiune(QStringLiteral("carmen")), ConexiunePostgres::Scop::Citire)
+                .revizia(peServer(colegei)->id)
+                .value();
         Click(arhiva->imgDeschide);
+        // Opened to be read: the line says so, the sections and the data form can't be changed.
+        QTRY_COMPARE(m_arhivare->UidCurent(), colegei);
         auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
         QVERIFY(mesaj && mesaj->isVisible());
-        QVERIFY2(mesaj->lblMessage->text().contains(QLatin1String("inceputa de 'carmen'")),
-                 qPrintable(mesaj->lblMessage->text()));
         Click(mesaj->imgX);
-        QCOMPARE(m_arhivare->UidCurent(), mea);
-        // Nothing of hers came into ana's archive.
-        m_arhivare->Executa([&](Arhiva& a) { QCOMPARE(a.numarFise(), qint64(1)); });
+        auto* principala = Ia<frmMain>(IdFereastra::frmMain);
+        QVERIFY(principala->isVisible());
+        QCOMPARE(Linia(), QStringLiteral("doar citire"));
+        QTRY_COMPARE(principala->lblNume->text(), QStringLiteral("Colegei"));
+        QVERIFY(!principala->imgTest[0]->isEnabled());
+        QVERIFY(!principala->imgModificaDatele->isEnabled());
+        QVERIFY(principala->imgTipareste->isEnabled());
+        // Nothing of it was written: kept here as the server's copy, the server's untouched.
+        m_arhivare->Goleste();
+        m_arhivare->Executa([&](Arhiva& a) {
+            QCOMPARE(a.numarFise(), qint64(2));
+            QVERIFY(a.copiiAleServerului().values().contains(colegei));
+        });
+        QCOMPARE(
+            ConexiunePostgres(m_server->conexiune(QStringLiteral("carmen")), ConexiunePostgres::Scop::Citire)
+                .revizia(peServer(colegei)->id),
+            revizie);
+
+        // A new sheet is the evaluator's own again.
+        Click(principala->imgFisaNoua);
+        auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
+        QVERIFY(intrebare && intrebare->isVisible());
+        Click(intrebare->imgDa);
+        // "Doriti sa salvati fisa curenta?", when it is asked: no.
+        if (intrebare->isVisible() && intrebare->lblMessage->text().contains(QLatin1String("salvati")))
+            Click(intrebare->imgNu);
+        QTRY_VERIFY(Vizibila(IdFereastra::frmDate));
+        QVERIFY(!m_arhivare->DoarCitire());
+        QVERIFY(principala->imgTest[0]->isEnabled());
+        QVERIFY(principala->imgModificaDatele->isEnabled());
+        m_arhivare->Goleste();
+        m_arhivare->Executa([&](Arhiva& a) { QVERIFY(a.copiiAleServerului().values().contains(colegei)); });
+        QCOMPARE(
+            ConexiunePostgres(m_server->conexiune(QStringLiteral("carmen")), ConexiunePostgres::Scop::Citire)
+                .revizia(peServer(colegei)->id),
+            revizie);
     }
 
     // The coordinator opens carmen's evaluation from the archive window: it comes from the

@@ -384,7 +384,10 @@ private slots:
         const std::optional<qint64> adusa = AduceDeLaServer(ana, cale, server->id);
         QVERIFY(adusa);
         QCOMPARE(AduceDeLaServer(ana, cale, server->id), adusa);
-        QCOMPARE(FaraId(locala.citeste(*adusa).value()), FaraId(trimisa));
+        // Kept closed here, not to be offered at the next start.
+        FisaArhivata adusaCumEste = trimisa;
+        adusaCumEste.inchisa = true;
+        QCOMPARE(FaraId(locala.citeste(*adusa).value()), FaraId(adusaCumEste));
         QCOMPARE(locala.stareTrimitere(trimisa.uid), StareTrimitere::PeServer);
         QCOMPARE(locala.copiiAleServerului().value(*adusa), trimisa.uid);
         // Another service's evaluation is not there for ana: nothing is brought.
