@@ -62,6 +62,7 @@ private slots:
     void reevaluareLegataDeAnterioara();
     void fisaDeschisaNuSeStergeNuSeIaDeDouaOri();
     void deschidereaAlteiaInchideFisaDePePagina();
+    void fisaDoarDeCititNuSeScrie();
 };
 
 void TestArhivareEvaluare::init()
@@ -254,6 +255,44 @@ void TestArhivareEvaluare::deschidereaAlteiaInchideFisaDePePagina()
     QCOMPARE(lasata->nume, QStringLiteral("Ionescu"));
     QCOMPARE(lasata->sectiuni[1].variante, (QList<qint16>{0, 2}));
     QCOMPARE(arhiva.citeste(prima)->sectiuni[0].variante, (QList<qint16>{1, 2, 0}));
+}
+
+// An evaluation opened only to be read (a colleague's): its opening, a save, a print and the
+// new sheet after it leave it as it was in the archive, no version, no history, not opened
+// again; the evaluation it replaced is closed as usual, and the next sheet is written again.
+void TestArhivareEvaluare::fisaDoarDeCititNuSeScrie()
+{
+    e.SeteazaPersoana(kCopil);
+    e.AlegeVarianta(0, 0, 1);
+    const qint64 aColegei = lista().value(0).id;
+    e.ReseteazaFisa();
+    e.SeteazaPersoana(kCopil);
+    e.AlegeVarianta(1, 0, 1);
+    const qint64 aMea = lista().value(0).id;
+    FisaArhivata colegei;
+    {
+        Arhiva arhiva(cale(), OptiuniArhiva::Citire());
+        colegei = *arhiva.citeste(aColegei);
+    }
+    QVERIFY(colegei.inchisa);
+
+    m_arhivare->Continua(colegei, true);
+    QVERIFY(m_arhivare->DoarCitire());
+    QCOMPARE(m_arhivare->UidCurent(), colegei.uid);
+    m_arhivare->Salvata(m_dir->filePath(QStringLiteral("fisa colegei.rtf")));
+    m_arhivare->Tiparita(QStringLiteral("PDF"));
+    e.ReseteazaFisa();
+    QVERIFY(!m_arhivare->DoarCitire());
+    m_arhivare->Goleste();
+    {
+        Arhiva arhiva(cale(), OptiuniArhiva::Citire());
+        QCOMPARE(arhiva.citeste(aColegei), std::optional<FisaArhivata>(colegei));
+        QVERIFY(arhiva.versiuni(aColegei).isEmpty());
+        QVERIFY(arhiva.citeste(aMea)->inchisa);
+    }
+    // The next sheet is the evaluator's own again: written at its first step.
+    e.SeteazaPersoana(kCopil);
+    QCOMPARE(lista().size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestArhivareEvaluare)
