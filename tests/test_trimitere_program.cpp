@@ -292,6 +292,19 @@ private slots:
         QVERIFY(QFileInfo(fisa).size() > 0);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
         QVERIFY(!MesajPeEcran());
+        // The archive window lists what is here, says the server does not answer and closes
+        // at once.
+        Click(Ia<frmMain>(IdFereastra::frmMain)->imgArhiva);
+        auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
+        QVERIFY(arhiva && arhiva->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(arhiva->lblServer->text(),
+                                  QStringLiteral("Arhiva comuna nu raspunde; se arata ce s-a citit."), 30000);
+        QCOMPARE(arhiva->Model()->rowCount(), 1);
+        QCOMPARE(arhiva->Model()->index(0, ModelArhiva::Server).data().toString(),
+                 QStringLiteral("netrimisa"));
+        QVERIFY(!MesajPeEcran());
+        Click(arhiva->imgInchide);
+        QVERIFY(!Vizibila(IdFereastra::frmArhiva));
 
         m_server->porneste();
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
