@@ -250,6 +250,41 @@ private slots:
                                   30000);
     }
 
+    // The server down at start: the login's failure is told, then the unfinished evaluation
+    // is offered as always and goes on here, saved as a sheet; once the server is back, the
+    // next start sends what was done meanwhile.
+    void serverOpritLaPornire()
+    {
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid uid = m_arhivare->UidCurent();
+        inchide();
+        m_server->opreste(QStringLiteral("fast"));
+
+        porneste(true, true);
+        auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
+        QVERIFY(mesaj && mesaj->isVisible());
+        QVERIFY2(mesaj->lblMessage->text().contains(QLatin1String("arhiva locala")),
+                 qPrintable(mesaj->lblMessage->text()));
+        Click(mesaj->imgX);
+        auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
+        QTRY_VERIFY(intrebare && intrebare->isVisible());
+        QVERIFY2(intrebare->lblMessage->text().startsWith(QLatin1String("Exista o fisa neterminata")),
+                 qPrintable(intrebare->lblMessage->text()));
+        Click(intrebare->imgDa);
+        QTRY_COMPARE(m_arhivare->UidCurent(), uid);
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Configurata);
+        Evaluatorul::Raspunde(1, kMaxIntrebari);
+        const QString fisa = m_dir.filePath(QStringLiteral("fara-server.rtf"));
+        QVERIFY(SalveazaFisaRTF(fisa).reusit);
+        inchide();
+
+        m_server->porneste();
+        QVERIFY(!peServer(uid).value().sectiuni.value(1).punctata);
+        QVERIFY(porneste(true, true));
+        QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
+    }
+
     // Each step goes on to the server after its local write; the line follows.
     void evaluareaAjungePeServer()
     {
