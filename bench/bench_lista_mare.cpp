@@ -49,6 +49,7 @@ QString Pregateste(int evaluari)
     return cale;
 }
 
+// The archive of state's size, or empty (the run skipped) when it is missing.
 QString ArhivaSau(benchmark::State& state)
 {
     static QHash<int, QString> gata;
@@ -96,6 +97,8 @@ void Podea(const QString& cale, const char* sql)
 void PodeaLista(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
     for (auto _ : state)
         Podea(cale, COLOANE_LISTA "ORDER BY id");
 }
@@ -104,6 +107,8 @@ BENCHMARK(PodeaLista)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 void PodeaPrimulEcran(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
     for (auto _ : state) {
         Podea(cale, "SELECT count(*) FROM fise");
         Podea(cale, COLOANE_LISTA "ORDER BY modificata DESC, id DESC LIMIT 200");
@@ -117,6 +122,8 @@ BENCHMARK(PodeaPrimulEcran)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 void ListaUnealtei(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
     for (auto _ : state) {
         Arhiva arhiva(cale, FaraVerificare());
         QFile nul(QStringLiteral("/dev/null"));
@@ -131,6 +138,8 @@ BENCHMARK(ListaUnealtei)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 void ListaIntreaga(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
     Arhiva arhiva(cale, FaraVerificare());
     for (auto _ : state)
         benchmark::DoNotOptimize(arhiva.lista().size());
@@ -144,6 +153,8 @@ BENCHMARK(ListaIntreaga)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 void ModelPrimulEcran(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
     Arhiva arhiva(cale, FaraVerificare());
     for (auto _ : state) {
         auto tabel = std::make_unique<TabelArhiva>();
@@ -166,6 +177,8 @@ BENCHMARK(ModelPrimulEcran)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 void TastaCautare(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
     TabelArhiva tabel;
     {
         Arhiva arhiva(cale, FaraVerificare());
@@ -186,6 +199,8 @@ BENCHMARK(TastaCautare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 void PodeaTastaCautare(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
     bool lung = false;
     for (auto _ : state) {
         lung = !lung;
@@ -232,6 +247,8 @@ BENCHMARK(ModelCuServiciul)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 void CautareRandCuRand(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
     QList<RandArhiva> lista;
     {
         Arhiva arhiva(cale, FaraVerificare());
