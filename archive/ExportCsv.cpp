@@ -75,12 +75,19 @@ QStringList Antet(const QStringList& titluri)
 
 QStringList Rand(const RandArhiva& r, const QStringList& titluri, const Forma& forma)
 {
-    QStringList campuri{QString::number(r.id),          text(r.nume, forma),
-                        text(r.prenume, forma),         text(r.varsta, forma),
-                        text(r.adresa, forma),          text(r.tipHandicap, forma),
-                        text(r.numeCompletator, forma), text(r.functiaLocMunca, forma),
-                        text(r.dataCompletarii, forma), moment(r.creata),
-                        moment(r.modificata),           TextStareRand(r.stare)};
+    // A row held only on the service's server has no number in this archive.
+    QStringList campuri{r.id > 0 ? QString::number(r.id) : QString(),
+                        text(r.nume, forma),
+                        text(r.prenume, forma),
+                        text(r.varsta, forma),
+                        text(r.adresa, forma),
+                        text(r.tipHandicap, forma),
+                        text(r.numeCompletator, forma),
+                        text(r.functiaLocMunca, forma),
+                        text(r.dataCompletarii, forma),
+                        moment(r.creata),
+                        moment(r.modificata),
+                        TextStareRand(r.stare)};
     for (const QString& titlu : titluri) {
         const auto s = std::find_if(r.sectiuni.begin(), r.sectiuni.end(),
                                     [&](const RezultatRand& sec) { return sec.titlu == titlu; });

@@ -111,6 +111,10 @@ void TestExportArhiva::csvSeparatorCaVirgula()
     const QLocale germana(QLocale::German, QLocale::Germany);
     const QByteArray csv = CsvEvaluari(Randuri(), germana);
     QVERIFY2(csv.contains(",3,4,75.00,5,9,55.56,,,,,,\r\n"), csv.constData());
+    // A row of the service's server that this archive does not hold: no number of this one.
+    RandArhiva server = Randuri().last();
+    server.id = -40;
+    QVERIFY(CsvEvaluari({server}, germana).contains("\r\n,Pop,Ion,"));
     const QByteArray gol = CsvEvaluari({}, germana);
     QVERIFY(gol.startsWith("\xEF\xBB\xBFNr,Nume,Prenume,"));
     QVERIFY(gol.endsWith(",Stare\r\n"));
