@@ -1,20 +1,37 @@
 #include "archive/LegaturaServer.h"
 
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 namespace
 {
 
-// An unreachable server is told within seconds, not after the system's minutes.
-constexpr int kSecundeConectare = 10;
+struct Limita {
+    const char* cheie;
+    const char* valoare;
+};
+
+// An unreachable server is told within seconds, not after the system's minutes. A connection
+// whose server went away with the network (no reset ever comes) is given up within about half
+// a minute instead of never: TCP keepalives for a connection waiting for an answer, a limit on
+// unacknowledged data for one sending. The threads that read and send, and the windows that
+// wait for them as they close, are never held longer.
+constexpr Limita kLimite[] = {
+    {"connect_timeout", "10"},    {"keepalives", "1"},       {"keepalives_idle", "10"},
+    {"keepalives_interval", "5"}, {"keepalives_count", "3"}, {"tcp_user_timeout", "30000"},
+};
 
 } // namespace
 
 QString CuTimpLimita(const QString& conexiune)
 {
-    if (conexiune.contains(QLatin1String("connect_timeout")))
-        return conexiune;
-    return conexiune + QStringLiteral(" connect_timeout=%1").arg(kSecundeConectare);
+    QString cuLimite = conexiune;
+    for (const Limita& l : kLimite) {
+        const QRegularExpression areCheia(QStringLiteral("(^|\\s)%1\\s*=").arg(QLatin1String(l.cheie)));
+        if (!conexiune.contains(areCheia))
+            cuLimite += QStringLiteral(" %1=%2").arg(QLatin1String(l.cheie), QLatin1String(l.valoare));
+    }
+    return cuLimite;
 }
 
 LegaturaServer& LegaturaServer::Instanta()

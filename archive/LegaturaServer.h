@@ -63,5 +63,7 @@ private:
     Stare m_stare = Stare::Locala;
 };
 
-// A connection string with a time limit for reaching the server, unless it has its own.
+// A connection string with time limits for reaching the server and for a connection whose
+// server went away unseen (libpq's connect_timeout, keepalives, tcp_user_timeout), each
+// unless it has its own.
 QString CuTimpLimita(const QString& conexiune);

@@ -241,10 +241,30 @@ private slots:
         }
     }
 
+    void timpLimita_data()
+    {
+        const QString limite = QStringLiteral(" keepalives=1 keepalives_idle=10 keepalives_interval=5 "
+                                              "keepalives_count=3 tcp_user_timeout=30000");
+        QTest::addColumn<QString>("conexiune");
+        QTest::addColumn<QString>("cuLimite");
+        QTest::newRow("fara") << "host=srv"
+                              << "host=srv connect_timeout=10" + limite;
+        QTest::newRow("conectarea ei") << "host=srv connect_timeout=3"
+                                       << "host=srv connect_timeout=3" + limite;
+        const QString aleEi = QStringLiteral("host=srv connect_timeout = 3 keepalives=0 keepalives_idle=60 "
+                                             "keepalives_interval=20 keepalives_count=9 tcp_user_timeout=0");
+        QTest::newRow("toate ale ei") << aleEi << aleEi;
+        QTest::newRow("numele bazei nu e o limita")
+            << "host=srv dbname=keepalives_idle"
+            << "host=srv dbname=keepalives_idle connect_timeout=10 keepalives=1 keepalives_idle=10 "
+               "keepalives_interval=5 keepalives_count=3 tcp_user_timeout=30000";
+    }
+    // The limits a connection string does not set itself are added; its own are kept.
     void timpLimita()
     {
-        QCOMPARE(CuTimpLimita("host=srv"), QString("host=srv connect_timeout=10"));
-        QCOMPARE(CuTimpLimita("host=srv connect_timeout=3"), QString("host=srv connect_timeout=3"));
+        QFETCH(QString, conexiune);
+        QFETCH(QString, cuLimite);
+        QCOMPARE(CuTimpLimita(conexiune), cuLimite);
     }
 };
 
