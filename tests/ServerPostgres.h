@@ -7,11 +7,15 @@
 // The passwords are in a password file of the test's own (PGPASSFILE), never in a
 // connection string. Stopped and removed when the object goes, a failed test too.
 
+#include "archive/Arhiva.h"
+#include "archive/ConexiunePostgres.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 #include <stdexcept>
 
 class ServerPostgres
@@ -64,6 +68,22 @@ public:
             .arg(host)
             .arg(m_port)
             .arg(rol, ca.isEmpty() ? this->ca() : ca);
+    }
+
+    // The server's copy of an evaluation as rol (by default the service's coordinator, who
+    // sees every row of it) reads it, with its versions when asked; nullopt when not there.
+    std::optional<FisaArhivata> copie(const QUuid& uid, QList<VersiuneFisa>* versiuni = nullptr,
+                                      const QString& rol = QStringLiteral("bogdan")) const
+    {
+        Arhiva server(std::make_unique<ConexiunePostgres>(conexiune(rol), ConexiunePostgres::Scop::Citire));
+        for (const FisaArhivata& f : server.toate()) {
+            if (f.uid != uid)
+                continue;
+            if (versiuni)
+                *versiuni = server.versiuni(f.id);
+            return f;
+        }
+        return std::nullopt;
     }
 
     // A login role with a password of its own, in the test's password file.

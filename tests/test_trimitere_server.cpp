@@ -63,16 +63,7 @@ private:
     // The server's copy as the service's coordinator sees it (every row of the service).
     std::optional<FisaArhivata> peServer(const QUuid& uid, QList<VersiuneFisa>* versiuni = nullptr)
     {
-        Arhiva server(std::make_unique<ConexiunePostgres>(m_server->conexiune(QStringLiteral("bogdan")),
-                                                          ConexiunePostgres::Scop::Citire));
-        for (const FisaArhivata& f : server.toate()) {
-            if (f.uid != uid)
-                continue;
-            if (versiuni)
-                *versiuni = server.versiuni(f.id);
-            return f;
-        }
-        return std::nullopt;
+        return m_server->copie(uid, versiuni);
     }
 
     // Waits until the sender says uid reached stare (since spy was last cleared).
