@@ -270,6 +270,29 @@ private slots:
         QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
     }
 
+    // Saved for a user whose password libpq does not have: the login box comes over the
+    // settings with the keyboard in its password box; typed there and Enter, the program is
+    // logged in without starting again.
+    void salvareaCereParola()
+    {
+        frmServer* setari = deschideSetarile();
+        QVERIFY(setari);
+        completeaza({QStringLiteral("127.0.0.1"), QString::number(m_server->port()),
+                     QStringLiteral("velmora"), QStringLiteral("eva")});
+        Apasa(Qt::Key_Tab);
+        Tasteaza(m_server->ca());
+        Click(setari->imgSalveaza);
+        auto* cutie = setari->findChild<frmAutentificare*>();
+        QVERIFY(cutie && cutie->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(cutie));
+        QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
+        Tasteaza(kParolaEva);
+        Apasa(Qt::Key_Return);
+        QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("conectat la arhiva comuna ca 'eva'")),
+                     qPrintable(MesajAfisat()));
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
+    }
+
     // Settings that can't be right are told, and nothing is written.
     void setariGresite()
     {
