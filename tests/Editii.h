@@ -4,6 +4,7 @@
 // resc.dat), the current edition, and an earlier one it corrects: one section fewer and a
 // variant's text with a mistake.
 
+#include "CaiTest.h"
 #include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
 
@@ -15,7 +16,7 @@ namespace Editii
 
 inline QByteArray Noua()
 {
-    QFile f(QStringLiteral(VELMORA_BUILD_DIR "/resc.dat"));
+    QFile f(CaiTest::Cale("VELMORA_BUILD_DIR", "/resc.dat"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -7,6 +7,7 @@
 // The passwords are in a password file of the test's own (PGPASSFILE), never in a
 // connection string. Stopped and removed when the object goes, a failed test too.
 
+#include "CaiTest.h"
 #include "archive/Arhiva.h"
 #include "archive/ConexiunePostgres.h"
 
@@ -154,7 +155,7 @@ private:
     static QByteArray script(const QStringList& argumente)
     {
         QProcess p;
-        p.start(QStringLiteral(VELMORA_SOURCE_DIR "/tools/server-postgres-test.sh"), argumente);
+        p.start(CaiTest::Cale("VELMORA_SOURCE_DIR", "/tools/server-postgres-test.sh"), argumente);
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             throw std::runtime_error("tools/server-postgres-test.sh " + argumente.first().toStdString() +
                                      " failed: " + p.readAllStandardError().toStdString());

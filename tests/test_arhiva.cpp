@@ -1,3 +1,4 @@
+#include "CaiTest.h"
 #include "DiscMic.h"
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
@@ -103,7 +104,7 @@ RezultatProgram Ruleaza(const QString& program, const QStringList& argumente)
 
 RezultatProgram Unealta(const QString& arhiva, const QStringList& argumente)
 {
-    return Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+    return Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                    QStringList{QStringLiteral("--db"), arhiva} + argumente);
 }
 
@@ -532,7 +533,7 @@ void TestArhiva::versiuneMaiNouaLasataNeatinsa()
 void TestArhiva::arhivaDinPrimaVersiuneAdusaLaZi()
 {
     const QString c = cale(QStringLiteral("veche.sqlite"));
-    QFile sql(QStringLiteral(VELMORA_TEST_DATA "/arhiva-v1.sql"));
+    QFile sql(CaiTest::Cale("VELMORA_TEST_DATA", "/arhiva-v1.sql"));
     QVERIFY(sql.open(QIODevice::ReadOnly));
     for (QString instructiune : QString::fromUtf8(sql.readAll()).split(QStringLiteral(";\n"))) {
         instructiune.remove(
@@ -625,8 +626,8 @@ void TestArhiva::douaProgrameOArhiva()
     const QString c = cale(QStringLiteral("comuna/arhiva.sqlite"));
     const int pasi = 150;
     QProcess unu, doi;
-    unu.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Unu"), QString::number(pasi)});
-    doi.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Doi"), QString::number(pasi)});
+    unu.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"), {c, QStringLiteral("Unu"), QString::number(pasi)});
+    doi.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"), {c, QStringLiteral("Doi"), QString::number(pasi)});
     QVERIFY(unu.waitForFinished(120000));
     QVERIFY(doi.waitForFinished(120000));
     QCOMPARE(unu.readAllStandardError(), QByteArray());
@@ -658,8 +659,8 @@ void TestArhiva::douaProgrameCreeazaAceeasiArhiva()
     for (int runda = 0; runda < 40; ++runda) {
         const QString c = cale(QStringLiteral("runda%1/arhiva.sqlite").arg(runda));
         QProcess unu, doi;
-        unu.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Unu"), QStringLiteral("1")});
-        doi.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Doi"), QStringLiteral("1")});
+        unu.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"), {c, QStringLiteral("Unu"), QStringLiteral("1")});
+        doi.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"), {c, QStringLiteral("Doi"), QStringLiteral("1")});
         QVERIFY(unu.waitForFinished(60000));
         QVERIFY(doi.waitForFinished(60000));
         QCOMPARE(unu.readAllStandardError() + doi.readAllStandardError(), QByteArray());

@@ -2,6 +2,7 @@
 // linked across re-evaluations, the versions kept at each save, and deletion that
 // leaves nothing of a person in the files.
 
+#include "CaiTest.h"
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
@@ -394,7 +395,7 @@ void TestArhivaLista::randulListeiDupaFiecareScriere()
 // date, every row is what its record says, as it was read before.
 void TestArhivaLista::randurileListeiDinVersiunea2()
 {
-    IncarcaSql(QStringLiteral(VELMORA_TEST_DATA "/arhiva-v2.sql"), cale());
+    IncarcaSql(CaiTest::Cale("VELMORA_TEST_DATA", "/arhiva-v2.sql"), cale());
     if (QTest::currentTestFailed())
         return;
     QList<RandArhiva> inainte;

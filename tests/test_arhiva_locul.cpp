@@ -2,6 +2,7 @@
 // file renamed or replaced and its journal removed under a running writer; programs
 // killed while they create it; small file systems filled and freed.
 
+#include "CaiTest.h"
 #include "DiscMic.h"
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
@@ -176,8 +177,8 @@ void TestArhivaLocul::oprireInTimpulCrearii()
     QElapsedTimer ceas;
     ceas.start();
     QProcess proba;
-    proba.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {dir.filePath(QStringLiteral("proba/arhiva.sqlite")),
-                                                       QStringLiteral("Proba"), QStringLiteral("3")});
+    proba.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"), {dir.filePath(QStringLiteral("proba/arhiva.sqlite")),
+                                                        QStringLiteral("Proba"), QStringLiteral("3")});
     QVERIFY(proba.waitForFinished(60000));
     QCOMPARE(proba.exitCode(), 0);
     const int durata = int(std::max<qint64>(ceas.elapsed(), 20));
@@ -189,7 +190,7 @@ void TestArhivaLocul::oprireInTimpulCrearii()
         const QString folder = dir.filePath(QStringLiteral("r%1").arg(runde));
         const QString c = folder + QStringLiteral("/arhiva.sqlite");
         QProcess p;
-        p.start(QStringLiteral(VELMORA_SCRIITOR_EXE), {c, QStringLiteral("Unu"), QStringLiteral("3")});
+        p.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"), {c, QStringLiteral("Unu"), QStringLiteral("3")});
         QVERIFY(p.waitForStarted());
         QThread::msleep(QRandomGenerator::global()->bounded(durata));
         ::kill(pid_t(p.processId()), SIGKILL);

@@ -3,6 +3,7 @@
 // a local archive to it; two programs on one evaluation; the transport; a server
 // stopped in the middle of an import.
 
+#include "CaiTest.h"
 #include "Editii.h"
 #include "FiseArhiva.h"
 #include "ProgrameArhiva.h"
@@ -30,7 +31,7 @@ namespace
 
 ProgrameArhiva::Rezultat Unealta(const QString& conexiune, const QStringList& argumente)
 {
-    return ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+    return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                                    QStringList{QStringLiteral("--server"), conexiune} + argumente);
 }
 
@@ -349,7 +350,7 @@ private slots:
         QCOMPARE(versiuni.value(fise[0].uid).size(), qsizetype(3));
         const QString json = m_lucru.filePath(QStringLiteral("mutare.json"));
         const auto exportul =
-            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+            ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                                     {QStringLiteral("--db"), cale, QStringLiteral("export"), json});
         QVERIFY2(exportul.cod == 0, exportul.erori.constData());
         const auto importul = ca(QStringLiteral("ana"), {QStringLiteral("import"), json});
@@ -400,7 +401,7 @@ private slots:
     // An export of the first version of the format (no versions) still imports.
     void fisierDinVersiuneaIntai()
     {
-        const QString fixtura = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/export-v1.json");
+        const QString fixtura = CaiTest::Cale("VELMORA_SOURCE_DIR", "/tests/data/export-v1.json");
         const auto r = ca(QStringLiteral("carmen"), {QStringLiteral("import"), fixtura});
         QVERIFY2(r.cod == 0, r.erori.constData());
         QVERIFY2(r.iesire.contains("Au fost adaugate 2 fise; 0 erau deja"), r.iesire.constData());
@@ -490,7 +491,7 @@ private slots:
         }
         const QString json = m_lucru.filePath(QStringLiteral("editii.json"));
         const auto exportul =
-            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+            ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                                     {QStringLiteral("--db"), cale, QStringLiteral("export"), json});
         QVERIFY2(exportul.cod == 0, exportul.erori.constData());
         const auto importul = ca(QStringLiteral("carmen"), {QStringLiteral("import"), json});
@@ -529,7 +530,7 @@ private slots:
         QVERIFY2(dinServer.cod == 0, dinServer.erori.constData());
         const QString alta = m_lucru.filePath(QStringLiteral("editii/alta.sqlite"));
         const auto inLocala =
-            ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+            ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                                     {QStringLiteral("--db"), alta, QStringLiteral("import"), inapoi});
         QVERIFY2(inLocala.cod == 0, inLocala.erori.constData());
         Arhiva aduse(alta, OptiuniArhiva::Citire());
@@ -588,7 +589,7 @@ private slots:
         QProcess programe[2];
         QByteArray iesiri[2];
         for (int i = 0; i < 2; ++i) {
-            programe[i].start(QStringLiteral(VELMORA_CORECTEAZA_EXE),
+            programe[i].start(CaiTest::Cale("VELMORA_CORECTEAZA_EXE"),
                               {m_server->conexiune(roluri[i]), QString::number(id),
                                QStringLiteral("Corectat de ") + roluri[i]});
             QVERIFY(programe[i].waitForStarted());
@@ -721,7 +722,7 @@ private slots:
         f.close();
         const QString proprii = QStringLiteral("SELECT count(*) FROM fise WHERE nume = 'Import'");
         QProcess import;
-        import.start(QStringLiteral(VELMORA_ARHIVA_EXE),
+        import.start(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                      {QStringLiteral("--server"), m_server->conexiune(QStringLiteral("ana")),
                       QStringLiteral("import"), json});
         // Some of it written in the import's transaction.

@@ -6,6 +6,7 @@
 // offscreen, with the real windows, the real start after the splash and the real keeper
 // of the archive; the child plays the evaluator with QTest's clicks.
 
+#include "CaiTest.h"
 #include "Evaluatorul.h"
 #include "Gesturi.h"
 #include "archive/Arhiva.h"
@@ -171,7 +172,7 @@ int Copil(int argc, char** argv)
     const QString fisa = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     InregistreazaFerestre();
     ArhivareEvaluare arhivare;
-    gCaleAplicatie = QStringLiteral(VELMORA_BUILD_DIR "/");
+    gCaleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
     gPornire = 1;
     Ferestre::Arata(IdFereastra::frmSplash);
     QTimer::singleShot(0, [&] { Joaca(rol, fisa); });
@@ -255,7 +256,7 @@ void TestArhivareProgram::intrerupe(const QString& arhiva)
 QByteArray TestArhivareProgram::lista(const QString& arhiva)
 {
     QProcess p;
-    p.start(QStringLiteral(VELMORA_ARHIVA_EXE), {QStringLiteral("--db"), arhiva, QStringLiteral("list")});
+    p.start(CaiTest::Cale("VELMORA_ARHIVA_EXE"), {QStringLiteral("--db"), arhiva, QStringLiteral("list")});
     p.waitForFinished();
     return p.readAllStandardOutput();
 }

@@ -2,6 +2,7 @@
 // that names it, added for evaluations made before they were kept, carried by an export into
 // another archive, checked when imported, and listed by velmora-arhiva and velmora-resc.
 
+#include "CaiTest.h"
 #include "Editii.h"
 #include "FiseArhiva.h"
 #include "ProgrameArhiva.h"
@@ -55,7 +56,7 @@ FisaArhivata FisaCu(const QByteArray& chestionar, const QString& nume)
 
 ProgrameArhiva::Rezultat Arhiva_(const QStringList& argumente)
 {
-    return ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE), argumente);
+    return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"), argumente);
 }
 
 } // namespace
@@ -311,7 +312,7 @@ void TestEditiiArhiva::verificareaArhiveiSpuneEditiile()
             arhiva.scrie(f);
         }
     }
-    ProgrameArhiva::Rezultat r = ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_RESC_EXE), {"check", c});
+    ProgrameArhiva::Rezultat r = ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_RESC_EXE"), {"check", c});
     QCOMPARE(r.cod, 0);
     QCOMPARE(
         QString::fromUtf8(r.iesire),
@@ -322,7 +323,7 @@ void TestEditiiArhiva::verificareaArhiveiSpuneEditiile()
         FisaArhivata f = FisaCu("necunoscut", QStringLiteral("Ilie"));
         arhiva.scrie(f);
     }
-    r = ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_RESC_EXE), {"check", c});
+    r = ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_RESC_EXE"), {"check", c});
     QCOMPARE(r.cod, 1);
     QVERIFY2(r.iesire.contains(FiseArhiva::Sha256("necunoscut").toLatin1() +
                                ": 1 fise, editia nu este in arhiva; fisele ei nu pot fi deschise."),

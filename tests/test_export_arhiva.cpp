@@ -2,6 +2,7 @@
 // files, under a Romanian and an English locale) and the data behind a child's progress
 // chart.
 
+#include "CaiTest.h"
 #include "DiscMic.h"
 #include "archive/ExportCsv.h"
 #include "archive/SeriiProgres.h"
@@ -100,7 +101,7 @@ void TestExportArhiva::csv()
 {
     QFETCH(QLocale, limba);
     QFETCH(QString, fixtura);
-    const QByteArray asteptat = Continut(QStringLiteral(VELMORA_TEST_DATA "/") + fixtura);
+    const QByteArray asteptat = Continut(CaiTest::Cale("VELMORA_TEST_DATA", "/") + fixtura);
     QVERIFY(asteptat.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(CsvEvaluari(Randuri(), limba), asteptat);
 }

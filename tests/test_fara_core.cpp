@@ -1,5 +1,6 @@
 // A crash leaves no core file with a child's data: the real program, killed with an
 // evaluation in memory.
+#include "CaiTest.h"
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/LocatieArhiva.h"
@@ -93,7 +94,7 @@ void TestFaraCore::faraFisierCoreLaPrabusire()
     }
 
     // The evaluation the program offers to continue at its start.
-    QByteArray resc = Continut(QStringLiteral(VELMORA_BUILD_DIR "/resc.dat"));
+    QByteArray resc = Continut(CaiTest::Cale("VELMORA_BUILD_DIR", "/resc.dat"));
     QVERIFY(resc != "<lipsa>");
     FisaArhivata fisa = Completa(QStringLiteral("Secret"));
     fisa.sha256Chestionar = FiseArhiva::Sha256(resc);
@@ -101,7 +102,7 @@ void TestFaraCore::faraFisierCoreLaPrabusire()
     const QUuid uid = fisa.uid;
 
     QProcess program;
-    QVERIFY(porneste(program, QStringLiteral(VELMORA_BUILD_DIR "/velmora"), {}));
+    QVERIFY(porneste(program, CaiTest::Cale("VELMORA_BUILD_DIR", "/velmora"), {}));
     const bool aLuatFisa =
         QTest::qWaitFor([&] { return QFileInfo::exists(CaleLacatFisa(arhiva, uid)); }, 30000);
     const QString limite =

@@ -1,3 +1,4 @@
+#include "CaiTest.h"
 #include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
@@ -39,7 +40,7 @@ QByteArray CitesteFisier(const QString& cale)
 // The fixtures are broken into lines after each paragraph for reading; the sheet is one line.
 QByteArray CitesteModel(const QString& nume)
 {
-    return CitesteFisier(QStringLiteral(VELMORA_TEST_DATA "/") + nume).replace('\n', QByteArray());
+    return CitesteFisier(CaiTest::Cale("VELMORA_TEST_DATA", "/") + nume).replace('\n', QByteArray());
 }
 
 // What a reader shows of one table row: box escapes become their characters.

@@ -1,6 +1,7 @@
 // velmora-arhiva on archives of any size: export and import one evaluation at a time,
 // an import killed half way, files that are wrong or endless, and the read-through for
 // damage done only where it matters (after a killed writer, on request).
+#include "CaiTest.h"
 #include "FiseArhiva.h"
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
@@ -43,7 +44,7 @@ bool Scrie(const QString& cale, const QByteArray& octeti)
 
 Rezultat Unealta(const QString& arhiva, const QStringList& argumente)
 {
-    return ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+    return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                                    QStringList{QStringLiteral("--db"), arhiva} + argumente);
 }
 
@@ -281,7 +282,7 @@ bool TestFluxArhiva::importOprit(const QString& arhiva, int fise)
     if (!Scrie(json, Export(Numerotate(fise, QStringLiteral("Mare")))))
         return false;
     const qint64 treime = QFileInfo(json).size() / 3;
-    return ProgrameArhiva::OpresteCand(QStringLiteral(VELMORA_ARHIVA_EXE),
+    return ProgrameArhiva::OpresteCand(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                                        {QStringLiteral("--db"), arhiva, QStringLiteral("import"), json},
                                        [&](QProcess& p) { return OcteteCitite(p.processId()) > treime; });
 }
@@ -291,7 +292,8 @@ bool TestFluxArhiva::importOprit(const QString& arhiva, int fise)
 bool TestFluxArhiva::scriitorOprit(const QString& arhiva)
 {
     return ProgrameArhiva::OpresteCand(
-        QStringLiteral(VELMORA_SCRIITOR_EXE), {arhiva, QStringLiteral("Scriitor"), QStringLiteral("1000000")},
+        CaiTest::Cale("VELMORA_SCRIITOR_EXE"),
+        {arhiva, QStringLiteral("Scriitor"), QStringLiteral("1000000")},
         [&](QProcess&) { return QFileInfo(arhiva + QStringLiteral("-wal")).size() > 64 * 1024; });
 }
 
@@ -354,7 +356,7 @@ void TestFluxArhiva::exportApoiImportDaAceeasiArhiva()
 // tool) still imports, each evaluation whole and without versions.
 void TestFluxArhiva::fisierDinVersiuneaIntai()
 {
-    const QString fixtura = QStringLiteral(VELMORA_TEST_DATA "/export-v1.json");
+    const QString fixtura = CaiTest::Cale("VELMORA_TEST_DATA", "/export-v1.json");
     QVERIFY(Continut(fixtura).contains("\"versiune\": 1,"));
     const QString tinta = cale(QStringLiteral("b/arhiva.sqlite"));
     const Rezultat r = Unealta(tinta, {QStringLiteral("import"), fixtura});
@@ -541,7 +543,7 @@ void TestFluxArhiva::fisaFaraSfarsitRefuzata()
          QStringLiteral(
              "{ printf '{\"format\":\"velmora-arhiva\",\"versiune\":1,\"fise\":[{\"nume\":\"'; "
              "yes xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx | tr -d '\\n'; } | \"$0\" --db \"$1\" import /dev/stdin"),
-         QStringLiteral(VELMORA_ARHIVA_EXE), c});
+         CaiTest::Cale("VELMORA_ARHIVA_EXE"), c});
     QCOMPARE(r2.cod, 1);
     QVERIFY2(r2.erori.contains("Fisa 1 din fisier are mai mult de 64 MiB"), r2.erori.constData());
     QCOMPARE(Toate(c).size(), 1);
@@ -600,7 +602,7 @@ void TestFluxArhiva::verificareaLaDeschidere()
     } else if (dupa == QLatin1String("lacat ramas")) {
         // The lock file of an evaluation, held by a program that is then killed.
         QVERIFY(ProgrameArhiva::OpresteCand(
-            QStringLiteral(VELMORA_TINE_EXE), {c, QStringLiteral("lacat")},
+            CaiTest::Cale("VELMORA_TINE_EXE"), {c, QStringLiteral("lacat")},
             [](QProcess& p) { return p.waitForReadyRead(100) || p.bytesAvailable() > 0; }));
         QCOMPARE(QDir(QFileInfo(c).absolutePath()).entryList({QStringLiteral("*.lock")}).size(), 1);
     }
@@ -657,7 +659,7 @@ void TestFluxArhiva::verificareLaCerere()
     // Damaged while a program has it open: reported, nothing moved from under the program.
     QVERIFY(StricaPagina(c));
     QProcess program;
-    program.start(QStringLiteral(VELMORA_TINE_EXE), {c, QStringLiteral("conexiune")});
+    program.start(CaiTest::Cale("VELMORA_TINE_EXE"), {c, QStringLiteral("conexiune")});
     QVERIFY(program.waitForStarted());
     QVERIFY(QTest::qWaitFor([&] { return program.waitForReadyRead(100) || program.bytesAvailable() > 0; },
                             30000));

@@ -3,6 +3,7 @@
 
 #include "AjutorEcrane.h"
 #include "AltaCopie.h"
+#include "CaiTest.h"
 #include "evaluare/Evaluare.h"
 
 #include "archive/Arhiva.h"
@@ -1081,7 +1082,7 @@ void TestFrmArhiva::stareaAceeasiPeste()
     QCOMPARE(linii[1].split(QLatin1Char(';')).value(coloana), stare);
 
     QProcess unealta;
-    unealta.start(QStringLiteral(VELMORA_ARHIVA_EXE),
+    unealta.start(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                   {QStringLiteral("--db"), m_cale, QStringLiteral("list")});
     QVERIFY(unealta.waitForFinished(60000));
     QCOMPARE(unealta.exitCode(), 0);

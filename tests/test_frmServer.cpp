@@ -5,6 +5,7 @@
 // test's HOME, not on standard error.
 
 #include "AjutorEcrane.h"
+#include "CaiTest.h"
 #include "ServerPostgres.h"
 #include "X11.h"
 #include "archive/ArhivareEvaluare.h"
@@ -425,7 +426,7 @@ private slots:
     void dupaSplash()
     {
         scrieSetari(setariEva());
-        gCaleAplicatie = QStringLiteral(VELMORA_BUILD_DIR "/");
+        gCaleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
         gPornire = 1;
         Ferestre::Arata(IdFereastra::frmSplash);
         QVERIFY(QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"));

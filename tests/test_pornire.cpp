@@ -2,6 +2,7 @@
 // the real program, and one whole evaluation from the splash to the scored rows.
 
 #include "AjutorEcrane.h"
+#include "CaiTest.h"
 #include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 
@@ -186,7 +187,7 @@ void TestPornire::eroareLaPornire()
     QVERIFY(dosar.isValid());
     mesaj.replace(QLatin1Char('@'), dosar.path());
     const QString program = dosar.filePath(QStringLiteral("velmora"));
-    QVERIFY(QFile::copy(QStringLiteral(VELMORA_BUILD_DIR "/velmora"), program));
+    QVERIFY(QFile::copy(CaiTest::Cale("VELMORA_BUILD_DIR", "/velmora"), program));
     QVERIFY(QDir().mkpath(dosar.filePath(QStringLiteral("date2/velmora"))));
     const QString resc = dosar.filePath(inDosarulDeDate ? QStringLiteral("date2/velmora/resc.dat")
                                                         : QStringLiteral("resc.dat"));

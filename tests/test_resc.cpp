@@ -1,5 +1,6 @@
 // velmora-resc: encoding questionnaires into resc.dat, decoding and checking them,
 // and the bundled questionnaire itself.
+#include "CaiTest.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
@@ -60,7 +61,7 @@ struct Rulare {
 Rulare ruleaza(const QStringList& argumente)
 {
     QProcess p;
-    p.start(QStringLiteral(VELMORA_RESC_EXE), argumente);
+    p.start(CaiTest::Cale("VELMORA_RESC_EXE"), argumente);
     Rulare r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -70,7 +71,7 @@ Rulare ruleaza(const QStringList& argumente)
     return r;
 }
 
-const QString kJsonInclus = QStringLiteral(VELMORA_CHESTIONAR_JSON);
+const QString kJsonInclus = CaiTest::Cale("VELMORA_CHESTIONAR_JSON");
 
 } // namespace
 
@@ -332,7 +333,7 @@ void TestResc::chestionarulInclusDusSiIntors()
     QVERIFY2(CitesteJson(json, c, eroare), qPrintable(eroare));
     QByteArray octeti;
     QVERIFY2(CodificaChestionar(c, octeti, eroare), qPrintable(eroare));
-    QCOMPARE(citeste(QStringLiteral(VELMORA_BUILD_DIR "/resc.dat")), octeti);
+    QCOMPARE(citeste(CaiTest::Cale("VELMORA_BUILD_DIR", "/resc.dat")), octeti);
 
     const QString cale = m_dir.filePath(QStringLiteral("dus-intors.dat"));
     QVERIFY(scrie(cale, octeti));

@@ -1,6 +1,7 @@
 // The archive against the world outside the program: crashes, links planted by others,
 // shared folders, files nobody's program wrote, disks that go away, and the copies that
 // keep years of evaluations from living in one file.
+#include "CaiTest.h"
 #include "DiscMic.h"
 #include "FiseArhiva.h"
 #include "ProgrameArhiva.h"
@@ -65,7 +66,7 @@ bool Legatura(const QString& tinta, const QString& cale)
 
 Rezultat Unealta(const QString& arhiva, const QStringList& argumente)
 {
-    return ProgrameArhiva::Ruleaza(QStringLiteral(VELMORA_ARHIVA_EXE),
+    return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                                    QStringList{QStringLiteral("--db"), arhiva} + argumente);
 }
 
@@ -88,7 +89,7 @@ class ProgramDeschis
 public:
     ProgramDeschis(const QString& arhiva, const QString& mod)
     {
-        m_p.start(QStringLiteral(VELMORA_TINE_EXE), {arhiva, mod});
+        m_p.start(CaiTest::Cale("VELMORA_TINE_EXE"), {arhiva, mod});
         m_gata = m_p.waitForStarted() &&
                  QTest::qWaitFor(
                      [&] {
@@ -447,7 +448,7 @@ void TestSigurantaArhiva::importPreaMareRefuzatInainteDeCitire()
     r = ProgrameArhiva::Ruleaza(QStringLiteral("/bin/sh"),
                                 {QStringLiteral("-c"),
                                  QStringLiteral("yes x | \"$0\" --db \"$1\" import /dev/stdin"),
-                                 QStringLiteral(VELMORA_ARHIVA_EXE), c});
+                                 CaiTest::Cale("VELMORA_ARHIVA_EXE"), c});
     QCOMPARE(r.cod, 1);
     QVERIFY2(r.erori.contains("nu este un export al arhivei"), r.erori.constData());
     r = ProgrameArhiva::Ruleaza(
@@ -456,7 +457,7 @@ void TestSigurantaArhiva::importPreaMareRefuzatInainteDeCitire()
          QStringLiteral(
              "{ printf '{\"format\":\"velmora-arhiva\",\"versiune\":1,\"fise\":['; yes '[' | tr -d "
              "'\\n'; } | \"$0\" --db \"$1\" import /dev/stdin"),
-         QStringLiteral(VELMORA_ARHIVA_EXE), c});
+         CaiTest::Cale("VELMORA_ARHIVA_EXE"), c});
     QCOMPARE(r.cod, 1);
     QVERIFY2(r.erori.contains("Fisa 1 din fisier nu este JSON valid"), r.erori.constData());
     QCOMPARE(Toate(c).size(), 1);
@@ -513,7 +514,7 @@ void TestSigurantaArhiva::mesajeleCitiriiVorbescDeCitire()
         a.scrie(f);
     }
     QProcess scriitor;
-    scriitor.start(QStringLiteral(VELMORA_SCRIITOR_EXE),
+    scriitor.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"),
                    {c, QStringLiteral("Oprit"), QStringLiteral("1000000")});
     QVERIFY(scriitor.waitForStarted());
     QVERIFY(QTest::qWaitFor([&] { return QFileInfo(c + QStringLiteral("-wal")).size() > 100000; }, 60000));
@@ -547,7 +548,7 @@ void TestSigurantaArhiva::copieConsistentaCatTimpAltProgramScrie()
         stari.append(FaraId(stare));
     }
     QProcess scriitor;
-    scriitor.start(QStringLiteral(VELMORA_SCRIITOR_EXE),
+    scriitor.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"),
                    {c, QStringLiteral("Scrisa"), QString::number(kPasi)});
     QVERIFY(scriitor.waitForStarted());
     const QString folder = FolderCopii();

@@ -7,6 +7,7 @@
 // began them, read-only for an evaluator, corrected by the coordinator, re-evaluated.
 
 #include "AjutorEcrane.h"
+#include "CaiTest.h"
 #include "Evaluatorul.h"
 #include "ServerPostgres.h"
 #include "archive/Arhiva.h"
@@ -79,7 +80,7 @@ private:
         else
             StergeSetariServer();
         m_arhivare = std::make_unique<ArhivareEvaluare>();
-        gCaleAplicatie = QStringLiteral(VELMORA_BUILD_DIR "/");
+        gCaleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
         gPornire = 1;
         Ferestre::Arata(IdFereastra::frmSplash);
         if (!QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"))

@@ -3,6 +3,7 @@
 // the sender, a writer killed before sending, conflicts with a colleague's correction and
 // their two resolutions, the roles the server refuses, an archive never sent.
 
+#include "CaiTest.h"
 #include "FiseArhiva.h"
 #include "ServerPostgres.h"
 #include "archive/Arhiva.h"
@@ -216,7 +217,7 @@ private slots:
         }
         const QUuid uid = QUuid::createUuid();
         QProcess scriitor;
-        scriitor.start(QStringLiteral(VELMORA_SCRIITOR_NEOPRIT_EXE),
+        scriitor.start(CaiTest::Cale("VELMORA_SCRIITOR_NEOPRIT_EXE"),
                        {cale, uid.toString(QUuid::WithoutBraces)});
         QVERIFY(scriitor.waitForStarted());
         int pasi = 0;
