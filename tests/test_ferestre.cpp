@@ -28,6 +28,7 @@
 #include <QUuid>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -87,12 +88,11 @@ frmMain* ArataPrincipalaMutata()
     principala->move(loc);
     if (!QTest::qWaitFor([&] { return principala->pos() == loc; }))
         return nullptr;
-    if (X11::Disponibil()) {
-        // Qt knows the new place at once; the server (and the window manager) a little later,
-        // and a click aimed before that would land beside the button.
-        X11::Sincronizeaza();
-        QTest::qWait(300);
-    }
+    // Qt knows the new place at once; the server (and the window manager) a little later, and a
+    // click aimed before that would land beside the button.
+    if (X11::Disponibil() && !QTest::qWaitFor([&] { return X11::Asezata(principala); }))
+        return nullptr;
+
     return principala;
 }
 
@@ -104,13 +104,18 @@ template <class T> T* AsteaptaFereastra(IdFereastra id)
     return DacaExista<T>(id);
 }
 
-// Clicks as the user does: through the X server when there is one, else as Qt delivers them.
+// Clicks as the user does: through the X server when there is one, else as Qt delivers them. A
+// window just shown or moved is where Qt puts it only once the server (and the window manager) has
+// placed it; a click aimed before that would land beside the button.
 void ClickUtilizator(ButonImagine* buton)
 {
-    if (X11::Disponibil())
-        X11::Click(buton);
-    else
+    if (!X11::Disponibil()) {
         Click(buton);
+        return;
+    }
+    const QWidget* fereastra = buton->window();
+    QVERIFY2(QTest::qWaitFor([&] { return X11::Asezata(fereastra); }), "the window is not where Qt put it");
+    X11::Click(buton);
 }
 
 // How each window is opened from the one it belongs to.
@@ -198,14 +203,21 @@ void TestFerestre::init()
 
 void TestFerestre::cleanup()
 {
-    Curata();
+    // The windows just closed leave the screen a little after Qt lets them go (a window manager
+    // takes their frames down later still); until then a click aimed at the next case's main
+    // window can land on one of them.
+    QList<X11::Fereastra> peEcran;
     if (X11::Disponibil()) {
-        // The windows just closed leave the screen a little after Qt lets them go; until then a
-        // click aimed at the next case's main window can land on one of them.
-        QCoreApplication::processEvents();
-        X11::Sincronizeaza();
-        QTest::qWait(300);
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                peEcran.append(X11::DeSus(w));
+        }
     }
+    Curata();
+    QVERIFY(QTest::qWaitFor([&] {
+        return std::none_of(peEcran.cbegin(), peEcran.cend(),
+                            [](X11::Fereastra w) { return X11::Vizibila(w); });
+    }));
     Arhivare().reset();
     QDir::setCurrent(m_dosarInitial);
 }
