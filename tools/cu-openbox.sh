@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a program under the openbox window manager on the X display already set in DISPLAY
-# (xvfb-run gives one): starts openbox, waits until it manages the screen, runs the program,
+# (tools/cu-xvfb.sh or xvfb-run gives one): starts openbox, waits until it manages the screen, runs the program,
 # then stops openbox again. The program's exit status is returned.
 #   tools/cu-openbox.sh program [arguments...]
 set -euo pipefail

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the fuzzers (clang, libFuzzer, ASan, UBSan) and runs each for the given number of seconds.
+# Builds the fuzzers (clang, libFuzzer, ASan, UBSan) and runs each for the given number of seconds,
+# as many at once as the machine has cores (VELMORA_FUZZ_JOBS sets another number).
 #   tools/fuzz.sh [seconds] [fuzz_target...]    default: 60 seconds, every target
+# They are built in build-sanitize/, the sanitized tests' folder (tools/build-lib.sh), so the
+# libraries are compiled once for both.
 # Each input may take 2 s and the process 2 GB; a crash, a sanitizer report, a timeout or running out
 # of memory fails the run and names the file that reproduces it:
-#   build-fuzz/fuzz/fuzz_rtf build-fuzz/artifacts/fuzz_rtf/crash-...
-# The corpus each target grows is kept in build-fuzz/corpus/<target>, so later runs go on from it.
+#   build-sanitize/fuzz/fuzz_rtf build-sanitize/artifacts/fuzz_rtf/crash-...
+# The corpus each target grows is kept in build-sanitize/corpus/<target>, so later runs go on from it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,11 +18,10 @@ if ! [[ "$secunde" =~ ^[0-9]+$ ]]; then
     exit 2
 fi
 
-build="build-fuzz"
-lansator=()
-if command -v ccache >/dev/null; then lansator=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_FUZZERS=ON \
-    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF "${lansator[@]}" >/dev/null
+# shellcheck source=tools/build-lib.sh
+source tools/build-lib.sh
+build="build-sanitize"
+configureaza_sanitize
 cmake --build "$build" -j"$(nproc)" --target velmora_fuzzers
 
 tinte=("$@")
@@ -34,32 +36,56 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$PWD/$build/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-esuate=()
-for tinta in "${tinte[@]}"; do
-    nume="${tinta#fuzz_}"
-    lucru="$build/corpus/$tinta"
-    artefacte="$build/artifacts/$tinta/"
-    jurnal="$build/$tinta.log"
+# One target: runs it, then says what it found; the exit status says whether it found a fault.
+ruleaza_tinta() {
+    local tinta=$1
+    local nume="${tinta#fuzz_}"
+    local lucru="$build/corpus/$tinta"
+    local artefacte="$build/artifacts/$tinta/"
+    local jurnal="$build/$tinta.log"
     mkdir -p "$lucru" "$artefacte"
-    optiuni=(-max_total_time="$secunde" -timeout=2 -rss_limit_mb=2048 -print_final_stats=1
-             -artifact_prefix="$artefacte")
+    local optiuni=(-max_total_time="$secunde" -timeout=2 -rss_limit_mb=2048 -print_final_stats=1
+        -artifact_prefix="$artefacte")
     if [ -f "fuzz/corpus/$nume.dict" ]; then optiuni+=(-dict="fuzz/corpus/$nume.dict"); fi
-    seminte=()
+    local seminte=()
     if [ -d "fuzz/corpus/$nume" ]; then seminte=("fuzz/corpus/$nume"); fi
 
-    echo "== $tinta, $secunde s"
+    local inainte
     inainte=$(date +%s)
     if "$build/fuzz/$tinta" "${optiuni[@]}" "$lucru" "${seminte[@]}" >"$jurnal" 2>&1; then
+        local executii
         executii=$(sed -n 's/^stat::number_of_executed_units: *//p' "$jurnal" | tail -1)
-        echo "   ${executii:-?} inputs in $(($(date +%s) - inainte)) s, nothing found"
+        echo "== $tinta: ${executii:-?} inputs in $(($(date +%s) - inainte)) s, nothing found"
     else
+        local reproducator
         reproducator=$(find "$artefacte" -type f -printf '%T@ %f\n' | sort -n | tail -1 | cut -d' ' -f2-)
-        grep -E "ERROR|runtime error|SUMMARY|Test unit written" "$jurnal" | head -20 >&2 || tail -30 "$jurnal" >&2
-        echo "FUZZ: $tinta found a fault; reproduce with: $build/fuzz/$tinta $artefacte$reproducator" >&2
-        echo "      (the whole log: $jurnal)" >&2
-        esuate+=("$tinta")
+        {
+            grep -E "ERROR|runtime error|SUMMARY|Test unit written" "$jurnal" | head -20 || tail -30 "$jurnal"
+            echo "FUZZ: $tinta found a fault; reproduce with: $build/fuzz/$tinta $artefacte$reproducator"
+            echo "      (the whole log: $jurnal)"
+        } >&2
+        return 1
     fi
+}
+
+deodata=${VELMORA_FUZZ_JOBS:-$(nproc)}
+echo "== ${#tinte[@]} fuzzers, $secunde s each, $deodata at once"
+declare -A tintaProcesului=()
+esuate=()
+# Waits for one running target and notes it when it found a fault.
+asteapta_una() {
+    local pid=""
+    local status=0
+    wait -n -p pid || status=$?
+    if [ "$status" -ne 0 ]; then esuate+=("${tintaProcesului[$pid]}"); fi
+    unset "tintaProcesului[$pid]"
+}
+for tinta in "${tinte[@]}"; do
+    while [ "${#tintaProcesului[@]}" -ge "$deodata" ]; do asteapta_una; done
+    ruleaza_tinta "$tinta" &
+    tintaProcesului[$!]=$tinta
 done
+while [ "${#tintaProcesului[@]}" -gt 0 ]; do asteapta_una; done
 
 if [ "${#esuate[@]}" -gt 0 ]; then
     echo "FUZZ: faults found by ${esuate[*]}" >&2

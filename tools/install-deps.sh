@@ -18,6 +18,8 @@ if [ "${1:-}" = "--tests" ]; then
     packages+=(shellcheck python3 clang-format)
     # The fuzzers: clang with libFuzzer and the sanitizers' runtimes.
     packages+=(clang libclang-rt-14-dev)
+    # The test command's compiler cache and linker (tools/build-lib.sh).
+    packages+=(ccache mold)
     # The shared archive's tests run a PostgreSQL 15 server of their own through the Qt driver.
     packages+=(postgresql libqt6sql6-psql openssl)
 fi

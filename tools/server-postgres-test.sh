@@ -4,6 +4,10 @@
 #   tools/server-postgres-test.sh stop DIR [MODE]    MODE fast (the default) or immediate
 #   tools/server-postgres-test.sh restart DIR
 #   tools/server-postgres-test.sh remove DIR   stops it if it runs and removes the folder
+#   tools/server-postgres-test.sh template DIR makes a cluster and its keys once, not started
+# With VELMORA_PG_SABLON naming a folder made by "template" (the tests' run makes one for all its
+# servers), "start" copies that cluster and its keys instead of making new ones: each test still
+# has a server of its own to stop, freeze or restart, without paying for initdb and the keys.
 # DIR/ca.crt is the certificate authority clients check the server against (its certificate
 # names 127.0.0.1 and localhost), DIR/sock the private folder of its Unix socket, where the
 # superuser "postgres" may log in without a password; over TCP only TLS with scram-sha-256.
@@ -25,9 +29,10 @@ ca_postgres() {
 certificate() {
     local ssl=$dir/ssl
     mkdir -p "$ssl"
-    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Velmora test CA" \
-        -keyout "$ssl/ca.key" -out "$dir/ca.crt" 2>/dev/null
-    openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" \
+    # Elliptic-curve keys: made in milliseconds, where RSA's take a good part of a second.
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
+        -subj "/CN=Velmora test CA" -keyout "$ssl/ca.key" -out "$dir/ca.crt" 2>/dev/null
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "/CN=127.0.0.1" \
         -keyout "$ssl/server.key" -out "$ssl/server.csr" 2>/dev/null
     printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' >"$ssl/ext.cnf"
     openssl x509 -req -in "$ssl/server.csr" -CA "$dir/ca.crt" -CAkey "$ssl/ca.key" -CAcreateserial \
@@ -39,13 +44,31 @@ free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-start() {
-    mkdir -p "$dir/sock"
+initdb() {
+    ca_postgres "$BIN/initdb" -D "$dir/data" -U postgres --auth-local=trust --auth-host=reject \
+        -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log"
+}
+
+template() {
+    rm -rf "$dir"
+    mkdir -p "$dir"
     certificate
     if [ "$(id -u)" -eq 0 ]; then chown -R postgres: "$dir"; fi
+    initdb
+}
+
+start() {
+    local sablon=${VELMORA_PG_SABLON:-}
+    mkdir -p "$dir/sock"
+    if [ -n "$sablon" ] && [ -f "$sablon/data/PG_VERSION" ]; then
+        cp -a "$sablon/ssl" "$sablon/ca.crt" "$sablon/data" "$dir/"
+        if [ "$(id -u)" -eq 0 ]; then chown -R postgres: "$dir"; fi
+    else
+        certificate
+        if [ "$(id -u)" -eq 0 ]; then chown -R postgres: "$dir"; fi
+        initdb
+    fi
     chmod 0700 "$dir/sock"
-    ca_postgres "$BIN/initdb" -D "$dir/data" -U postgres --auth-local=trust --auth-host=reject \
-        -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
     local port
     port=$(free_port)
     cat >>"$dir/data/postgresql.conf" <<EOF
@@ -69,6 +92,7 @@ EOF
 
 case $cmd in
 start) start ;;
+template) template ;;
 stop) ca_postgres "$BIN/pg_ctl" -D "$dir/data" -m "${3:-fast}" -w stop >/dev/null ;;
 restart) ca_postgres "$BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null ;;
 remove)

@@ -1,0 +1,55 @@
+# shellcheck shell=bash
+# Sourced by the scripts that build the tests and the fuzzers (tools/test.sh, tools/fuzz.sh): the
+# compiler cache, the linker and the two build folders, configured the same way by each.
+#   build-tests     g++, the plain build of the program, the tools and every test
+#   build-sanitize  clang at -O1 -g1 with AddressSanitizer and UndefinedBehaviorSanitizer, the same
+#                   tests and the fuzzers, from one compilation of the libraries
+
+# ccache, kept in the user's cache folder, hits for another folder or clone of the same sources:
+# paths are taken relative to the sources, the folder compiled in is not part of the key, and the
+# precompiled headers are accepted (CMakeLists.txt makes them reproducible).
+configureaza_ccache() {
+    lansator=()
+    if ! command -v ccache >/dev/null; then return; fi
+    export CCACHE_BASEDIR="$PWD"
+    export CCACHE_NOHASHDIR=1
+    export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    lansator=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+}
+
+# mold links the test programs several times faster than the default linker.
+configureaza_linker() {
+    linker=()
+    if command -v ld.mold >/dev/null; then
+        linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=mold)
+    fi
+}
+
+# A build folder made by another compiler is made again: CMake cannot switch a folder's compiler.
+build_cu_compilatorul() {
+    local folder=$1 compilator=$2
+    if [ -f "$folder/CMakeCache.txt" ] &&
+        ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*$compilator\$" "$folder/CMakeCache.txt"; then
+        rm -rf "$folder"
+    fi
+}
+
+configureaza_teste() {
+    configureaza_ccache
+    configureaza_linker
+    cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=ON \
+        -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_WERROR=ON "${lansator[@]}" "${linker[@]}" >/dev/null
+}
+
+# Line tables (-g1) are all the sanitizers' reports need, and -O1 compiles in half the time of -O2.
+configureaza_sanitize() {
+    configureaza_ccache
+    configureaza_linker
+    local clang
+    clang=$(command -v clang++)
+    build_cu_compilatorul build-sanitize "$clang"
+    CC=clang CXX="$clang" cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_FUZZERS=ON \
+        -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_WERROR=ON \
+        "${lansator[@]}" "${linker[@]}" >/dev/null
+}
