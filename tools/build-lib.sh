@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the scripts that build the tests and the fuzzers (tools/test.sh, tools/fuzz.sh): the
 # compiler cache, the linker and the two build folders, configured the same way by each.
-#   build-tests     g++, the plain build of the program, the tools and every test
+#   build-tests     g++ at -O2 -g1, the plain build of the program, the tools and every test (and
+#                   the benchmarks, when tools/bench.sh builds them)
 #   build-sanitize  clang at -O1 -g1 with AddressSanitizer and UndefinedBehaviorSanitizer, the same
 #                   tests and the fuzzers, from one compilation of the libraries
 
@@ -34,11 +35,15 @@ build_cu_compilatorul() {
     fi
 }
 
+# The program's own optimisation (-O2); line tables (-g1) are enough for a failing test's backtrace
+# and take a quarter less time to compile than full debug information.
+#   configureaza_teste [ON|OFF]   the benchmarks too (tools/bench.sh), off by default
 configureaza_teste() {
     configureaza_ccache
     configureaza_linker
-    cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=ON \
-        -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_WERROR=ON "${lansator[@]}" "${linker[@]}" >/dev/null
+    cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+        -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS="${1:-OFF}" -DVELMORA_WERROR=ON \
+        "${lansator[@]}" "${linker[@]}" >/dev/null
 }
 
 # Line tables (-g1) are all the sanitizers' reports need, and -O1 compiles in half the time of -O2.

@@ -53,7 +53,7 @@ instaleaza() {
 }
 
 construieste_teste() {
-    configureaza_teste
+    configureaza_teste OFF
     cmake --build build-tests -j"$(nproc)"
 }
 
