@@ -15,9 +15,6 @@ configureaza_ccache() {
     export CCACHE_BASEDIR="$PWD"
     export CCACHE_NOHASHDIR=1
     export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-    # clang is told the precompiled header's source by its full path (-Xclang -include), which the
-    # cache can't make relative; that header's content is part of the key anyway.
-    export CCACHE_IGNOREOPTIONS="$PWD/build-sanitize/*"
     lansator=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 }
 
