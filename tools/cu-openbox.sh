@@ -19,16 +19,19 @@ curata() {
 trap curata EXIT
 
 # Its own configuration folder: nothing of the user's openbox settings or autostart is used.
-XDG_CONFIG_HOME="$config" openbox --sm-disable >/dev/null 2>&1 &
+XDG_CONFIG_HOME="$config" openbox --sm-disable >"$config/openbox.log" 2>&1 &
 pid_wm=$!
-for _ in $(seq 100); do
+# A loaded machine (tests side by side) may take a while to start it; 30 s at most.
+for _ in $(seq 300); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
         break
     fi
+    if ! kill -0 "$pid_wm" 2>/dev/null; then break; fi
     sleep 0.1
 done
 if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-    echo "cu-openbox.sh: openbox did not start" >&2
+    echo "cu-openbox.sh: openbox did not start on $DISPLAY; what it said:" >&2
+    cat "$config/openbox.log" >&2
     exit 1
 fi
 
