@@ -149,9 +149,7 @@ void ArhivareEvaluare::urmaresteEvaluarea()
 bool ArhivareEvaluare::blocheaza(const QUuid& uid)
 {
     auto lacat = std::make_unique<QLockFile>(CaleLacatFisa(m_cale, uid));
-    // Only a live process holds a lock; a killed one's lock is taken over.
-    lacat->setStaleLockTime(0);
-    if (!lacat->tryLock(0))
+    if (!IaLacatFisa(*lacat))
         return false;
     m_lacat = std::move(lacat);
     m_uidBlocat = uid;

@@ -13,10 +13,13 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QSysInfo>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -135,6 +138,66 @@ QString numeLiber(const QString& folder, const QString& baza, const QString& suf
     }
 }
 
+// An unfinished file of this process (fel: "partiala", a copy being written; "restaurare", a
+// copy being put in the archive's place) carries its pid and computer, so that two programs
+// working at the same moment never meet, and one left by a killed program is known as such.
+QString temporarAlProcesului(const QString& cale, const QString& fel)
+{
+    return cale + QStringLiteral(".%1@%2.%3").arg(::getpid()).arg(QSysInfo::machineHostName(), fel);
+}
+
+bool procesViu(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// Removes the unfinished files (fel) in folder that killed programs left, full-size copies of
+// children's data that nothing would ever finish. Those of a live program on this computer are its
+// work in progress; another computer's (a shared folder) and an older version's, whose names carry
+// no pid, go once they have not changed for an hour.
+void stergeRamase(const QString& folder, const QString& fel)
+{
+    // The file itself, and the journals SQLite made beside it while writing it (-journal, -wal, -shm).
+    static const QRegularExpression forma(QStringLiteral("\\.(\\d+)@(.*)\\.[a-z]+(-[a-z]+)?$"));
+    const QDir dosar(folder);
+    const QDateTime oraTrecuta = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QString& n : dosar.entryList({QStringLiteral("*.") + fel + QLatin1Char('*')},
+                                            QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString cale = dosar.filePath(n);
+        const QFileInfo info(cale);
+        if (info.isSymLink() || !info.isFile())
+            continue;
+        const QRegularExpressionMatch m = forma.match(n);
+        const bool alAcestuia = m.hasMatch() && m.captured(2) == QSysInfo::machineHostName();
+        if (alAcestuia ? procesViu(m.captured(1).toLongLong()) : info.lastModified().toUTC() > oraTrecuta)
+            continue;
+        ::unlink(QFile::encodeName(cale).constData());
+    }
+}
+
+// Puts temporar at cale, never over a file already there (another program's copy of the same
+// second): 0 when done, EEXIST when cale is taken, another errno when it failed. File systems
+// without a rename that refuses (some network ones) get a hard link; those without links (FAT on
+// a stick) a check before the rename.
+int puneFaraSaInlocuiasca(const QByteArray& temporar, const QByteArray& cale)
+{
+    if (::renameat2(AT_FDCWD, temporar.constData(), AT_FDCWD, cale.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(temporar.constData(), cale.constData()) == 0) {
+        ::unlink(temporar.constData());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    struct stat st {
+    };
+    if (::lstat(cale.constData(), &st) == 0)
+        return EEXIST;
+    return std::rename(temporar.constData(), cale.constData()) == 0 ? 0 : errno;
+}
+
 void sincronizeazaFolderul(const QString& folder)
 {
     const Descriptor d(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -197,57 +260,70 @@ Verificare verificaCopia(const QString& cale)
     return {true, QString()};
 }
 
-// Copies a closed, checked file into a new 0600 file beside destinatie, then puts it
-// there in one rename.
-void copiazaFisierul(const QString& sursa, const QString& destinatie)
+// The copy at sursa (with whatever its own journal holds) written whole by the engine into a new
+// 0600 file of this process beside caleArhiva, checked, on the disk: ready to be renamed into place.
+QString pregatesteInlocuitorul(const QString& sursa, const QString& caleArhiva)
 {
-    const QString temporar =
-        numeLiber(QFileInfo(destinatie).absolutePath(),
-                  QFileInfo(destinatie).fileName() + QStringLiteral(".restaurare"), QString());
-    const Descriptor in(::open(QFile::encodeName(sursa).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    const Descriptor out(::open(QFile::encodeName(temporar).constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDrepturiFisier));
-    const auto esec = [&](int cod) {
-        ::unlink(QFile::encodeName(temporar).constData());
-        throw EroareArhiva(QStringLiteral("Copia nu poate fi pusa in locul arhivei '%1': %2.")
-                               .arg(destinatie, MotivErrno(cod)));
-    };
-    if (in.fd() < 0 || out.fd() < 0)
-        esec(errno);
-    char bucata[1 << 16];
-    for (;;) {
-        const ssize_t citit = ::read(in.fd(), bucata, sizeof bucata);
-        if (citit < 0)
-            esec(errno);
-        if (citit == 0)
-            break;
-        for (ssize_t scris = 0; scris < citit;) {
-            const ssize_t n = ::write(out.fd(), bucata + scris, size_t(citit - scris));
-            if (n < 0)
-                esec(errno);
-            scris += n;
-        }
+    stergeRamase(QFileInfo(caleArhiva).absolutePath(), QStringLiteral("restaurare"));
+    const QString temporar = temporarAlProcesului(caleArhiva, QStringLiteral("restaurare"));
+    const QByteArray local = QFile::encodeName(temporar);
+    if (!esteLegatura(temporar))
+        ::unlink(local.constData()); // a killed program's, whose pid was ours
+    const Descriptor d(
+        ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDrepturiFisier));
+    if (d.fd() < 0)
+        throw EroareArhiva(
+            QStringLiteral("Copia nu poate fi pusa in locul arhivei '%1': %2.")
+                .arg(caleArhiva, errno == EEXIST ? MesajLegaturaSimbolica(temporar) : MotivErrno(errno)));
+    try {
+        scrieSiVerifica(sursa, temporar);
+        if (::fsync(d.fd()) != 0)
+            throw EroareArhiva(QStringLiteral("Copia nu poate fi pusa in locul arhivei '%1': %2.")
+                                   .arg(caleArhiva, MotivErrno(errno)));
+    } catch (...) {
+        ::unlink(local.constData());
+        throw;
     }
-    if (::fsync(out.fd()) != 0)
-        esec(errno);
-    if (std::rename(QFile::encodeName(temporar).constData(), QFile::encodeName(destinatie).constData()) != 0)
-        esec(errno);
-    sincronizeazaFolderul(QFileInfo(destinatie).absolutePath());
+    return temporar;
 }
 
-// Renames the archive with its journal files, as the move of a damaged one does.
-QString mutaDeoparte(const QString& caleArhiva)
+// Whether SQLite could move everything the archive's journal holds into the file itself, so that
+// the file alone is the whole archive. Only when no program has it open.
+bool golesteJurnalul(const QString& caleArhiva)
+{
+    try {
+        Conexiune c(caleArhiva, false);
+        QSqlQuery q(c.bd());
+        return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() &&
+               q.value(0).toInt() == 0;
+    } catch (const QSqlError&) {
+        return false;
+    }
+}
+
+// Keeps the archive under a name of its own beside it, as the whole set it is: its journal emptied
+// into it, or else moved with it under the same name. The archive stays at its path meanwhile (a
+// second name for the same file), so that a kill leaves it there.
+QString pastreazaDeoparte(const QString& caleArhiva)
 {
     const QFileInfo info(caleArhiva);
     const QString baza = info.completeBaseName() + QStringLiteral("-inainte-de-restaurare-") +
                          QDateTime::currentDateTime().toString(QString::fromLatin1(kFormatMoment));
     const QString nou = numeLiber(info.absolutePath(), baza, sufixCopie(caleArhiva));
-    for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        const QByteArray din = QFile::encodeName(caleArhiva + sufix);
-        const QByteArray in = QFile::encodeName(nou + sufix);
-        if (std::rename(din.constData(), in.constData()) != 0 && !(errno == ENOENT && !sufix.isEmpty()))
-            throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi mutata deoparte: %2.")
-                                   .arg(caleArhiva, MotivErrno(errno)));
+    const auto esec = [&](int cod) {
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pastrata deoparte: %2.")
+                               .arg(caleArhiva, MotivErrno(cod)));
+    };
+    const bool intreaga = golesteJurnalul(caleArhiva);
+    if (::link(QFile::encodeName(caleArhiva).constData(), QFile::encodeName(nou).constData()) != 0)
+        esec(errno);
+    if (!intreaga) {
+        for (const QString& sufix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            if (std::rename(QFile::encodeName(caleArhiva + sufix).constData(),
+                            QFile::encodeName(nou + sufix).constData()) != 0 &&
+                errno != ENOENT)
+                esec(errno);
+        }
     }
     return nou;
 }
@@ -279,8 +355,7 @@ bool iaLacatele(const QString& caleArhiva, std::vector<std::unique_ptr<QLockFile
                                             QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& n : nume) {
         auto lacat = std::make_unique<QLockFile>(QDir(info.absolutePath()).filePath(n));
-        lacat->setStaleLockTime(0);
-        if (!lacat->tryLock(0))
+        if (!IaLacatFisa(*lacat))
             return false;
         lacate.push_back(std::move(lacat));
     }
@@ -314,12 +389,15 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
     if (!QFileInfo(caleArhiva).isFile())
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu exista.").arg(caleArhiva));
     pregatesteFolderul(folder);
-    const QString cale =
-        numeLiber(folder, prefixCopie(caleArhiva) + moment.toString(QString::fromLatin1(kFormatMoment)),
-                  sufixCopie(caleArhiva));
-    const QString temporar = cale + QStringLiteral(".partiala");
+    stergeRamase(folder, QStringLiteral("partiala"));
+    const QString baza = prefixCopie(caleArhiva) + moment.toString(QString::fromLatin1(kFormatMoment));
+    const QString temporar =
+        temporarAlProcesului(numeLiber(folder, baza, sufixCopie(caleArhiva)), QStringLiteral("partiala"));
     const QByteArray localTemporar = QFile::encodeName(temporar);
-    // Created here, 0600 and never through a link; the engine then writes into it.
+    // Created here, 0600 and never through a link; the engine then writes into it. A file of that
+    // name is a killed program's whose pid was ours, or a link planted there.
+    if (!esteLegatura(temporar))
+        ::unlink(localTemporar.constData());
     const Descriptor d(::open(localTemporar.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               kDrepturiFisier));
     if (d.fd() < 0)
@@ -328,6 +406,7 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
     struct stat creat {
     };
     ::fstat(d.fd(), &creat);
+    QString cale;
     try {
         scrieSiVerifica(caleArhiva, temporar);
         struct stat acum {
@@ -335,9 +414,15 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
         if (::lstat(localTemporar.constData(), &acum) != 0 || acum.st_ino != creat.st_ino ||
             acum.st_dev != creat.st_dev || !S_ISREG(acum.st_mode))
             throw EroareArhiva(MesajLegaturaSimbolica(temporar));
-        if (::fsync(d.fd()) != 0 ||
-            std::rename(localTemporar.constData(), QFile::encodeName(cale).constData()) != 0)
+        if (::fsync(d.fd()) != 0)
             throw EroareArhiva(mesajCopie(folder, MotivErrno(errno)));
+        // Another program may have finished a copy of the same second meanwhile: the next name.
+        for (int cod = EEXIST; cod != 0;) {
+            cale = numeLiber(folder, baza, sufixCopie(caleArhiva));
+            cod = puneFaraSaInlocuiasca(localTemporar, QFile::encodeName(cale));
+            if (cod != 0 && cod != EEXIST)
+                throw EroareArhiva(mesajCopie(folder, MotivErrno(cod)));
+        }
     } catch (...) {
         ::unlink(localTemporar.constData());
         throw;
@@ -399,6 +484,9 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum)
     } catch (const EroareArhiva& e) {
         raport.probleme.append(e.mesaj());
     }
+    // A copy killed half-way (the program or the tool stopped) goes even on a day with nothing to copy.
+    if (!foldere.isEmpty())
+        stergeRamase(foldere[0], QStringLiteral("partiala"));
     const QList<CopieGasita> facute =
         foldere.isEmpty() ? QList<CopieGasita>() : CopiileDin(caleArhiva, foldere[0]);
     if (!facute.isEmpty() && facute.first().moment.date() == acum.date())
@@ -469,18 +557,24 @@ QString RestaureazaCopia(const QString& caleCopie, const QString& caleArhiva)
                                           "programul, apoi incercati din nou. Arhiva nu a fost schimbata.")
                                .arg(caleArhiva));
     PregatesteFolderArhiva(QFileInfo(caleArhiva).absolutePath(), false);
+    // The copy is made whole beside the archive, then takes its place in one rename: a kill at any
+    // moment leaves at the path either the archive as it was or the copy, never nothing.
+    const QString temporar = pregatesteInlocuitorul(caleCopie, caleArhiva);
     QString mutata;
-    if (QFileInfo::exists(caleArhiva))
-        mutata = mutaDeoparte(caleArhiva);
     try {
-        copiazaFisierul(caleCopie, caleArhiva);
+        if (QFileInfo::exists(caleArhiva))
+            mutata = pastreazaDeoparte(caleArhiva);
+        if (std::rename(QFile::encodeName(temporar).constData(), QFile::encodeName(caleArhiva).constData()) !=
+            0)
+            throw EroareArhiva(QStringLiteral("Copia nu poate fi pusa in locul arhivei '%1': %2.")
+                                   .arg(caleArhiva, MotivErrno(errno)));
     } catch (...) {
-        // The archive goes back where it was: the user is left with what they had.
-        if (!mutata.isEmpty())
-            for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                std::rename(QFile::encodeName(mutata + sufix).constData(),
-                            QFile::encodeName(caleArhiva + sufix).constData());
+        ::unlink(QFile::encodeName(temporar).constData());
         throw;
     }
+    // The replaced archive's journal files, emptied into it or kept with it, are not the copy's.
+    for (const QString& sufix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        ::unlink(QFile::encodeName(caleArhiva + sufix).constData());
+    sincronizeazaFolderul(QFileInfo(caleArhiva).absolutePath());
     return mutata;
 }

@@ -433,8 +433,7 @@ void FiseIntregi::sterge(const QList<qint64>& ids)
         if (!uid)
             continue;
         auto lacat = std::make_unique<QLockFile>(CaleLacatFisa(m_c.cale(), *uid));
-        lacat->setStaleLockTime(0);
-        if (!lacat->tryLock(0))
+        if (!IaLacatFisa(*lacat))
             throw EroareArhiva(
                 QStringLiteral(
                     "Fisa %1 este deschisa in program si nu poate fi stearsa. Nicio fisa nu a fost "

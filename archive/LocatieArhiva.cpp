@@ -137,9 +137,19 @@ QString CaleLacatFisa(const QString& caleArhiva, const QUuid& uid)
     return caleArhiva + QStringLiteral(".fisa-%1.lock").arg(uid.toString(QUuid::WithoutBraces));
 }
 
+bool IaLacatFisa(QLockFile& lacat)
+{
+    // Only a live process holds a lock.
+    lacat.setStaleLockTime(0);
+    if (!lacat.tryLock(0))
+        return false;
+    // QLockFile makes the file with the process's umask; the folder is usually 0700 already.
+    strangeDrepturi(lacat.fileName(), kDrepturiFisier);
+    return true;
+}
+
 bool DeschisaInAltaCopie(const QString& caleArhiva, const QUuid& uid)
 {
     QLockFile lacat(CaleLacatFisa(caleArhiva, uid));
-    lacat.setStaleLockTime(0);
-    return !lacat.tryLock(0) && lacat.error() == QLockFile::LockFailedError;
+    return !IaLacatFisa(lacat) && lacat.error() == QLockFile::LockFailedError;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUuid>
 
+class QLockFile;
+
 // Where the archive lives and how its folder and file are made private: they hold
 // health data about children, so only their owner may read them.
 
@@ -36,6 +38,9 @@ QString MesajLegaturaSimbolica(const QString& cale);
 // The lock file that marks an evaluation as being worked on in a program, beside the
 // archive at caleArhiva.
 QString CaleLacatFisa(const QString& caleArhiva, const QUuid& uid);
+// Takes an evaluation's lock file now (a killed program's is taken over) and makes it 0600: it
+// names the program, the computer and the evaluation, and a shared folder must not show them.
+bool IaLacatFisa(QLockFile& lacat);
 // Whether another running copy of the program works on that evaluation: it holds its lock.
 // A killed program's lock does not count; one that can't be tried for another reason (a
 // folder that can't be written) is taken as free, for the write to report.

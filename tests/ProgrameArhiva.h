@@ -32,6 +32,15 @@ inline Rezultat Ruleaza(const QString& program, const QStringList& argumente)
     return r;
 }
 
+// SIGKILL to the program while it runs. Never once it ended: its pid is then 0, and kill(0)
+// would stop the test's whole process group.
+inline void OmoaraDacaRuleaza(QProcess& p)
+{
+    if (p.state() != QProcess::NotRunning && p.processId() > 0)
+        ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+}
+
 // Starts the program, waits (up to a minute) until cand(p) holds while it runs, then kills it
 // with SIGKILL as a power cut or the task manager would. True when cand held and the
 // program was killed, not ended by itself.
@@ -42,9 +51,8 @@ inline bool OpresteCand(const QString& program, const QStringList& argumente,
     p.start(program, argumente);
     if (!p.waitForStarted())
         return false;
-    const bool aAjuns = QTest::qWaitFor([&] { return cand(p); }, 60000);
-    ::kill(pid_t(p.processId()), SIGKILL);
-    p.waitForFinished();
+    const bool aAjuns = QTest::qWaitFor([&] { return cand(p) || p.state() == QProcess::NotRunning; }, 60000);
+    OmoaraDacaRuleaza(p);
     return aAjuns && p.exitStatus() == QProcess::CrashExit;
 }
 

@@ -11,11 +11,13 @@
 #include "evaluare/Evaluare.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace
 {
@@ -170,8 +172,17 @@ void TestArhivareEvaluare::reevaluareLegataDeAnterioara()
 
 void TestArhivareEvaluare::fisaDeschisaNuSeStergeNuSeIaDeDouaOri()
 {
+    const mode_t umaskInitial = ::umask(022);
     e.SeteazaPersoana(kCopil);
     const RandArhiva pePagina = lista().value(0);
+    // Its lock names this program, this computer and the evaluation: the owner's only, whatever
+    // the umask (a shared folder shows the rest to everyone).
+    const QString lacatPePagina = CaleLacatFisa(cale(), m_arhivare->UidCurent());
+    QVERIFY(QFileInfo::exists(lacatPePagina));
+    const auto drepturi = QFile::permissions(lacatPePagina);
+    ::umask(umaskInitial);
+    QCOMPARE(drepturi & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner));
     {
         Arhiva arhiva(cale(), OptiuniArhiva::Scriere());
         const QString m = Mesaj([&] { arhiva.sterge({pePagina.id}); });

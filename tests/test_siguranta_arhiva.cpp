@@ -19,10 +19,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -175,6 +178,10 @@ private slots:
     void mesajeleCitiriiVorbescDeCitire();
 
     void copieConsistentaCatTimpAltProgramScrie();
+    void copiiOpriteNuRaman();
+    void copiiInAceeasiSecunda();
+    void ramaseleAltora_data();
+    void ramaseleAltora();
     void copiiPastrate_data();
     void copiiPastrate();
     void copiaZileiLaPrimaScriere();
@@ -183,6 +190,8 @@ private slots:
     void restaurareRefuzataCatTimpProgramulRuleaza_data();
     void restaurareRefuzataCatTimpProgramulRuleaza();
     void restaurareAduceInapoiCopia();
+    void restaurareAnulataAduceTot();
+    void restaurareOpritaLasaOArhiva();
     void restaurareRefuzaCeNuECopie_data();
     void restaurareRefuzaCeNuECopie();
 };
@@ -571,6 +580,104 @@ void TestSigurantaArhiva::copieConsistentaCatTimpAltProgramScrie()
     qInfo("%d copies, %d of them while the evaluation was being written", copii, inTimpulScrierii);
 }
 
+// backup killed (SIGKILL) again and again while its copy is being written: the next copy
+// removes what the killed ones left, and every copy that got its name is whole.
+void TestSigurantaArhiva::copiiOpriteNuRaman()
+{
+    QList<FisaArhivata> fise;
+    for (int i = 0; i < 400; ++i)
+        fise.append(Completa(QStringLiteral("Copil%1").arg(i)));
+    const QString c = arhivaCu(fise);
+    const QString folder = cale(QStringLiteral("copii"));
+    QVERIFY(QDir().mkpath(folder));
+    const auto partiale = [&] {
+        return QDir(folder).entryList({QStringLiteral("*.partiala")}, QDir::Files | QDir::Hidden);
+    };
+    int oprite = 0;
+    for (int i = 0; i < 30; ++i) {
+        oprite += ProgrameArhiva::OpresteCand(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
+                                              {QStringLiteral("--db"), c, QStringLiteral("backup"), folder},
+                                              [&](QProcess&) { return !partiale().isEmpty(); })
+                      ? 1
+                      : 0;
+    }
+    QVERIFY2(oprite > 0, "no backup was killed while writing its copy");
+    QVERIFY(!partiale().isEmpty());
+    const Rezultat r = Unealta(c, {QStringLiteral("backup"), folder});
+    QCOMPARE(r.cod, 0);
+    QCOMPARE(partiale(), QStringList());
+    const QStringList copii = QDir(folder).entryList({QStringLiteral("*.sqlite")}, QDir::Files);
+    QVERIFY(!copii.isEmpty());
+    for (const QString& copie : copii)
+        QCOMPARE(Toate(QDir(folder).filePath(copie)).size(), fise.size());
+    qInfo("%d of 30 backups killed while copying; %lld copies finished", oprite, qlonglong(copii.size()));
+}
+
+// Two programs copying the same archive at the same moment: each finishes its own copy under
+// its own name, neither takes the other's file for a planted link.
+void TestSigurantaArhiva::copiiInAceeasiSecunda()
+{
+    const QString c = arhivaCu({Completa()});
+    const QString folder = cale(QStringLiteral("copii"));
+    QVERIFY(QDir().mkpath(folder));
+    QSet<QString> facute;
+    for (int runda = 0; runda < 5; ++runda) {
+        QProcess a, b;
+        const QStringList argumente{QStringLiteral("--db"), c, QStringLiteral("backup"), folder};
+        a.start(CaiTest::Cale("VELMORA_ARHIVA_EXE"), argumente);
+        b.start(CaiTest::Cale("VELMORA_ARHIVA_EXE"), argumente);
+        for (QProcess* p : {&a, &b}) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            facute.insert(QString::fromUtf8(p->readAllStandardOutput()).trimmed());
+        }
+    }
+    QCOMPARE(facute.size(), 10);
+    for (const QString& copie : facute)
+        QCOMPARE(Toate(copie).size(), 1);
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("*.partiala")}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+void TestSigurantaArhiva::ramaseleAltora_data()
+{
+    QTest::addColumn<QString>("nume");   // the leftover's name after the copy's own
+    QTest::addColumn<int>("vechimeMin"); // minutes since it last changed
+    QTest::addColumn<bool>("ramane");
+    const QString gazda = QSysInfo::machineHostName();
+    const QString viu = QString::number(QCoreApplication::applicationPid());
+    QTest::newRow("al unui program viu") << QStringLiteral(".%1@%2.partiala").arg(viu, gazda) << 120 << true;
+    QTest::newRow("al unui program oprit")
+        << QStringLiteral(".999999999@%1.partiala").arg(gazda) << 0 << false;
+    QTest::newRow("al altui calculator, acum")
+        << QStringLiteral(".4242@alt-calculator.partiala") << 0 << true;
+    QTest::newRow("al altui calculator, de o ora")
+        << QStringLiteral(".4242@alt-calculator.partiala") << 90 << false;
+    QTest::newRow("al unei versiuni vechi, acum") << QStringLiteral(".partiala") << 0 << true;
+    QTest::newRow("al unei versiuni vechi, de o ora") << QStringLiteral(".partiala") << 90 << false;
+}
+
+// What a copy removes from its folder before it starts: unfinished copies nobody will finish,
+// never one a live program is writing.
+void TestSigurantaArhiva::ramaseleAltora()
+{
+    QFETCH(QString, nume);
+    QFETCH(int, vechimeMin);
+    QFETCH(bool, ramane);
+    const QString c = arhivaCu({Completa()});
+    const QString folder = cale(QStringLiteral("copii"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString ramasa = CaleCopie(folder, QStringLiteral("2026-01-01-080000")) + nume;
+    QVERIFY(Scrie(ramasa, "o copie neterminata"));
+    QFile f(ramasa);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * vechimeMin),
+                          QFileDevice::FileModificationTime));
+    f.close();
+    FaCopie(c, folder, QDateTime::currentDateTime());
+    QCOMPARE(QFileInfo::exists(ramasa), ramane);
+}
+
 void TestSigurantaArhiva::copiiPastrate_data()
 {
     QTest::addColumn<QStringList>("copii");    // moments of the copies in the folder
@@ -789,6 +896,92 @@ void TestSigurantaArhiva::restaurareAduceInapoiCopia()
     // The program takes the restored archive up as its own.
     Arhiva a(c, OptiuniArhiva::Program());
     QCOMPARE(a.toate(), copiate);
+}
+
+// A restore undone: the archive kept aside, put back in its turn, holds all it held, also what a
+// killed program had left only in its journal (-wal).
+void TestSigurantaArhiva::restaurareAnulataAduceTot()
+{
+    const QString c = arhivaCu({Completa(QStringLiteral("A"))});
+    const Rezultat copie = Unealta(c, {QStringLiteral("backup")});
+    QCOMPARE(copie.cod, 0);
+    QVERIFY(ProgrameArhiva::OpresteCand(
+        CaiTest::Cale("VELMORA_SCRIITOR_EXE"), {c, QStringLiteral("Scrisa"), QStringLiteral("100000")},
+        [&](QProcess&) { return QFileInfo(c + QStringLiteral("-wal")).size() > 200000; }));
+    const QList<FisaArhivata> inainte = Toate(c);
+    QCOMPARE(inainte.size(), 2);
+    QVERIFY(QFileInfo(c + QStringLiteral("-wal")).size() > 0);
+
+    const Rezultat r = Unealta(c, {QStringLiteral("restore"), QString::fromUtf8(copie.iesire).trimmed()});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QCOMPARE(Toate(c).size(), 1);
+    const QStringList deoparte =
+        QDir(cale(QStringLiteral("a"))).entryList({QStringLiteral("arhiva-inainte-de-restaurare-*.sqlite")});
+    QCOMPARE(deoparte.size(), 1);
+    const QString pastrata = cale(QStringLiteral("a/")) + deoparte[0];
+    // The file kept aside is the whole archive on its own: no journal of another file beside it.
+    QVERIFY(!QFileInfo::exists(pastrata + QStringLiteral("-wal")) ||
+            QFileInfo(pastrata + QStringLiteral("-wal")).size() == 0);
+
+    const Rezultat inapoi = Unealta(c, {QStringLiteral("restore"), pastrata});
+    QVERIFY2(inapoi.cod == 0, inapoi.erori.constData());
+    QCOMPARE(Toate(c), inainte);
+}
+
+// restore killed (SIGKILL) at every moment of its work: the path always holds a whole archive,
+// the one it had or the copy, and what killed restores left beside it goes at the next one.
+void TestSigurantaArhiva::restaurareOpritaLasaOArhiva()
+{
+    // A large copy: putting it in place takes a while, every moment of which a kill may hit.
+    const QList<FisaArhivata> vechi{Completa(QStringLiteral("Vechi1")), Completa(QStringLiteral("Vechi2"))};
+    const QString c = arhivaCu(vechi);
+    QList<FisaArhivata> copiate;
+    for (int i = 0; i < 300; ++i)
+        copiate.append(Completa(QStringLiteral("Copie%1").arg(i)));
+    const QString copie = arhivaCu(copiate, QStringLiteral("copii/copie.sqlite"));
+    const QDir folder(cale(QStringLiteral("a")));
+    const auto inod = [](const QString& f) {
+        struct stat st {
+        };
+        return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    // The file kept aside that is the archive which was at the path (the same file, another name).
+    ino_t deInlocuit = inod(c);
+    const auto pastrata = [&] {
+        for (const QString& n : folder.entryList({QStringLiteral("arhiva-inainte-de-restaurare-*.sqlite")}))
+            if (inod(folder.filePath(n)) == deInlocuit)
+                return folder.filePath(n);
+        return QString();
+    };
+    int vechiRamase = 0, copiiPuse = 0;
+    for (int i = 0; i < 40; ++i) {
+        QProcess p;
+        p.start(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
+                {QStringLiteral("--db"), c, QStringLiteral("restore"), copie});
+        QVERIFY(p.waitForStarted());
+        p.waitForFinished(int(QRandomGenerator::global()->bounded(250)));
+        ProgrameArhiva::OmoaraDacaRuleaza(p);
+        const qsizetype n = Toate(c).size();
+        QVERIFY2(n == vechi.size() || n == copiate.size(),
+                 qPrintable(QStringLiteral("%1 evaluations after kill %2").arg(n).arg(i)));
+        if (n == copiate.size()) {
+            ++copiiPuse;
+            // The archive it replaced is aside, whole: put back for the next round.
+            const QString deoparte = pastrata();
+            QVERIFY(!deoparte.isEmpty());
+            const Rezultat inapoi = Unealta(c, {QStringLiteral("restore"), deoparte});
+            QVERIFY2(inapoi.cod == 0, inapoi.erori.constData());
+            QCOMPARE(Toate(c).size(), vechi.size());
+            deInlocuit = inod(c);
+        } else {
+            ++vechiRamase;
+        }
+    }
+    const Rezultat r = Unealta(c, {QStringLiteral("restore"), copie});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QCOMPARE(folder.entryList({QStringLiteral("*.restaurare*")}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(Toate(pastrata()).size(), vechi.size());
+    qInfo("40 restores killed: %d left the archive, %d had put the copy in place", vechiRamase, copiiPuse);
 }
 
 void TestSigurantaArhiva::restaurareRefuzaCeNuECopie_data()
