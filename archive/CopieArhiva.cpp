@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -146,6 +147,21 @@ QString temporarAlProcesului(const QString& cale, const QString& fel)
     return cale + QStringLiteral(".%1@%2.%3").arg(::getpid()).arg(QSysInfo::machineHostName(), fel);
 }
 
+// Opens the unfinished file new, 0600 and never through a link. A file already of that name is a
+// killed program's whose pid was ours (it goes) or a link planted there (refused). Throws
+// EroareArhiva with mesaj(the reason).
+int deschideTemporarul(const QString& temporar, const std::function<QString(const QString&)>& mesaj)
+{
+    const QByteArray local = QFile::encodeName(temporar);
+    if (!esteLegatura(temporar))
+        ::unlink(local.constData());
+    const int fd =
+        ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDrepturiFisier);
+    if (fd < 0)
+        throw EroareArhiva(mesaj(errno == EEXIST ? MesajLegaturaSimbolica(temporar) : MotivErrno(errno)));
+    return fd;
+}
+
 bool procesViu(qint64 pid)
 {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
@@ -260,28 +276,25 @@ Verificare verificaCopia(const QString& cale)
     return {true, QString()};
 }
 
+QString mesajInlocuire(const QString& caleArhiva, const QString& motiv)
+{
+    return QStringLiteral("Copia nu poate fi pusa in locul arhivei '%1': %2.").arg(caleArhiva, motiv);
+}
+
 // The copy at sursa (with whatever its own journal holds) written whole by the engine into a new
 // 0600 file of this process beside caleArhiva, checked, on the disk: ready to be renamed into place.
 QString pregatesteInlocuitorul(const QString& sursa, const QString& caleArhiva)
 {
     stergeRamase(QFileInfo(caleArhiva).absolutePath(), QStringLiteral("restaurare"));
     const QString temporar = temporarAlProcesului(caleArhiva, QStringLiteral("restaurare"));
-    const QByteArray local = QFile::encodeName(temporar);
-    if (!esteLegatura(temporar))
-        ::unlink(local.constData()); // a killed program's, whose pid was ours
-    const Descriptor d(
-        ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDrepturiFisier));
-    if (d.fd() < 0)
-        throw EroareArhiva(
-            QStringLiteral("Copia nu poate fi pusa in locul arhivei '%1': %2.")
-                .arg(caleArhiva, errno == EEXIST ? MesajLegaturaSimbolica(temporar) : MotivErrno(errno)));
+    const auto mesaj = [&](const QString& motiv) { return mesajInlocuire(caleArhiva, motiv); };
+    const Descriptor d(deschideTemporarul(temporar, mesaj));
     try {
         scrieSiVerifica(sursa, temporar);
         if (::fsync(d.fd()) != 0)
-            throw EroareArhiva(QStringLiteral("Copia nu poate fi pusa in locul arhivei '%1': %2.")
-                                   .arg(caleArhiva, MotivErrno(errno)));
+            throw EroareArhiva(mesaj(MotivErrno(errno)));
     } catch (...) {
-        ::unlink(local.constData());
+        ::unlink(QFile::encodeName(temporar).constData());
         throw;
     }
     return temporar;
@@ -394,15 +407,9 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
     const QString temporar =
         temporarAlProcesului(numeLiber(folder, baza, sufixCopie(caleArhiva)), QStringLiteral("partiala"));
     const QByteArray localTemporar = QFile::encodeName(temporar);
-    // Created here, 0600 and never through a link; the engine then writes into it. A file of that
-    // name is a killed program's whose pid was ours, or a link planted there.
-    if (!esteLegatura(temporar))
-        ::unlink(localTemporar.constData());
-    const Descriptor d(::open(localTemporar.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              kDrepturiFisier));
-    if (d.fd() < 0)
-        throw EroareArhiva(
-            mesajCopie(folder, errno == EEXIST ? MesajLegaturaSimbolica(temporar) : MotivErrno(errno)));
+    // Created here; the engine then writes into it.
+    const Descriptor d(
+        deschideTemporarul(temporar, [&](const QString& motiv) { return mesajCopie(folder, motiv); }));
     struct stat creat {
     };
     ::fstat(d.fd(), &creat);
@@ -566,8 +573,7 @@ QString RestaureazaCopia(const QString& caleCopie, const QString& caleArhiva)
             mutata = pastreazaDeoparte(caleArhiva);
         if (std::rename(QFile::encodeName(temporar).constData(), QFile::encodeName(caleArhiva).constData()) !=
             0)
-            throw EroareArhiva(QStringLiteral("Copia nu poate fi pusa in locul arhivei '%1': %2.")
-                                   .arg(caleArhiva, MotivErrno(errno)));
+            throw EroareArhiva(mesajInlocuire(caleArhiva, MotivErrno(errno)));
     } catch (...) {
         ::unlink(QFile::encodeName(temporar).constData());
         throw;
