@@ -171,7 +171,7 @@ void ConexiunePostgres::verificaSchema()
     m_goala = versiune == 0;
     // The common SQL asks the local archive's version: an older server is read as the
     // local archive of the same tables (the local versions after it add only the file's
-    // own bookkeeping of what was sent).
+    // own bookkeeping: what was sent, the file's identity).
     static_assert(kVersiuneLocalaPentruServer <= kVersiuneSchema);
     m_versiune = m_goala ? kVersiuneSchema : versiune + 1;
     if (m_scop == Scop::Scriere && versiune < kVersiunePostgres)

@@ -2,11 +2,13 @@
 
 #include "archive/EroareArhiva.h"
 #include "archive/RezumatLista.h"
+#include "archive/ValoriArhiva.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUuid>
 #include <functional>
 
 namespace
@@ -138,6 +140,16 @@ const char* const kSchema5[] = {
         END)",
 };
 
+// Version 6: the archive's own identity, one row written when it is made (or given by
+// this step to an archive made before): a uid no other archive has and the moment it was
+// given. The program reads it back from the file before each write, so that another
+// archive put in its place, even copied over the same file, is never taken for it.
+const char* const kSchema6[] = {
+    R"(CREATE TABLE identitate (
+        uid TEXT NOT NULL,
+        creata TEXT NOT NULL))",
+};
+
 void executa(QSqlDatabase& bd, const QString& sql, const QString& cale, bool doarCitire = false)
 {
     QSqlQuery q(bd);
@@ -180,9 +192,24 @@ void pasul5(QSqlDatabase& bd, const QString& cale)
         executa(bd, QString::fromLatin1(sql), cale);
 }
 
+void pasul6(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema6)
+        executa(bd, QString::fromLatin1(sql), cale);
+    QSqlQuery q(bd);
+    if (!q.prepare(QStringLiteral("INSERT INTO identitate (uid, creata) VALUES (?, ?)")))
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
+                               .arg(cale, MotivSql(q.lastError(), cale)));
+    q.addBindValue(TextUid(QUuid::createUuid()));
+    q.addBindValue(TextMoment(QDateTime::currentDateTimeUtc()));
+    if (!q.exec())
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
+                               .arg(cale, MotivSql(q.lastError(), cale)));
+}
+
 // pasi[v] takes an archive from version v to v + 1.
 const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1, pasul2, pasul3,
-                                                                                   pasul4, pasul5};
+                                                                                   pasul4, pasul5, pasul6};
 
 int citesteIntreg(QSqlDatabase& bd, const QString& sql)
 {
@@ -292,6 +319,24 @@ AntetArhiva CitesteAntet(QSqlDatabase& bd)
     antet.idAplicatie = q.value(1).toInt();
     antet.areTabele = q.value(2).toInt() > 0;
     return antet;
+}
+
+IdentitateArhiva CitesteIdentitatea(QSqlDatabase& bd)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SELECT (SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = "
+                               "'identitate')")) ||
+        !q.next())
+        throw q.lastError();
+    IdentitateArhiva id;
+    id.pagina = q.value(0).toLongLong();
+    if (id.pagina == 0)
+        return id;
+    if (!q.exec(QStringLiteral("SELECT uid FROM identitate")))
+        throw q.lastError();
+    if (q.next())
+        id.uid = q.value(0).toString();
+    return id;
 }
 
 QString VerificaIntegritatea(QSqlDatabase& bd)

@@ -17,13 +17,15 @@
 //   trimitere   one row once the archive is sent to a service's server (TrimitereServer)
 //   trimiteri   one row per evaluation then: its change last sent, the server's id and
 //               revision the local copy is based on, the server's copy in a conflict
+//   identitate  one row: the archive's own uid and when it was given (ConexiuneSqlite
+//               checks the file at its path is still this archive before each write)
 // An evaluation that evaluates a child again names the earlier one by its uid
 // (fise.anterioara), so that the link survives an export and an import.
 // Times are ISO 8601 text in UTC with milliseconds ("2026-03-14T09:26:53.589Z"),
 // which sorts as it reads.
 
 // The version this program writes, kept in PRAGMA user_version.
-constexpr int kVersiuneSchema = 5;
+constexpr int kVersiuneSchema = 6;
 
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;
@@ -52,6 +54,15 @@ struct AntetArhiva {
 };
 // Throws the QSqlError of the first failed statement.
 AntetArhiva CitesteAntet(QSqlDatabase& bd);
+
+// The archive's uid (table identitate; empty before version 6) and the page of the file
+// that holds it, so that it can be read from the file itself, past SQLite's cache and
+// journal. Throws the QSqlError of a failed statement.
+struct IdentitateArhiva {
+    QString uid;
+    qint64 pagina = 0;
+};
+IdentitateArhiva CitesteIdentitatea(QSqlDatabase& bd);
 
 // The first line of PRAGMA quick_check ("ok" for a sound file). Throws the QSqlError
 // of a failed statement.

@@ -10,6 +10,7 @@
 #include "archive/LocatieArhiva.h"
 #include "archive/RandArhiva.h"
 #include "archive/SchemaArhiva.h"
+#include "archive/ValoriArhiva.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,7 @@ private slots:
     void versiuneMaiNouaLasataNeatinsa();
     void arhivaDinPrimaVersiuneAdusaLaZi();
     void arhivaDinVersiunea4PrimesteTrimiterile();
+    void arhivaDinVersiunea5PrimesteIdentitatea();
     void douaProgrameOArhiva();
     void douaProgrameCreeazaAceeasiArhiva();
 
@@ -583,7 +585,7 @@ void TestArhiva::arhivaDinVersiunea4PrimesteTrimiterile()
     const QString c = arhivaCu({a});
     for (const char* sql : {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
                             "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere",
-                            "PRAGMA user_version = 4"})
+                            "DROP TABLE identitate", "PRAGMA user_version = 4"})
         Sql(c, QString::fromLatin1(sql));
     QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'trimiter%'")).toInt(),
              0);
@@ -618,6 +620,39 @@ void TestArhiva::arhivaDinVersiunea4PrimesteTrimiterile()
     arhiva.sterge({a.id});
     QCOMPARE(arhiva.stareTrimitere(a.uid), std::nullopt);
     QCOMPARE(arhiva.stareTrimitere(b.uid), StareTrimitere::Netrimisa);
+}
+
+// Every archive has a uid of its own from when it is made; one made before gets its own at
+// the step up, kept from then on.
+void TestArhiva::arhivaDinVersiunea5PrimesteIdentitatea()
+{
+    FisaArhivata a = Completa(QStringLiteral("A"));
+    a.id = 1;
+    const QString c = arhivaCu({a});
+    const QString alta = cale(QStringLiteral("alta.sqlite"));
+    {
+        Arhiva arhiva(alta, OptiuniArhiva::Program());
+    }
+    const QString uid = Sql(c, QStringLiteral("SELECT uid FROM identitate")).toString();
+    QVERIFY(!QUuid::fromString(uid).isNull());
+    QVERIFY(uid != Sql(alta, QStringLiteral("SELECT uid FROM identitate")).toString());
+    QVERIFY(MomentDinText(Sql(c, QStringLiteral("SELECT creata FROM identitate")).toString()).isValid());
+
+    for (const char* sql : {"DROP TABLE identitate", "PRAGMA user_version = 5"})
+        Sql(c, QString::fromLatin1(sql));
+    QString data;
+    for (int deschidere = 0; deschidere < 2; ++deschidere) {
+        Arhiva arhiva(c, OptiuniArhiva::Program());
+        QCOMPARE(arhiva.citeste(a.id), a);
+        QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM identitate")).toInt(), 1);
+        const QString dupa = Sql(c, QStringLiteral("SELECT uid FROM identitate")).toString();
+        QVERIFY(!QUuid::fromString(dupa).isNull());
+        QVERIFY(dupa != uid);
+        if (deschidere == 1)
+            QCOMPARE(dupa, data);
+        data = dupa;
+    }
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), kVersiuneSchema);
 }
 
 void TestArhiva::douaProgrameOArhiva()

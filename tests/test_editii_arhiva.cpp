@@ -153,10 +153,10 @@ void TestEditiiArhiva::arhivaDinVersiunea2PrimesteEditiaCurenta()
         arhiva.scrie(f);
     }
     // Back to what the second version of the program wrote: no editions, no list columns,
-    // nothing of what is sent.
-    for (const char* sql :
-         {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
-          "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere"})
+    // nothing of what is sent, no identity.
+    for (const char* sql : {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
+                            "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere",
+                            "DROP TABLE identitate"})
         Sql(c, QString::fromLatin1(sql));
     Sql(c, QStringLiteral("DROP TABLE chestionare"));
     for (const char* coloana : {"ultima_salvare", "ultima_tiparire", "rezultate"})
