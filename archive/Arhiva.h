@@ -90,6 +90,11 @@ public:
     {
         m_lista.parcurge(rand, cuCheie);
     }
+    // The columns of the tool's list, as stored (ListaArhiva::parcurgeColoaneText).
+    bool parcurgeColoaneLista(const std::function<bool(const RandCitit&)>& rand)
+    {
+        return m_lista.parcurgeColoaneText(rand);
+    }
     // The first rows of lista(), the most recently changed, read without the others.
     QList<RandArhiva> primeleDinLista(int cate) { return m_lista.primele(cate); }
     qint64 numarFise() { return m_lista.numar(); }

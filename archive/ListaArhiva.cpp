@@ -37,6 +37,13 @@ RandArhiva RandDinFisa(const FisaArhivata& f)
     return r;
 }
 
+StareRand StareDinUtf8(QByteArrayView text)
+{
+    if (text == "tiparita")
+        return StareRand::Tiparita;
+    return text == "salvata" ? StareRand::Salvata : StareRand::Neterminata;
+}
+
 namespace
 {
 
@@ -59,23 +66,17 @@ enum Coloana {
     Modificata,
     Rezultate
 };
+#define VELMORA_STARE_RAND                                                                                   \
+    "CASE WHEN ultima_tiparire >= coalesce(schimbata, CASE WHEN stare = 'salvata' AND ultima_salvare IS "    \
+    "NOT NULL THEN ultima_salvare ELSE modificata END) THEN 'tiparita' ELSE stare END"
 #define VELMORA_COLOANE_RAND                                                                                 \
     "SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, nume_completator, "                \
-    "functia_loc_munca, tip_handicap, adresa, "                                                              \
-    "CASE WHEN ultima_tiparire >= coalesce(schimbata, CASE WHEN stare = 'salvata' AND ultima_salvare IS "    \
-    "NOT NULL THEN ultima_salvare ELSE modificata END) THEN 'tiparita' ELSE stare END, "                     \
-    "creata, modificata, rezultate FROM fise "
+    "functia_loc_munca, tip_handicap, adresa, " VELMORA_STARE_RAND                                           \
+    ", creata, modificata, rezultate FROM fise "
 
 bool MaiNou(const RandArhiva& a, const RandArhiva& b)
 {
     return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
-}
-
-StareRand StareDinUtf8(QByteArrayView text)
-{
-    if (text == "tiparita")
-        return StareRand::Tiparita;
-    return text == "salvata" ? StareRand::Salvata : StareRand::Neterminata;
 }
 
 QUuid UidDinUtf8(QByteArrayView text)
@@ -131,6 +132,18 @@ void ListaArhiva::parcurge(const std::function<bool(RandArhiva&&)>& rand, bool c
     m_c.parcurge(
         VELMORA_COLOANE_RAND "ORDER BY id", {},
         [&](const RandCitit& c) { return rand(randDin(c, titluri, cuCheie)); }, "citirea listei de fise");
+}
+
+bool ListaArhiva::parcurgeColoaneText(const std::function<bool(const RandCitit&)>& rand)
+{
+    if (m_c.goala())
+        return true;
+    if (m_c.versiune() < 3)
+        return false;
+    m_c.parcurge("SELECT id, " VELMORA_STARE_RAND ", nume, prenume, data_completarii, modificata, rezultate "
+                 "FROM fise ORDER BY id",
+                 {}, rand, "citirea listei de fise");
+    return true;
 }
 
 QList<RandArhiva> ListaArhiva::primele(int cate)

@@ -11,6 +11,8 @@
 
 // The row of a whole record, as Arhiva::lista() gives it.
 RandArhiva RandDinFisa(const FisaArhivata& fisa);
+// The status of a row from the list's status column.
+StareRand StareDinUtf8(QByteArrayView text);
 
 // The archive's list: every evaluation as a row, read in one statement from what each
 // evaluation's row keeps for it (RezumatLista), whatever the archive's size. An archive
@@ -26,6 +28,11 @@ public:
     void parcurge(const std::function<bool(RandArhiva&&)>& rand, bool cuCheie);
     QList<RandArhiva> primele(int cate);
     qint64 numar();
+    // The columns `velmora-arhiva list` prints, as the database keeps them, by id: id,
+    // status (as StareDinUtf8 reads it), surname, first name, typed date, last change,
+    // results (RezumatLista). False, nothing read, for an older archive that does not keep
+    // them on the evaluation's row; parcurge() reads that one.
+    bool parcurgeColoaneText(const std::function<bool(const RandCitit&)>& rand);
 
 private:
     QList<RandArhiva> listaVeche();

@@ -116,6 +116,21 @@ void PodeaPrimulEcran(benchmark::State& state)
 }
 BENCHMARK(PodeaPrimulEcran)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The floor of the tool's list: its own statement (the columns it prints, the status told
+// by the database) stepped through.
+void PodeaListaUnealtei(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
+    for (auto _ : state)
+        Podea(cale,
+              "SELECT id, CASE WHEN ultima_tiparire >= coalesce(schimbata, CASE WHEN stare = 'salvata' AND "
+              "ultima_salvare IS NOT NULL THEN ultima_salvare ELSE modificata END) THEN 'tiparita' ELSE "
+              "stare END, nume, prenume, data_completarii, modificata, rezultate FROM fise ORDER BY id");
+}
+BENCHMARK(PodeaListaUnealtei)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // `velmora-arhiva list`'s code path: the archive opened as the tool opens it (without the
 // whole file read through, which is not the list's cost) and every line written, here to
 // /dev/null.

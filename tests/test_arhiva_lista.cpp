@@ -9,9 +9,11 @@
 #include "archive/CautareArhiva.h"
 #include "archive/DataEvaluarii.h"
 #include "archive/EroareArhiva.h"
+#include "archive/ListaText.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/RandArhiva.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -125,6 +127,8 @@ private slots:
     void stareRand();
 
     void listaCaFiseleCitite();
+    void listaUnealteiCaRandurile_data();
+    void listaUnealteiCaRandurile();
     void randulListeiDupaFiecareScriere_data();
     void randulListeiDupaFiecareScriere();
     void randurileListeiDinVersiunea2();
@@ -304,6 +308,85 @@ void TestArhivaLista::listaCaFiseleCitite()
 
 // What a row of the list shows is kept beside the record: after every kind of write it
 // must still be what the record says.
+// `velmora-arhiva list` copies the stored columns into its lines: whatever a row holds, its
+// line must be the one made from the row as the archive reads it (LiniaListei), byte for
+// byte. Each case is an archive of three evaluations: one saved, one printed, one
+// unfinished with the texts of the case, then what the SQL does to its row (0 when none).
+void TestArhivaLista::listaUnealteiCaRandurile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sql");
+    const QString lung(32767, QChar(u'ș'));
+    QTest::newRow("ascii") << QStringLiteral("Popescu") << QString();
+    QTest::newRow("diacritice") << QStringLiteral("Ștefănescu-Țâră Î") << QString();
+    QTest::newRow("gol") << QString() << QString();
+    QTest::newRow("cel mai lung") << lung << QString();
+    QTest::newRow("in afara BMP") << QStringLiteral("Ana \U0001F600 \U00010348") << QString();
+    QTest::newRow("tab, randuri, backslash") << QStringLiteral("a\\b\tc\nd\re\\t") << QString();
+    QTest::newRow("de control") << QStringLiteral("a\u0001b\u007fc\u0085d") << QString();
+    QTest::newRow("bidi") << QStringLiteral("x\u202ey\u2067z\u200fw\u061c") << QString();
+    QTest::newRow("BOM si necaractere") << QStringLiteral("\ufeffA\ufffeB\uffff") << QString();
+    QTest::newRow("UTF-8 stricat") << QStringLiteral("x")
+                                   << QStringLiteral(
+                                          "UPDATE fise SET nume = CAST(X'41C3FF42EDA080' AS TEXT)");
+    QTest::newRow("moment fara milisecunde")
+        << QStringLiteral("x") << QStringLiteral("UPDATE fise SET modificata = '2026-03-14T10:26:53Z'");
+    QTest::newRow("moment cu fus orar")
+        << QStringLiteral("x")
+        << QStringLiteral("UPDATE fise SET modificata = '2026-03-14T12:26:53.100+0200'");
+    QTest::newRow("moment gol") << QStringLiteral("x") << QStringLiteral("UPDATE fise SET modificata = ''");
+    QTest::newRow("moment fara sens")
+        << QStringLiteral("x") << QStringLiteral("UPDATE fise SET modificata = '2026-02-30T10:26:53.100Z'");
+    QTest::newRow("rezultate taiate")
+        << QStringLiteral("x") << QStringLiteral("UPDATE fise SET rezultate = substr(rezultate, 1, 40)");
+    QTest::newRow("rezultate goale") << QStringLiteral("x")
+                                     << QStringLiteral("UPDATE fise SET rezultate = ''");
+    QTest::newRow("procent urias") << QStringLiteral("x")
+                                   << QStringLiteral(
+                                          "UPDATE fise SET rezultate = '1;3;2;1e30;1;A' || char(10) || "
+                                          "'0;0;0;0;0;' || char(10)");
+}
+
+void TestArhivaLista::listaUnealteiCaRandurile()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, sql);
+    {
+        Arhiva arhiva(cale(), OptiuniArhiva::Scriere());
+        FisaArhivata salvata = Completa(QStringLiteral("Salvata"));
+        salvata.stare = StareFisa::Salvata;
+        salvata.evenimente.removeLast();
+        FisaArhivata tiparita = Completa(QStringLiteral("Tiparita"));
+        FisaArhivata cazul = Completa(text);
+        cazul.prenume = text;
+        cazul.dataCompletarii = text;
+        cazul.evenimente.clear();
+        for (FisaArhivata* f : {&salvata, &tiparita, &cazul})
+            arhiva.scrie(*f);
+    }
+    if (!sql.isEmpty()) {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("caz"));
+        bd.setDatabaseName(cale());
+        QVERIFY(bd.open());
+        QVERIFY2(QSqlQuery(bd).exec(sql + QStringLiteral(" WHERE id = 3")), qPrintable(sql));
+        bd.close();
+        bd = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("caz"));
+    }
+    Arhiva arhiva(cale(), OptiuniArhiva::Citire());
+    QByteArray asteptata;
+    arhiva.parcurgeLista([&](RandArhiva&& r) {
+        asteptata += LiniaListei(r);
+        return true;
+    });
+    QCOMPARE(asteptata.count('\n'), 3);
+    QByteArray scrisa;
+    QBuffer iesire(&scrisa);
+    QVERIFY(iesire.open(QIODevice::WriteOnly));
+    ScrieLista(arhiva, iesire);
+    QCOMPARE(scrisa, asteptata);
+}
+
 void TestArhivaLista::randulListeiDupaFiecareScriere_data()
 {
     QTest::addColumn<QString>("scriere");
@@ -410,6 +493,17 @@ void TestArhivaLista::randurileListeiDinVersiunea2()
             return true;
         });
         QCOMPARE(iduri, (QList<qint64>{1, 2, 3, 4}));
+        // The tool's list of it: made from those rows, as it has no columns to copy.
+        QByteArray asteptata, scrisa;
+        veche.parcurgeLista([&](RandArhiva&& r) {
+            asteptata += LiniaListei(r);
+            return true;
+        });
+        QBuffer iesire(&scrisa);
+        QVERIFY(iesire.open(QIODevice::WriteOnly));
+        ScrieLista(veche, iesire);
+        QCOMPARE(scrisa.count('\n'), 4);
+        QCOMPARE(scrisa, asteptata);
     }
     Arhiva arhiva(cale(), OptiuniArhiva::Scriere());
     QCOMPARE(arhiva.lista(), inainte);
