@@ -1,11 +1,12 @@
 #include "archive/ConexiunePostgres.h"
 
+#include "archive/CauzaConectare.h"
 #include "archive/EroareArhiva.h"
 #include "archive/SchemaArhiva.h"
 #include "archive/SchemaPostgres.h"
+#include "archive/SetariServer.h"
 
 #include <QAtomicInteger>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <cstring>
 
@@ -16,24 +17,6 @@ QString numeConexiune()
 {
     static QAtomicInteger<quint64> numar;
     return QStringLiteral("velmora-server-%1").arg(numar.fetchAndAddRelaxed(1));
-}
-
-// The connection string as the messages name it.
-QString numeServer(const QString& conninfo)
-{
-    return QStringLiteral("server: %1").arg(conninfo.simplified());
-}
-
-bool esteCertificat(const QString& text)
-{
-    return text.contains(QLatin1String("certificate"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("SSL"), Qt::CaseInsensitive);
-}
-
-bool arePArola(const QString& conninfo)
-{
-    static const QRegularExpression kParola(QStringLiteral("(^|\\s)password\\s*="));
-    return kParola.match(conninfo).hasMatch();
 }
 
 // The statements of the common SQL whose parameters PostgreSQL can't type from where
@@ -55,11 +38,13 @@ const FormaServer kForme[] = {
 } // namespace
 
 ConexiunePostgres::ConexiunePostgres(const QString& conninfo, Scop scop, const QString& parola)
-    : m_nume(numeServer(conninfo)), m_scop(scop), m_conexiune(numeConexiune()), m_cuParola(!parola.isEmpty())
+    : m_nume(NumeServer(conninfo)), m_scop(scop), m_conexiune(numeConexiune()), m_cuParola(!parola.isEmpty())
 {
-    if (arePArola(conninfo))
-        throw EroareArhiva(QStringLiteral("Legatura cu serverul nu poate contine parola: parola se pune in "
-                                          "fisierul ~/.pgpass (drepturi 0600)."));
+    if (AreParola(conninfo))
+        throw EroareArhiva(
+            QStringLiteral("Legatura cu serverul nu poate contine parola (nici password=, nici "
+                           "utilizator:parola@ intr-o adresa): parola se pune in fisierul "
+                           "~/.pgpass (drepturi 0600) sau se scrie la pornirea programului."));
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw EroareArhiva(QStringLiteral("Programul nu are driverul PostgreSQL al bibliotecii Qt (pachetul "
                                           "libqt6sql6-psql)."));
@@ -76,6 +61,8 @@ ConexiunePostgres::ConexiunePostgres(const QString& conninfo, Scop scop, const Q
                                       .arg(m_nume, motivConectare());
             if (autentificareRefuzata())
                 throw EroareAutentificare(mesaj);
+            if (SeReincearca(CauzaDin(m_bd.lastError().databaseText())))
+                throw EroareNeaccesibil(mesaj);
             throw EroareArhiva(mesaj);
         }
         QSqlQuery q(m_bd);
@@ -108,26 +95,12 @@ void ConexiunePostgres::inchide()
 // causes are told in the user's words before it.
 QString ConexiunePostgres::motivConectare() const
 {
-    const QString text = m_bd.lastError().databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
-    QString cauza;
-    if (esteCertificat(text))
-        cauza = QStringLiteral("certificatul serverului nu a putut fi verificat (autoritatea de certificare "
-                               "sau numele serverului nu se potrivesc)");
-    else if (autentificareRefuzata())
-        cauza = m_cuParola
-                    ? QStringLiteral("autentificarea a fost refuzata (parola sau utilizatorul nu sunt "
-                                     "cele bune)")
-                    : QStringLiteral("autentificarea a fost refuzata (rolul sau parola din ~/.pgpass)");
-    else
-        cauza = QStringLiteral("serverul nu raspunde");
-    return text.isEmpty() ? cauza : QStringLiteral("%1 [%2]").arg(cauza, text);
+    return DescrieCauza(m_bd.lastError().databaseText(), m_cuParola);
 }
 
 bool ConexiunePostgres::autentificareRefuzata() const
 {
-    const QString text = m_bd.lastError().databaseText();
-    return !esteCertificat(text) && (text.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
-                                     text.contains(QLatin1String("authentication"), Qt::CaseInsensitive));
+    return CauzaDin(m_bd.lastError().databaseText()) == CauzaConectare::Autentificare;
 }
 
 QString ConexiunePostgres::rol()

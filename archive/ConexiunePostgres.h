@@ -14,6 +14,14 @@ public:
     using EroareArhiva::EroareArhiva;
 };
 
+// The server was not reached (down, out of reach, starting or stopping): the same connection
+// may succeed later, and is tried again then.
+class EroareNeaccesibil : public EroareArhiva
+{
+public:
+    using EroareArhiva::EroareArhiva;
+};
+
 // A service's shared archive on a PostgreSQL server through Qt's QPSQL driver, reached
 // with a libpq connection string ("host=... port=... dbname=... user=... sslmode=..." or
 // "service=NAME" from the user's pg_service.conf). The password is libpq's own, from

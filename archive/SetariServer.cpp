@@ -7,9 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QUrl>
 #include <cerrno>
+#include <cstring>
+#include <libpq-fe.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +27,68 @@ constexpr qint64 kMarimeMaxima = 64 * 1024;
 const QString kFaraParola =
     QStringLiteral("parola nu se pastreaza in fisier: se scrie la pornirea programului "
                    "sau in fisierul ~/.pgpass (drepturi 0600)");
+
+const QString kAreParola = QStringLiteral("contine o parola; ") + kFaraParola;
+
+// What libpq reads of a connection string: its keys with a value, none when it can't read it.
+using Optiuni = QList<QPair<QByteArray, QByteArray>>;
+struct Parsare {
+    bool citita = false;
+    Optiuni optiuni;
+    bool secreta = false; // a key libpq shows as a password (its dispchar '*')
+};
+
+Parsare parseaza(const QString& conexiune)
+{
+    Parsare p;
+    char* eroare = nullptr;
+    const std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> optiuni(
+        PQconninfoParse(conexiune.toUtf8().constData(), &eroare), PQconninfoFree);
+    // The message may quote the text: never kept.
+    if (eroare != nullptr)
+        PQfreemem(eroare);
+    if (!optiuni)
+        return p;
+    p.citita = true;
+    for (const PQconninfoOption* o = optiuni.get(); o->keyword != nullptr; ++o) {
+        if (o->val == nullptr)
+            continue;
+        if (o->dispchar != nullptr && std::strchr(o->dispchar, '*') != nullptr)
+            p.secreta = true;
+        p.optiuni.append({QByteArray(o->keyword), QByteArray(o->val)});
+    }
+    return p;
+}
+
+// Another program's way of writing a password, or a libpq one inside a value.
+bool pareParola(const QString& text)
+{
+    static const QRegularExpression kCheie(QStringLiteral("(^|[^a-z0-9_])(ssl)?(password|passwd|pwd)\\s*="),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kAdresa(QStringLiteral("postgres(ql)?://[^/?#@]*:[^/?#@]*@"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return text.contains(kCheie) || text.contains(kAdresa);
+}
+
+bool areParola(const QString& conexiune, int adancime)
+{
+    const Parsare p = parseaza(conexiune);
+    if (!p.citita)
+        return pareParola(conexiune) || pareParola(QUrl::fromPercentEncoding(conexiune.toUtf8()));
+    if (p.secreta)
+        return true;
+    for (const auto& [cheie, valoare] : p.optiuni) {
+        const QString text = QString::fromUtf8(valoare);
+        if (pareParola(text))
+            return true;
+        // A dbname (or any value) that is itself a connection string, as libpq may expand it.
+        const bool conexiuneInValoare = text.contains(QLatin1Char('=')) ||
+                                        text.startsWith(QLatin1String("postgres"), Qt::CaseInsensitive);
+        if (conexiuneInValoare && adancime < 2 && areParola(text, adancime + 1))
+            return true;
+    }
+    return false;
+}
 
 // Why the text is not a connection string, as the end of a sentence; empty when it is one.
 struct Citire {
@@ -142,12 +209,13 @@ QString cuGhilimele(const QString& valoare)
 // The reason the settings can't be taken, as the end of a sentence; empty when they can.
 QString citeste(const QString& text, SetariServer& setari)
 {
+    // Before anything else: no other reason may quote the text.
+    if (AreParola(text))
+        return kAreParola;
     const Citire citire = citestePerechi(text);
     if (!citire.motiv.isEmpty())
         return citire.motiv;
     for (const auto& [cheie, valoare] : citire.perechi) {
-        if (cheie.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("contine o parola (password=); ") + kFaraParola;
         if (QString* camp = campul(setari, cheie))
             *camp = valoare;
         else
@@ -195,6 +263,40 @@ const QStringList& ModuriTls()
                                         QStringLiteral("require"),     QStringLiteral("prefer"),
                                         QStringLiteral("allow"),       QStringLiteral("disable")};
     return kModuri;
+}
+
+bool AreParola(const QString& conexiune)
+{
+    return areParola(conexiune, 0);
+}
+
+QString NumeServer(const QString& conexiune)
+{
+    const Parsare p = parseaza(conexiune);
+    if (!p.citita)
+        return QStringLiteral("server necunoscut (legatura nu poate fi citita)");
+    QHash<QByteArray, QString> valori;
+    for (const auto& [cheie, valoare] : p.optiuni) {
+        const QString text = QString::fromUtf8(valoare).simplified();
+        // Named, never quoted, should a secret hide in it.
+        valori.insert(cheie, pareParola(text) || text.contains(QLatin1Char('=')) ? QStringLiteral("(ascuns)")
+                                                                                 : text);
+    }
+    QString host = valori.value("host");
+    if (host.isEmpty())
+        host = valori.value("hostaddr");
+    QStringList parti;
+    if (!valori.value("service").isEmpty())
+        parti << QStringLiteral("serviciul %1").arg(valori.value("service"));
+    if (!host.isEmpty())
+        parti << QStringLiteral("server %1").arg(host);
+    if (!valori.value("port").isEmpty())
+        parti << QStringLiteral("port %1").arg(valori.value("port"));
+    if (!valori.value("dbname").isEmpty())
+        parti << QStringLiteral("baza %1").arg(valori.value("dbname"));
+    if (!valori.value("user").isEmpty())
+        parti << QStringLiteral("utilizator %1").arg(valori.value("user"));
+    return parti.isEmpty() ? QStringLiteral("serverul implicit al libpq") : parti.join(QLatin1String(", "));
 }
 
 SetariServer CitesteConexiune(const QString& text)

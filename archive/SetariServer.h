@@ -6,6 +6,16 @@
 #include <optional>
 
 // The service's shared archive as this user reaches it: a libpq connection string kept in
+// Whether libpq would find a password in the connection string, in any form it reads:
+// password= or sslpassword= in any quoting or spacing, the user:password@ of a postgresql:// or
+// postgres:// address or its ?password= (its keys percent-encoded too), a value libpq expands as a
+// connection string of its own, and another program's form that libpq would pass on inside a
+// value (host=srv;Password=x, pwd=x). A text libpq can't read is looked through as it is.
+bool AreParola(const QString& conexiune);
+// The server as a message names it: its host (or service), port, database and user only, so that
+// no other part of the connection string ever shows.
+QString NumeServer(const QString& conexiune);
+
 // $XDG_CONFIG_HOME/velmora/server.conf, written by an administrator or by the settings
 // window. Never a password: that one is libpq's own (~/.pgpass) or typed at start and kept
 // in memory only.
@@ -34,6 +44,16 @@ SetariServer CitesteConexiune(const QString& text);
 QString ScrieConexiune(const SetariServer& setari);
 // What is wrong with settings typed in a window, as a sentence; empty when nothing is.
 QString VerificaSetari(const SetariServer& setari);
+
+// Whether libpq would find a password in the connection string, in any form it reads:
+// password= or sslpassword= in any quoting or spacing, the user:password@ of a postgresql:// or
+// postgres:// address or its ?password= (its keys percent-encoded too), a value libpq expands as a
+// connection string of its own, and another program's form that libpq would pass on inside a
+// value (host=srv;Password=x, pwd=x). A text libpq can't read is looked through as it is.
+bool AreParola(const QString& conexiune);
+// The server as a message names it: its host (or service), port, database and user only, so that
+// no other part of the connection string ever shows.
+QString NumeServer(const QString& conexiune);
 
 // $XDG_CONFIG_HOME/velmora/server.conf (normally ~/.config/velmora/server.conf).
 QString CaleSetariServer();

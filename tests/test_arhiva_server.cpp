@@ -700,12 +700,65 @@ private slots:
         QVERIFY(r.iesire.contains("PrinServiciu"));
     }
 
+    void parolaNuStaInConexiune_data()
+    {
+        QTest::addColumn<QString>("conexiune");
+        QString buna = m_server->conexiune(QStringLiteral("ana"));
+        QTest::newRow("password=") << buna + QStringLiteral(" password=parola-ana");
+        QTest::newRow("cu ;") << QString(buna).replace(QLatin1String(" dbname="),
+                                                       QLatin1String(";password=parola-ana dbname="));
+        QTest::newRow("adresa")
+            << QStringLiteral(
+                   "postgresql://ana:parola-ana@127.0.0.1:%1/velmora?sslmode=verify-full&sslrootcert=%2")
+                   .arg(m_server->port())
+                   .arg(m_server->ca());
+        QTest::newRow("?password=") << QStringLiteral(
+                                           "postgres://ana@127.0.0.1:%1/velmora?password=parola-ana")
+                                           .arg(m_server->port());
+    }
+    // Even the right password is refused in the connection string, and never repeated.
     void parolaNuStaInConexiune()
     {
-        const auto r = Unealta(m_server->conexiune(QStringLiteral("ana")) + QStringLiteral(" password=x"),
-                               {QStringLiteral("list")});
+        QFETCH(QString, conexiune);
+        const auto r = Unealta(conexiune, {QStringLiteral("list")});
         QCOMPARE(r.cod, 1);
-        QVERIFY(r.erori.contains("~/.pgpass"));
+        QVERIFY2(r.erori.contains("~/.pgpass"), r.erori.constData());
+        QVERIFY2(!r.erori.contains("parola-ana"), r.erori.constData());
+    }
+
+    void cauzaReala_data()
+    {
+        QTest::addColumn<QString>("conexiune");
+        QTest::addColumn<QString>("cauza");
+        const QString fara =
+            QStringLiteral("host=127.0.0.1 port=%1 user=ana sslmode=verify-full sslrootcert=%2")
+                .arg(m_server->port())
+                .arg(m_server->ca());
+        QTest::newRow("fara dbname") << fara << "baza de date 'ana' nu exista";
+        QTest::newRow("alta baza") << fara + QStringLiteral(" dbname=nicio_baza")
+                                   << "baza de date 'nicio_baza' nu exista";
+        QTest::newRow("port inchis") << QStringLiteral(
+                                            "host=127.0.0.1 port=1 dbname=velmora user=ana sslrootcert=%1")
+                                            .arg(m_server->ca())
+                                     << "serverul nu raspunde";
+    }
+    // A connection refused is told by its real cause, naming the server by host, port, database
+    // and user only.
+    void cauzaReala()
+    {
+        QFETCH(QString, conexiune);
+        QFETCH(QString, cauza);
+        // ana's password for any database, as a user's ~/.pgpass often has it: the server then
+        // tells what is wrong.
+        QFile pgpass(m_server->folder() + QStringLiteral("/pgpass"));
+        QVERIFY(pgpass.open(QIODevice::Append));
+        pgpass.write(QStringLiteral("*:%1:*:ana:parola-ana\n").arg(m_server->port()).toUtf8());
+        pgpass.close();
+        const auto r = Unealta(conexiune, {QStringLiteral("list")});
+        QCOMPARE(r.cod, 1);
+        QVERIFY2(r.erori.contains(cauza.toUtf8()), r.erori.constData());
+        QVERIFY2(!r.erori.contains(m_server->ca().toUtf8()), r.erori.constData());
+        QCOMPARE(r.iesire, QByteArray());
     }
 
     // The server stopped at once in the middle of an import: after it starts again,

@@ -2,6 +2,7 @@
 // with their quoting, a password refused wherever it is, the file's rights and what
 // happens when it is missing, garbled or unreadable.
 
+#include "archive/ConexiunePostgres.h"
 #include "archive/EroareArhiva.h"
 #include "archive/LegaturaServer.h"
 #include "archive/SetariServer.h"
@@ -156,6 +157,111 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EroareArhiva, IncarcaSetariServer());
         QVERIFY_THROWS_EXCEPTION(EroareArhiva, LegaturaServer::Instanta().Incarca());
         QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Locala);
+    }
+
+    void parolaInOriceForma_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("parola");
+        QTest::newRow("password=") << "host=srv dbname=d user=ana password=secret" << true;
+        QTest::newRow("blancuri in jurul lui =") << "host=srv password =\tsecret" << true;
+        QTest::newRow("ghilimele si backslash") << R"(host=srv password='se\'cret')" << true;
+        QTest::newRow("goala") << "host=srv password=''" << true;
+        QTest::newRow("parola cheii TLS") << "host=srv sslpassword=secret" << true;
+        QTest::newRow("cu ; ca in alte programe") << "host=localhost;password=secret" << true;
+        QTest::newRow("cu ; si majuscule") << "Host=srv;Password=secret" << true;
+        QTest::newRow("pwd") << "host=srv;pwd=secret" << true;
+        QTest::newRow("adresa postgresql://") << "postgresql://ana:secret@srv/velmora" << true;
+        QTest::newRow("adresa postgres://") << "postgres://ana:secret@srv:5432/velmora" << true;
+        QTest::newRow("adresa cu majuscule") << "PostgreSQL://ana:secret@srv/velmora" << true;
+        QTest::newRow("parola goala in adresa") << "postgresql://ana:@srv/velmora" << false;
+        QTest::newRow("?password=") << "postgresql://ana@srv/velmora?sslmode=require&password=secret" << true;
+        QTest::newRow("cheie codata") << "postgresql://ana@srv/velmora?%70assword=secret" << true;
+        QTest::newRow("parola codata in adresa") << "postgresql://ana:%73ecret@srv/velmora" << true;
+        QTest::newRow("in dbname, legatura") << "dbname='host=srv password=secret'" << true;
+        QTest::newRow("in dbname, adresa") << "dbname=postgresql://ana:secret@srv/velmora" << true;
+        QTest::newRow("ilizibila") << "host='srv password=secret" << true;
+        QTest::newRow("fara") << "host=srv port=5432 dbname=velmora user=ana sslmode=verify-full" << false;
+        QTest::newRow("adresa fara parola") << "postgresql://ana@srv/velmora?sslmode=verify-full" << false;
+        QTest::newRow("cuvinte asemanatoare")
+            << "host=passwords dbname=password user=pwd passfile=/home/ana/.pgpass" << false;
+        QTest::newRow("service") << "service=velmora" << false;
+    }
+    // A password in any form libpq reads, or would pass on inside a value, is seen; the
+    // settings, the connection and the messages refuse it without quoting it.
+    void parolaInOriceForma()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, parola);
+        QCOMPARE(AreParola(text), parola);
+        QVERIFY2(!NumeServer(text).contains(QLatin1String("secret")), qPrintable(NumeServer(text)));
+        if (!parola)
+            return;
+        try {
+            CitesteConexiune(text);
+            QFAIL("taken");
+        } catch (const EroareArhiva& e) {
+            QVERIFY2(e.mesaj().contains(QLatin1String("parola")), qPrintable(e.mesaj()));
+            QVERIFY2(!e.mesaj().contains(QLatin1String("secret")), qPrintable(e.mesaj()));
+        }
+        try {
+            ConexiunePostgres(text, ConexiunePostgres::Scop::Citire);
+            QFAIL("connected");
+        } catch (const EroareArhiva& e) {
+            QVERIFY2(e.mesaj().contains(QLatin1String("parola")), qPrintable(e.mesaj()));
+            QVERIFY2(!e.mesaj().contains(QLatin1String("secret")), qPrintable(e.mesaj()));
+        }
+    }
+
+    void numeleServerului_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("nume");
+        QTest::newRow("toate") << "host=srv port=5433 dbname=d user=u sslmode=verify-full "
+                                  "sslrootcert=/home/ascuns/ca.crt application_name=ascuns"
+                               << "server srv, port 5433, baza d, utilizator u";
+        QTest::newRow("doar adresa") << "hostaddr=10.0.0.1 dbname=d"
+                                     << "server 10.0.0.1, baza d";
+        QTest::newRow("adresa") << "postgresql://u@srv:5433/d?options=-cascuns%3D1"
+                                << "server srv, port 5433, baza d, utilizator u";
+        QTest::newRow("service") << "service=velmora user=u"
+                                 << "serviciul velmora, utilizator u";
+        QTest::newRow("ilizibila") << "host='srv options=ascuns"
+                                   << "server necunoscut (legatura nu poate fi citita)";
+    }
+    // A message names the server by its host, port, database and user, nothing else.
+    void numeleServerului()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, nume);
+        QCOMPARE(NumeServer(text), nume);
+    }
+
+    void mesajFaraSecrete_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cauza");
+        const QString rest = QStringLiteral(" dbname=d user=u connect_timeout=2 sslmode=require "
+                                            "sslrootcert=/tmp/ascuns-ca.crt application_name=ascuns-app "
+                                            "options='-c ascuns=1'");
+        QTest::newRow("nume necunoscut") << "host=nimeni.invalid" + rest << "numele lui nu este cunoscut";
+        QTest::newRow("port inchis") << "host=127.0.0.1 port=1" + rest << "serverul nu raspunde";
+        QTest::newRow("cheie necunoscuta") << "host=srv ascunsa=ascuns"
+                                           << "scrisa gresit";
+    }
+    // A connection that fails is told by its cause and its server's name, never the rest of
+    // the connection string.
+    void mesajFaraSecrete()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cauza);
+        try {
+            ConexiunePostgres(text, ConexiunePostgres::Scop::Citire);
+            QFAIL("connected");
+        } catch (const EroareArhiva& e) {
+            QVERIFY2(e.mesaj().contains(cauza), qPrintable(e.mesaj()));
+            QVERIFY2(!e.mesaj().contains(QLatin1String("ascuns")), qPrintable(e.mesaj()));
+        }
     }
 
     void verificare_data()

@@ -7,7 +7,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev fonts-liberation2 libbenchmark-dev)
+packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libpq-dev libgl-dev fonts-liberation2 libbenchmark-dev)
 # Building the Debian package: dpkg-shlibdeps and file.
 packages+=(dpkg-dev file)
 if [ "${1:-}" = "--tests" ]; then
