@@ -275,6 +275,9 @@ bool ConexiuneSqlite::esteDeteriorata()
     // journal and its last one removes it.
     const bool verifica =
         m_optiuni.verificareIntreaga || (m_optiuni.verificaIntegritatea && ScriitorOprit(m_cale));
+    // A reader could not roll it back itself and would refuse the file.
+    if (m_optiuni.doarCitire)
+        IntoarceJurnalulRamas(m_cale);
     QString motivDeteriorare;
     {
         ConexiuneScurta c(m_cale, optiuniConexiune(m_optiuni.doarCitire));
@@ -305,6 +308,36 @@ bool ConexiuneSqlite::esteDeteriorata()
         throw EroareArhivaDeteriorata(
             QStringLiteral("Arhiva '%1' nu poate fi folosita: %2.").arg(m_cale, motivDeteriorare));
     return true;
+}
+
+void ConexiuneSqlite::IntoarceJurnalulRamas(const QString& cale)
+{
+    const QString jurnal = cale + QStringLiteral("-journal");
+    if (QFileInfo(jurnal).size() <= 0 && !QFileInfo(jurnal).isSymLink())
+        return;
+    // SQLite would follow a link there when it rolls the journal back.
+    RefuzaLegaturaSimbolica(jurnal);
+    const auto refuz = [&](const QString& motiv) {
+        return EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: un program oprit in timpul unei "
+                                           "scrieri a lasat jurnalul '%2', care trebuie intors in arhiva "
+                                           "inainte de orice citire, iar %3.")
+                                .arg(cale, jurnal, motiv));
+    };
+    const QFileInfo folder(QFileInfo(cale).absolutePath());
+    if (!folder.isWritable())
+        throw refuz(QStringLiteral("folderul '%1' nu permite scrierea").arg(folder.absoluteFilePath()));
+    if (!QFileInfo(cale).isWritable())
+        throw refuz(QStringLiteral("fisierul arhivei nu poate fi scris"));
+    // The first reading of a connection that may write rolls the journal back and removes it; a
+    // journal that is not hot (its writer still alive) is only waited for.
+    ConexiuneScurta c(cale, optiuniConexiune(false));
+    try {
+        if (!c.bd().open())
+            throw c.bd().lastError();
+        CitesteAntet(c.bd());
+    } catch (const QSqlError& e) {
+        throw refuz(MotivSql(e, cale));
+    }
 }
 
 // Renames the file with its journal files, so that nothing of it is lost and the new

@@ -19,6 +19,13 @@ public:
     ConexiuneSqlite(const QString& cale, const OptiuniArhiva& optiuni);
     ~ConexiuneSqlite() override;
 
+    // A program killed while writing an archive kept with a rollback journal (an archive of an
+    // older version before its first opening here, a copy) leaves a -journal that SQLite rolls
+    // back at the next opening that may write. Rolled back here for any opening, a reader's
+    // and a copy's too, so that the archive reads as its last commit left it. Throws
+    // EroareArhiva naming the real reason when it can't be (the folder or file not writable).
+    static void IntoarceJurnalulRamas(const QString& cale);
+
     const QString& cale() const override { return m_cale; }
     bool doarCitire() const override { return m_optiuni.doarCitire; }
     bool goala() const override { return m_goala; }

@@ -1,5 +1,6 @@
 #include "archive/CopieArhiva.h"
 
+#include "archive/ConexiuneSqlite.h"
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
@@ -401,6 +402,7 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
     RefuzaLegaturileArhivei(caleArhiva);
     if (!QFileInfo(caleArhiva).isFile())
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu exista.").arg(caleArhiva));
+    ConexiuneSqlite::IntoarceJurnalulRamas(caleArhiva);
     pregatesteFolderul(folder);
     stergeRamase(folder, QStringLiteral("partiala"));
     const QString baza = prefixCopie(caleArhiva) + moment.toString(QString::fromLatin1(kFormatMoment));

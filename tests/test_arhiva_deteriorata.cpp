@@ -1,0 +1,206 @@
+// The archive after what a kill or a damaged disk leaves in its file: a journal to be rolled back
+// by whichever program or tool opens it first, pages and records overwritten by hand, an archive
+// cut to nothing. After each, every evaluation committed before is kept (in the archive, in the
+// set moved aside or in a copy) and the user is told.
+#include "CaiTest.h"
+#include "DiscMic.h"
+#include "FiseArhiva.h"
+#include "ProgrameArhiva.h"
+#include "archive/Arhiva.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace
+{
+
+using ProgrameArhiva::Rezultat;
+
+Rezultat Unealta(const QString& arhiva, const QStringList& argumente)
+{
+    return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
+                                   QStringList{QStringLiteral("--db"), arhiva} + argumente);
+}
+
+QByteArray Continut(const QString& cale)
+{
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<lipsa>");
+}
+
+qint64 Marime(const QString& cale)
+{
+    return QFileInfo(cale).size();
+}
+
+// An archive as the second version of the program wrote it, with a rollback journal (the file
+// the fixture's statements make).
+void IncarcaSql(const QString& fixtura, const QString& cale)
+{
+    QFile sql(fixtura);
+    QVERIFY(sql.open(QIODevice::ReadOnly));
+    QVERIFY(QDir().mkpath(QFileInfo(cale).absolutePath()));
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixtura"));
+        bd.setDatabaseName(cale);
+        QVERIFY(bd.open());
+        for (QString instructiune : QString::fromUtf8(sql.readAll()).split(QStringLiteral(";\n"))) {
+            instructiune.remove(
+                QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
+            if (!instructiune.trimmed().isEmpty())
+                QVERIFY2(QSqlQuery(bd).exec(instructiune), qPrintable(instructiune.left(80)));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixtura"));
+}
+
+bool CopiazaSetul(const QString& din, const QString& in)
+{
+    if (!QDir().mkpath(QFileInfo(in).absolutePath()))
+        return false;
+    for (const QString& sufix : {QString(), QStringLiteral("-journal")})
+        if (QFileInfo::exists(din + sufix) && !QFile::copy(din + sufix, in + sufix))
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestArhivaDeteriorata : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString cale(const QString& nume) const { return m_dir->filePath(nume); }
+    QString migrareOprita(QByteArray& lista, QByteArray& continut);
+
+private slots:
+    void init();
+    void cleanup();
+
+    void jurnalulMigrariiOpriteIntorsDeOrice_data();
+    void jurnalulMigrariiOpriteIntorsDeOrice();
+    void jurnalulPeUnDiscProtejatSpuneMotivul();
+};
+
+void TestArhivaDeteriorata::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    qunsetenv("VELMORA_ARHIVA");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(cale(QStringLiteral("date"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(cale(QStringLiteral("config"))));
+    QVERIFY(QDir().mkpath(cale(QStringLiteral("config"))));
+}
+
+void TestArhivaDeteriorata::cleanup()
+{
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+// An archive of the second version killed while the program brought it up to date, its rollback
+// journal hot and half of the changes in the file; lista and continut are its list and its file
+// as they were before.
+QString TestArhivaDeteriorata::migrareOprita(QByteArray& lista, QByteArray& continut)
+{
+    const QString veche = cale(QStringLiteral("v2/arhiva.sqlite"));
+    IncarcaSql(CaiTest::Cale("VELMORA_TEST_DATA", "/arhiva-v2.sql"), veche);
+    if (QTest::currentTestFailed())
+        return veche;
+    const Rezultat inainte = Unealta(veche, {QStringLiteral("list")});
+    [&] { QCOMPARE(inainte.cod, 0); }();
+    lista = inainte.iesire;
+    continut = Continut(veche);
+    [&] {
+        QVERIFY(ProgrameArhiva::OpresteCand(CaiTest::Cale("VELMORA_TINE_EXE"),
+                                            {veche, QStringLiteral("migrare")}, [](QProcess& p) {
+                                                p.waitForReadyRead(50);
+                                                return p.peek(16).contains("GATA");
+                                            }));
+        QVERIFY(Marime(veche + QStringLiteral("-journal")) > 0);
+        QVERIFY2(Continut(veche) != continut, "migrarea oprita nu a atins fisierul");
+    }();
+    return veche;
+}
+
+void TestArhivaDeteriorata::jurnalulMigrariiOpriteIntorsDeOrice_data()
+{
+    QTest::addColumn<QStringList>("comanda"); // velmora-arhiva's, or the program's opening
+    QTest::addColumn<QByteArray>("spune");    // what it prints
+    QTest::newRow("check") << QStringList{"check"} << QByteArray("este intreaga");
+    QTest::newRow("list") << QStringList{"list"} << QByteArray("neterminata");
+    QTest::newRow("export") << QStringList{"export", "EXPORT"} << QByteArray("Au fost exportate 4 fise");
+    QTest::newRow("backup") << QStringList{"backup"} << QByteArray("arhiva-copie-");
+    QTest::newRow("chestionare") << QStringList{"chestionare"} << QByteArray("4 fise");
+    QTest::newRow("programul") << QStringList{} << QByteArray();
+}
+
+// The migration killed (above): each tool rolls the journal back and does its work, never
+// refusing for a reason that is not the real one; the evaluations are those committed before.
+void TestArhivaDeteriorata::jurnalulMigrariiOpriteIntorsDeOrice()
+{
+    QFETCH(QStringList, comanda);
+    QFETCH(QByteArray, spune);
+    QByteArray listaInainte, continutInainte;
+    const QString veche = migrareOprita(listaInainte, continutInainte);
+    if (QTest::currentTestFailed())
+        return;
+    const QString arhiva = cale(QStringLiteral("a/arhiva.sqlite"));
+    QVERIFY(CopiazaSetul(veche, arhiva));
+    if (comanda.isEmpty()) {
+        Arhiva program(arhiva, OptiuniArhiva::Program());
+        QCOMPARE(program.iduri().size(), 4);
+    } else {
+        comanda.replaceInStrings(QStringLiteral("EXPORT"), cale(QStringLiteral("export.json")));
+        const Rezultat r = Unealta(arhiva, comanda);
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        QVERIFY2(r.iesire.contains(spune), r.iesire.constData());
+    }
+    QVERIFY(!QFileInfo::exists(arhiva + QStringLiteral("-journal")));
+    const Rezultat dupa = Unealta(arhiva, {QStringLiteral("list")});
+    QVERIFY2(dupa.cod == 0, dupa.erori.constData());
+    QCOMPARE(dupa.iesire, listaInainte);
+    // A tool that reads leaves the file as the last commit left it, byte for byte: rolled back,
+    // not brought up to date.
+    if (!comanda.isEmpty())
+        QVERIFY(Continut(arhiva) == continutInainte);
+}
+
+// On a disk that can't be written the journal can't be rolled back: the tools say so, naming the
+// journal, not the working files of a reading.
+void TestArhivaDeteriorata::jurnalulPeUnDiscProtejatSpuneMotivul()
+{
+    QByteArray lista, continut;
+    const QString veche = migrareOprita(lista, continut);
+    if (QTest::currentTestFailed())
+        return;
+    DiscMic disc(QStringLiteral("size=3m"));
+    CERE_DISC(disc);
+    const QString arhiva = disc.cale(QStringLiteral("arhiva.sqlite"));
+    QVERIFY(CopiazaSetul(veche, arhiva));
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"),
+                                                         QFileInfo(arhiva).absolutePath()}),
+             0);
+    for (const char* comanda : {"list", "check", "backup"}) {
+        const Rezultat r = Unealta(arhiva, {QString::fromLatin1(comanda)});
+        QVERIFY2(r.cod != 0, comanda);
+        QVERIFY2(r.erori.contains("a lasat jurnalul '" + QFile::encodeName(arhiva) + "-journal'"),
+                 r.erori.constData());
+        QVERIFY2(r.erori.contains("nu permite scrierea"), r.erori.constData());
+        QVERIFY2(!r.erori.contains("-wal, -shm"), r.erori.constData());
+    }
+    QCOMPARE(Marime(arhiva + QStringLiteral("-journal")), Marime(veche + QStringLiteral("-journal")));
+}
+
+QTEST_GUILESS_MAIN(TestArhivaDeteriorata)
+#include "test_arhiva_deteriorata.moc"
