@@ -13,8 +13,10 @@
 // without braces, the status and event names of FisaArhivata.
 
 QString TextMoment(const QDateTime& moment);
-// The form above read directly (the list reads tens of thousands of them); any other
-// form goes through Qt's reader. Null for an empty text.
+// The form above, and a PostgreSQL timestamptz as a session in UTC writes it
+// ("2026-03-14 09:26:53.589+00"), read directly, without the system's time zone (the lists
+// read tens of thousands of them); any other form goes through Qt's reader, in UTC too.
+// Null for an empty text or one that is not a moment.
 QDateTime MomentDinText(const QString& text);
 
 // The same from the column's UTF-8 bytes, without making a QString of them.

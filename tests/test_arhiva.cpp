@@ -27,6 +27,7 @@
 #include <QTest>
 #include <memory>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -170,6 +171,8 @@ private slots:
     void importGresitNuSchimbaNimic();
     void importPeDiscPlinNuSchimbaNimic();
     void exportApoiImportAceleasiFise();
+    void momenteCitite_data();
+    void momenteCitite();
     void unealta_data();
     void unealta();
 };
@@ -915,6 +918,51 @@ void TestArhiva::exportApoiImportAceleasiFise()
     QVERIFY2(r.iesire.contains("Au fost adaugate 0 fise; 3 erau deja"), r.iesire.constData());
     Arhiva b(tinta, OptiuniArhiva::Citire());
     QCOMPARE(b.toate(), exportate);
+}
+
+// Moments as either database writes them in text: ours (TextMoment) and a PostgreSQL
+// timestamptz in a session in UTC. Each must read as the same moment in UTC, whatever the
+// process's time zone, and the forms read without Qt's reader must agree with it.
+void TestArhiva::momenteCitite_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("moment"); // invalid: not a moment
+    const QDateTime m(QDate(2026, 3, 14), QTime(9, 26, 53, 589), Qt::UTC);
+    QTest::newRow("al nostru") << "2026-03-14T09:26:53.589Z" << m;
+    QTest::newRow("postgres") << "2026-03-14 09:26:53.589+00" << m;
+    QTest::newRow("postgres fara milisecunde") << "2026-03-14 09:26:53+00" << m.addMSecs(-589);
+    QTest::newRow("postgres zecimi") << "2026-03-14 09:26:53.5+00" << m.addMSecs(-89);
+    QTest::newRow("postgres microsecunde") << "2026-03-14 09:26:53.589999+00" << m;
+    QTest::newRow("postgres +00:00") << "2026-03-14 09:26:53.589+00:00" << m;
+    QTest::newRow("alt fus") << "2026-03-14 11:26:53.589+02" << m;
+    QTest::newRow("alt fus, T") << "2026-03-14T11:26:53.589+02:00" << m;
+    QTest::newRow("zi care nu exista") << "2026-02-30 09:26:53.589+00" << QDateTime();
+    QTest::newRow("ora 24") << "2026-03-14 24:26:53.589+00" << QDateTime();
+    QTest::newRow("gol") << "" << QDateTime();
+    QTest::newRow("text") << "ieri" << QDateTime();
+}
+
+void TestArhiva::momenteCitite()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, moment);
+    const QByteArray fus = qgetenv("TZ");
+    for (const char* tz : {"UTC", "Europe/Bucharest", "America/St_Johns"}) {
+        qputenv("TZ", tz);
+        tzset();
+        const QDateTime citit = MomentDinText(text);
+        QCOMPARE(citit.isValid(), moment.isValid());
+        if (moment.isValid()) {
+            QCOMPARE(citit.timeSpec(), Qt::UTC);
+            QCOMPARE(citit, moment);
+        }
+        QCOMPARE(MomentDinUtf8(text.toUtf8()), citit);
+    }
+    if (fus.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", fus);
+    tzset();
 }
 
 void TestArhiva::unealta_data()
