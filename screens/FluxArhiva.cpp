@@ -171,12 +171,28 @@ void FluxArhiva::Deschide(const RandArhiva& aleasa)
         emit arhivaSchimbata();
         return;
     }
-    const bool altaPeEcran = !arhivare->UidCurent().isNull();
+    puneFisaPeEcran(aleasa, *fisa, DoarDeCitit(aleasa));
+}
+
+void FluxArhiva::DeschideVersiunea(const RandArhiva& aleasa, const VersiuneFisa& versiune)
+{
+    FisaArhivata fisa = versiune.continut;
+    fisa.id = aleasa.id;
+    fisa.uid = aleasa.uid;
+    puneFisaPeEcran(aleasa, fisa, true);
+}
+
+void FluxArhiva::puneFisaPeEcran(const RandArhiva& aleasa, const FisaArhivata& fisa, bool doarCitire)
+{
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (arhivare == nullptr)
+        return;
+    const bool altaPeEcran = !arhivare->UidCurent().isNull() && arhivare->UidCurent() != fisa.uid;
     const QString deDinainte = NumeFisa(gNume, gPrenume);
     // Every step of the one on screen is on the disk before another takes its place.
     arhivare->Goleste();
     try {
-        arhivare->Continua(*fisa, DoarDeCitit(aleasa));
+        arhivare->Continua(fisa, doarCitire);
     } catch (const EroareEvaluare& e) {
         AfiseazaMesaj(kCaptiune,
                       QStringLiteral("Fisa nu poate fi deschisa; a ramas in arhiva.\r%1").arg(e.mesaj()));
@@ -294,6 +310,8 @@ void FluxArhiva::intreaba(Actiune actiune, const QString& intrebare)
     auto* ib = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     ib->lblCaption->setText(QStringLiteral("ATENTIE"));
     ib->lblMessage->setText(intrebare);
+    if (actiune == Actiune::StergeDinArhiva)
+        ib->IncadreazaNu();
     Ferestre::Arata(IdFereastra::frmIB);
 }
 

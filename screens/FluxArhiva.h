@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/FisaArhivata.h"
 #include "archive/RandArhiva.h"
 #include "evaluare/Evaluare.h"
 
@@ -25,6 +26,9 @@ public:
     // questionnaire it was made with; one whose edition the archive lacks, or gone from the
     // archive, stays where it is and the user is told.
     void Deschide(const RandArhiva& aleasa);
+    // Puts one of aleasa's saved versions on the main window the same way, to be read only:
+    // nothing of it is written, and the evaluation itself stays as the archive holds it.
+    void DeschideVersiunea(const RandArhiva& aleasa, const VersiuneFisa& versiune);
 
     // Begins a new evaluation of anterioara's child, linked to it, with its person data:
     // the one on screen is left in the archive and the answers start empty. False when
@@ -48,6 +52,7 @@ signals:
     void arhivaSchimbata();
 
 private:
+    void puneFisaPeEcran(const RandArhiva& aleasa, const FisaArhivata& fisa, bool doarCitire);
     void intreaba(Actiune actiune, const QString& intrebare);
     void leaga();
     void sterge();

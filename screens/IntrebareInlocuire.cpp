@@ -56,6 +56,8 @@ void IntreabaInlocuirea(QObject* intrebator, const QString& cale, std::function<
     IntreabaDaNu(intrebator,
                  QStringLiteral("Fisierul '%1' exista deja. Il inlocuiti?").arg(QFileInfo(cale).fileName()),
                  std::move(raspuns));
+    if (auto* cutie = qobject_cast<frmIB*>(Ferestre::DacaExista(IdFereastra::frmIB)))
+        cutie->IncadreazaNu();
 }
 
 void IntreabaDaNu(QObject* intrebator, const QString& intrebare, std::function<void(bool)> raspuns)

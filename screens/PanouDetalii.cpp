@@ -73,6 +73,11 @@ PanouDetalii::PanouDetalii(QWidget* parinte, int stanga, int sus)
     lstVersiuni->setFrameShape(QFrame::NoFrame);
     lstVersiuni->setAccessibleName(QStringLiteral("Versiunile salvate ale fisei alese"));
     lblVersiuni->setBuddy(lstVersiuni);
+    connect(lstVersiuni, &QListWidget::currentRowChanged, this, &PanouDetalii::lstVersiuni_CurrentRowChanged);
+    connect(lstVersiuni, &QListWidget::itemActivated, this, [this] {
+        if (VersiuneAleasa() != nullptr)
+            emit versiuneDeschisa();
+    });
 
     picGrafic = new GraficProgres(this);
     picGrafic->setObjectName(QStringLiteral("picGrafic"));
@@ -120,6 +125,7 @@ void PanouDetalii::construiesteDetaliile()
     lblEvaluator = linie(QStringLiteral("lblEvaluator"), false);
     lblStare = linie(QStringLiteral("lblStare"), false);
     lblTrimitere = linie(QStringLiteral("lblTrimitere"), false);
+    lblVersiune = linie(QStringLiteral("lblVersiune"), false);
     imgConflict =
         ButonNou(continut, QStringLiteral("imgConflict"), QStringLiteral("btnconflict"), 0, 0, 1455, 390);
     imgConflict->setFixedSize(imgConflict->size());
@@ -148,7 +154,9 @@ void PanouDetalii::Arata(const RandArhiva* r, const ModelArhiva& model)
 {
     for (ButonImagine* b : {imgGraficPng, imgGraficPdf})
         b->setEnabled(r != nullptr);
+    m_versiuni.clear();
     lstVersiuni->clear();
+    ArataLinia(lblVersiune, QString());
     m_copil.clear();
     m_aceleasiNume.clear();
     if (r == nullptr) {
@@ -220,12 +228,36 @@ void PanouDetalii::arataVersiunile(qint64 id)
     QList<VersiuneFisa> versiuni;
     ExecutaInArhiva([&](Arhiva& arhiva) { versiuni = arhiva.versiuni(id); },
                     QStringLiteral("Versiunile fisei nu pot fi citite."));
+    m_versiuni = versiuni;
     for (const VersiuneFisa& v : versiuni) {
         auto* rand = new QListWidgetItem(TextVersiune(v), lstVersiuni);
         rand->setToolTip(RezultateVersiune(v.continut));
     }
     if (versiuni.isEmpty())
         new QListWidgetItem(QStringLiteral("Fisa nu a fost salvata inca."), lstVersiuni);
+}
+
+const VersiuneFisa* PanouDetalii::VersiuneAleasa() const
+{
+    const int rand = lstVersiuni->currentRow();
+    return rand >= 0 && rand < m_versiuni.size() ? &m_versiuni[rand] : nullptr;
+}
+
+void PanouDetalii::lstVersiuni_CurrentRowChanged(int)
+{
+    const VersiuneFisa* v = VersiuneAleasa();
+    ArataLinia(
+        lblVersiune,
+        v == nullptr
+            ? QString()
+            : QStringLiteral("Versiunea %1: %2")
+                  .arg(v->nr)
+                  .arg(RezultateVersiune(v->continut).replace(QLatin1Char('\n'), QStringLiteral("; "))));
+    if (v != nullptr)
+        QTimer::singleShot(0, this, [this] {
+            if (!lblVersiune->isHidden())
+                scrDetalii->ensureWidgetVisible(lblVersiune, 0, 0);
+        });
 }
 
 void PanouDetalii::arataProgresul(qint64 id, const ModelArhiva& model)

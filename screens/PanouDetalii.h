@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/FisaArhivata.h"
 #include "archive/RandArhiva.h"
 #include "archive/StareTrimitere.h"
 #include "shell/ButonImagine.h"
@@ -36,6 +37,8 @@ public:
     QLabel* lblStare;
     // Where the evaluation stands with the service's server; empty without one.
     QLabel* lblTrimitere;
+    // The saved version chosen in the list: its results, section by section; empty without one.
+    QLabel* lblVersiune;
     // Under it, for an evaluation in conflict: its two copies and the choice (the window's to answer).
     ButonImagine* imgConflict;
     QLabel* lblVersiuni;
@@ -55,12 +58,20 @@ public:
     void ArataTrimiterea(std::optional<StareTrimitere> stare, const QString& refuz,
                          const QString& inceputaDe = QString());
 
+    // The saved version chosen in the list, nullptr when none is.
+    const VersiuneFisa* VersiuneAleasa() const;
+
     // The chosen one's child: every evaluation linked to it.
     const QList<qint64>& Copil() const { return m_copil; }
     // Same names, not linked yet.
     const QList<qint64>& AceleasiNume() const { return m_aceleasiNume; }
 
+signals:
+    // Enter or a double click on a saved version: to be opened and read.
+    void versiuneDeschisa();
+
 private:
+    void lstVersiuni_CurrentRowChanged(int rand);
     QLabel* eticheta(const QString& nume, const QString& text, int stanga, int sus, int latime, int inaltime,
                      Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter);
     ButonImagine* buton(const QString& nume, const QString& cheie, int stanga, int sus);
@@ -74,4 +85,5 @@ private:
     int m_sus;
     QList<qint64> m_copil;
     QList<qint64> m_aceleasiNume;
+    QList<VersiuneFisa> m_versiuni; // in the rows of the list
 };

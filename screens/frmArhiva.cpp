@@ -15,6 +15,7 @@
 #include "screens/ModelArhiva.h"
 #include "screens/PanouDetalii.h"
 #include "screens/RandCopii.h"
+#include "screens/TabelFise.h"
 #include "screens/TextFisa.h"
 #include "screens/TrimitereProgramului.h"
 #include "screens/frmConflict.h"
@@ -93,7 +94,7 @@ frmArhiva::frmArhiva()
     lblCauta->setBuddy(txtCauta);
     lblNumar = EtichetaPanou(this, QStringLiteral("lblNumar"), QString(), 6900, 450, 6300, 315);
 
-    tblFise = new QTableView(this);
+    tblFise = new TabelFise(this);
     tblFise->setObjectName(QStringLiteral("tblFise"));
     tblFise->setGeometry(RectTwips(300, 960, 12900, 4380));
     tblFise->setFont(FontVB(QStringLiteral("Arial"), 9, false));
@@ -166,6 +167,7 @@ frmArhiva::frmArhiva()
     connect(tblFise->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmArhiva::tblFise_Click);
     connect(tblFise, &QTableView::doubleClicked, this, &frmArhiva::imgDeschide_Click);
+    connect(panDetalii, &PanouDetalii::versiuneDeschisa, this, &frmArhiva::lstVersiuni_DblClick);
     connect(panDetalii->imgLeaga, &ButonImagine::clicked, this, &frmArhiva::imgLeaga_Click);
     connect(panDetalii->imgGraficPng, &ButonImagine::clicked, this, &frmArhiva::imgGraficPng_Click);
     connect(panDetalii->imgGraficPdf, &ButonImagine::clicked, this, &frmArhiva::imgGraficPdf_Click);
@@ -225,7 +227,9 @@ void frmArhiva::keyPressEvent(QKeyEvent* e)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        imgDeschide_Click();
+        // On the versions, Enter opens the version (the list's own answer).
+        if (focusWidget() != panDetalii->lstVersiuni)
+            imgDeschide_Click();
         break;
     default:
         Fereastra::keyPressEvent(e);
@@ -471,6 +475,14 @@ void frmArhiva::imgDeschide_Click()
 {
     if (const RandArhiva* r = Aleasa())
         m_flux->Deschide(*r);
+}
+
+void frmArhiva::lstVersiuni_DblClick()
+{
+    const RandArhiva* r = Aleasa();
+    const VersiuneFisa* v = panDetalii->VersiuneAleasa();
+    if (r != nullptr && v != nullptr)
+        m_flux->DeschideVersiunea(*r, *v);
 }
 
 void frmArhiva::imgReevaluare_Click()

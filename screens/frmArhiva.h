@@ -74,6 +74,7 @@ private slots:
     void txtCauta_Change();
     void tblFise_Click();
     void imgDeschide_Click();
+    void lstVersiuni_DblClick();
     void imgReevaluare_Click();
     void imgLeaga_Click();
     void imgExportCsv_Click();

@@ -9,6 +9,7 @@
 #include "shell/Twips.h"
 
 #include <QFile>
+#include <QKeyEvent>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -34,11 +35,28 @@ frmNF::frmNF() : Fereastra(IdFereastra::frmNF, Geometrie::kFrmNF, PozitieStart::
     imgOK = new ButonImagine(this, QStringLiteral("btnok1"), QStringLiteral("btnok2"), 4125, 345, 735, 720);
     imgOK->setObjectName(QStringLiteral("imgOK"));
     connect(imgOK, &ButonImagine::clicked, this, &frmNF::imgOK_Click);
+    connect(txtDir, &QLineEdit::returnPressed, this, &frmNF::txtDir_ReturnPressed);
+    txtDir->setFocus();
 }
 
 void frmNF::Activare()
 {
     AplicaAspect(this, ListaImagini::ilsData2, QStringLiteral("frmnf"));
+}
+
+void frmNF::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        Ferestre::Inchide(IdFereastra::frmNF);
+        return;
+    }
+    Fereastra::keyPressEvent(e);
+}
+
+void frmNF::txtDir_ReturnPressed()
+{
+    imgOK_Click();
 }
 
 void frmNF::imgOK_Click()

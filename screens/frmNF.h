@@ -19,7 +19,10 @@ public:
 
 protected:
     void Activare() override;
+    // Escape closes the dialog without a folder.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private slots:
     void imgOK_Click();
+    void txtDir_ReturnPressed();
 };

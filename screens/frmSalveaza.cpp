@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 namespace
 {
@@ -164,6 +165,16 @@ void frmSalveaza::Activare()
     const std::optional<QString> ultimulFolder = CitesteUltimulFolder();
     if (!ultimulFolder || !lstDir->SeteazaCale(*ultimulFolder))
         lstDir->SeteazaCale(QDir::homePath());
+}
+
+void frmSalveaza::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        imgX_Click();
+        return;
+    }
+    Fereastra::keyPressEvent(e);
 }
 
 void frmSalveaza::imgSalveazaFisa_Click()

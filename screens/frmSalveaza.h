@@ -34,6 +34,7 @@ public:
 protected:
     // Puts back the skin, the default file name and the remembered folder.
     void Activare() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private slots:
     void imgSalveazaFisa_Click();

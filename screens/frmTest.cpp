@@ -119,6 +119,9 @@ frmTest::frmTest() : Fereastra(IdFereastra::frmTest, Geometrie::kFrmTest, Poziti
         connect(new QShortcut(tasta, this), &QShortcut::activated, this, &frmTest::imgNext_Click);
     for (const QKeySequence& tasta : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_PageUp)})
         connect(new QShortcut(tasta, this), &QShortcut::activated, this, &frmTest::imgPrev_Click);
+    // Escape leaves the section as the exit picture does.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &frmTest::imgX_Click);
 
     connect(imgX, &ButonImagine::clicked, this, &frmTest::imgX_Click);
     connect(imgPrev, &ButonImagine::clicked, this, &frmTest::imgPrev_Click);
@@ -252,6 +255,9 @@ void frmTest::arataRezultate(const Sectiune& s)
           static_cast<QWidget*>(lblLabelPunctajFinal), static_cast<QWidget*>(lblLabelPunctajMaxim),
           static_cast<QWidget*>(lblLabelProcent)})
         control->show();
+    // The answers are gone with the focus they had: the keyboard goes on forwards, to Next,
+    // never back to Prev, where a Space would undo the step just taken.
+    imgNext->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTest::optVariante_Click(int index)

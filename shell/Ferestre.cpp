@@ -61,10 +61,31 @@ QWidget* vizibila(IdFereastra id)
     return w && w->isVisible() ? w : nullptr;
 }
 
+// The dialog on screen over the window, the one opened last over the one opened last: the
+// window's keyboard is its own. nullptr when there is none.
+QWidget* dialogDeasupra(QWidget* w)
+{
+    QWidget* sus = nullptr;
+    for (QWidget* copil : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (copil->isWindow() && copil->isVisible() && copil->windowType() != Qt::Popup &&
+            copil->windowType() != Qt::ToolTip)
+            sus = copil;
+    }
+    if (sus == nullptr)
+        return nullptr;
+    QWidget* maiSus = dialogDeasupra(sus);
+    return maiSus ? maiSus : sus;
+}
+
 void aduceInFata(QWidget* w)
 {
     w->raise();
-    w->activateWindow();
+    QWidget* tinta = w;
+    if (QWidget* dialog = dialogDeasupra(w)) {
+        dialog->raise();
+        tinta = dialog;
+    }
+    tinta->activateWindow();
 }
 
 // A message or question box on screen stays above every other window of the program
@@ -332,6 +353,21 @@ void Inchide(IdFereastra id)
     if (eraVizibila)
         dupaDisparitie(id, w);
     verificaSfarsit();
+}
+
+void RedaTastatura(QWidget* stapan)
+{
+    if (stapan == nullptr)
+        return;
+    QTimer::singleShot(0, stapan, [stapan] {
+        if (gInchidereGenerala || aduceCutiileInFata() || !stapan->isVisible())
+            return;
+        // Another of the program's windows took the keyboard meanwhile: it keeps it.
+        QWidget* activa = QApplication::activeWindow();
+        if (activa != nullptr && activa != stapan && activa->isVisible())
+            return;
+        aduceInFata(stapan);
+    });
 }
 
 void SeteazaActivata(IdFereastra id, bool activata)

@@ -59,6 +59,12 @@ void Inchide(IdFereastra id);
 // window loads it hidden, as any use does; it is never shown by this.
 void SeteazaActivata(IdFereastra id, bool activata);
 
+// A window outside the registry (a dialog opened over one of the program's windows) has left the
+// screen: the keyboard goes back to the window it was opened over, or to a box still on screen,
+// once the events of its going are through. Without a window manager nothing else would give it
+// back: the X server hands it to the root window.
+void RedaTastatura(QWidget* stapan);
+
 // The exit order of the data form and the main window: frmTest, frmMain, frmSalveaza,
 // frmNF, frmDate, frmMB, frmIB, frmSplash, frmPrint, then the print preview and the archive.
 void InchideToate();

@@ -23,6 +23,11 @@ frmIB::frmIB() : Cutie(IdFereastra::frmIB)
     setTabOrder(imgNu, lblMessage);
 }
 
+void frmIB::IncadreazaNu()
+{
+    imgNu->setFocus(Qt::OtherFocusReason);
+}
+
 void frmIB::Activare()
 {
     // An activation asked for while the box was on screen may arrive after it closed:

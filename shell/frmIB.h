@@ -7,7 +7,7 @@
 
 // The question box: a caption, a question and the pictures yes and no. What yes and
 // no do is decided by the pending action of the program, through the two hooks. Enter
-// answers the button that has the focus (yes when the box opens), Escape answers no.
+// answers the button that has the focus (yes when the box opens, unless no is framed), Escape answers no.
 class frmIB : public Cutie
 {
     Q_OBJECT
@@ -16,6 +16,10 @@ public:
 
     ButonImagine* imgDa;
     ButonImagine* imgNu;
+
+    // For a question whose yes deletes or overwrites: the keyboard starts on no, so that an
+    // Enter pressed without reading keeps the work.
+    void IncadreazaNu();
 
     // Run after the other windows are enabled again. Yes closes the box only where the
     // decision does; no is always followed by closing the box.

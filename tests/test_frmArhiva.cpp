@@ -932,10 +932,12 @@ void TestFrmArhiva::tabulatorulTreceDeLista()
     QTRY_COMPARE(QApplication::focusWidget(), arhiva()->txtCauta);
     tasta(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), arhiva()->tblFise);
+    // The first arrow chooses the first row, where the focus frame is; the next one moves.
     tasta(Qt::Key_Down);
     QVERIFY(arhiva()->Aleasa());
     const qint64 intai = arhiva()->Aleasa()->id;
-    tasta(Qt::Key_Up);
+    QCOMPARE(intai, arhiva()->Model()->Rand(0).id);
+    tasta(Qt::Key_Down);
     QVERIFY(arhiva()->Aleasa() && arhiva()->Aleasa()->id != intai);
     QCOMPARE(QApplication::focusWidget(), arhiva()->tblFise);
     QTRY_VERIFY(!arhiva()->panDetalii->imgLeaga->isHidden());

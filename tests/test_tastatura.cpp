@@ -6,8 +6,10 @@
 #include "evaluare/Evaluare.h"
 
 #include "files/UltimulFolder.h"
+#include "screens/ListaFoldere.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
+#include "screens/frmNF.h"
 #include "screens/frmSalveaza.h"
 #include "screens/frmTest.h"
 #include "shell/frmIB.h"
@@ -15,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -31,6 +34,10 @@ private slots:
     void drumulIntreg();
     void fisaNouaIncepeInNume_data();
     void fisaNouaIncepeInNume();
+    void rezultateleIncadreazaInainte();
+    void escapeInchideDialogul_data();
+    void escapeInchideDialogul();
+    void folderNouCuEnter();
 
 private:
     bool asteaptaActiva(IdFereastra id);
@@ -198,6 +205,77 @@ void TestTastatura::fisaNouaIncepeInNume()
     QTRY_COMPARE(QApplication::focusWidget(), date->txtNume);
     scrie(QStringLiteral("Ionescu"));
     QCOMPARE(date->txtNume->text(), QStringLiteral("Ionescu"));
+}
+
+// On the results the focus frame is on Next: Space goes on, never back to the last question.
+void TestTastatura::rezultateleIncadreazaInainte()
+{
+    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
+    PregatesteSectiuni();
+    Evaluare::Instanta().SeteazaPersoana({"Pop", "Ana", "7", "", "", "", "", ""});
+    Ferestre::Arata(IdFereastra::frmMain);
+    Evaluare::Instanta().DeschideSectiune(0);
+    Ferestre::Arata(IdFereastra::frmTest);
+    QVERIFY(asteaptaActiva(IdFereastra::frmTest));
+    auto* test = Ia<frmTest>(IdFereastra::frmTest);
+    QVERIFY(tabPana([](QWidget* w) { return qobject_cast<QAbstractButton*>(w) != nullptr; }, true));
+    tasta(Qt::Key_Down);
+    QVERIFY(tabPana([test](QWidget* w) { return w == test->imgNext; }));
+    tasta(Qt::Key_Space);
+    QCOMPARE(test->lblIntrebare->text(), QStringLiteral("Rezultate"));
+    QCOMPARE(QApplication::focusWidget(), test->imgNext);
+    tasta(Qt::Key_Space);
+    QVERIFY(!Incarcata(IdFereastra::frmTest));
+    QVERIFY(Evaluare::Instanta().EstePunctata(0));
+}
+
+void TestTastatura::escapeInchideDialogul_data()
+{
+    QTest::addColumn<int>("fereastra");
+    QTest::newRow("sectiunea") << int(IdFereastra::frmTest);
+    QTest::newRow("salvarea fisei") << int(IdFereastra::frmSalveaza);
+    QTest::newRow("folderul nou") << int(IdFereastra::frmNF);
+}
+
+// Escape closes the dialog and hands the keyboard back to the window under it.
+void TestTastatura::escapeInchideDialogul()
+{
+    QFETCH(int, fereastra);
+    const auto id = IdFereastra(fereastra);
+    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
+    PregatesteSectiuni();
+    Evaluare::Instanta().SeteazaPersoana({"Pop", "Ana", "7", "", "", "", "", ""});
+    Ferestre::Arata(IdFereastra::frmMain);
+    if (id == IdFereastra::frmNF)
+        Ferestre::Arata(IdFereastra::frmSalveaza);
+    if (id == IdFereastra::frmTest)
+        Evaluare::Instanta().DeschideSectiune(0);
+    Ferestre::Arata(id);
+    QVERIFY(asteaptaActiva(id));
+    tasta(Qt::Key_Escape);
+    QVERIFY(!Incarcata(id));
+    QVERIFY(asteaptaActiva(id == IdFereastra::frmNF ? IdFereastra::frmSalveaza : IdFereastra::frmMain));
+}
+
+// The new folder's name, then Enter: made, and the dialog closes.
+void TestTastatura::folderNouCuEnter()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(ScrieUltimulFolder(folder.path()));
+    IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
+    PregatesteSectiuni();
+    Ferestre::Arata(IdFereastra::frmMain);
+    Ferestre::Arata(IdFereastra::frmSalveaza);
+    QVERIFY(asteaptaActiva(IdFereastra::frmSalveaza));
+    Ferestre::Arata(IdFereastra::frmNF);
+    QVERIFY(asteaptaActiva(IdFereastra::frmNF));
+    QTRY_COMPARE(QApplication::focusWidget(), Ia<frmNF>(IdFereastra::frmNF)->txtDir);
+    scrie(QStringLiteral("copii 2027"));
+    tasta(Qt::Key_Return);
+    QVERIFY(!Incarcata(IdFereastra::frmNF));
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("copii 2027"))).isDir());
+    QVERIFY(asteaptaActiva(IdFereastra::frmSalveaza));
 }
 
 QTEST_MAIN(TestTastatura)
