@@ -50,6 +50,13 @@ std::shared_ptr<const EditieChestionar> editiaCurenta(const QString& sha256)
     return editie && editie->sha256 == sha256 ? editie : nullptr;
 }
 
+// Whether the person texts hold anything typed.
+bool CuText(const DatePersoana& persoana)
+{
+    return std::any_of(persoana.begin(), persoana.end(),
+                       [](const QString& t) { return !t.trimmed().isEmpty(); });
+}
+
 int intrebariFolosite(const Sectiune& s)
 {
     return std::clamp<int>(s.nrIntrebari, 0, kMaxIntrebari);
@@ -121,12 +128,23 @@ QString ArhivareEvaluare::deschide(const QString& cale)
 void ArhivareEvaluare::urmaresteEvaluarea()
 {
     Evaluare& evaluare = Evaluare::Instanta();
-    const auto pas = [this] { m_pas = true; };
+    const auto pas = [this] {
+        m_pas = true;
+        // Past a section's first question: the questions before it were answered, if only
+        // with the variant chosen at first.
+        m_inceput = m_inceput || gIntrebareCurenta > 0;
+    };
     const auto continut = [this] {
         m_pas = true;
         m_continut = true;
+        m_inceput = true;
     };
-    connect(&evaluare, &Evaluare::persoanaSchimbata, this, continut);
+    connect(&evaluare, &Evaluare::persoanaSchimbata, this, [this] {
+        m_pas = true;
+        m_continut = true;
+        // The form left empty and confirmed writes its empty boxes: no evaluation yet.
+        m_inceput = m_inceput || CuText(Evaluare::Instanta().Persoana());
+    });
     connect(&evaluare, &Evaluare::raspunsSchimbat, this, continut);
     connect(&evaluare, &Evaluare::rezultatSchimbat, this, continut);
     connect(&evaluare, &Evaluare::pozitieSchimbata, this, pas);
@@ -135,14 +153,16 @@ void ArhivareEvaluare::urmaresteEvaluarea()
         m_anterioaraUrmatoarei = QUuid();
     });
     connect(&evaluare, &Evaluare::schimbata, this, [this] {
-        // A questionnaire installed at start or a reset is not a step of an evaluation;
-        // a restored evaluation is written again as it now stands.
-        if (m_pas && !m_fisa)
+        // A questionnaire installed at start or a reset is not a step of an evaluation, nor
+        // is moving through a sheet nothing was typed or answered in; a restored evaluation
+        // is written again as it now stands.
+        if (m_pas && !m_fisa && m_inceput)
             incepeFisa();
         if (m_fisa && !m_doarCitire)
             scrie(m_continut);
         m_pas = false;
         m_continut = false;
+        m_inceput = false;
     });
 }
 

@@ -14,7 +14,7 @@
 
 // Keeps the evaluation in progress (Evaluare) in the archive: after each step that
 // changes it the whole evaluation is queued for writing; the writing thread commits it
-// and syncs it to the disk. The first real step (the data form's OK, an answer...)
+// and syncs it to the disk. The first real change (a text of the data form, an answer)
 // begins a record; the new-sheet reset closes it. A save and a print are added to its
 // history. An evaluation being worked on is locked against another copy of the program
 // offering it at its start; the lock of a program that was killed goes with it.
@@ -111,4 +111,5 @@ private:
     bool m_doarCitire = false;    // the evaluation on screen is only shown
     bool m_pas = false;           // a real step since the last write
     bool m_continut = false;      // the person, an answer or a result changed
+    bool m_inceput = false;       // a change that begins an evaluation: a text typed, an answer
 };

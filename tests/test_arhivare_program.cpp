@@ -135,6 +135,38 @@ void Joaca(const QString& rol, const QString& fisa)
         if (!Vizibila(IdFereastra::frmDate) || !gNume.isEmpty())
             Esec("formularul gol nu apare");
         Ferestre::InchideToate();
+    } else if (rol.startsWith(QLatin1String("gol-"))) {
+        // A sheet begun and left for a new one ("Fisa Noua", not saved), then OK on the new
+        // sheet's form left empty, its question about the empty boxes answered, and the
+        // program left without anything typed or answered.
+        CompleteazaDatele();
+        ArhivareEvaluare::Curenta()->Goleste();
+        auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
+        Activeaza(principala);
+        QTest::mouseClick(principala->imgFisaNoua, Qt::LeftButton);
+        for (bool da : {true, false}) {
+            Asteapta([] { return Vizibila(IdFereastra::frmIB); }, "intrebarea fisei noi nu apare");
+            auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+            Activeaza(intrebare);
+            QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
+        }
+        Asteapta([] { return Vizibila(IdFereastra::frmDate) && !Vizibila(IdFereastra::frmIB); },
+                 "formularul fisei noi nu apare");
+        ArhivareEvaluare::Curenta()->Goleste();
+        auto* date = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
+        Activeaza(date);
+        QTest::mouseClick(date->imgOK, Qt::LeftButton);
+        Asteapta([] { return Vizibila(IdFereastra::frmIB); }, "intrebarea casutelor goale nu apare");
+        auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+        Activeaza(intrebare);
+        const bool da = rol == QLatin1String("gol-da");
+        QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
+        if (da)
+            Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fereastra principala nu apare");
+        else
+            Asteapta([] { return !Vizibila(IdFereastra::frmIB); }, "intrebarea ramane");
+        ArhivareEvaluare::Curenta()->Goleste();
+        Ferestre::InchideToate();
     } else if (rol.startsWith(QLatin1String("pierduta-"))) {
         // A save, the archive taken away, work and a save again; then what was said.
         CompleteazaDatele();
@@ -210,6 +242,8 @@ private slots:
     void dupaOprireContinuataDaAceeasiFisa();
     void dupaOprireRefuzataRamaneInArhiva();
     void douaProgrameFiecareCuFisaLui();
+    void formularGolNuPastreazaNimic_data();
+    void formularGolNuPastreazaNimic();
     void arhivaPierdutaInLucru_data();
     void arhivaPierdutaInLucru();
     void arhivaNefolosibilaSpusaLaPornire_data();
@@ -321,6 +355,31 @@ void TestArhivareProgram::douaProgrameFiecareCuFisaLui()
     QCOMPARE(linii.count('\n'), 2);
     QVERIFY2(linii.contains("1\tneterminata\tPopescu\tAna\t"), linii.constData());
     QVERIFY2(linii.contains("2\tsalvata\tPopescu\tAna\t"), linii.constData());
+}
+
+void TestArhivareProgram::formularGolNuPastreazaNimic_data()
+{
+    QTest::addColumn<QString>("rol");
+    QTest::newRow("Nu: inapoi la formular") << "gol-nu";
+    QTest::newRow("Da: fereastra principala goala") << "gol-da";
+}
+
+// A new sheet's form left empty is no evaluation: nothing of it goes into the archive
+// (only the sheet left before it, closed), and the next start offers nothing to continue.
+void TestArhivareProgram::formularGolNuPastreazaNimic()
+{
+    QFETCH(QString, rol);
+    QTemporaryDir dir;
+    const QString arhiva = dir.filePath(QStringLiteral("arhiva.sqlite"));
+    const Rulare r = ruleaza(arhiva, rol);
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    const QByteArray inainte = lista(arhiva);
+    QCOMPARE(inainte.count('\n'), 1);
+    QVERIFY2(inainte.startsWith("1\tneterminata\tPopescu\tAna\t"), inainte.constData());
+    const Rulare aDoua =
+        ruleaza(arhiva, QStringLiteral("neintrerupt"), dir.filePath(QStringLiteral("f.rtf")));
+    QVERIFY2(aDoua.cod == 0, aDoua.erori.constData());
+    QCOMPARE(lista(arhiva).count('\n'), 2);
 }
 
 void TestArhivareProgram::arhivaPierdutaInLucru_data()
