@@ -25,12 +25,27 @@ QString TextModificata(const QDateTime& moment)
     return moment.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
 }
 
-// A scored section's percentage; -1 for one not scored or missing, so that they sort first.
-double Procent(const RandArhiva& r, int sectiune)
+// Whether two rows' sections have the same titles in the same order: the titles read
+// are shared between rows, so that this is mostly a comparison of pointers.
+bool AceleasiTitluri(const QList<RezultatRand>& a, const QStringList& titluri)
 {
-    if (sectiune >= r.sectiuni.size() || !r.sectiuni[sectiune].punctata)
-        return -1.0;
-    return r.sectiuni[sectiune].procent;
+    if (a.size() != titluri.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k) {
+        const QString& t = a[k].titlu;
+        if (t.constData() != titluri[k].constData() && t != titluri[k])
+            return false;
+    }
+    return true;
+}
+
+QStringList TitluriRand(const RandArhiva& r)
+{
+    QStringList titluri;
+    titluri.reserve(r.sectiuni.size());
+    for (const RezultatRand& s : r.sectiuni)
+        titluri.append(s.titlu);
+    return titluri;
 }
 
 // An age typed as a number sorts as a number, before any other text.
@@ -60,11 +75,7 @@ void ModelArhiva::puneRanduri(QList<RandArhiva> randuri)
 {
     m_randuri = std::move(randuri);
     m_cheiSortare.clear();
-    m_titluri.clear();
-    for (const RandArhiva& r : std::as_const(m_randuri)) {
-        for (qsizetype k = m_titluri.size(); k < r.sectiuni.size(); ++k)
-            m_titluri.append(r.sectiuni[k].titlu);
-    }
+    asazaSectiunile();
     m_ordine.resize(m_randuri.size());
     std::iota(m_ordine.begin(), m_ordine.end(), 0);
     m_chei.clear();
@@ -74,6 +85,60 @@ void ModelArhiva::puneRanduri(QList<RandArhiva> randuri)
         m_chei += r.cheieCautare;
         m_inceputChei.push_back(m_chei.size());
     }
+}
+
+// The rows of an edition all have the same titles: each distinct list of titles is
+// matched to the columns once, and each row only says which list it has.
+void ModelArhiva::asazaSectiunile()
+{
+    std::vector<QStringList> feluri;
+    QHash<QStringList, int> dupaTitluri;
+    m_felRand.clear();
+    m_felRand.reserve(size_t(m_randuri.size()));
+    int ultimul = -1;
+    for (const RandArhiva& r : std::as_const(m_randuri)) {
+        if (ultimul < 0 || !AceleasiTitluri(r.sectiuni, feluri[size_t(ultimul)])) {
+            QStringList titluri = TitluriRand(r);
+            const auto gasit = dupaTitluri.constFind(titluri);
+            if (gasit != dupaTitluri.constEnd()) {
+                ultimul = *gasit;
+            } else {
+                ultimul = int(feluri.size());
+                dupaTitluri.insert(titluri, ultimul);
+                feluri.push_back(std::move(titluri));
+            }
+        }
+        m_felRand.push_back(ultimul);
+    }
+    // Every title, in the order first met: the newest rows' edition first.
+    m_titluri.clear();
+    for (const QStringList& titluri : feluri)
+        for (const QString& t : titluri)
+            if (!m_titluri.contains(t))
+                m_titluri.append(t);
+    m_locuri.assign(feluri.size(), {});
+    for (size_t f = 0; f < feluri.size(); ++f) {
+        m_locuri[f].reserve(size_t(m_titluri.size()));
+        for (const QString& t : std::as_const(m_titluri))
+            m_locuri[f].push_back(int(feluri[f].indexOf(t)));
+    }
+}
+
+const RezultatRand* ModelArhiva::sectiunea(int rand, int coloana) const
+{
+    const int k = coloana - PrimaSectiune;
+    if (k < 0 || k >= m_titluri.size())
+        return nullptr;
+    const int loc = m_locuri[size_t(m_felRand[size_t(rand)])][size_t(k)];
+    return loc < 0 ? nullptr : &m_randuri[rand].sectiuni[loc];
+}
+
+// A scored section's percentage; -1 for one not scored or that the row's edition lacks, so
+// that they sort first.
+double ModelArhiva::procent(int rand, int coloana) const
+{
+    const RezultatRand* s = sectiunea(rand, coloana);
+    return s && s->punctata ? s->procent : -1.0;
 }
 
 void ModelArhiva::SeteazaRanduri(QList<RandArhiva> randuri)
@@ -336,8 +401,9 @@ int ModelArhiva::columnCount(const QModelIndex& parinte) const
     return parinte.isValid() ? 0 : PrimaSectiune + int(m_titluri.size());
 }
 
-QString ModelArhiva::textCelula(const RandArhiva& r, int coloana) const
+QString ModelArhiva::textCelula(int rand, int coloana) const
 {
+    const RandArhiva& r = m_randuri[rand];
     switch (coloana) {
     case Nume:
         return r.nume;
@@ -362,35 +428,36 @@ QString ModelArhiva::textCelula(const RandArhiva& r, int coloana) const
     default:
         break;
     }
-    const double procent = Procent(r, coloana - PrimaSectiune);
-    return procent < 0 ? QString() : TextProcent(float(procent));
+    const double p = procent(rand, coloana);
+    return p < 0 ? QString() : TextProcent(float(p));
 }
 
 QVariant ModelArhiva::data(const QModelIndex& index, int rol) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const RandArhiva& r = Rand(index.row());
+    const int rand = m_afisate[size_t(index.row())];
     const int coloana = index.column();
     switch (rol) {
     case Qt::DisplayRole:
         // A line break typed in a name would make the row's text climb out of its line.
-        return textCelula(r, coloana).simplified();
+        return textCelula(rand, coloana).simplified();
     case Qt::ToolTipRole:
         if (coloana >= PrimaSectiune) {
-            const int k = coloana - PrimaSectiune;
-            if (k < r.sectiuni.size() && r.sectiuni[k].punctata) {
-                const RezultatRand& s = r.sectiuni[k];
-                return QStringLiteral("%1: %2 din %3 puncte").arg(s.titlu).arg(s.punctaj).arg(s.punctajMaxim);
-            }
+            const RezultatRand* s = sectiunea(rand, coloana);
+            if (s && s->punctata)
+                return QStringLiteral("%1: %2 din %3 puncte")
+                    .arg(s->titlu)
+                    .arg(s->punctaj)
+                    .arg(s->punctajMaxim);
             return {};
         }
-        return textCelula(r, coloana);
+        return textCelula(rand, coloana);
     case RolProcent: {
         if (coloana < PrimaSectiune)
             return {};
-        const double procent = Procent(r, coloana - PrimaSectiune);
-        return procent < 0 ? QVariant() : QVariant(procent);
+        const double p = procent(rand, coloana);
+        return p < 0 ? QVariant() : QVariant(p);
     }
     default:
         return {};
@@ -414,8 +481,8 @@ const std::vector<QString>& ModelArhiva::cheiText(int coloana)
         return *it;
     std::vector<QString> chei;
     chei.reserve(m_randuri.size());
-    for (const RandArhiva& r : std::as_const(m_randuri))
-        chei.push_back(CheieCautare(textCelula(r, coloana)));
+    for (int i = 0; i < int(m_randuri.size()); ++i)
+        chei.push_back(CheieCautare(textCelula(i, coloana)));
     return *m_cheiSortare.insert(coloana, std::move(chei));
 }
 
@@ -493,7 +560,7 @@ void ModelArhiva::sorteaza()
         break;
     default:
         SorteazaDupa(
-            m_ordine, [&](int i) { return Procent(r[i], coloana - PrimaSectiune); }, desc);
+            m_ordine, [&](int i) { return procent(i, coloana); }, desc);
         break;
     }
 }

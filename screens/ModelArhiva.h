@@ -99,15 +99,24 @@ private:
     void preiaRestul();
     void puneRanduri(QList<RandArhiva> randuri);
     void sorteaza();
-    QString textCelula(const RandArhiva& r, int coloana) const;
+    void asazaSectiunile();
+    // The section of row rand (of m_randuri) under a section's column, nullptr where its
+    // edition has none of that title.
+    const RezultatRand* sectiunea(int rand, int coloana) const;
+    double procent(int rand, int coloana) const;
+    QString textCelula(int rand, int coloana) const;
     void filtreaza();
     const std::vector<QString>& cheiText(int coloana);
 
     QList<RandArhiva> m_randuri;
-    QStringList m_titluri;      // the sections' titles, from the newest row that has each
-    std::vector<int> m_ordine;  // every row, in the order chosen
-    std::vector<int> m_afisate; // the rows found, in that order
-    QString m_cheie;            // the search as CheieCautare gives it
+    // The sections' columns: every title of the editions the rows use, matched by title,
+    // so that a section stands under its own heading whatever edition it was scored in.
+    QStringList m_titluri;
+    std::vector<std::vector<int>> m_locuri; // for each list of titles met: each column's section in it, or -1
+    std::vector<int> m_felRand;             // for each row: which of those lists it has
+    std::vector<int> m_ordine;              // every row, in the order chosen
+    std::vector<int> m_afisate;             // the rows found, in that order
+    QString m_cheie;                        // the search as CheieCautare gives it
     // Every row's search key one after another, and where each begins (one more: the end).
     QString m_chei;
     std::vector<qsizetype> m_inceputChei;

@@ -10,6 +10,7 @@
 #include "archive/ArhivareEvaluare.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SeriiProgres.h"
+#include "scoring/Punctaj.h"
 #include "screens/AntetSortare.h"
 #include "screens/GraficProgres.h"
 #include "screens/ListaFoldere.h"
@@ -51,6 +52,8 @@ private slots:
     void deschidereaFerestrei();
 
     void listaCautareSiSortare();
+    void sectiuniDupaTitluIntreEditii_data();
+    void sectiuniDupaTitluIntreEditii();
     void sagetaSortarii();
     void listaMaiLungaDecatUnEcran_data();
     void listaMaiLungaDecatUnEcran();
@@ -369,6 +372,93 @@ void TestFrmArhiva::listaCautareSiSortare()
     // The search keeps the order chosen.
     cauta(QStringLiteral("pop"));
     QCOMPARE(numeAfisate(), QStringList({"Popescu Ana", "Pop Maria"}));
+}
+
+void TestFrmArhiva::sectiuniDupaTitluIntreEditii_data()
+{
+    QTest::addColumn<int>("noi"); // evaluations of the current edition, the newest
+    QTest::newRow("putine") << 2;
+    // The older edition's rows come only with the rest of the list, read in the background.
+    QTest::newRow("editia veche dupa primele randuri") << 230;
+}
+
+// Evaluations of two editions, the later one without a section of the earlier and with one
+// it lacked: the list's section columns are every title of both, and each cell is the
+// evaluation's own section of that title, empty where its edition has none.
+void TestFrmArhiva::sectiuniDupaTitluIntreEditii()
+{
+    QFETCH(int, noi);
+    deschideArhiva();
+    chestionar();
+    const QStringList veche{"A. Autonomie", "B. Igiena si sanatate", "C. Comunicare"};
+    const QStringList noua{"A. Autonomie", "C. Comunicare", "D. Joc si timp liber"};
+    QList<FisaArhivata> fise;
+    const QDateTime inceput = QDateTime::currentDateTimeUtc().addDays(-60);
+    for (int i = 0; i < noi + 3; ++i) {
+        const bool deLaVeche = i < 3;
+        FisaArhivata f;
+        f.uid = QUuid::createUuid();
+        f.creata = inceput.addSecs(60 * i);
+        f.modificata = f.creata;
+        f.nume = QStringLiteral("Nume%1").arg(i, 3, 10, QLatin1Char('0'));
+        f.prenume = deLaVeche ? QStringLiteral("Veche") : QStringLiteral("Noua");
+        f.sha256Chestionar = deLaVeche ? QString(64, QLatin1Char('a')) : m_arhivare->Sha256Chestionar();
+        f.inchisa = true;
+        const QStringList& titluri = deLaVeche ? veche : noua;
+        for (qsizetype k = 0; k < titluri.size(); ++k) {
+            SectiuneArhivata s;
+            s.titlu = titluri[k];
+            // One section left unscored; the others each with a value of its own.
+            s.punctata = !(i == 1 && k == 2);
+            s.punctaj = qint16(1 + (i + k) % 4);
+            s.punctajMaxim = 4;
+            s.procent = float(s.punctaj) * 25.0f;
+            f.sectiuni.append(s);
+        }
+        fise.append(f);
+    }
+    m_arhivare->Executa([&](Arhiva& a) { QCOMPARE(a.importa(fise).adaugate.size(), fise.size()); });
+    QVERIFY(deschideFereastra());
+    ModelArhiva* model = arhiva()->Model();
+    QTRY_VERIFY(!model->SeIncarca());
+    QCOMPARE(model->rowCount(), fise.size());
+
+    const QStringList toate{"A. Autonomie", "C. Comunicare", "D. Joc si timp liber", "B. Igiena si sanatate"};
+    QStringList antete;
+    for (int c = ModelArhiva::PrimaSectiune; c < model->columnCount(); ++c)
+        antete.append(model->headerData(c, Qt::Horizontal).toString());
+    QCOMPARE(antete, toate);
+
+    QHash<QString, const FisaArhivata*> dupaNume;
+    for (const FisaArhivata& f : std::as_const(fise))
+        dupaNume.insert(f.nume, &f);
+    for (int rand = 0; rand < model->rowCount(); ++rand) {
+        const FisaArhivata& f = *dupaNume.value(model->index(rand, ModelArhiva::Nume).data().toString());
+        for (int c = ModelArhiva::PrimaSectiune; c < model->columnCount(); ++c) {
+            const QString titlu = antete[c - ModelArhiva::PrimaSectiune];
+            const auto s = std::find_if(f.sectiuni.begin(), f.sectiuni.end(),
+                                        [&](const SectiuneArhivata& x) { return x.titlu == titlu; });
+            const bool plin = s != f.sectiuni.end() && s->punctata;
+            const QModelIndex celula = model->index(rand, c);
+            const QString unde = f.nume + QStringLiteral(" / ") + titlu;
+            QVERIFY2(celula.data().toString() == (plin ? TextProcent(s->procent) : QString()),
+                     qPrintable(unde));
+            QVERIFY2(celula.data(ModelArhiva::RolProcent) ==
+                         (plin ? QVariant(double(s->procent)) : QVariant()),
+                     qPrintable(unde));
+            QVERIFY2(celula.data(Qt::ToolTipRole).toString().startsWith(plin ? titlu : QString()),
+                     qPrintable(unde));
+        }
+    }
+
+    // Sorted by a section only the older edition has: its rows by their value, the others
+    // (no value) first.
+    const int igiena = ModelArhiva::PrimaSectiune + 3;
+    arhiva()->tblFise->sortByColumn(igiena, Qt::DescendingOrder);
+    for (int rand = 0; rand < 3; ++rand)
+        QCOMPARE(model->index(rand, ModelArhiva::Prenume).data().toString(), QStringLiteral("Veche"));
+    QVERIFY(model->index(0, igiena).data(ModelArhiva::RolProcent).toDouble() >=
+            model->index(1, igiena).data(ModelArhiva::RolProcent).toDouble());
 }
 
 // More evaluations than the window reads at once: the first rows are shown at once and
