@@ -3,8 +3,11 @@
 #include "archive/SeriiProgres.h"
 #include "files/ScriereAtomica.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 
@@ -34,10 +37,35 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Draws on a surface of marime logical units, whatever the device.
-    void deseneaza(QPainter& p, const QSizeF& marime, bool cuTitlu) const;
+    // Where the plot lies on the surface and where an evaluation's day and a value fall.
+    struct Asezare {
+        QRectF zona;
+        QList<qint64> zile; // each evaluation's day
+        qint64 prima = 0;
+        qint64 ultima = 0;
+        double linie = 0; // a line of text
+        bool legendaDreapta = false;
+        double latimeLegenda = 0;
+        int peRand = 1;
+        double x(qsizetype evaluare) const;
+        double y(float procent) const;
+    };
+    // [section][evaluation]: none where the section was not scored.
+    using Puncte = QList<QList<std::optional<QPointF>>>;
+
+    // Draws on a surface of marime logical units, whatever the device, its texts at least
+    // pixeliMinim high.
+    void deseneaza(QPainter& p, const QSizeF& marime, bool cuTitlu, double pixeliMinim) const;
     double deseneazaTitlul(QPainter& p, const QSizeF& marime, double u) const;
-    QPointF deplasare(qsizetype sectiune, qsizetype evaluare, double u) const;
+    Asezare aseaza(const QSizeF& marime, double sus, const QFontMetricsF& fm, double u) const;
+    void deseneazaAxele(QPainter& p, const Asezare& a, double u) const;
+    void deseneazaZilele(QPainter& p, const Asezare& a, const QFontMetricsF& fm, double u) const;
+    void deseneazaLiniile(QPainter& p, const Asezare& a, double u) const;
+    void deseneazaLegenda(QPainter& p, const Asezare& a, const QSizeF& marime, const QFontMetricsF& fm,
+                          double u) const;
+    Puncte puncte(const Asezare& a) const;
+    // The sideways offset of a point's marker among the points of equal value on its day.
+    double alaturare(const Puncte& puncte, qsizetype sectiune, qsizetype evaluare, double u) const;
 
     SeriiProgres m_serii;
 };

@@ -83,6 +83,8 @@ PanouDetalii::PanouDetalii(QWidget* parinte, int stanga, int sus)
     picGrafic->setObjectName(QStringLiteral("picGrafic"));
     picGrafic->setGeometry(RectTwips(6120 - m_stanga, 5520 - m_sus, 7080, 2880));
     picGrafic->setAccessibleName(QStringLiteral("Progresul copilului"));
+    // Its texts as large as the details beside it.
+    picGrafic->setFont(FontVB(QStringLiteral("Arial"), 9, false));
 
     lblLegare = eticheta(QStringLiteral("lblLegare"), QString(), 300, 8580, 4020, 390);
     lblLegare->setFont(FontVB(QStringLiteral("Arial"), 8.25, true));

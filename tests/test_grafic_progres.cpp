@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <functional>
 #include <sys/stat.h>
 
 namespace
@@ -79,6 +81,119 @@ int Drepturi(const QString& cale)
     return ::stat(QFile::encodeName(cale).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
+bool Gri(QRgb c)
+{
+    return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 0xb0 && qRed(c) < 0xf0;
+}
+
+bool Negru(QRgb c)
+{
+    return qRed(c) < 0x50 && qGreen(c) < 0x50 && qBlue(c) < 0x50;
+}
+
+bool DeCuloarea(QRgb c, const QColor& culoare)
+{
+    return qAbs(qRed(c) - culoare.red()) < 16 && qAbs(qGreen(c) - culoare.green()) < 16 &&
+           qAbs(qBlue(c) - culoare.blue()) < 16;
+}
+
+// The middles of the runs of consecutive positions where the test holds.
+QList<double> Mijloace(int n, const std::function<bool(int)>& este)
+{
+    QList<double> mijloace;
+    for (int k = 0; k < n; ++k) {
+        if (!este(k))
+            continue;
+        const int inceput = k;
+        while (k + 1 < n && este(k + 1))
+            ++k;
+        mijloace.append((inceput + k) / 2.0);
+    }
+    return mijloace;
+}
+
+// The chart's scales as the picture shows them, read from its pixels alone: the axes (the
+// longest black lines), the 100 % line (the highest grey line of the grid) and the days'
+// marks under the horizontal axis.
+struct Scara {
+    int axaX = -1; // the row of 0 %
+    int axaY = -1; // the column of the vertical axis
+    double suta = -1;
+    QList<double> zile;
+};
+
+Scara CitesteScara(const QImage& img)
+{
+    Scara s;
+    int celMaiLung = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x)
+            n += Negru(img.pixel(x, y)) ? 1 : 0;
+        if (n > celMaiLung) {
+            celMaiLung = n;
+            s.axaX = y;
+        }
+    }
+    celMaiLung = 0;
+    for (int x = 0; x < img.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            n += Negru(img.pixel(x, y)) ? 1 : 0;
+        if (n > celMaiLung) {
+            celMaiLung = n;
+            s.axaY = x;
+        }
+    }
+    const QList<double> grila = Mijloace(s.axaX, [&](int y) { return Gri(img.pixel(s.axaY + 4, y)); });
+    s.suta = grila.isEmpty() ? -1 : grila.first();
+    // Under the axis's own line and under a marker at 0 %, above the days' texts.
+    const int rand = s.axaX + 10;
+    s.zile =
+        Mijloace(img.width() - s.axaY - 4, [&](int x) { return Negru(img.pixel(s.axaY + 4 + x, rand)); });
+    for (double& z : s.zile)
+        z += s.axaY + 4;
+    return s;
+}
+
+// The middle row of a marker of that colour around the column x, between the two rows: the
+// rows where the colour is wider than a line is thick (a circle's or a square's, which are
+// symmetric; the lines through the point only add rows about its middle).
+double MijlocMarcaj(const QImage& img, int x, const QColor& culoare, int sus, int jos)
+{
+    int primul = -1;
+    int ultimul = -1;
+    for (int y = std::max(0, sus); y <= jos && y < img.height(); ++y) {
+        int n = 0;
+        for (int k = std::max(0, x - 6); k <= x + 6 && k < img.width(); ++k)
+            n += DeCuloarea(img.pixel(k, y), culoare) ? 1 : 0;
+        if (n >= 7) {
+            primul = primul < 0 ? y : primul;
+            ultimul = y;
+        }
+    }
+    return primul < 0 ? -1 : (primul + ultimul) / 2.0;
+}
+
+SeriiProgres SeriiDin(const QList<QDate>& zile, const QList<QList<float>>& valori)
+{
+    SeriiProgres serii;
+    for (qsizetype s = 0; s < valori.size(); ++s)
+        serii.sectiuni.append(QStringLiteral("%1. Sectiunea").arg(QChar(char16_t(u'A' + s))));
+    serii.date = zile;
+    for (const QDate& zi : zile)
+        serii.etichete.append(zi.toString(QStringLiteral("dd.MM.yyyy")));
+    for (const QList<float>& v : valori) {
+        serii.valori.append(QList<std::optional<float>>());
+        for (float x : v)
+            serii.valori.last().append(x < 0 ? std::nullopt : std::optional<float>(x));
+    }
+    return serii;
+}
+
+const QColor kPrimaCuloare(0x1f, 0x4e, 0x9c);
+const QColor kADouaCuloare(0xc0, 0x39, 0x2b);
+
 } // namespace
 
 class TestGraficProgres : public QObject
@@ -93,6 +208,9 @@ private slots:
     void titlulExportului();
     void seriiEgaleVizibile_data();
     void seriiEgaleVizibile();
+    void puncteleLaValoareaLor_data();
+    void puncteleLaValoareaLor();
+    void puncteleSubTitluri();
 };
 
 void TestGraficProgres::seriileAratate()
@@ -231,6 +349,89 @@ void TestGraficProgres::seriiEgaleVizibile()
     const int legenda = Pixeli(Legenda(serii), QColor(0x1f, 0x4e, 0x9c));
     QVERIFY2(albastru > legenda + 400, qPrintable(QStringLiteral("%1 %2").arg(albastru).arg(legenda)));
     QVERIFY2(rosu > legenda + 400, qPrintable(QStringLiteral("%1 %2").arg(rosu).arg(legenda)));
+}
+
+void TestGraficProgres::puncteleLaValoareaLor_data()
+{
+    QTest::addColumn<QList<QDate>>("zile");
+    QTest::addColumn<QList<QList<float>>>("valori"); // below 0: not scored
+    const QList<QDate> rare{QDate(2024, 3, 14), QDate(2024, 4, 1), QDate(2026, 3, 3)};
+    QTest::newRow("valori diferite") << rare << QList<QList<float>>{{12.5f, 47, 88.9f}, {0, 66.7f, 100}};
+    QTest::newRow("la suta de fiecare data") << rare << QList<QList<float>>{{100, 100, 100}, {100, 100, 100}};
+    QTest::newRow("egale, apoi nu") << rare << QList<QList<float>>{{50, 50, 20}, {50, 50, 80}};
+    QTest::newRow("la zero si nepunctata") << rare << QList<QList<float>>{{0, -1, 0}, {0, 0, 40}};
+    QTest::newRow("zile la fel de departe")
+        << QList<QDate>{QDate(2025, 1, 1), QDate(2025, 7, 2), QDate(2026, 1, 1)}
+        << QList<QList<float>>{{30, 60, 90}, {90, 60, 30}};
+}
+
+// Read back from the picture: every point at its value on the percentage scale, whatever
+// other section has the same value, and each evaluation at its day on a time scale.
+void TestGraficProgres::puncteleLaValoareaLor()
+{
+    QFETCH(QList<QDate>, zile);
+    QFETCH(QList<QList<float>>, valori);
+    GraficProgres grafic;
+    grafic.seteazaSerii(SeriiDin(zile, valori));
+    const QImage img = grafic.imagine(QSize(1120, 790)).convertToFormat(QImage::Format_RGB32);
+    const Scara scara = CitesteScara(img);
+    QVERIFY2(scara.suta > 0 && scara.axaX > scara.suta, qPrintable(QString::number(scara.suta)));
+    QCOMPARE(scara.zile.size(), zile.size());
+    // The days' marks as far apart as the days.
+    const double peZi = (scara.zile.last() - scara.zile.first()) / double(zile.first().daysTo(zile.last()));
+    for (qsizetype i = 0; i < zile.size(); ++i)
+        QVERIFY2(qAbs(scara.zile[i] - (scara.zile.first() + peZi * double(zile.first().daysTo(zile[i])))) <
+                     1.5,
+                 qPrintable(QStringLiteral("ziua %1").arg(i)));
+
+    const double inaltime = scara.axaX - scara.suta;
+    const QColor culori[] = {kPrimaCuloare, kADouaCuloare};
+    for (qsizetype s = 0; s < valori.size(); ++s)
+        for (qsizetype i = 0; i < zile.size(); ++i) {
+            if (valori[s][i] < 0)
+                continue;
+            const double asteptat = scara.axaX - inaltime * double(valori[s][i]) / 100.0;
+            // The marker may stand beside its day when another point has its value there:
+            // the nearest column of its colour around the day, with the marker whole in it.
+            double gasit = -1;
+            for (int dx = 0; dx <= 12 && gasit < 0; ++dx)
+                for (int semn : {1, -1}) {
+                    const int x = int(std::lround(scara.zile[i])) + semn * dx;
+                    const double y = MijlocMarcaj(img, x, culori[s], int(asteptat) - 12, int(asteptat) + 12);
+                    if (y >= 0 && gasit < 0)
+                        gasit = y;
+                }
+            QVERIFY2(gasit >= 0 && qAbs(gasit - asteptat) <= 1.5,
+                     qPrintable(QStringLiteral("sectiunea %1, evaluarea %2: la %3, asteptat %4")
+                                    .arg(s)
+                                    .arg(i)
+                                    .arg(gasit)
+                                    .arg(asteptat)));
+        }
+}
+
+// Values at 100 %: no point reaches the lines written above the chart.
+void TestGraficProgres::puncteleSubTitluri()
+{
+    const QList<QDate> zile{QDate(2024, 3, 14), QDate(2025, 3, 20), QDate(2026, 3, 3)};
+    GraficProgres grafic;
+    grafic.seteazaSerii(SeriiDin(zile, {{100, 100, 100}, {100, 100, 100}}));
+    const QImage img = grafic.imagine(QSize(1120, 790)).convertToFormat(QImage::Format_RGB32);
+    const Scara scara = CitesteScara(img);
+    int titlu = -1; // the lowest row of text above the grid, in the middle of the width
+    for (int y = 0; y < int(scara.suta); ++y)
+        for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x)
+            if (Negru(img.pixel(x, y)))
+                titlu = y;
+    QVERIFY(titlu > 0);
+    int primul = img.height();
+    for (int y = 0; y < img.height() && primul == img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (DeCuloarea(img.pixel(x, y), kPrimaCuloare) || DeCuloarea(img.pixel(x, y), kADouaCuloare)) {
+                primul = y;
+                break;
+            }
+    QVERIFY2(primul > titlu + 2, qPrintable(QStringLiteral("%1 %2").arg(primul).arg(titlu)));
 }
 
 QTEST_MAIN(TestGraficProgres)
