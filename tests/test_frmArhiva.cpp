@@ -753,6 +753,22 @@ void TestFrmArhiva::reevaluareLegataCuGraficul()
     // Linked: nothing left to offer, and the chart has both evaluations, by date.
     QVERIFY(arhiva()->panDetalii->imgLeaga->isHidden());
     verificaSerii(arhiva()->panDetalii->picGrafic->serii(), {{50.0, 100.0}, {0.0, 50.0}});
+
+    // The chart's texts in the window as large as the details' beside it: the scale's
+    // "100 %" as many pixels high as the panel's letters' digits are.
+    GraficProgres* grafic = arhiva()->panDetalii->picGrafic;
+    const QImage imagine = grafic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int inaltime = 0;
+    for (int y = 0, sir = 0; y < imagine.height(); ++y) {
+        bool negru = false;
+        for (int x = 0; x < imagine.width() / 8 && !negru; ++x)
+            negru = qGray(imagine.pixel(x, y)) < 110;
+        sir = negru ? sir + 1 : 0;
+        inaltime = std::max(inaltime, sir);
+    }
+    const QFontMetrics detalii(arhiva()->panDetalii->lblCopil->font());
+    QVERIFY2(inaltime >= detalii.tightBoundingRect(QStringLiteral("100")).height() - 1,
+             qPrintable(QStringLiteral("%1 px").arg(inaltime)));
 }
 
 // Two evaluations of a "Popescu Ana" made apart are offered for linking; linked, they make one
