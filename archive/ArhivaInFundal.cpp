@@ -3,6 +3,8 @@
 #include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
 
+#include <QFile>
+
 #include <exception>
 
 ArhivaInFundal::ArhivaInFundal(QObject* parent) : QObject(parent)
@@ -96,16 +98,14 @@ void ArhivaInFundal::executa(const std::function<void(Arhiva&)>& lucru)
         std::rethrow_exception(eroare);
 }
 
-void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
+void ArhivaInFundal::inFir(const std::function<void()>& lucru)
 {
     std::exception_ptr eroare;
     bool gata = false;
     adauga({std::nullopt,
             [&] {
                 try {
-                    m_arhiva = std::make_unique<Arhiva>(cale, optiuni);
-                    m_mesajMutare = m_arhiva->mesajMutare();
-                    m_copii = optiuni.folderulProgramului;
+                    lucru();
                 } catch (...) {
                     eroare = std::current_exception();
                 }
@@ -119,7 +119,47 @@ void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
     }
     if (eroare)
         std::rethrow_exception(eroare);
+}
+
+void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
+{
+    inFir([&] {
+        m_optiuni = optiuni;
+        // The copy of the day, due at the first write, will read the whole file: read at the
+        // opening instead, a damaged file is found before anything is written into it.
+        if (optiuni.folderulProgramului && !AreCopiaZilei(cale, QDate::currentDate()))
+            m_optiuni.verificareRapida = true;
+        m_arhiva = std::make_unique<Arhiva>(cale, m_optiuni);
+        m_mesajMutare = m_arhiva->mesajMutare();
+        m_caleMutata = m_arhiva->caleMutata();
+        m_copii = optiuni.folderulProgramului;
+    });
     m_deschisa = true;
+}
+
+void ArhivaInFundal::folosesteCopia(const QString& caleCopie)
+{
+    inFir([&] {
+        if (!m_arhiva)
+            throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
+        const QString cale = m_arhiva->cale();
+        const bool goala = m_arhiva->iduri().isEmpty();
+        // The copy is checked whole before it is put in place: this opening need not read it again.
+        OptiuniArhiva optiuni = m_optiuni;
+        optiuni.verificareRapida = false;
+        m_arhiva.reset();
+        try {
+            const QString pastrata = RestaureazaCopia(caleCopie, cale);
+            if (goala && !pastrata.isEmpty())
+                for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                    QFile::remove(pastrata + sufix);
+        } catch (...) {
+            m_arhiva = std::make_unique<Arhiva>(cale, optiuni);
+            throw;
+        }
+        m_arhiva = std::make_unique<Arhiva>(cale, optiuni);
+        m_iduri.clear();
+    });
 }
 
 void ArhivaInFundal::scrie(const FisaArhivata& fisa, bool cuVersiune)

@@ -28,11 +28,18 @@ public:
 
     // Opens the archive in the writing thread and waits. Throws EroareArhiva; the
     // archive then stays closed and scrie() does nothing. The program's own archive
-    // (optiuni.folderulProgramului) is copied at the first write of each day.
+    // (optiuni.folderulProgramului) is copied at the first write of each day; on a day
+    // without a copy its opening reads it through first (OptiuniArhiva::verificareRapida).
     void deschide(const QString& cale, const OptiuniArhiva& optiuni);
     bool deschisa() const { return m_deschisa; }
-    // As Arhiva::mesajMutare, for the opening above.
+    // As Arhiva::mesajMutare and caleMutata, for the opening above.
     const QString& mesajMutare() const { return m_mesajMutare; }
+    const QString& caleMutata() const { return m_caleMutata; }
+    // Puts the copy at caleCopie in the place of the archive opened (RestaureazaCopia) and
+    // opens it there, in the writing thread, after what is queued; the archive that was there
+    // is kept aside, unless it holds no evaluation (the one started in place of a damaged
+    // file). Throws EroareArhiva; the archive that was there then stays open.
+    void folosesteCopia(const QString& caleCopie);
 
     // Queues the evaluation's current state and returns at once. Its id is given by
     // the archive on the first write; later states may carry id 0. With cuVersiune the
@@ -71,6 +78,8 @@ private:
     void bucla();
     void scrieInFir(FisaArhivata fisa, bool versiune);
     void copiaZilei();
+    // Runs lucru in the writing thread after what is queued and waits; throws what it throws.
+    void inFir(const std::function<void()>& lucru);
 
     std::thread m_fir;
     std::mutex m_mutex;
@@ -91,4 +100,6 @@ private:
 
     bool m_deschisa = false;
     QString m_mesajMutare;
+    QString m_caleMutata;
+    OptiuniArhiva m_optiuni;
 };

@@ -112,6 +112,18 @@ QString ArhivareEvaluare::deschide(const QString& cale)
     }
     m_cale = cale;
     urmaresteEvaluarea();
+    pastreazaEditia();
+    return m_fundal.mesajMutare();
+}
+
+void ArhivareEvaluare::FolosesteCopia(const QString& caleCopie)
+{
+    m_fundal.folosesteCopia(caleCopie);
+    pastreazaEditia();
+}
+
+void ArhivareEvaluare::pastreazaEditia()
+{
     if (const std::shared_ptr<const EditieChestionar> editie = editiaCurenta(m_sha256)) {
         const ChestionarArhivat chestionar{editie->sha256, editie->octeti, QDateTime::currentDateTimeUtc()};
         try {
@@ -122,7 +134,6 @@ QString ArhivareEvaluare::deschide(const QString& cale)
             emit scriereEsuata(e.mesaj());
         }
     }
-    return m_fundal.mesajMutare();
 }
 
 void ArhivareEvaluare::urmaresteEvaluarea()

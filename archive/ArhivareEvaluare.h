@@ -38,6 +38,12 @@ public:
     // with the evaluations made with it, and now if evaluations already name it.
     QString Deschide(const QString& cale);
     bool Deschisa() const { return m_fundal.deschisa(); }
+    // Where the opening moved the archive aside as damaged (and started a new one in its
+    // place); empty when it did not.
+    const QString& MutataCaDeteriorata() const { return m_fundal.caleMutata(); }
+    // Puts the copy at caleCopie in the archive's place and goes on with it (the archive started
+    // in place of a damaged one is not kept). Throws EroareArhiva, the archive staying as it was.
+    void FolosesteCopia(const QString& caleCopie);
     // The archive file opened.
     const QString& Cale() const { return m_cale; }
 
@@ -90,6 +96,7 @@ private:
     void elibereaza(std::unique_ptr<QLockFile> lacat);
     FisaArhivata fisaCurenta() const;
     QString deschide(const QString& cale);
+    void pastreazaEditia();
     std::shared_ptr<const EditieChestionar> editiaFisei(const FisaArhivata& fisa);
     void incarca(const StareEvaluare& stare, const std::shared_ptr<const EditieChestionar>& editie);
     void incepeFisa();

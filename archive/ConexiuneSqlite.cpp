@@ -273,13 +273,16 @@ bool ConexiuneSqlite::esteDeteriorata()
 {
     // Read before SQLite opens the file: its first connection takes up a killed writer's
     // journal and its last one removes it.
-    const bool verifica =
-        m_optiuni.verificareIntreaga || (m_optiuni.verificaIntegritatea && ScriitorOprit(m_cale));
+    const bool verifica = m_optiuni.verificareIntreaga || m_optiuni.verificareRapida ||
+                          (m_optiuni.verificaIntegritatea && ScriitorOprit(m_cale));
     // A reader could not roll it back itself and would refuse the file.
     if (m_optiuni.doarCitire)
         IntoarceJurnalulRamas(m_cale);
-    QString motivDeteriorare;
-    {
+    // No program leaves an empty file at an archive's path (each is built whole beside it):
+    // one there was cut to nothing, and a new archive made in it would hide that.
+    QString motivDeteriorare =
+        QFileInfo(m_cale).size() == 0 ? QStringLiteral("fisierul este gol (0 octeti)") : QString();
+    if (motivDeteriorare.isEmpty()) {
         ConexiuneScurta c(m_cale, optiuniConexiune(m_optiuni.doarCitire));
         try {
             if (!c.bd().open())

@@ -496,9 +496,7 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum)
     // A copy killed half-way (the program or the tool stopped) goes even on a day with nothing to copy.
     if (!foldere.isEmpty())
         stergeRamase(foldere[0], QStringLiteral("partiala"));
-    const QList<CopieGasita> facute =
-        foldere.isEmpty() ? QList<CopieGasita>() : CopiileDin(caleArhiva, foldere[0]);
-    if (!facute.isEmpty() && facute.first().moment.date() == acum.date())
+    if (!foldere.isEmpty() && AreCopiaZilei(caleArhiva, acum.date()))
         return raport;
     if (const QString alDoilea = AlDoileaFolderCopii(); !alDoilea.isEmpty())
         foldere.append(alDoilea);
@@ -511,6 +509,33 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum)
         }
     }
     return raport;
+}
+
+bool AreCopiaZilei(const QString& caleArhiva, const QDate& zi)
+{
+    try {
+        const QList<CopieGasita> facute = CopiileDin(caleArhiva, FolderCopii());
+        return !facute.isEmpty() && facute.first().moment.date() == zi;
+    } catch (const EroareArhiva&) {
+        return false;
+    }
+}
+
+CopieGasita UltimaCopieBuna(const QString& caleArhiva)
+{
+    QList<CopieGasita> copii;
+    try {
+        copii = CopiileDin(caleArhiva, FolderCopii());
+    } catch (const EroareArhiva&) {
+    }
+    if (const QString alDoilea = AlDoileaFolderCopii(); !alDoilea.isEmpty())
+        copii += CopiileDin(caleArhiva, alDoilea);
+    std::stable_sort(copii.begin(), copii.end(),
+                     [](const CopieGasita& a, const CopieGasita& b) { return a.moment > b.moment; });
+    for (const CopieGasita& c : copii)
+        if (!esteLegatura(c.cale) && verificaCopia(c.cale).buna)
+            return c;
+    return {};
 }
 
 StareCopii StareaCopiilor(const QString& caleArhiva)

@@ -44,6 +44,14 @@ struct CopieGasita {
 };
 QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder);
 
+// Whether the copies folder holds a copy of the archive taken on zi: the day's copy is done.
+bool AreCopiaZilei(const QString& caleArhiva, const QDate& zi);
+
+// The newest copy of the archive at caleArhiva, in the copies folder or the second folder,
+// that is a sound archive this program can use (checked whole), for when the archive itself
+// is damaged; empty path when there is none.
+CopieGasita UltimaCopieBuna(const QString& caleArhiva);
+
 // What the day's copy did: the copies made (none when one of the day was there already)
 // and one sentence for each folder it could not be made in.
 struct RaportCopie {

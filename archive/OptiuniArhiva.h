@@ -20,6 +20,10 @@ struct OptiuniArhiva {
     // Every page and index is checked (integrity_check), whatever the files beside it
     // show: velmora-arhiva check.
     bool verificareIntreaga = false;
+    // The file is read through (quick_check) at this opening whatever the files beside it
+    // show: the program's first opening on a day without a copy, whose copy of the day reads
+    // the file through anyway (ArhivaInFundal), so that damage is found before it is written.
+    bool verificareRapida = false;
 
     // The program: creates what is missing, moves a damaged file aside.
     static OptiuniArhiva Program();

@@ -47,6 +47,8 @@ enum class Actiune {
     DatePentruModificare,
     // An unfinished evaluation from the archive is offered at start.
     ContinuaFisa,
+    // The archive was found damaged at start: its newest good copy is offered.
+    FolosesteCopia,
     // The archive window's questions.
     StergeDinArhiva,
     LeagaInArhiva,

@@ -1,6 +1,7 @@
 #include "screens/ArhivaProgramului.h"
 
 #include "archive/ArhivareEvaluare.h"
+#include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
@@ -24,17 +25,43 @@ std::optional<FisaArhivata> gOferita;
 // What the start said when the archive could not be opened.
 QString gMotivNefolosibila;
 
+void intreaba(Actiune actiune, const QString& text);
+
 void intreabaDacaContinua(const FisaArhivata& fisa)
 {
     gOferita = fisa;
-    Evaluare::Instanta().SeteazaActiune(Actiune::ContinuaFisa);
+    intreaba(Actiune::ContinuaFisa,
+             QStringLiteral("Exista o fisa neterminata: %1 %2, inceputa la %3. O continuati?")
+                 .arg(fisa.nume, fisa.prenume,
+                      fisa.creata.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+}
+
+// The copy offered at start in place of a damaged archive, until the question is answered, and
+// what the opening said of the damaged one.
+std::optional<CopieGasita> gCopiaOferita;
+QString gMesajDeteriorata;
+
+void intreaba(Actiune actiune, const QString& text)
+{
+    Evaluare::Instanta().SeteazaActiune(actiune);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
-    intrebare->lblMessage->setText(
-        QStringLiteral("Exista o fisa neterminata: %1 %2, inceputa la %3. O continuati?")
-            .arg(fisa.nume, fisa.prenume,
-                 fisa.creata.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+    intrebare->lblMessage->setText(text);
     Ferestre::Arata(IdFereastra::frmIB);
+}
+
+// A damaged archive moved aside at opening: its newest good copy is offered instead of the
+// new empty one. False when there is none (the opening's message says what was done).
+bool oferaCopia(const QString& mesaj)
+{
+    const CopieGasita copie = UltimaCopieBuna(ArhivareEvaluare::Curenta()->Cale());
+    if (copie.cale.isEmpty())
+        return false;
+    gCopiaOferita = copie;
+    gMesajDeteriorata = mesaj;
+    intreaba(Actiune::FolosesteCopia, QStringLiteral("Arhiva este deteriorata. Folositi copia din %1?")
+                                          .arg(copie.moment.toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+    return true;
 }
 
 } // namespace
@@ -66,6 +93,8 @@ void PornesteArhiva()
     if (!mesaj.isEmpty()) {
         if (!arhivare->Deschisa())
             gMotivNefolosibila = mesaj;
+        else if (!arhivare->MutataCaDeteriorata().isEmpty() && oferaCopia(mesaj))
+            return;
         AfiseazaMesaj(kCaptiune, mesaj);
         return;
     }
@@ -101,6 +130,37 @@ void ContinuaFisaNu()
     if (gOferita && arhivare != nullptr)
         arhivare->Renunta(*gOferita);
     gOferita.reset();
+}
+
+void FolosesteCopiaDa()
+{
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    Ferestre::Inchide(IdFereastra::frmIB);
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (!gCopiaOferita || arhivare == nullptr)
+        return;
+    const CopieGasita copie = *gCopiaOferita;
+    gCopiaOferita.reset();
+    const QString deteriorata = arhivare->MutataCaDeteriorata();
+    try {
+        arhivare->FolosesteCopia(copie.cale);
+    } catch (const EroareArhiva& e) {
+        AfiseazaMesaj(kCaptiune,
+                      gMesajDeteriorata + QStringLiteral("\rCopia nu a putut fi folosita.\r") + e.mesaj());
+        return;
+    }
+    AfiseazaMesaj(
+        kCaptiune,
+        QStringLiteral("Arhiva a fost inlocuita cu copia din %1 ('%2'). Arhiva deteriorata a fost "
+                       "pastrata sub numele '%3'.")
+            .arg(copie.moment.toString(QStringLiteral("dd.MM.yyyy hh:mm")), copie.cale, deteriorata));
+}
+
+void FolosesteCopiaNu()
+{
+    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    gCopiaOferita.reset();
+    AfiseazaMesaj(kCaptiune, gMesajDeteriorata);
 }
 
 QString MotivArhivaNefolosibila()

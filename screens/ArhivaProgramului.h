@@ -21,6 +21,13 @@ void PornesteArhiva();
 void ContinuaFisaDa();
 void ContinuaFisaNu();
 
+// The answer to "Arhiva este deteriorata. Folositi copia din ...?", asked at start when the
+// archive was found damaged and moved aside (the pending action is Actiune::FolosesteCopia):
+// yes puts the copy in the archive's place, no keeps the new archive started; each then says
+// where the damaged one was kept.
+void FolosesteCopiaDa();
+void FolosesteCopiaNu();
+
 // The "Arhiva" buttons: shows the archive window, which reads the list anew, or says in the
 // message box why the archive can't be used.
 void ArataArhiva();

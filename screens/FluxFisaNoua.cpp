@@ -51,6 +51,9 @@ void DecizieDa()
     case Actiune::ContinuaFisa:
         ContinuaFisaDa();
         return;
+    case Actiune::FolosesteCopia:
+        FolosesteCopiaDa();
+        return;
     case Actiune::DatePentruModificare:
         Ferestre::Inchide(IdFereastra::frmDate);
         Ferestre::Arata(IdFereastra::frmMain);
@@ -83,6 +86,9 @@ void DecizieNu()
         return;
     case Actiune::ContinuaFisa:
         ContinuaFisaNu();
+        return;
+    case Actiune::FolosesteCopia:
+        FolosesteCopiaNu();
         return;
     case Actiune::Salvare:
         IncepeFisaNoua();

@@ -7,11 +7,15 @@
 #include "FiseArhiva.h"
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
+#include "archive/ArhivaInFundal.h"
+#include "archive/CopieArhiva.h"
+#include "archive/LocatieArhiva.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -62,6 +66,28 @@ void IncarcaSql(const QString& fixtura, const QString& cale)
     QSqlDatabase::removeDatabase(QStringLiteral("fixtura"));
 }
 
+// Overwrites whole pages of the file with random bytes (the first page, the header, is left when
+// more than one is damaged), spread over the file, as a failing disk would.
+bool StricaPagini(const QString& cale, int pagini)
+{
+    constexpr qint64 kPagina = 4096;
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 total = f.size() / kPagina;
+    if (total < pagini + 2)
+        return false;
+    QRandomGenerator aleator{quint32(pagini)};
+    for (int i = 0; i < pagini; ++i) {
+        const qint64 pagina = pagini == 1 ? total / 2 : 1 + i * (total - 1) / pagini;
+        QByteArray gunoi(kPagina, Qt::Uninitialized);
+        aleator.fillRange(reinterpret_cast<quint32*>(gunoi.data()), int(kPagina / 4));
+        if (!f.seek(pagina * kPagina) || f.write(gunoi) != kPagina)
+            return false;
+    }
+    return f.flush();
+}
+
 bool CopiazaSetul(const QString& din, const QString& in)
 {
     if (!QDir().mkpath(QFileInfo(in).absolutePath()))
@@ -90,6 +116,9 @@ private slots:
     void jurnalulMigrariiOpriteIntorsDeOrice_data();
     void jurnalulMigrariiOpriteIntorsDeOrice();
     void jurnalulPeUnDiscProtejatSpuneMotivul();
+
+    void deteriorataLaDeschidereMutataCuCopiaOferita_data();
+    void deteriorataLaDeschidereMutataCuCopiaOferita();
 };
 
 void TestArhivaDeteriorata::init()
@@ -200,6 +229,72 @@ void TestArhivaDeteriorata::jurnalulPeUnDiscProtejatSpuneMotivul()
         QVERIFY2(!r.erori.contains("-wal, -shm"), r.erori.constData());
     }
     QCOMPARE(Marime(arhiva + QStringLiteral("-journal")), Marime(veche + QStringLiteral("-journal")));
+}
+
+void TestArhivaDeteriorata::deteriorataLaDeschidereMutataCuCopiaOferita_data()
+{
+    QTest::addColumn<int>("pagini"); // overwritten; -1 cuts the file to nothing
+    QTest::newRow("1 pagina") << 1;
+    QTest::newRow("5 pagini") << 5;
+    QTest::newRow("40 de pagini") << 40;
+    QTest::newRow("0 octeti") << -1;
+}
+
+// The program's archive damaged by hand on a day without a copy, yesterday's copy sound: the
+// opening reads it through, moves it aside whole (the set under one name, byte for byte as it
+// was) and starts a new one, never silently; the newest good copy is found, and put in place it
+// gives back every evaluation it holds, no empty archive left beside.
+void TestArhivaDeteriorata::deteriorataLaDeschidereMutataCuCopiaOferita()
+{
+    QFETCH(int, pagini);
+    const QString arhiva = CaleImplicitaArhiva();
+    QStringList nume;
+    {
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        for (int i = 0; i < 40; ++i) {
+            FisaArhivata f = FiseArhiva::Completa(QStringLiteral("Copil %1").arg(i));
+            a.scrie(f);
+            FiseArhiva::PasSalvat(f, i);
+            a.scrie(f, true);
+            nume.append(f.nume);
+        }
+    }
+    const QDateTime ieri = QDateTime::currentDateTime().addDays(-1);
+    const QString copie = FaCopie(arhiva, FolderCopii(), ieri);
+    // A worse copy, older: never offered before the newest good one.
+    FaCopie(arhiva, FolderCopii(), ieri.addDays(-1));
+    if (pagini < 0)
+        QVERIFY(QFile::resize(arhiva, 0));
+    else
+        QVERIFY(StricaPagini(arhiva, pagini));
+    const QByteArray stricata = Continut(arhiva);
+
+    ArhivaInFundal fundal;
+    fundal.deschide(arhiva, OptiuniArhiva::Program());
+    QVERIFY2(!fundal.caleMutata().isEmpty(), "arhiva deteriorata a fost folosita");
+    QVERIFY2(fundal.mesajMutare().contains(QStringLiteral("era deteriorata")),
+             qPrintable(fundal.mesajMutare()));
+    QVERIFY(fundal.mesajMutare().contains(fundal.caleMutata()));
+    QCOMPARE(Continut(fundal.caleMutata()), stricata);
+    QVERIFY(!QFileInfo::exists(arhiva + QStringLiteral("-journal")));
+    const CopieGasita oferita = UltimaCopieBuna(arhiva);
+    QCOMPARE(oferita.cale, copie);
+    QCOMPARE(oferita.moment.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+             ieri.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+
+    fundal.folosesteCopia(oferita.cale);
+    QStringList dupa;
+    fundal.executa([&](Arhiva& a) {
+        for (const FisaArhivata& f : a.toate())
+            dupa.append(f.nume);
+    });
+    QCOMPARE(dupa, nume);
+    // Beside the archive: the damaged set only (with its journal files, if any), not the empty
+    // archive started in its place.
+    const QStringList alaturi = QDir(QFileInfo(arhiva).absolutePath())
+                                    .entryList({QStringLiteral("arhiva-*")}, QDir::Files | QDir::Hidden);
+    for (const QString& n : alaturi)
+        QVERIFY2(n.startsWith(QFileInfo(fundal.caleMutata()).fileName()), qPrintable(alaturi.join(' ')));
 }
 
 QTEST_GUILESS_MAIN(TestArhivaDeteriorata)

@@ -11,6 +11,7 @@
 #include "Gesturi.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
+#include "archive/CopieArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
@@ -190,6 +191,19 @@ void Joaca(const QString& rol, const QString& fisa)
         QTest::mouseClick(mesaj->imgX, Qt::LeftButton);
         CompleteazaDatele();
         TerminaSiSalveaza(fisa);
+    } else if (rol.startsWith(QLatin1String("copia-"))) {
+        // The question asked for a damaged archive, answered, and what was said then.
+        Asteapta([] { return Vizibila(IdFereastra::frmIB); }, "copia nu este oferita");
+        auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+        std::printf("%s\n", intrebare->lblMessage->text().toUtf8().constData());
+        Activeaza(intrebare);
+        QTest::mouseClick(rol == QLatin1String("copia-da") ? intrebare->imgDa : intrebare->imgNu,
+                          Qt::LeftButton);
+        Asteapta([] { return Vizibila(IdFereastra::frmMB); }, "niciun mesaj dupa raspuns");
+        auto* mesaj = Ferestre::Ia<frmMB>(IdFereastra::frmMB);
+        std::printf("%s\n", mesaj->lblMessage->text().toUtf8().constData());
+        QTest::mouseClick(mesaj->imgX, Qt::LeftButton);
+        Ferestre::InchideToate();
     } else {
         Esec("rol necunoscut");
     }
@@ -231,6 +245,8 @@ private:
     {
         QProcessEnvironment m = QProcessEnvironment::systemEnvironment();
         m.insert(QStringLiteral("VELMORA_ARHIVA"), arhiva);
+        // The copies of this archive only, beside it: never those of another test's archive.
+        m.insert(QStringLiteral("XDG_DATA_HOME"), QFileInfo(arhiva).absolutePath() + QStringLiteral("/date"));
         m.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return m;
     }
@@ -248,6 +264,8 @@ private slots:
     void arhivaPierdutaInLucru();
     void arhivaNefolosibilaSpusaLaPornire_data();
     void arhivaNefolosibilaSpusaLaPornire();
+    void deteriorataCuCopiaOferita_data();
+    void deteriorataCuCopiaOferita();
 };
 
 Rulare TestArhivareProgram::ruleaza(const QString& arhiva, const QString& rol, const QString& fisa)
@@ -472,6 +490,77 @@ void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire()
         QVERIFY2(spus.contains(parte), qPrintable(spus));
     // Saving works as before.
     QVERIFY(QFile::exists(fisa));
+}
+
+void TestArhivareProgram::deteriorataCuCopiaOferita_data()
+{
+    QTest::addColumn<QString>("stricare"); // "pagini" (5 overwritten) or "gol" (cut to 0 bytes)
+    QTest::addColumn<bool>("da");
+    QTest::newRow("5 pagini, copia folosita") << "pagini" << true;
+    QTest::newRow("5 pagini, copia refuzata") << "pagini" << false;
+    QTest::newRow("0 octeti, copia folosita") << "gol" << true;
+}
+
+// The program started on its archive damaged by hand, yesterday's copy sound: it asks whether
+// to use that copy, with its date; yes brings back every evaluation of the copy, no leaves a new
+// archive; each time the message names where the damaged file was kept, and it is there whole.
+void TestArhivareProgram::deteriorataCuCopiaOferita()
+{
+    QFETCH(QString, stricare);
+    QFETCH(bool, da);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("velmora"));
+    const QString arhiva = folder + QStringLiteral("/arhiva.sqlite");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder + QStringLiteral("/date")));
+    {
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        for (int i = 0; i < 30; ++i) {
+            FisaArhivata f;
+            f.uid = QUuid::createUuid();
+            f.creata = f.modificata = QDateTime::currentDateTimeUtc();
+            f.nume = QStringLiteral("Copil %1").arg(i);
+            f.adresa = QString(2000, QLatin1Char('x'));
+            a.scrie(f);
+        }
+    }
+    const QDateTime ieri = QDateTime::currentDateTime().addDays(-1);
+    FaCopie(arhiva, FolderCopii(), ieri);
+    qunsetenv("XDG_DATA_HOME");
+    QFile f(arhiva);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    if (stricare == QLatin1String("gol")) {
+        QVERIFY(f.resize(0));
+    } else {
+        for (qint64 pagina : {3, 7, 11, 15, 19}) {
+            QVERIFY(f.seek(pagina * 4096));
+            QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
+        }
+    }
+    f.close();
+    const QByteArray stricata = [&] {
+        QFile c(arhiva);
+        return c.open(QIODevice::ReadOnly) ? c.readAll() : QByteArray();
+    }();
+
+    const Rulare r = ruleaza(arhiva, da ? QStringLiteral("copia-da") : QStringLiteral("copia-nu"));
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    const QStringList spus = QString::fromUtf8(r.iesire).split(QLatin1Char('\n'));
+    QCOMPARE(spus.value(0), QStringLiteral("Arhiva este deteriorata. Folositi copia din %1?")
+                                .arg(ieri.toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+    const QStringList deoparte = QDir(folder).entryList({QStringLiteral("arhiva-deteriorata-*.sqlite")});
+    QCOMPARE(deoparte.size(), 1);
+    QVERIFY2(spus.value(1).contains(folder + QLatin1Char('/') + deoparte[0]), qPrintable(spus.value(1)));
+    QFile pastrata(folder + QLatin1Char('/') + deoparte[0]);
+    QVERIFY(pastrata.open(QIODevice::ReadOnly));
+    QVERIFY(pastrata.readAll() == stricata);
+    Arhiva citita(arhiva, OptiuniArhiva::Citire());
+    QCOMPARE(citita.iduri().size(), da ? 30 : 0);
+    if (da)
+        QVERIFY2(spus.value(1).startsWith(QLatin1String("Arhiva a fost inlocuita cu copia din")),
+                 qPrintable(spus.value(1)));
+    else
+        QVERIFY2(spus.value(1).contains(QLatin1String("a fost inceputa o arhiva noua")),
+                 qPrintable(spus.value(1)));
 }
 
 int main(int argc, char** argv)
