@@ -7,6 +7,7 @@
 #include "screens/ArhivaProgramului.h"
 #include "screens/GraficProgres.h"
 #include "screens/ModelArhiva.h"
+#include "screens/SemnFocus.h"
 #include "screens/TextFisa.h"
 #include "shell/Controale.h"
 #include "shell/Twips.h"
@@ -73,6 +74,7 @@ PanouDetalii::PanouDetalii(QWidget* parinte, int stanga, int sus)
     lstVersiuni->setFrameShape(QFrame::NoFrame);
     lstVersiuni->setAccessibleName(QStringLiteral("Versiunile salvate ale fisei alese"));
     lblVersiuni->setBuddy(lstVersiuni);
+    SemnFocus::Pune(lstVersiuni);
     connect(lstVersiuni, &QListWidget::currentRowChanged, this, &PanouDetalii::lstVersiuni_CurrentRowChanged);
     connect(lstVersiuni, &QListWidget::itemActivated, this, [this] {
         if (VersiuneAleasa() != nullptr)

@@ -12,6 +12,7 @@
 #include "screens/frmSplash.h"
 #include "screens/frmTest.h"
 #include "shell/Ferestre.h"
+#include "shell/Traducere.h"
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
@@ -55,6 +56,8 @@ int PornesteVelmora(int argc, char** argv)
     // The windows are hidden and shown all the time; the program ends when the window
     // registry holds no window any more, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own texts (a text box's context menu) in the program's words.
+    IncarcaTraducerea();
     InregistreazaFerestre();
     // Opened after the splash; on the way out it writes what is still queued.
     ArhivareEvaluare arhivare;

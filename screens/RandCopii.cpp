@@ -3,12 +3,13 @@
 #include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
+#include "screens/SemnFocus.h"
+#include "screens/frmFolder.h"
 #include "shell/Controale.h"
 #include "shell/Mesaje.h"
 #include "shell/Twips.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,6 +67,7 @@ RandCopii::RandCopii(QWidget* parinte, const QRect& loc) : QWidget(parinte), m_c
     lblAlDoileaFolder->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     lblAlDoileaFolder->setFocusPolicy(Qt::StrongFocus);
     lblAlDoileaFolder->installEventFilter(this);
+    SemnFocus::Pune(lblAlDoileaFolder);
     asezare->addWidget(lblCopii);
     asezare->addWidget(lblAlDoileaFolder);
     connect(lblAlDoileaFolder, &QLabel::linkActivated, this, &RandCopii::lblAlDoileaFolder_LinkActivated);
@@ -107,21 +109,9 @@ bool RandCopii::eventFilter(QObject* obiect, QEvent* eveniment)
 void RandCopii::lblAlDoileaFolder_LinkActivated(const QString& /*legatura*/)
 {
     const QString inceput = AlDoileaFolderCopii();
-    auto* dialog = new QFileDialog(this, QStringLiteral("Al doilea folder pentru copiile arhivei"),
-                                   QFileInfo(inceput).isDir() ? inceput : QDir::homePath());
-    dialog->setObjectName(QStringLiteral("dlgFolderCopii"));
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    // The same dialog on every desktop, with the program's words.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Alege"));
-    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Renunta"));
-    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("Folder:"));
-    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("Folder:"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::fileSelected, this, &RandCopii::alegeFolderul);
-    dialog->open();
+    CereFolder(this, QStringLiteral("Al doilea folder pentru copii"),
+               QFileInfo(inceput).isDir() ? inceput : QDir::homePath(),
+               [this](const QString& folder) { alegeFolderul(folder); });
 }
 
 void RandCopii::alegeFolderul(const QString& folder)

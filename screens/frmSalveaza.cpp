@@ -9,6 +9,7 @@
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
 #include "screens/SalvareFisaPDF.h"
+#include "screens/SemnFocus.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Controale.h"
 #include "shell/Ferestre.h"
@@ -126,6 +127,7 @@ frmSalveaza::frmSalveaza()
     ListaCuRandurileIntregi(cboTip);
     SeteazaFundal(cboTip, fundalInitial);
     connect(cboTip, &QComboBox::currentIndexChanged, this, &frmSalveaza::cboTip_Click);
+    SemnFocus::Pune(cboTip);
 
     imgNewFolder =
         new ButonImagine(this, QStringLiteral("btnnf1"), QStringLiteral("btnnf2"), 4335, 1200, 525, 510);

@@ -8,6 +8,7 @@
 #include "archive/LocatieArhiva.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/IntrebareInlocuire.h"
+#include "screens/SemnFocus.h"
 #include "screens/ServerLaPornire.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 
 namespace
@@ -29,6 +31,20 @@ constexpr int kLatimeEticheta = 1920;
 constexpr int kStangaCaseta = 2400;
 constexpr int kLatimeCaseta = 4380;
 constexpr int kInaltimeRand = 315;
+
+// What each of libpq's TLS modes does, in the user's words, with the keyword after it.
+QString TextModTls(const QString& mod)
+{
+    static const QHash<QString, QString> kTexte = {
+        {QStringLiteral("verify-full"), QStringLiteral("Verifica serverul si numele")},
+        {QStringLiteral("verify-ca"), QStringLiteral("Verifica doar certificatul")},
+        {QStringLiteral("require"), QStringLiteral("Criptat, fara verificare")},
+        {QStringLiteral("prefer"), QStringLiteral("Criptat, daca serverul poate")},
+        {QStringLiteral("allow"), QStringLiteral("Necriptat, daca serverul primeste")},
+        {QStringLiteral("disable"), QStringLiteral("Necriptat")}};
+    const auto text = kTexte.constFind(mod);
+    return text == kTexte.constEnd() ? mod : QStringLiteral("%1 (%2)").arg(*text, mod);
+}
 
 } // namespace
 
@@ -56,11 +72,15 @@ frmServer::frmServer(QWidget* parinte)
                                    kStangaEticheta, 2400, kLatimeEticheta, kInaltimeRand);
     cmbTls = new QComboBox(this);
     cmbTls->setObjectName(QStringLiteral("cmbTls"));
-    cmbTls->setGeometry(RectTwips(kStangaCaseta, 2385, 2400, 345));
+    // As wide as the boxes: each choice is said in words, libpq's keyword after it.
+    cmbTls->setGeometry(RectTwips(kStangaCaseta, 2385, kLatimeCaseta, 345));
     cmbTls->setFont(FontVB(QStringLiteral("Arial"), 9, false));
-    cmbTls->addItems(ModuriTls());
-    cmbTls->setToolTip(QStringLiteral("verify-full: certificatul si numele serverului sunt verificate"));
+    for (const QString& mod : ModuriTls())
+        cmbTls->addItem(TextModTls(mod), mod);
+    cmbTls->setToolTip(QStringLiteral("Cat de sigura este legatura cu serverul; prima alegere verifica si "
+                                      "certificatul, si numele serverului"));
     lblTls->setBuddy(cmbTls);
+    SemnFocus::Pune(cmbTls);
 
     txtCA = caseta(QStringLiteral("txtCA"), QStringLiteral("Autoritate (CA):"), 2850, 3780);
     imgAlegeCA =
@@ -138,9 +158,9 @@ void frmServer::arata(const SetariServer& setari)
     txtPort->setText(setari.port);
     txtBaza->setText(setari.dbname);
     txtUtilizator->setText(setari.user);
-    const int mod = cmbTls->findText(setari.sslmode.isEmpty() ? ModuriTls().first() : setari.sslmode);
+    const int mod = cmbTls->findData(setari.sslmode.isEmpty() ? ModuriTls().first() : setari.sslmode);
     if (mod < 0) {
-        cmbTls->addItem(setari.sslmode);
+        cmbTls->addItem(setari.sslmode, setari.sslmode);
         cmbTls->setCurrentIndex(cmbTls->count() - 1);
     } else {
         cmbTls->setCurrentIndex(mod);
@@ -155,7 +175,7 @@ SetariServer frmServer::SetariScrise() const
     s.port = txtPort->text().trimmed();
     s.dbname = txtBaza->text().trimmed();
     s.user = txtUtilizator->text().trimmed();
-    s.sslmode = cmbTls->currentText();
+    s.sslmode = cmbTls->currentData().toString();
     s.sslrootcert = txtCA->text().trimmed();
     return s;
 }

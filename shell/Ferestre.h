@@ -24,7 +24,9 @@ enum class IdFereastra {
     frmServer,
     frmAutentificare,
     // An evaluation in conflict with the server's copy: owned by the archive window.
-    frmConflict
+    frmConflict,
+    // A folder asked for in the program's own dialog: owned by the window it asks for.
+    frmFolder
 };
 
 namespace Ferestre

@@ -11,6 +11,7 @@
 #include "screens/Pornire.h"
 #include "shell/ButonImagine.h"
 #include "shell/Ferestre.h"
+#include "shell/Traducere.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -38,6 +39,7 @@ inline void StergeModel()
 // Once per test program: the windows, and a registry that only counts the end.
 inline void Pregateste()
 {
+    IncarcaTraducerea();
     InregistreazaFerestre();
     Ferestre::SeteazaLaSfarsit([] { ++gSfarsituri; });
 }

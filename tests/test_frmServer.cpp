@@ -185,7 +185,8 @@ private slots:
         frmServer* setari = deschideSetarile();
         QVERIFY(setari);
         QTRY_COMPARE(QApplication::focusWidget(), setari->txtHost);
-        QCOMPARE(setari->cmbTls->currentText(), QStringLiteral("verify-full"));
+        QCOMPARE(setari->cmbTls->currentText(), QStringLiteral("Verifica serverul si numele (verify-full)"));
+        QCOMPARE(setari->cmbTls->currentData().toString(), QStringLiteral("verify-full"));
         const QString ca = m_dir.filePath(QStringLiteral("ca cu blanc.crt"));
         QVERIFY(QFile::copy(m_server->ca(), ca));
         completeaza({QStringLiteral("127.0.0.1"), QString::number(m_server->port()),

@@ -1,14 +1,16 @@
 // The archive window's lines about the copies, as the user sees them: the last copy and
 // where, a second folder that is not there, and choosing that folder in the dialog.
 #include "FiseArhiva.h"
+#include "Gesturi.h"
 #include "archive/Arhiva.h"
 #include "archive/CopieArhiva.h"
 #include "archive/LocatieArhiva.h"
+#include "screens/ListaFoldere.h"
 #include "screens/RandCopii.h"
 #include "screens/frmArhiva.h"
+#include "screens/frmFolder.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,14 +63,13 @@ private slots:
         const QString usb = cale(QStringLiteral("usb"));
         QVERIFY(QDir().mkpath(usb));
         emit rand->lblAlDoileaFolder->linkActivated(QStringLiteral("alege"));
-        QFileDialog* dialog = nullptr;
+        frmFolder* dialog = nullptr;
         QVERIFY(QTest::qWaitFor([&] {
-            dialog = rand->findChild<QFileDialog*>(QStringLiteral("dlgFolderCopii"));
+            dialog = fereastra.findChild<frmFolder*>(QStringLiteral("frmFolder"));
             return dialog && dialog->isVisible();
         }));
-        dialog->setDirectory(usb);
-        dialog->selectFile(usb);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        QVERIFY(dialog->lstDir->SeteazaCale(usb));
+        Gesturi::Click(dialog->imgOK);
         QCOMPARE(AlDoileaFolderCopii(), usb);
         QCOMPARE(rand->lblAlDoileaFolder->text(),
                  QStringLiteral("<a href=\"alege\">Al doilea folder</a>: usb"));

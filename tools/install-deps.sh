@@ -8,6 +8,8 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libpq-dev libgl-dev fonts-liberation2 libbenchmark-dev)
+# Qt's own texts in Romanian are compiled by Qt's lrelease.
+packages+=(qt6-l10n-tools)
 # Building the Debian package: dpkg-shlibdeps and file.
 packages+=(dpkg-dev file)
 if [ "${1:-}" = "--tests" ]; then
