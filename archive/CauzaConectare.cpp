@@ -86,8 +86,14 @@ QString DescrieCauza(const QString& mesajLibpq, bool cuParola)
         cauza = QStringLiteral("serverul nu cunoaste utilizatorul '%1'").arg(numeCitat(mesajLibpq, "role"));
         break;
     case CauzaConectare::FaraDrept:
-        cauza = QStringLiteral("utilizatorul nu are dreptul sa se conecteze la aceasta baza de date (il da "
-                               "proprietarul ei)");
+        // The archive's init gives CONNECT only to its group roles.
+        cauza = contine(mesajLibpq, "not permitted to log in")
+                    ? QStringLiteral("utilizatorul nu are dreptul sa se conecteze la server (rolul lui nu se "
+                                     "poate autentifica)")
+                    : QStringLiteral(
+                          "utilizatorul nu are dreptul sa se conecteze la aceasta baza de date: nu "
+                          "este evaluator, coordonator sau statistica al arhivei (proprietarul bazei "
+                          "de date il adauga cu 'velmora-arhiva --server ... evaluator ROL SERVICIU')");
         break;
     case CauzaConectare::LegaturaGresita:
         cauza = QStringLiteral("legatura cu serverul este scrisa gresit");

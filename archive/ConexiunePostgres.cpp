@@ -146,7 +146,7 @@ void ConexiunePostgres::verificaSchema()
     // local archive of the same tables (the local versions after it add only the file's
     // own bookkeeping: what was sent, the file's identity).
     static_assert(kVersiuneLocalaPentruServer <= kVersiuneSchema);
-    m_versiune = m_goala ? kVersiuneSchema : versiune + 1;
+    m_versiune = m_goala ? kVersiuneSchema : VersiuneLocalaPentruServer(versiune);
     if (m_scop == Scop::Scriere && versiune < kVersiunePostgres)
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu este pregatita pentru aceasta versiune a "
                                           "programului: proprietarul bazei de date trebuie sa ruleze "
@@ -232,8 +232,8 @@ qint64 ConexiunePostgres::reviziaScrisa(qint64 id)
 
 bool ConexiunePostgres::iaFisa(qint64 id)
 {
-    QSqlQuery& q = interogare("SELECT pg_try_advisory_lock(?::integer, ?::integer)");
-    executa(q, {kCheieLacate, id}, "deschiderea fisei");
+    QSqlQuery& q = interogare("SELECT velmora_deschide(?::bigint)");
+    executa(q, {id}, "deschiderea fisei");
     const bool luata = q.next() && q.value(0).toBool();
     q.finish();
     return luata;
@@ -241,8 +241,8 @@ bool ConexiunePostgres::iaFisa(qint64 id)
 
 void ConexiunePostgres::lasaFisa(qint64 id)
 {
-    QSqlQuery& q = interogare("SELECT pg_advisory_unlock(?::integer, ?::integer)");
-    executa(q, {kCheieLacate, id}, "inchiderea fisei");
+    QSqlQuery& q = interogare("SELECT velmora_inchide(?::bigint)");
+    executa(q, {id}, "inchiderea fisei");
     q.finish();
 }
 
@@ -276,9 +276,9 @@ void ConexiunePostgres::initializeaza()
     verificaSchema();
 }
 
-void ConexiunePostgres::adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator)
+QString ConexiunePostgres::adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator)
 {
-    AdaugaInServiciu(m_bd, m_nume, rol, serviciu, coordonator);
+    return AdaugaInServiciu(m_bd, m_nume, rol, serviciu, coordonator);
 }
 
 QString ConexiunePostgres::motiv(const QSqlQuery& q)
@@ -313,7 +313,7 @@ QString ConexiunePostgres::formaSql(const char* sql) const
 // The new row's id came from the sequence, in this session's last call to it.
 qint64 ConexiunePostgres::idNou(QSqlQuery&)
 {
-    QSqlQuery& q = interogare("SELECT lastval()");
+    QSqlQuery& q = interogare("SELECT velmora_id_nou()");
     executa(q, {}, "citirea numarului fisei");
     const qint64 id = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();

@@ -80,9 +80,10 @@ public:
     // The login that began each evaluation this role may read, by id.
     QHash<qint64, QString> inceputeDe();
 
-    // The owner's commands (velmora-arhiva init, evaluator, coordonator).
+    // The owner's commands (velmora-arhiva init, evaluator, coordonator); the warning
+    // AdaugaInServiciu gives, empty when none.
     void initializeaza();
-    void adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator);
+    QString adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator);
 
 protected:
     QSqlDatabase& bd() override { return m_bd; }

@@ -3,6 +3,7 @@
 #include "archive/Arhiva.h"
 #include "archive/ChestionareArhiva.h"
 #include "archive/ConexiuneSqlite.h"
+#include "archive/EroareArhiva.h"
 #include "archive/EvidentaTrimiteri.h"
 #include "archive/FisaCuVersiuni.h"
 #include "archive/FiseIntregi.h"
@@ -62,6 +63,19 @@ std::optional<CopieDeAdus> CitesteDeLaServer(ConexiunePostgres& server, qint64 i
         copie = CopieDeAdus{{*fisa, fise.versiuni(idServer)}, *revizie, std::nullopt};
         copie->editie = ChestionareArhiva(server).citeste(fisa->sha256Chestionar);
     });
+    // An edition is kept once and read by every later evaluation made with it: one that is not
+    // what its name says (put on a server that did not check it) would make them unopenable here.
+    if (copie && copie->editie) {
+        try {
+            VerificaChestionarArhivat(*copie->editie,
+                                      QStringLiteral("Chestionarul pastrat pe server pentru aceasta fisa"));
+        } catch (const EroareArhiva& e) {
+            throw EroareArhiva(e.mesaj() +
+                               QStringLiteral(" Fisa nu a fost adusa de pe server; proprietarul bazei "
+                                              "de date trebuie sa ruleze 'velmora-arhiva --server ... "
+                                              "init', care scoate editiile false."));
+        }
+    }
     return copie;
 }
 

@@ -25,5 +25,6 @@ QList<RandArhiva> ListaServiciului(std::unique_ptr<ConexiunePostgres> server,
 // sent over it, and refused when someone corrects it there meanwhile. One the local archive
 // already holds (the same uid) is left as it is. It is kept closed here (not offered at the
 // next start) until it is opened. Returns its local id; nullopt when this login can't read it
-// (or it was deleted). Throws EroareArhiva.
+// (or it was deleted). Throws EroareArhiva, and brings nothing, when the server's edition is
+// not the one it is named by (its SHA-256, its size, a questionnaire).
 std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, qint64 idServer);

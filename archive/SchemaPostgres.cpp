@@ -1,5 +1,6 @@
 #include "archive/SchemaPostgres.h"
 
+#include "archive/ChestionareArhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/RezumatLista.h"
 
@@ -187,6 +188,145 @@ const std::initializer_list<const char*> kPostgres3 = {
         adaugat timestamptz NOT NULL))",
 };
 
+// Version 4: checks that no statement of a login can get around. Every function runs with
+// a fixed search_path, the session's temporary schema last: otherwise a login's temporary
+// table named velmora_membri, fise or jurnal_stergeri would stand in for the real one in a
+// function that runs with the owner's rights. Who began a row, its service, id and
+// revision are set whatever the trigger depth (a login's own trigger on a temporary table
+// runs at depth 2). An evaluation is open in a program while a row of velmora_deschise
+// names its session and the advisory lock it took on a random key: pg_locks shows no
+// evaluation's id, a lock a login takes by itself opens nothing, and a row whose session
+// ended (or whose pid another session was given since) holds nothing. An edition is kept
+// only under its own SHA-256: rows that are not are removed before the check is added.
+const std::initializer_list<const char*> kPostgres4 = {
+    R"(CREATE OR REPLACE FUNCTION velmora_serviciu() RETURNS text LANGUAGE sql STABLE SECURITY DEFINER
+        SET search_path = pg_catalog, public, pg_temp AS
+        $$ SELECT serviciu FROM public.velmora_membri WHERE rol = session_user $$)",
+    R"(CREATE OR REPLACE FUNCTION velmora_coordonator() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+        SET search_path = pg_catalog, public, pg_temp AS
+        $$ SELECT coalesce((SELECT coordonator FROM public.velmora_membri WHERE rol = session_user), false) $$)",
+    R"(CREATE TABLE velmora_deschise (
+        fisa_id bigint PRIMARY KEY REFERENCES fise (id) ON DELETE CASCADE,
+        pid integer NOT NULL,
+        cheie bigint NOT NULL))",
+    // Whether the session pid still holds the advisory lock on cheie.
+    R"(CREATE FUNCTION velmora_tine(integer, bigint) RETURNS boolean LANGUAGE sql STABLE
+        SET search_path = pg_catalog, pg_temp AS
+        $$ SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_locks WHERE locktype = 'advisory' AND pid = $1
+           AND granted AND objsubid = 1 AND classid = ($2 >> 32)::oid AND objid = ($2 & 4294967295)::oid) $$)",
+    // Whether another session has the evaluation open; about another service's, nothing.
+    R"(CREATE OR REPLACE FUNCTION velmora_deschisa_altundeva(bigint) RETURNS boolean LANGUAGE sql STABLE
+        SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS
+        $$ SELECT EXISTS (SELECT 1 FROM public.velmora_deschise d JOIN public.fise f ON f.id = d.fisa_id
+           WHERE d.fisa_id = $1 AND f.serviciu = public.velmora_serviciu() AND d.pid <> pg_backend_pid()
+           AND public.velmora_tine(d.pid, d.cheie)) $$)",
+    // Opens the evaluation in this session unless another has it open. An id the login's
+    // service does not hold has nothing to open: the answer is the same whether it exists.
+    R"(CREATE FUNCTION velmora_deschide(bigint) RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER
+        SET search_path = pg_catalog, public, pg_temp AS $$
+        DECLARE
+            fisa ALIAS FOR $1;
+            noua bigint;
+        BEGIN
+            IF NOT EXISTS (SELECT 1 FROM public.fise f WHERE f.id = fisa
+                           AND f.serviciu = public.velmora_serviciu()) THEN
+                RETURN true;
+            END IF;
+            IF EXISTS (SELECT 1 FROM public.velmora_deschise d WHERE d.fisa_id = fisa
+                       AND d.pid = pg_backend_pid() AND public.velmora_tine(d.pid, d.cheie)) THEN
+                RETURN true;
+            END IF;
+            DELETE FROM public.velmora_deschise d WHERE d.fisa_id = fisa
+                AND NOT public.velmora_tine(d.pid, d.cheie);
+            LOOP
+                noua := 1 + floor(random() * 9007199254740991)::bigint;
+                EXIT WHEN pg_try_advisory_lock(noua);
+            END LOOP;
+            INSERT INTO public.velmora_deschise (fisa_id, pid, cheie) VALUES (fisa, pg_backend_pid(), noua)
+                ON CONFLICT (fisa_id) DO NOTHING;
+            IF FOUND THEN
+                RETURN true;
+            END IF;
+            PERFORM pg_advisory_unlock(noua);
+            RETURN false;
+        END $$)",
+    R"(CREATE FUNCTION velmora_inchide(bigint) RETURNS void LANGUAGE plpgsql SECURITY DEFINER
+        SET search_path = pg_catalog, public, pg_temp AS $$
+        DECLARE
+            veche bigint;
+        BEGIN
+            DELETE FROM public.velmora_deschise d WHERE d.fisa_id = $1 AND d.pid = pg_backend_pid()
+                RETURNING d.cheie INTO veche;
+            IF veche IS NOT NULL THEN
+                PERFORM pg_advisory_unlock(veche);
+            END IF;
+        END $$)",
+    // The id the insert's trigger took for this session's new row: nobody reads the
+    // sequence itself, whose value counts every service's evaluations.
+    R"(CREATE FUNCTION velmora_id_nou() RETURNS bigint LANGUAGE sql VOLATILE SECURITY DEFINER
+        SET search_path = pg_catalog, public, pg_temp AS
+        $$ SELECT currval(pg_get_serial_sequence('public.fise', 'id')) $$)",
+    // A new row keeps its id only to replace one of the login's service (the program's
+    // write of an evaluation already there); any other gets a fresh one, so that trying
+    // ids tells nothing of another service's.
+    R"(CREATE OR REPLACE FUNCTION velmora_fise_inainte_de_adaugare() RETURNS trigger LANGUAGE plpgsql
+        SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $$
+        BEGIN
+            IF NEW.id IS NULL OR NOT EXISTS (SELECT 1 FROM public.fise f WHERE f.id = NEW.id
+                                             AND f.serviciu = public.velmora_serviciu()) THEN
+                NEW.id := nextval(pg_get_serial_sequence('public.fise', 'id'));
+            END IF;
+            NEW.evaluator := session_user;
+            NEW.serviciu := public.velmora_serviciu();
+            NEW.revizie := 1;
+            RETURN NEW;
+        END $$)",
+    // With the rights of whoever changes the row, so that it can tell the owner's own
+    // statements (the relinking a deletion does with the owner's rights) from a login's:
+    // no login can make current_user the owner. The relinking changes no content and is
+    // checked by the deletion.
+    R"(CREATE OR REPLACE FUNCTION velmora_fise_inainte_de_schimbare() RETURNS trigger LANGUAGE plpgsql
+        SET search_path = pg_catalog, public, pg_temp AS $$
+        DECLARE
+            citita text := current_setting('velmora.r' || OLD.id, true);
+        BEGIN
+            NEW.id := OLD.id;
+            NEW.uid := OLD.uid;
+            NEW.evaluator := OLD.evaluator;
+            NEW.serviciu := OLD.serviciu;
+            NEW.revizie := OLD.revizie + 1;
+            IF current_user = (SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = TG_RELID) THEN
+                RETURN NEW;
+            END IF;
+            IF citita IS NOT NULL AND citita <> '' AND citita::integer <> OLD.revizie THEN
+                RAISE EXCEPTION 'revizie' USING ERRCODE = 'VL001';
+            END IF;
+            IF public.velmora_deschisa_altundeva(OLD.id) THEN
+                RAISE EXCEPTION 'deschisa' USING ERRCODE = 'VL002';
+            END IF;
+            PERFORM set_config('velmora.r' || OLD.id, NEW.revizie::text, false);
+            RETURN NEW;
+        END $$)",
+    R"(CREATE OR REPLACE FUNCTION velmora_fise_la_stergere() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
+        SET search_path = pg_catalog, public, pg_temp AS $$
+        BEGIN
+            IF public.velmora_deschisa_altundeva(OLD.id) THEN
+                RAISE EXCEPTION 'deschisa' USING ERRCODE = 'VL002';
+            END IF;
+            UPDATE public.fise SET anterioara = OLD.anterioara WHERE anterioara = OLD.uid;
+            INSERT INTO public.jurnal_stergeri (fisa_id, uid, serviciu, sters_de)
+                VALUES (OLD.id, OLD.uid, OLD.serviciu, session_user);
+            RETURN OLD;
+        END $$)",
+    "DROP FUNCTION velmora_id_folosit(bigint)",
+    "DELETE FROM chestionare WHERE sha256 <> encode(sha256(continut), 'hex') OR octet_length(continut) > "
+    "4194304",
+    "ALTER TABLE chestionare ADD CONSTRAINT chestionare_amprenta CHECK (sha256 = encode(sha256(continut), "
+    "'hex'))",
+    "ALTER TABLE chestionare ADD CONSTRAINT chestionare_marime CHECK (octet_length(continut) <= 4194304)",
+};
+static_assert(kMarimeMaximaChestionarArhivat == 4194304, "the server's check of an edition's size");
+
 // Group roles are the cluster's: each is made only when missing.
 const char* const kRoluri[] = {"velmora_evaluator", "velmora_coordonator", "velmora_statistica"};
 
@@ -197,14 +337,32 @@ const std::initializer_list<const char*> kDrepturi = {
     "GRANT velmora_evaluator TO velmora_coordonator",
     "REVOKE ALL ON fise, sectiuni, raspunsuri, evenimente, versiuni, jurnal_stergeri, velmora_membri, "
     "statistica_fise FROM PUBLIC",
-    "REVOKE ALL ON FUNCTION velmora_serviciu(), velmora_coordonator(), velmora_id_folosit(bigint) FROM "
-    "PUBLIC",
-    "GRANT EXECUTE ON FUNCTION velmora_serviciu(), velmora_coordonator(), velmora_id_folosit(bigint) "
+    "REVOKE ALL ON FUNCTION velmora_serviciu(), velmora_coordonator(), velmora_id_nou(), "
+    "velmora_deschide(bigint), velmora_inchide(bigint), velmora_deschisa_altundeva(bigint), "
+    "velmora_tine(integer, bigint) FROM PUBLIC",
+    "GRANT EXECUTE ON FUNCTION velmora_serviciu(), velmora_coordonator(), velmora_id_nou(), "
+    "velmora_deschide(bigint), velmora_inchide(bigint), velmora_deschisa_altundeva(bigint) "
     "TO velmora_evaluator",
     "GRANT SELECT, INSERT, UPDATE, DELETE ON fise, sectiuni, raspunsuri, evenimente, versiuni "
     "TO velmora_evaluator",
-    // A new evaluation's id: taken in the insert's trigger, read back with lastval().
-    "GRANT USAGE, SELECT ON SEQUENCE fise_id_seq TO velmora_evaluator",
+    // A new evaluation's id is taken by the insert's trigger and read back with
+    // velmora_id_nou(): the sequence's value would tell how many evaluations every
+    // service began.
+    "REVOKE ALL ON SEQUENCE fise_id_seq, jurnal_stergeri_id_seq FROM PUBLIC, velmora_evaluator",
+    // The open evaluations are only the functions' (velmora_deschide).
+    "REVOKE ALL ON velmora_deschise FROM PUBLIC",
+    "ALTER TABLE velmora_deschise ENABLE ROW LEVEL SECURITY",
+    "ALTER TABLE velmora_deschise FORCE ROW LEVEL SECURITY",
+    "DROP POLICY IF EXISTS proprietar ON velmora_deschise",
+    "CREATE POLICY proprietar ON velmora_deschise TO CURRENT_USER USING (true) WITH CHECK (true)",
+    // Only the archive's roles reach the database; nobody but the owner makes objects in
+    // it, not even temporary ones.
+    R"(DO $$ BEGIN
+        EXECUTE format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
+        EXECUTE format('GRANT CONNECT ON DATABASE %I TO velmora_evaluator, velmora_coordonator, '
+                       'velmora_statistica', current_database());
+    END $$)",
+    "REVOKE CREATE ON SCHEMA public FROM PUBLIC",
     "GRANT SELECT ON jurnal_stergeri TO velmora_coordonator",
     "GRANT SELECT ON statistica_fise TO velmora_statistica",
     // An edition kept stays as it was: evaluations made with it open with its bytes.
@@ -246,8 +404,21 @@ const std::initializer_list<const char*> kDrepturi = {
 // the role may see, changed only with one it may change.
 const char* const kTabeleCopii[] = {"sectiuni", "raspunsuri", "evenimente", "versiuni"};
 
-QString motivServer(const QSqlError& e)
+// What the server's refusal of a right means where it is met.
+enum class Drept {
+    Citire,     // reading the archive: the login has none of its roles
+    Proprietar, // the owner's commands
+};
+
+QString motivServer(const QSqlError& e, Drept drept)
 {
+    if (e.nativeErrorCode() == QLatin1String("42501"))
+        return drept == Drept::Citire
+                   ? QStringLiteral(
+                         "rolul cu care v-ati conectat nu este evaluator, coordonator sau statistica "
+                         "al arhivei; proprietarul bazei de date il adauga cu 'velmora-arhiva "
+                         "--server ... evaluator ROL SERVICIU'")
+                   : QStringLiteral("numai proprietarul bazei de date poate face asta");
     // The server's text may quote the data: only its code is told.
     return QStringLiteral("serverul a raspuns cu codul %1").arg(e.nativeErrorCode());
 }
@@ -256,8 +427,8 @@ void executa(QSqlDatabase& bd, const QString& sql, const QString& unde)
 {
     QSqlQuery q(bd);
     if (!q.exec(sql))
-        throw EroareArhiva(
-            QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.").arg(unde, motivServer(q.lastError())));
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
+                               .arg(unde, motivServer(q.lastError(), Drept::Proprietar)));
 }
 
 void politiciCopii(QSqlDatabase& bd, const QString& unde)
@@ -289,7 +460,8 @@ void politiciCopii(QSqlDatabase& bd, const QString& unde)
 }
 
 // pasi[v] takes the schema from version v to v + 1; a new version is one more entry.
-const std::vector<std::initializer_list<const char*>> kPasi = {kPostgres1, kPostgres2, kPostgres3};
+const std::vector<std::initializer_list<const char*>> kPasi = {kPostgres1, kPostgres2, kPostgres3,
+                                                               kPostgres4};
 
 // What a step does beyond its statements. The rows' summaries are filled without the
 // revision trigger: nothing of an evaluation's content changes, and a program that has
@@ -315,19 +487,41 @@ void inTranzactie(QSqlDatabase& bd, const QString& unde, const std::function<voi
     }
 }
 
+// The rights of the archive do not bind a superuser, a role that bypasses row-level
+// security, or the owner (and whoever may act as the owner): given to an evaluator, such a
+// login reads every service's evaluations, and the owner's writes are not held back by the
+// revision or by an evaluation open in another program.
+QString AvertismentRol(const QString& rol, bool super, bool proprietar)
+{
+    if (super)
+        return QStringLiteral(
+                   "Atentie: rolul '%1' este superutilizator al serverului (sau ocoleste "
+                   "securitatea pe randuri): vede si schimba fisele tuturor serviciilor, oricare ar "
+                   "fi drepturile arhivei. Dati fiecarui evaluator un rol obisnuit, numai al lui.")
+            .arg(rol);
+    if (proprietar)
+        return QStringLiteral(
+                   "Atentie: rolul '%1' este proprietarul arhivei (sau ii poate lua drepturile): "
+                   "vede fisele tuturor serviciilor, iar scrierile lui nu sunt oprite de revizie "
+                   "si de fisele deschise in alt program. Dati fiecarui evaluator un rol obisnuit, "
+                   "numai al lui.")
+            .arg(rol);
+    return QString();
+}
+
 } // namespace
 
 int VersiunePostgres(QSqlDatabase& bd, const QString& unde)
 {
     QSqlQuery q(bd);
     if (!q.exec(QStringLiteral("SELECT to_regclass('schema_versiune') IS NOT NULL")) || !q.next())
-        throw EroareArhiva(
-            QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(unde, motivServer(q.lastError())));
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
+                               .arg(unde, motivServer(q.lastError(), Drept::Citire)));
     if (!q.value(0).toBool())
         return 0;
     if (!q.exec(QStringLiteral("SELECT versiune FROM schema_versiune")) || !q.next())
-        throw EroareArhiva(
-            QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(unde, motivServer(q.lastError())));
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
+                               .arg(unde, motivServer(q.lastError(), Drept::Citire)));
     return q.value(0).toInt();
 }
 
@@ -373,8 +567,8 @@ void InitializeazaPostgres(QSqlDatabase& bd, const QString& unde)
     });
 }
 
-void AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& rol, const QString& serviciu,
-                      bool coordonator)
+QString AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& rol, const QString& serviciu,
+                         bool coordonator)
 {
     static const QRegularExpression kNume(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
     static const QRegularExpression kServiciu(QStringLiteral("^[a-z0-9][a-z0-9_-]{0,62}$"));
@@ -387,16 +581,21 @@ void AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& rol,
         throw EroareArhiva(QStringLiteral("'%1' nu este un nume scurt de serviciu (litere mici, cifre, - si "
                                           "_, de exemplu sec-brasov).")
                                .arg(serviciu));
+    QString avertisment;
     inTranzactie(bd, unde, [&] {
         QSqlQuery q(bd);
-        q.prepare(QStringLiteral("SELECT rolcanlogin FROM pg_roles WHERE rolname = ?"));
+        q.prepare(
+            QStringLiteral("SELECT rolcanlogin, rolsuper OR rolbypassrls, pg_has_role(oid, (SELECT relowner "
+                           "FROM pg_class WHERE oid = 'public.fise'::regclass), 'MEMBER') FROM pg_roles "
+                           "WHERE rolname = ?"));
         q.addBindValue(rol);
         if (!q.exec())
-            throw EroareArhiva(
-                QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(unde, motivServer(q.lastError())));
+            throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
+                                   .arg(unde, motivServer(q.lastError(), Drept::Proprietar)));
         if (!q.next() || !q.value(0).toBool())
             throw EroareArhiva(
                 QStringLiteral("Rolul '%1' nu exista pe server sau nu se poate autentifica.").arg(rol));
+        avertisment = AvertismentRol(rol, q.value(1).toBool(), q.value(2).toBool());
         q.finish();
         // The names were checked above: they are neither quotes nor keywords' tricks.
         executa(bd,
@@ -420,6 +619,7 @@ void AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& rol,
         m.addBindValue(coordonator);
         if (!m.exec())
             throw EroareArhiva(QStringLiteral("Arhiva '%1': rolul nu a putut fi adaugat: %2.")
-                                   .arg(unde, motivServer(m.lastError())));
+                                   .arg(unde, motivServer(m.lastError(), Drept::Proprietar)));
     });
+    return avertisment;
 }

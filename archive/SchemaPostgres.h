@@ -23,10 +23,16 @@
 // names) to jurnal_stergeri.
 
 // The version this program writes, kept in the one-row table schema_versiune.
-constexpr int kVersiunePostgres = 3;
+constexpr int kVersiunePostgres = 4;
 // The local archive's version whose tables and columns the server's version has, for
-// the common SQL: version v on the server is version v + 1 of the local archive.
-constexpr int kVersiuneLocalaPentruServer = kVersiunePostgres + 1;
+// the common SQL: versions 1 to 3 on the server are versions 2 to 4 of the local archive;
+// version 4 changed only the server's own checks and rights.
+constexpr int kVersiuneLocalaPentruServer = 4;
+constexpr int VersiuneLocalaPentruServer(int versiunePostgres)
+{
+    return versiunePostgres + 1 < kVersiuneLocalaPentruServer ? versiunePostgres + 1
+                                                              : kVersiuneLocalaPentruServer;
+}
 
 // Brings the schema up to kVersiunePostgres (0: an empty database), one step per
 // version, each in its own transaction with the version change, and makes sure the
@@ -39,13 +45,16 @@ int VersiunePostgres(QSqlDatabase& bd, const QString& unde);
 
 // Makes the existing login role rol an evaluator (or the coordinator) of serviciu: a
 // member of the group role, listed under the service. Run by the owner. Throws
-// EroareArhiva for a role that does not exist or a name that is not one.
-void AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& rol, const QString& serviciu,
-                      bool coordonator);
+// EroareArhiva for a role that does not exist or a name that is not one. Returns a
+// warning (empty when none) for a role the archive's rights do not bind: a superuser, one
+// that bypasses row-level security, the owner or a member of it; the role is added all the
+// same.
+QString AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& rol, const QString& serviciu,
+                         bool coordonator);
 
 // The SQLSTATE the server raises when a write finds the evaluation corrected by another
 // program since this one read it, and when it is open in another program.
 inline constexpr char kStareRevizie[] = "VL001";
 inline constexpr char kStareDeschisa[] = "VL002";
-// The key space of the session-level advisory locks of open evaluations.
+// The advisory lock that keeps two inits from running at once.
 constexpr int kCheieLacate = 0x564C;

@@ -149,7 +149,8 @@ private:
         superuser(QStringLiteral("postgres"), QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(rol, p));
         QFile f(m_pgpass);
         f.open(QIODevice::Append);
-        f.write(QStringLiteral("*:%1:velmora:%2:%3\n").arg(m_port).arg(rol, p).toUtf8());
+        // Any database of the server: a test may make another beside velmora.
+        f.write(QStringLiteral("*:%1:*:%2:%3\n").arg(m_port).arg(rol, p).toUtf8());
     }
 
     static QByteArray script(const QStringList& argumente)

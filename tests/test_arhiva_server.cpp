@@ -11,6 +11,7 @@
 #include "archive/Arhiva.h"
 #include "archive/ConexiunePostgres.h"
 #include "archive/EroareArhiva.h"
+#include "archive/FiseServiciu.h"
 #include "archive/JsonArhiva.h"
 #include "archive/LimiteArhiva.h"
 #include "archive/SchemaPostgres.h"
@@ -20,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -42,6 +44,38 @@ FisaArhivata Fisa(const QString& nume)
     FisaArhivata f = FiseArhiva::Completa(nume);
     f.id = ++id;
     return f;
+}
+
+// A program of rol's that holds its connection open between statements, as the program
+// does while its user works: psql reading the statements from its input.
+class SesiuneDeschisa
+{
+public:
+    explicit SesiuneDeschisa(const QString& conexiune)
+    {
+        m_psql.start(ServerPostgres::Bin(QStringLiteral("psql")),
+                     {QStringLiteral("-X"), QStringLiteral("-d"), conexiune});
+    }
+    ~SesiuneDeschisa() { ProgrameArhiva::OmoaraDacaRuleaza(m_psql); }
+    SesiuneDeschisa(const SesiuneDeschisa&) = delete;
+    SesiuneDeschisa& operator=(const SesiuneDeschisa&) = delete;
+
+    bool pornita() { return m_psql.waitForStarted(); }
+    void trimite(const QString& sql) { m_psql.write(sql.toUtf8() + ";\n"); }
+    void omoara() { ProgrameArhiva::OmoaraDacaRuleaza(m_psql); }
+
+private:
+    QProcess m_psql;
+};
+
+// The statements a login ran, with %1, %2, %3 for the ids the test gives.
+QStringList CuIduri(QStringList comenzi, qint64 unu, qint64 doi, qint64 trei)
+{
+    for (QString& c : comenzi)
+        c.replace(QStringLiteral("%1"), QString::number(unu))
+            .replace(QStringLiteral("%2"), QString::number(doi))
+            .replace(QStringLiteral("%3"), QString::number(trei));
+    return comenzi;
 }
 
 } // namespace
@@ -99,6 +133,61 @@ private:
             std::make_unique<ConexiunePostgres>(m_server->conexiune(rol), ConexiunePostgres::Scop::Scriere));
     }
 
+    // A right of the database given to rol until the guard goes, a failed check too.
+    auto dreptPanaLaSfarsit(const QString& drept, const QString& rol)
+    {
+        m_server->superuser(QStringLiteral("velmora"),
+                            QStringLiteral("GRANT %1 ON DATABASE velmora TO %2").arg(drept, rol));
+        return qScopeGuard([this, drept, rol] {
+            m_server->superuser(QStringLiteral("velmora"),
+                                QStringLiteral("REVOKE %1 ON DATABASE velmora FROM %2").arg(drept, rol));
+        });
+    }
+
+    // Every function of the archive runs with the search_path it was made with, the
+    // session's temporary schema last; none depends on the trigger depth.
+    void verificaCaleaFixa()
+    {
+        QCOMPARE(
+            citeste(QStringLiteral("SELECT string_agg(proname, ',') FROM pg_proc WHERE proname LIKE "
+                                   "'velmora%' AND coalesce(array_to_string(proconfig, ','), '') NOT LIKE "
+                                   "'search_path=pg_catalog, %pg_temp'")),
+            QString());
+        QCOMPARE(
+            citeste(QStringLiteral("SELECT count(*) FROM pg_proc WHERE proname LIKE 'velmora%' AND prosrc "
+                                   "LIKE '%pg_trigger_depth%'")),
+            QStringLiteral("0"));
+    }
+
+    // The database as the previous version's init left it: the checks, the open
+    // evaluations' table and the functions of version 4 not there, the rights as they were.
+    void inapoiLaVersiunea3()
+    {
+        for (const char* sql : {
+                 "DROP TABLE velmora_deschise",
+                 "DROP FUNCTION velmora_deschide(bigint), velmora_inchide(bigint), velmora_id_nou(), "
+                 "velmora_tine(integer, bigint)",
+                 "ALTER TABLE chestionare DROP CONSTRAINT chestionare_amprenta, DROP CONSTRAINT "
+                 "chestionare_marime",
+                 "CREATE FUNCTION velmora_id_folosit(bigint) RETURNS boolean LANGUAGE sql STABLE SECURITY "
+                 "DEFINER SET search_path = public AS $$ SELECT EXISTS (SELECT 1 FROM fise WHERE id = $1) $$",
+                 "ALTER FUNCTION velmora_id_folosit(bigint) OWNER TO proprietar",
+                 "CREATE OR REPLACE FUNCTION velmora_deschisa_altundeva(bigint) RETURNS boolean LANGUAGE sql "
+                 "STABLE AS $$ SELECT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND classid "
+                 "= "
+                 "22092 AND objid = $1::oid AND objsubid = 2 AND pid <> pg_backend_pid() AND granted) $$",
+                 "CREATE OR REPLACE FUNCTION velmora_fise_inainte_de_schimbare() RETURNS trigger LANGUAGE "
+                 "plpgsql AS $$ BEGIN IF pg_trigger_depth() > 1 THEN NEW.revizie := OLD.revizie + 1; RETURN "
+                 "NEW; END IF; NEW.id := OLD.id; NEW.uid := OLD.uid; NEW.evaluator := OLD.evaluator; "
+                 "NEW.serviciu := OLD.serviciu; NEW.revizie := OLD.revizie + 1; RETURN NEW; END $$",
+                 "GRANT USAGE, SELECT ON SEQUENCE fise_id_seq TO velmora_evaluator",
+                 "GRANT EXECUTE ON FUNCTION velmora_id_folosit(bigint) TO velmora_evaluator",
+                 "GRANT CONNECT, TEMPORARY ON DATABASE velmora TO PUBLIC",
+                 "UPDATE schema_versiune SET versiune = 3",
+             })
+            m_server->superuser(QStringLiteral("velmora"), QString::fromLatin1(sql));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -135,6 +224,10 @@ private slots:
         const auto statistica = m_server->psql(QStringLiteral("proprietar"),
                                                {QStringLiteral("GRANT velmora_statistica TO stat")});
         QVERIFY2(statistica.reusit, statistica.erori.constData());
+        // A database of the same owner that nobody set up.
+        m_server->superuser(QStringLiteral("postgres"),
+                            QStringLiteral("CREATE DATABASE velmora_goala OWNER proprietar"));
+        verificaCaleaFixa();
     }
 
     void evaluatorulTrebuieSaFieAlServiciului()
@@ -274,6 +367,301 @@ private slots:
                      ->psql(QStringLiteral("simplu"),
                             {QStringLiteral("INSERT INTO fise (uid) VALUES (gen_random_uuid())")})
                      .reusit);
+    }
+
+    void atacuri_data()
+    {
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<bool>("temp");
+        QTest::addColumn<bool>("deschisa");
+        QTest::addColumn<QStringList>("comenzi");
+        QTest::addColumn<QByteArray>("afla");
+        const QByteArray refuzat("<refuzat>");
+        const QStringList lant{
+            QStringLiteral("CREATE TEMP TABLE t (x integer)"),
+            QStringLiteral("CREATE FUNCTION pg_temp.f() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN UPDATE "
+                           "public.fise SET evaluator = 'dan', serviciu = 'sec-cluj', revizie = 1, uid = "
+                           "gen_random_uuid() WHERE id = %1; RETURN NEW; END $$"),
+            QStringLiteral("CREATE TRIGGER t AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION pg_temp.f()"),
+            QStringLiteral("INSERT INTO t VALUES (1)"),
+            QStringLiteral(
+                "SELECT evaluator || ' ' || serviciu || ' ' || (revizie > 1) FROM fise WHERE id = %1")};
+        QTest::newRow("lant de declansatoare")
+            << "ana" << true << false << lant << QByteArray("ana sec-brasov true");
+        QTest::newRow("lant de declansatoare fara TEMP") << "ana" << false << false << lant << refuzat;
+        QTest::newRow("tabel temporar in locul membrilor")
+            << "ana" << true << false
+            << QStringList{QStringLiteral(
+                               "CREATE TEMP TABLE velmora_membri (rol name, serviciu text, coordonator "
+                               "boolean)"),
+                           QStringLiteral(
+                               "INSERT INTO velmora_membri VALUES (session_user, 'sec-cluj', true)"),
+                           QStringLiteral("GRANT SELECT ON velmora_membri TO PUBLIC"),
+                           QStringLiteral("SELECT count(*) FROM fise WHERE id = %2")}
+            << QByteArray("0");
+        QTest::newRow("tabel temporar in locul jurnalului")
+            << "ana" << true << false
+            << QStringList{QStringLiteral(
+                               "CREATE TEMP TABLE jurnal_stergeri (id bigint, fisa_id bigint, uid uuid, "
+                               "serviciu text, sters_de name, moment timestamptz DEFAULT now())"),
+                           QStringLiteral("GRANT ALL ON jurnal_stergeri TO PUBLIC"),
+                           QStringLiteral("DELETE FROM fise WHERE id = %3"),
+                           QStringLiteral("SELECT count(*) FROM pg_temp.jurnal_stergeri")}
+            << QByteArray("0");
+        QTest::newRow("id al altui serviciu")
+            << "ana" << false << false
+            << QStringList{QStringLiteral(
+                   "INSERT INTO fise (id, uid, creata, modificata, stare, inchisa, nume, prenume, varsta, "
+                   "adresa, "
+                   "tip_handicap, data_completarii, nume_completator, functia_loc_munca, chestionar_sha256, "
+                   "sectiune_curenta, intrebare_curenta) VALUES (%2, gen_random_uuid(), now(), now(), "
+                   "'neterminata', 0, 'Ghicit', '', '', '', '', '', '', '', '', 0, 0) ON CONFLICT (id) DO "
+                   "UPDATE "
+                   "SET nume = excluded.nume RETURNING id = %2")}
+            << QByteArray("f");
+        QTest::newRow("velmora_id_folosit")
+            << "carmen" << false << false << QStringList{QStringLiteral("SELECT velmora_id_folosit(%1)")}
+            << refuzat;
+        QTest::newRow("secventa") << "carmen" << false << false
+                                  << QStringList{QStringLiteral("SELECT last_value FROM fise_id_seq")}
+                                  << refuzat;
+        QTest::newRow("secventa, valoarea urmatoare")
+            << "carmen" << false << false << QStringList{QStringLiteral("SELECT nextval('fise_id_seq')")}
+            << refuzat;
+        QTest::newRow("pg_locks")
+            << "carmen" << false << true
+            << QStringList{QStringLiteral(
+                   "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND (objid "
+                   "= %1 OR classid = 22092)")}
+            << QByteArray("0");
+        QTest::newRow("fisa deschisa in alt serviciu")
+            << "carmen" << false << true
+            << QStringList{QStringLiteral("SELECT velmora_deschisa_altundeva(%1)")} << QByteArray("f");
+        QTest::newRow("fisele deschise")
+            << "dan" << false << true << QStringList{QStringLiteral("SELECT count(*) FROM velmora_deschise")}
+            << refuzat;
+        QTest::newRow("editie falsa")
+            << "carmen" << false << false
+            << QStringList{QStringLiteral(
+                   "INSERT INTO chestionare VALUES (encode(sha256('editia %1'), 'hex'), "
+                   "'alta', now())")}
+            << refuzat;
+        QTest::newRow("login fara rol")
+            << "simplu" << false << false << QStringList{QStringLiteral("SELECT 1")} << refuzat;
+    }
+
+    // Attacks on the rights, each as the login of its row through psql: %1 is an
+    // evaluation ana began, %2 one of carmen's service, %3 another of ana's. temp gives the
+    // login the TEMPORARY right init takes from everyone, so that the checks are seen to
+    // hold without that; deschisa keeps %1 open in a program of ana's meanwhile. afla is
+    // what the last statement tells the login (<refuzat>: the server refused one). After
+    // each, the evaluations are as they were: who began them, their service and uid, a
+    // colleague still unable to delete ana's, every deletion in the journal.
+    void atacuri()
+    {
+        QFETCH(QString, rol);
+        QFETCH(bool, temp);
+        QFETCH(bool, deschisa);
+        QFETCH(QStringList, comenzi);
+        QFETCH(QByteArray, afla);
+        const QList<qint64> ale_anei = importa(
+            QStringLiteral("ana"), {Fisa(QStringLiteral("Atacata")), Fisa(QStringLiteral("Atacata"))});
+        const qint64 alCarmenei =
+            importa(QStringLiteral("carmen"), {Fisa(QStringLiteral("Atacata"))}).first();
+        QVERIFY(ale_anei[0] > 0 && ale_anei[1] > 0 && alCarmenei > 0);
+        const QString despre =
+            QStringLiteral("SELECT evaluator || ' ' || serviciu || ' ' || uid FROM fise WHERE id = %1");
+        const QString ana = citeste(despre.arg(ale_anei[0]));
+        const QString carmen = citeste(despre.arg(alCarmenei));
+        std::optional<decltype(dreptPanaLaSfarsit({}, {}))> cuTemp;
+        if (temp)
+            cuTemp.emplace(dreptPanaLaSfarsit(QStringLiteral("TEMPORARY"), rol));
+        const std::unique_ptr<Arhiva> program = arhivaCa(QStringLiteral("ana"));
+        if (deschisa)
+            QVERIFY(program->deschideFisa(ale_anei[0]));
+
+        const auto r = m_server->psql(rol, CuIduri(comenzi, ale_anei[0], alCarmenei, ale_anei[1]));
+        QCOMPARE(r.reusit ? r.iesire : QByteArray("<refuzat>"), afla);
+
+        QCOMPARE(citeste(despre.arg(ale_anei[0])), ana);
+        QCOMPARE(citeste(despre.arg(alCarmenei)), carmen);
+        const auto colegul =
+            m_server->psql(QStringLiteral("dan"),
+                           {QStringLiteral("BEGIN"),
+                            QStringLiteral("WITH s AS (DELETE FROM fise WHERE id = %1 RETURNING 1) SELECT "
+                                           "count(*) FROM s")
+                                .arg(ale_anei[0]),
+                            QStringLiteral("ROLLBACK")});
+        QVERIFY(!colegul.reusit || colegul.iesire == "0");
+        if (citeste(QStringLiteral("SELECT count(*) FROM fise WHERE id = %1").arg(ale_anei[1])) == "0")
+            QCOMPARE(citeste(QStringLiteral("SELECT sters_de FROM jurnal_stergeri WHERE fisa_id = %1")
+                                 .arg(ale_anei[1])),
+                     QStringLiteral("ana"));
+    }
+
+    void lacatStrainNuOpresteCorectura_data()
+    {
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<bool>("conectare");
+        QTest::newRow("alt serviciu") << "carmen" << false;
+        QTest::newRow("statistica") << "stat" << false;
+        QTest::newRow("login fara rol, lasat sa se conecteze") << "simplu" << true;
+    }
+
+    // A login that is not of the service, holding every advisory lock it can think of on an
+    // evaluation (those of the previous version's key space among them) and trying to open
+    // it: the coordinator still corrects it, its evaluator still opens and deletes it. A
+    // login with no role can't reach the database at all (atacuri): here it is let in by
+    // the administrator, to show that the locks would not stop anyone even then.
+    void lacatStrainNuOpresteCorectura()
+    {
+        QFETCH(QString, rol);
+        QFETCH(bool, conectare);
+        const qint64 id = importa(QStringLiteral("ana"), {Fisa(QStringLiteral("Lacat"))}).first();
+        QVERIFY(id > 0);
+        std::optional<decltype(dreptPanaLaSfarsit({}, {}))> cuConectare;
+        if (conectare)
+            cuConectare.emplace(dreptPanaLaSfarsit(QStringLiteral("CONNECT"), rol));
+        SesiuneDeschisa strain(m_server->conexiune(rol));
+        QVERIFY(strain.pornita());
+        for (const QString& sql :
+             {QStringLiteral("SELECT pg_advisory_lock(%1, %2)").arg(kCheieLacate).arg(id),
+              QStringLiteral("SELECT pg_advisory_lock(%1)").arg(id),
+              QStringLiteral("SELECT velmora_deschide(%1)").arg(id)})
+            strain.trimite(sql);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            citeste(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON "
+                                   "a.pid = l.pid WHERE l.locktype = 'advisory' AND l.granted "
+                                   "AND a.usename = '%1'")
+                        .arg(rol)),
+            QStringLiteral("2"), 20000);
+
+        const std::unique_ptr<Arhiva> coordonator = arhivaCa(QStringLiteral("bogdan"));
+        FisaArhivata corectata = coordonator->citeste(id).value();
+        corectata.nume = QStringLiteral("Corectat peste lacat");
+        QCOMPARE(Mesaj([&] { coordonator->scrie(corectata); }), QStringLiteral("<reusit>"));
+        const std::unique_ptr<Arhiva> evaluator = arhivaCa(QStringLiteral("ana"));
+        QVERIFY(evaluator->deschideFisa(id));
+        evaluator->inchideFisa(id);
+        const auto sters = ca(QStringLiteral("ana"), {QStringLiteral("delete"), QString::number(id)});
+        QVERIFY2(sters.cod == 0, sters.erori.constData());
+        QCOMPARE(idDupaUid(corectata.uid), 0);
+    }
+
+    void motivulRefuzului_data()
+    {
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QString>("bd");
+        QTest::addColumn<bool>("conectare");
+        QTest::addColumn<QStringList>("comanda");
+        QTest::addColumn<QString>("motiv");
+        const QString nepregatita =
+            QStringLiteral("nu a fost pregatita: proprietarul bazei de date trebuie sa "
+                           "ruleze 'velmora-arhiva --server ... init'");
+        QTest::newRow("baza nepregatita, list")
+            << "proprietar"
+            << "velmora_goala" << false << QStringList{QStringLiteral("list")} << nepregatita;
+        QTest::newRow("baza nepregatita, show")
+            << "proprietar"
+            << "velmora_goala" << false << QStringList{QStringLiteral("show"), QStringLiteral("1")}
+            << nepregatita;
+        QTest::newRow("baza nepregatita, chestionare")
+            << "proprietar"
+            << "velmora_goala" << false << QStringList{QStringLiteral("chestionare")} << nepregatita;
+        QTest::newRow("baza nepregatita, delete")
+            << "proprietar"
+            << "velmora_goala" << false << QStringList{QStringLiteral("delete"), QStringLiteral("1")}
+            << QStringLiteral("'velmora-arhiva --server ... init'");
+        QTest::newRow("login fara rol")
+            << "simplu"
+            << "velmora" << false << QStringList{QStringLiteral("list")}
+            << QStringLiteral(
+                   "utilizatorul nu are dreptul sa se conecteze la aceasta baza de date: nu este evaluator, "
+                   "coordonator sau statistica al arhivei");
+        QTest::newRow("login fara rol, lasat sa se conecteze")
+            << "simplu"
+            << "velmora" << true << QStringList{QStringLiteral("list")}
+            << QStringLiteral("rolul cu care v-ati conectat nu este evaluator, coordonator sau statistica al "
+                              "arhivei");
+    }
+
+    // What the tool answers a database nobody set up and a login with no role of the
+    // archive: a failure with the cause in the user's words, never an empty list, never
+    // only the server's code.
+    void motivulRefuzului()
+    {
+        QFETCH(QString, rol);
+        QFETCH(QString, bd);
+        QFETCH(bool, conectare);
+        QFETCH(QStringList, comanda);
+        QFETCH(QString, motiv);
+        std::optional<decltype(dreptPanaLaSfarsit({}, {}))> cuConectare;
+        if (conectare)
+            cuConectare.emplace(dreptPanaLaSfarsit(QStringLiteral("CONNECT"), rol));
+        const auto r = Unealta(m_server->conexiune(rol).replace(QStringLiteral("dbname=velmora "),
+                                                                QStringLiteral("dbname=%1 ").arg(bd)),
+                               comanda);
+        QCOMPARE(r.cod, 1);
+        QVERIFY2(QString::fromUtf8(r.erori).contains(motiv), r.erori.constData());
+        QVERIFY2(!r.erori.contains("42501"), r.erori.constData());
+        QCOMPARE(r.iesire, QByteArray());
+    }
+
+    void rolNeobisnuitAvertizat_data()
+    {
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QString>("facut");
+        QTest::addColumn<QString>("avertisment");
+        QTest::newRow("superutilizator") << "sef"
+                                         << "CREATE ROLE sef LOGIN SUPERUSER"
+                                         << "este superutilizator al serverului";
+        QTest::newRow("ocoleste securitatea pe randuri") << "ocolitor"
+                                                         << "CREATE ROLE ocolitor LOGIN BYPASSRLS"
+                                                         << "ocoleste securitatea pe randuri";
+        QTest::newRow("proprietarul") << "proprietar"
+                                      << ""
+                                      << "este proprietarul arhivei";
+        QTest::newRow("membru al proprietarului") << "ajutor"
+                                                  << "CREATE ROLE ajutor LOGIN IN ROLE proprietar"
+                                                  << "este proprietarul arhivei";
+        QTest::newRow("evaluator obisnuit") << "dan"
+                                            << ""
+                                            << "";
+    }
+
+    // evaluator and coordonator given a role the archive's rights do not bind: done, with a
+    // warning that says why; an ordinary login gets none.
+    void rolNeobisnuitAvertizat()
+    {
+        QFETCH(QString, rol);
+        QFETCH(QString, facut);
+        QFETCH(QString, avertisment);
+        if (!facut.isEmpty())
+            m_server->superuser(QStringLiteral("postgres"), facut);
+        const auto inapoi = qScopeGuard([&] {
+            if (rol == QLatin1String("dan"))
+                return;
+            m_server->superuser(QStringLiteral("velmora"),
+                                QStringLiteral("DELETE FROM velmora_membri WHERE rol = '%1'").arg(rol));
+            m_server->superuser(
+                QStringLiteral("velmora"),
+                QStringLiteral("REVOKE velmora_evaluator, velmora_coordonator FROM %1").arg(rol));
+        });
+        const QString serviciu =
+            rol == QLatin1String("dan") ? QStringLiteral("sec-brasov") : QStringLiteral("sec-x");
+        for (const QString& comanda : {QStringLiteral("coordonator"), QStringLiteral("evaluator")}) {
+            const auto r =
+                Unealta(m_server->conexiune(QStringLiteral("proprietar")), {comanda, rol, serviciu});
+            QVERIFY2(r.cod == 0, r.erori.constData());
+            QVERIFY(r.iesire.contains("este acum"));
+            if (avertisment.isEmpty()) {
+                QCOMPARE(r.erori, QByteArray());
+            } else {
+                QVERIFY2(r.erori.startsWith("velmora-arhiva: Atentie: rolul '" + rol.toUtf8() + "'"),
+                         r.erori.constData());
+                QVERIFY2(QString::fromUtf8(r.erori).contains(avertisment), r.erori.constData());
+            }
+        }
     }
 
     // A deletion relinks the child's chain and leaves ids in the journal, which the
@@ -619,27 +1007,43 @@ private slots:
                  QStringLiteral("Corectat de ") + roluri[castigator]);
     }
 
-    // A program killed with the evaluation open gives it back: the server ends the
-    // session's lock with the connection.
+    void programulOpritLasaFisa_data()
+    {
+        QTest::addColumn<bool>("tacut");
+        QTest::newRow("oprit") << false;
+        QTest::newRow("tacut, inchis de server") << true;
+    }
+
+    // A program killed with the evaluation open gives it back, and so does one whose
+    // session the server ends (here idle_session_timeout, as the administrator's part
+    // sets it): the open evaluation is the session's, nothing of it outlives it.
     void programulOpritLasaFisa()
     {
+        QFETCH(bool, tacut);
         const FisaArhivata fisa = Fisa(QStringLiteral("Oprit"));
         const qint64 id = importa(QStringLiteral("ana"), {fisa}).first();
+        if (tacut)
+            m_server->superuser(
+                QStringLiteral("velmora"),
+                QStringLiteral("ALTER ROLE dan IN DATABASE velmora SET idle_session_timeout = '2s'"));
+        const auto inapoi = qScopeGuard([&] {
+            m_server->superuser(
+                QStringLiteral("velmora"),
+                QStringLiteral("ALTER ROLE dan IN DATABASE velmora RESET idle_session_timeout"));
+        });
         // A program that took it and waits for its user, as the program does: the
         // connection idle between statements.
-        QProcess tine;
-        tine.start(ServerPostgres::Bin(QStringLiteral("psql")),
-                   {QStringLiteral("-X"), QStringLiteral("-d"), m_server->conexiune(QStringLiteral("dan"))});
-        QVERIFY(tine.waitForStarted());
-        tine.write(QStringLiteral("SELECT pg_advisory_lock(%1, %2);\n").arg(kCheieLacate).arg(id).toUtf8());
-        QTRY_COMPARE_WITH_TIMEOUT(citeste(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = "
-                                                         "'advisory' AND objid = %1")
-                                              .arg(id)),
-                                  QStringLiteral("1"), 20000);
+        SesiuneDeschisa tine(m_server->conexiune(QStringLiteral("dan")));
+        QVERIFY(tine.pornita());
+        tine.trimite(QStringLiteral("SELECT velmora_deschide(%1)").arg(id));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            citeste(QStringLiteral("SELECT count(*) FROM velmora_deschise WHERE fisa_id = %1").arg(id)),
+            QStringLiteral("1"), 20000);
         const std::unique_ptr<Arhiva> arhiva = arhivaCa(QStringLiteral("ana"));
-        QVERIFY(!arhiva->deschideFisa(id));
-        tine.kill();
-        tine.waitForFinished();
+        if (!tacut) {
+            QVERIFY(!arhiva->deschideFisa(id));
+            tine.omoara();
+        }
         QTRY_VERIFY_WITH_TIMEOUT(arhiva->deschideFisa(id), 20000);
     }
 
@@ -806,6 +1210,7 @@ private slots:
         QVERIFY(id > 0);
         const QString revizie = QStringLiteral("SELECT revizie FROM fise WHERE id = %1").arg(id);
         const QString inainte = citeste(revizie);
+        inapoiLaVersiunea3();
         for (const char* sql :
              {"DROP TABLE chestionare", "ALTER TABLE fise DROP COLUMN ultima_salvare",
               "ALTER TABLE fise DROP COLUMN ultima_tiparire", "ALTER TABLE fise DROP COLUMN rezultate",
@@ -827,6 +1232,61 @@ private slots:
         asteptat.id = id;
         QCOMPARE(*rand, asteptat);
         QCOMPARE(citeste(QStringLiteral("SELECT count(*) FROM chestionare")), QStringLiteral("0"));
+    }
+
+    // A server set up by the previous version's init, an edition on it that is not what it
+    // is named by: the program brings nothing of an evaluation made with it and may not
+    // write until the owner runs init again, which removes the false edition, mends the
+    // functions and takes back the rights that version gave.
+    void serverDeLaVersiunea3()
+    {
+        const QByteArray octeti = Editii::Noua();
+        FisaArhivata fisa = Fisa(QStringLiteral("Versiunea3"));
+        fisa.sha256Chestionar =
+            QString::fromLatin1(QCryptographicHash::hash(octeti, QCryptographicHash::Sha256).toHex());
+        const qint64 id = importa(QStringLiteral("ana"), {fisa}).first();
+        QVERIFY(id > 0);
+        inapoiLaVersiunea3();
+        m_server->superuser(
+            QStringLiteral("velmora"),
+            QStringLiteral("INSERT INTO chestionare VALUES ('%1', 'nu este chestionarul', now())")
+                .arg(fisa.sha256Chestionar));
+        const QString local = m_lucru.filePath(QStringLiteral("versiunea3/arhiva.sqlite"));
+        const auto adu = [&] {
+            ConexiunePostgres server(m_server->conexiune(QStringLiteral("dan")),
+                                     ConexiunePostgres::Scop::Citire);
+            return AduceDeLaServer(server, local, id);
+        };
+        const QString refuz = Mesaj([&] { adu(); });
+        QVERIFY2(refuz.contains(QLatin1String("nu are amprenta SHA-256 cu care este numit")) &&
+                     refuz.contains(QLatin1String("Fisa nu a fost adusa de pe server")),
+                 qPrintable(refuz));
+        QVERIFY(!QFile::exists(local) || Arhiva(local, OptiuniArhiva::Citire()).toate().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(EroareArhiva, arhivaCa(QStringLiteral("ana")));
+
+        const auto init =
+            Unealta(m_server->conexiune(QStringLiteral("proprietar")), {QStringLiteral("init")});
+        QVERIFY2(init.cod == 0, init.erori.constData());
+        QCOMPARE(citeste(QStringLiteral("SELECT versiune FROM schema_versiune")),
+                 QString::number(kVersiunePostgres));
+        QCOMPARE(citeste(QStringLiteral("SELECT count(*) FROM chestionare WHERE sha256 = '%1'")
+                             .arg(fisa.sha256Chestionar)),
+                 QStringLiteral("0"));
+        verificaCaleaFixa();
+        QCOMPARE(citeste(QStringLiteral("SELECT to_regprocedure('velmora_id_folosit(bigint)') IS NULL")),
+                 QStringLiteral("t"));
+        QCOMPARE(citeste(QStringLiteral("SELECT has_database_privilege('simplu', 'velmora', 'CONNECT') OR "
+                                        "has_database_privilege('ana', 'velmora', 'TEMPORARY') OR "
+                                        "has_sequence_privilege('ana', 'fise_id_seq', 'SELECT, USAGE')")),
+                 QStringLiteral("f"));
+        QCOMPARE(citeste(QStringLiteral("SELECT has_database_privilege('ana', 'velmora', 'CONNECT') AND "
+                                        "has_database_privilege('stat', 'velmora', 'CONNECT')")),
+                 QStringLiteral("t"));
+        // The evaluation itself comes, its edition to be sent again by a program that has it.
+        const std::optional<qint64> adusa = adu();
+        QVERIFY(adusa.has_value());
+        QVERIFY(!Arhiva(local, OptiuniArhiva::Citire()).chestionar(fisa.sha256Chestionar).has_value());
+        QCOMPARE(Mesaj([&] { arhivaCa(QStringLiteral("ana")); }), QStringLiteral("<reusit>"));
     }
 
     void cleanupTestCase() { m_server.reset(); }

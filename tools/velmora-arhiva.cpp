@@ -50,8 +50,15 @@ std::unique_ptr<Arhiva> deschide(const Tinta& t, const OptiuniArhiva& optiuni)
 {
     if (t.server.isEmpty())
         return std::make_unique<Arhiva>(t.cale, optiuni);
-    return std::make_unique<Arhiva>(std::make_unique<ConexiunePostgres>(
-        t.server, optiuni.doarCitire ? ConexiunePostgres::Scop::Citire : ConexiunePostgres::Scop::Scriere));
+    auto conexiune = std::make_unique<ConexiunePostgres>(
+        t.server, optiuni.doarCitire ? ConexiunePostgres::Scop::Citire : ConexiunePostgres::Scop::Scriere);
+    // A database nobody set up is not an empty archive: a script must not take it for one.
+    if (conexiune->goala())
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1' nu a fost pregatita: proprietarul bazei de date trebuie sa "
+                           "ruleze 'velmora-arhiva --server ... init'.")
+                .arg(conexiune->cale()));
+    return std::make_unique<Arhiva>(std::move(conexiune));
 }
 
 int utilizare()
@@ -336,7 +343,10 @@ int ruleazaPeServer(const QString& server, const QStringList& args)
         scrieIesirea(QByteArrayLiteral("Arhiva de pe server este pregatita.\n"));
         return 0;
     }
-    conexiune.adaugaInServiciu(args[1], args[2], comanda == QLatin1String("coordonator"));
+    const QString avertisment =
+        conexiune.adaugaInServiciu(args[1], args[2], comanda == QLatin1String("coordonator"));
+    if (!avertisment.isEmpty())
+        QTextStream(stderr) << "velmora-arhiva: " << avertisment << '\n';
     scrieIesirea(QStringLiteral("Rolul '%1' este acum %2 al serviciului '%3'.\n")
                      .arg(args[1], comanda, args[2])
                      .toUtf8());
