@@ -127,7 +127,7 @@ void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
         m_optiuni = optiuni;
         // The copy of the day, due at the first write, will read the whole file: read at the
         // opening instead, a damaged file is found before anything is written into it.
-        if (optiuni.folderulProgramului && !AreCopiaZilei(cale, QDate::currentDate()))
+        if (optiuni.folderulProgramului && !AreCopiaZilei(cale, QDateTime::currentDateTime()))
             m_optiuni.verificareRapida = true;
         m_arhiva = std::make_unique<Arhiva>(cale, m_optiuni);
         m_mesajMutare = m_arhiva->mesajMutare();

@@ -4,7 +4,9 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
+#include "archive/ValoriArhiva.h"
 #include "files/Descriptor.h"
+#include "files/MontareFolder.h"
 #include "files/ScriereAtomica.h"
 
 #include <QAtomicInteger>
@@ -228,8 +230,10 @@ QString mesajCopie(const QString& folder, const QString& motiv)
 }
 
 // The copy in the temporary file: written by the engine in one reading of the archive,
-// then made a file of its own and checked whole.
-void scrieSiVerifica(const QString& caleArhiva, const QString& temporar)
+// then made a file of its own, given what it keeps of itself (inainteDeVerificare) and
+// checked whole.
+void scrieSiVerifica(const QString& caleArhiva, const QString& temporar,
+                     const std::function<void(QSqlDatabase&)>& inainteDeVerificare)
 {
     try {
         {
@@ -245,6 +249,7 @@ void scrieSiVerifica(const QString& caleArhiva, const QString& temporar)
         }
         Conexiune copie(temporar, false);
         FaraJurnal(copie.bd());
+        inainteDeVerificare(copie.bd());
         if (VerificaIntegritateaIntreaga(copie.bd()) != QLatin1String("ok"))
             throw EroareArhiva(mesajCopie(QFileInfo(temporar).absolutePath(),
                                           QStringLiteral("copia scrisa nu trece verificarea integritatii")));
@@ -291,7 +296,8 @@ QString pregatesteInlocuitorul(const QString& sursa, const QString& caleArhiva)
     const auto mesaj = [&](const QString& motiv) { return mesajInlocuire(caleArhiva, motiv); };
     const Descriptor d(deschideTemporarul(temporar, mesaj));
     try {
-        scrieSiVerifica(sursa, temporar);
+        // The archive put back is an archive again, not a copy of one.
+        scrieSiVerifica(sursa, temporar, StergeMomentulCopiei);
         if (::fsync(d.fd()) != 0)
             throw EroareArhiva(mesaj(MotivErrno(errno)));
     } catch (...) {
@@ -376,6 +382,78 @@ bool iaLacatele(const QString& caleArhiva, std::vector<std::unique_ptr<QLockFile
     return true;
 }
 
+// The second folder as chosen: its path and what it was mounted from then (none when it was chosen
+// by an earlier version, or was not there).
+struct Alegere {
+    QString folder;
+    MontareFolder montare;
+};
+
+Alegere alegerea()
+{
+    QFile f(fisierConfigurare());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    Alegere a;
+    a.folder = QString::fromUtf8(f.readLine(64 * 1024)).trimmed();
+    a.montare = MontareFolder::dinText(QString::fromUtf8(f.readLine(64 * 1024)).trimmed());
+    return a;
+}
+
+bool scrieAlegerea(const Alegere& a, QString* motiv)
+{
+    QByteArray text = a.folder.toUtf8() + '\n';
+    if (!a.montare.gol())
+        text += a.montare.text().toUtf8() + '\n';
+    const RezultatScriere r = ScrieAtomic(fisierConfigurare(), text);
+    if (motiv)
+        *motiv = r.motiv;
+    return r.reusit;
+}
+
+// A folder that was on a stick or a share and now is not (the stick unplugged leaves its empty mount
+// point on the local disk, another disk mounted there is not the one chosen): why it takes no copy,
+// empty when it is what it was. A folder that is not there at all is told by the folder's own check.
+QString altDiscDecatCelAles(const Alegere& a, const QString& urmare)
+{
+    if (a.montare.gol())
+        return {};
+    const MontareFolder acum = MontareaFolderului(a.folder);
+    if (acum.gol() || acum == a.montare)
+        return {};
+    return QStringLiteral(
+               "Folderul '%1' nu este disponibil: nu mai este pe discul pe care a fost ales (poate "
+               "discul nu este conectat)%2.")
+        .arg(a.folder, urmare);
+}
+
+// A folder chosen by an earlier version is taken as it is the first time it is seen on a disk of
+// its own, mounted; never as the empty folder a stick not plugged in leaves.
+void tineMinteDiscul(Alegere& a)
+{
+    if (!a.montare.gol() || a.folder.isEmpty())
+        return;
+    const MontareFolder acum = MontareaFolderului(a.folder);
+    if (acum.gol() || acum.punct == QLatin1String("/"))
+        return;
+    a.montare = acum;
+    scrieAlegerea(a, nullptr);
+}
+
+// The moment kept inside the copy, in local time as its name; invalid when it keeps none (an earlier
+// version's) or can't be read.
+QDateTime momentulDinCopie(const QString& cale)
+{
+    if (esteLegatura(cale))
+        return {};
+    try {
+        Conexiune c(cale, true);
+        return MomentDinText(CitesteMomentulCopiei(c.bd())).toLocalTime();
+    } catch (const QSqlError&) {
+        return {};
+    }
+}
+
 } // namespace
 
 QString FolderCopii()
@@ -385,16 +463,13 @@ QString FolderCopii()
 
 QString AlDoileaFolderCopii()
 {
-    QFile f(fisierConfigurare());
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readLine(64 * 1024)).trimmed();
+    return alegerea().folder;
 }
 
 QString AlegeAlDoileaFolderCopii(const QString& folder)
 {
-    const RezultatScriere r = ScrieAtomic(fisierConfigurare(), folder.toUtf8() + '\n');
-    return r.reusit ? QString() : r.motiv;
+    QString motiv;
+    return scrieAlegerea({folder, MontareaFolderului(folder)}, &motiv) ? QString() : motiv;
 }
 
 QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTime& moment)
@@ -417,7 +492,8 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
     ::fstat(d.fd(), &creat);
     QString cale;
     try {
-        scrieSiVerifica(caleArhiva, temporar);
+        scrieSiVerifica(caleArhiva, temporar,
+                        [&](QSqlDatabase& bd) { ScrieMomentulCopiei(bd, TextMoment(moment)); });
         struct stat acum {
         };
         if (::lstat(localTemporar.constData(), &acum) != 0 || acum.st_ino != creat.st_ino ||
@@ -440,7 +516,7 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
     return cale;
 }
 
-QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder)
+QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder, const QDateTime& acum)
 {
     const QString prefix = prefixCopie(caleArhiva);
     const QString sufix = sufixCopie(caleArhiva);
@@ -453,22 +529,32 @@ QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder)
             forma.match(n.mid(prefix.size(), n.size() - prefix.size() - sufix.size()));
         if (!m.hasMatch())
             continue;
-        const QDateTime moment = QDateTime::fromString(m.captured(1), QString::fromLatin1(kFormatMoment));
+        const QString cale = QDir(folder).filePath(n);
+        QDateTime moment = momentulDinCopie(cale);
+        if (!moment.isValid())
+            moment = QDateTime::fromString(m.captured(1), QString::fromLatin1(kFormatMoment));
         if (moment.isValid())
-            copii.append({QDir(folder).filePath(n), moment});
+            copii.append({cale, moment, moment > acum});
     }
+    // Those of a clock that was ahead go after every copy of a true age, so that the first is the
+    // newest that is really past.
     std::sort(copii.begin(), copii.end(), [](const CopieGasita& a, const CopieGasita& b) {
+        if (a.dinViitor != b.dinViitor)
+            return b.dinViitor;
         return a.moment != b.moment ? a.moment > b.moment : a.cale > b.cale;
     });
     return copii;
 }
 
-QStringList PastreazaCopiile(const QString& caleArhiva, const QString& folder)
+QStringList PastreazaCopiile(const QString& caleArhiva, const QString& folder, const QDateTime& acum)
 {
     std::set<QDate> zile;
     std::set<std::pair<int, int>> saptamani;
     QStringList sterse;
-    for (const CopieGasita& c : CopiileDin(caleArhiva, folder)) {
+    for (const CopieGasita& c : CopiileDin(caleArhiva, folder, acum)) {
+        // Kept aside until the clock reaches it: it neither takes a place nor loses one.
+        if (c.dinViitor)
+            continue;
         const QDate zi = c.moment.date();
         int an = 0;
         const int saptamana = zi.weekNumber(&an);
@@ -496,14 +582,20 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum)
     // A copy killed half-way (the program or the tool stopped) goes even on a day with nothing to copy.
     if (!foldere.isEmpty())
         stergeRamase(foldere[0], QStringLiteral("partiala"));
-    if (!foldere.isEmpty() && AreCopiaZilei(caleArhiva, acum.date()))
+    if (!foldere.isEmpty() && AreCopiaZilei(caleArhiva, acum))
         return raport;
-    if (const QString alDoilea = AlDoileaFolderCopii(); !alDoilea.isEmpty())
-        foldere.append(alDoilea);
+    Alegere alDoilea = alegerea();
+    tineMinteDiscul(alDoilea);
+    if (const QString problema =
+            altDiscDecatCelAles(alDoilea, QStringLiteral("; copia nu a fost facuta acolo"));
+        !problema.isEmpty())
+        raport.probleme.append(problema);
+    else if (!alDoilea.folder.isEmpty())
+        foldere.append(alDoilea.folder);
     for (const QString& folder : foldere) {
         try {
             raport.copii.append(FaCopie(caleArhiva, folder, acum));
-            PastreazaCopiile(caleArhiva, folder);
+            PastreazaCopiile(caleArhiva, folder, acum);
         } catch (const EroareArhiva& e) {
             raport.probleme.append(e.mesaj());
         }
@@ -511,11 +603,11 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum)
     return raport;
 }
 
-bool AreCopiaZilei(const QString& caleArhiva, const QDate& zi)
+bool AreCopiaZilei(const QString& caleArhiva, const QDateTime& acum)
 {
     try {
-        const QList<CopieGasita> facute = CopiileDin(caleArhiva, FolderCopii());
-        return !facute.isEmpty() && facute.first().moment.date() == zi;
+        const QList<CopieGasita> facute = CopiileDin(caleArhiva, FolderCopii(), acum);
+        return !facute.isEmpty() && !facute.first().dinViitor && facute.first().moment.date() == acum.date();
     } catch (const EroareArhiva&) {
         return false;
     }
@@ -528,10 +620,14 @@ CopieGasita UltimaCopieBuna(const QString& caleArhiva)
         copii = CopiileDin(caleArhiva, FolderCopii());
     } catch (const EroareArhiva&) {
     }
-    if (const QString alDoilea = AlDoileaFolderCopii(); !alDoilea.isEmpty())
-        copii += CopiileDin(caleArhiva, alDoilea);
-    std::stable_sort(copii.begin(), copii.end(),
-                     [](const CopieGasita& a, const CopieGasita& b) { return a.moment > b.moment; });
+    // Not from another disk mounted where the second folder's was.
+    if (const Alegere ales = alegerea();
+        !ales.folder.isEmpty() && altDiscDecatCelAles(ales, QString()).isEmpty())
+        copii += CopiileDin(caleArhiva, ales.folder);
+    // Those of a clock that was ahead are offered only when no copy of a true age is good.
+    std::stable_sort(copii.begin(), copii.end(), [](const CopieGasita& a, const CopieGasita& b) {
+        return a.dinViitor != b.dinViitor ? b.dinViitor : a.moment > b.moment;
+    });
     for (const CopieGasita& c : copii)
         if (!esteLegatura(c.cale) && verificaCopia(c.cale).buna)
             return c;
@@ -546,20 +642,27 @@ StareCopii StareaCopiilor(const QString& caleArhiva)
         foldere.append(FolderCopii());
     } catch (const EroareArhiva&) {
     }
-    const QString alDoilea = AlDoileaFolderCopii();
-    if (!alDoilea.isEmpty())
+    const Alegere ales = alegerea();
+    const QString alDoilea = ales.folder;
+    const QString altDisc = altDiscDecatCelAles(ales, QString());
+    // Copies on another disk mounted in its place are not the chosen folder's.
+    if (!alDoilea.isEmpty() && altDisc.isEmpty())
         foldere.append(alDoilea);
     for (const QString& folder : foldere) {
         const QList<CopieGasita> copii = CopiileDin(caleArhiva, folder);
-        if (!copii.isEmpty() && (stare.ultima.cale.isEmpty() || copii.first().moment > stare.ultima.moment))
+        if (!copii.isEmpty() && !copii.first().dinViitor &&
+            (stare.ultima.cale.isEmpty() || copii.first().moment > stare.ultima.moment))
             stare.ultima = copii.first();
     }
     if (alDoilea.isEmpty())
         return stare;
     const QFileInfo folder(alDoilea);
+    stare.alDoileaIndisponibil = !folder.isDir() || !altDisc.isEmpty();
     if (!folder.isDir())
         stare.problemaAlDoilea =
             QStringLiteral("Folderul '%1' nu este disponibil (poate discul nu este conectat).").arg(alDoilea);
+    else if (!altDisc.isEmpty())
+        stare.problemaAlDoilea = altDisc;
     else if (!folder.isWritable())
         stare.problemaAlDoilea = QStringLiteral("In folderul '%1' nu se poate scrie.").arg(alDoilea);
     else if (const QStorageInfo disc(alDoilea);

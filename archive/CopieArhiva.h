@@ -8,7 +8,8 @@
 // Copies of the archive, so that years of evaluations never live in one file on one
 // disk. A copy is a whole, checked SQLite file of its own, taken as one reading sees the
 // archive (never a copy of the file while a program writes it), named
-// <archive>-copie-YYYY-MM-DD-HHmmss.sqlite after the local moment it was taken, 0600.
+// <archive>-copie-YYYY-MM-DD-HHmmss.sqlite after the local moment it was taken, 0600,
+// which it also keeps inside it (SchemaArhiva's ScrieMomentulCopiei).
 // Copies go to the program's copies folder (0700) and, when one is chosen, to a second
 // folder (a USB stick, a network share) that may be missing or full at any moment.
 
@@ -22,7 +23,10 @@ constexpr int kCopiiSaptamanale = 4;
 QString FolderCopii();
 
 // The second folder chosen for copies, empty when none is; kept in the configuration
-// folder. Alege... returns an empty text when it was kept, else why not.
+// folder with what it was mounted from when chosen (files/MontareFolder.h), so that once
+// that is gone (a stick unplugged leaves its empty mount point on the local disk, another
+// disk mounted there) it takes no copy and is shown as not available. Alege... returns an
+// empty text when it was kept, else why not.
 QString AlDoileaFolderCopii();
 QString AlegeAlDoileaFolderCopii(const QString& folder);
 
@@ -34,22 +38,32 @@ QString AlegeAlDoileaFolderCopii(const QString& folder);
 QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTime& moment);
 
 // Deletes the copies of the archive at caleArhiva in folder beyond those kept (see
-// above) and returns their paths. Files not named as copies are never touched.
-QStringList PastreazaCopiile(const QString& caleArhiva, const QString& folder);
+// above) and returns their paths. Files not named as copies are never touched, nor
+// copies dated after acum (kept aside, see below).
+QStringList PastreazaCopiile(const QString& caleArhiva, const QString& folder,
+                             const QDateTime& acum = QDateTime::currentDateTime());
 
-// The copies of the archive at caleArhiva in folder, the newest first, with their moments.
+// The copies of the archive at caleArhiva in folder with their moments: the moment each
+// keeps inside it (the name's for a copy of an earlier version, which keeps none), local
+// time. Those dated after acum (taken while the clock was ahead, then set back) are
+// dinViitor: kept aside, never the newest, never deleted by the rotation, until acum
+// reaches them. The newest of a true age first, then those dated after acum.
 struct CopieGasita {
     QString cale;
     QDateTime moment;
+    bool dinViitor = false;
 };
-QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder);
+QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder,
+                              const QDateTime& acum = QDateTime::currentDateTime());
 
-// Whether the copies folder holds a copy of the archive taken on zi: the day's copy is done.
-bool AreCopiaZilei(const QString& caleArhiva, const QDate& zi);
+// Whether the copies folder holds a copy of the archive taken on acum's day: the day's copy
+// is done. Those dated after acum (see CopiileDin) do not count.
+bool AreCopiaZilei(const QString& caleArhiva, const QDateTime& acum);
 
 // The newest copy of the archive at caleArhiva, in the copies folder or the second folder,
 // that is a sound archive this program can use (checked whole), for when the archive itself
-// is damaged; empty path when there is none.
+// is damaged; empty path when there is none. One of a true age before any dated after now;
+// the second folder only on the disk it was chosen on.
 CopieGasita UltimaCopieBuna(const QString& caleArhiva);
 
 // What the day's copy did: the copies made (none when one of the day was there already)
@@ -59,16 +73,19 @@ struct RaportCopie {
     QStringList probleme;
 };
 // The copy of the day, taken at the first write of a day: into the copies folder unless
-// it holds one of this day already, and then into the second folder too; old copies
-// beyond those kept are deleted. Never throws: a missing or full folder is a problem
-// in the report, the write goes on.
+// it holds one of this day already (those dated after acum do not count), and then into the second folder
+// too, unless it is not on the disk it was chosen on; old copies beyond those kept are
+// deleted. Never throws: a missing or full folder, or one not on its disk, is a problem in
+// the report, the write goes on.
 RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum);
 
-// The newest copy of the archive in the copies folder and the second folder (empty
-// path when there is none), and a sentence when the second folder can't take one now.
+// The newest copy of the archive in the copies folder and the second folder, of a true age
+// (empty path when there is none), and a sentence when the second folder can't take one now:
+// alDoileaIndisponibil when it is not there or not on the disk it was chosen on.
 struct StareCopii {
     CopieGasita ultima;
     QString problemaAlDoilea;
+    bool alDoileaIndisponibil = false;
 };
 StareCopii StareaCopiilor(const QString& caleArhiva);
 

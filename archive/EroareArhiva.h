@@ -22,6 +22,14 @@ public:
     using EroareArhiva::EroareArhiva;
 };
 
+// An import refused for what its file holds, found only against the archive's own
+// evaluations (a link closing a circle with them); the archive is as it was.
+class EroareImport : public EroareArhiva
+{
+public:
+    using EroareArhiva::EroareArhiva;
+};
+
 // The reason behind an errno value, as the end of a sentence ("discul este plin").
 QString MotivErrno(int cod);
 

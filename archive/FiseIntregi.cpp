@@ -2,6 +2,7 @@
 
 #include "archive/EroareArhiva.h"
 #include "archive/JsonArhiva.h"
+#include "archive/LegaturiArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/RezumatLista.h"
 #include "archive/ValoriArhiva.h"
@@ -299,6 +300,7 @@ RaportImport FiseIntregi::importa(const std::function<bool(FisaCuVersiuni&)>& ur
     RaportImport raport;
     m_c.inTranzactie([&] {
         QSet<QUuid> vazute;
+        QList<LegaturiArhiva::Importata> legate;
         FisaCuVersiuni citita;
         const FisaArhivata& f = citita.fisa;
         for (int i = 0; urmatoarea(citita); ++i) {
@@ -329,7 +331,10 @@ RaportImport FiseIntregi::importa(const std::function<bool(FisaCuVersiuni&)>& ur
             for (const VersiuneFisa& v : citita.versiuni)
                 scrieVersiunePastrata(v, id);
             raport.adaugate.append(id);
+            if (!f.anterioara.isNull())
+                legate.append({i + 1, f.uid});
         }
+        LegaturiArhiva(m_c).refuzaCercurile(legate);
         if (laSfarsit)
             laSfarsit();
     });

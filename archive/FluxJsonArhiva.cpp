@@ -233,6 +233,7 @@ QJsonValue CititorFluxArhiva::valoareMare(const char* camp, qint64 maxim)
     const QJsonDocument doc = QJsonDocument::fromJson('[' + captura + ']', &eroare);
     if (eroare.error != QJsonParseError::NoError)
         gresit(QStringLiteral("campul '%1': %2").arg(QString::fromLatin1(camp), eroare.errorString()));
+    VerificaJsonExact(captura, 0, QString::fromLatin1(camp));
     return doc.array().at(0);
 }
 
@@ -267,12 +268,15 @@ bool CititorFluxArhiva::membri()
 bool CititorFluxArhiva::membruUrmator()
 {
     const QByteArray nume = cheie();
+    // Read in order, a member named again would be taken as well as the first, or over it.
+    if (m_membri.contains(nume))
+        throw EroareArhiva(QStringLiteral("Fisierul, campul '%1': apare de doua ori in acelasi obiect.")
+                               .arg(QString::fromUtf8(nume)));
+    m_membri.insert(nume);
     spatii();
     asteapta(':', "':'");
     spatii();
     if (nume == "fise") {
-        if (m_areFise)
-            throw EroareArhiva(QStringLiteral("Fisierul are de doua ori campul 'fise'."));
         m_areFise = true;
         if (priveste() != '[')
             throw EroareArhiva(QStringLiteral("Fisierul, campul 'fise': trebuie sa fie o lista."));
@@ -281,9 +285,6 @@ bool CititorFluxArhiva::membruUrmator()
         return true;
     }
     if (nume == "chestionare") {
-        if (m_areChestionare)
-            throw EroareArhiva(QStringLiteral("Fisierul are de doua ori campul 'chestionare'."));
-        m_areChestionare = true;
         m_chestionare = ChestionareDinJson(valoareMare("chestionare", kMarimeMaximaChestionareImport));
     } else if (nume == "format") {
         if (valoareMica("format") != QString::fromLatin1(kFormatJsonArhiva))
@@ -371,10 +372,11 @@ bool CititorFluxArhiva::urmatoarea(FisaCuVersiuni& fisa)
     captura.append(']');
     QJsonParseError eroare{};
     const QJsonDocument doc = QJsonDocument::fromJson(captura, &eroare);
-    captura = QByteArray();
     if (eroare.error != QJsonParseError::NoError)
         gresit(
             QStringLiteral("%1 (la octetul %2 al fisei)").arg(eroare.errorString()).arg(eroare.offset - 1));
+    VerificaJsonExact(QByteArrayView(captura).sliced(1, captura.size() - 2), nr);
+    captura = QByteArray();
     const QJsonValue v = doc.array().at(0);
     if (!v.isObject())
         throw EroareArhiva(QStringLiteral("Fisa %1 din fisier nu este un obiect JSON.").arg(nr));

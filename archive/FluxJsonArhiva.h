@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
+#include <QSet>
 #include <vector>
 
 // The export format of JsonArhiva read and written one evaluation at a time, so that
@@ -37,8 +38,9 @@ private:
 // Reads an export from intrare as a stream: the top-level object's members in any
 // order (members it does not know, such as those of later versions, are passed over
 // unread), and the records of "fise" one at a time, each taken as CitesteJsonArhiva
-// takes it (FisaCuVersiuniDinJson, archive/LimiteArhiva.h). Never holds more than one
-// record with its versions:
+// takes it (FisaCuVersiuniDinJson, archive/LimiteArhiva.h, and no member named twice nor
+// lone surrogate anywhere: VerificaJsonExact). Never holds more than one record with its
+// versions:
 // a record, a member name or "format"/"versiune" past its bound is refused, whatever
 // the file's size. Throws EroareArhiva naming the record (counted from 1) and the field
 // that is wrong, never the data in it.
@@ -84,7 +86,7 @@ private:
     bool m_areFormat = false;
     bool m_areVersiune = false;
     bool m_areFise = false;
-    bool m_areChestionare = false;
+    QSet<QByteArray> m_membri; // of the top-level object, each once
     QList<ChestionarArhivat> m_chestionare;
     int m_fise = 0;
     QList<LegaturaFisier> m_legaturi;

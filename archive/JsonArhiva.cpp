@@ -2,6 +2,7 @@
 
 #include "archive/ChestionareJson.h"
 #include "archive/EroareArhiva.h"
+#include "archive/JsonExact.h"
 #include "archive/LimiteArhiva.h"
 #include "archive/TextControl.h"
 #include "archive/ValoriArhiva.h"
@@ -404,6 +405,27 @@ void VerificaLegaturileFisierului(const QList<LegaturaFisier>& fise)
     }
 }
 
+void VerificaJsonExact(QByteArrayView json, int nr, const QString& camp)
+{
+    std::optional<ProblemaJson> problema = ProblemaJsonExact(json);
+    if (!problema)
+        return;
+    QList<PasJson> cale = std::move(problema->cale);
+    if (!camp.isEmpty())
+        cale.prepend({camp, -1});
+    // The whole file: its records and editions named as the rest of the import names them.
+    if (nr == 0 && cale.size() >= 2 && cale[1].element >= 0) {
+        const QString rest = CampJson(cale.mid(2));
+        if (cale[0].membru == QLatin1String("fise"))
+            Loc(int(cale[1].element + 1), rest).esec(problema->motiv);
+        if (cale[0].membru == QLatin1String("chestionare"))
+            throw EroareArhiva(QStringLiteral("Chestionarul %1 din fisier, campul '%2': %3.")
+                                   .arg(cale[1].element + 1)
+                                   .arg(rest, problema->motiv));
+    }
+    Loc(nr, CampJson(cale)).esec(problema->motiv);
+}
+
 QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare)
 {
     QList<FisaCuVersiuni> cuVersiuni;
@@ -444,6 +466,7 @@ QList<FisaCuVersiuni> CitesteJsonArhivaCuVersiuni(const QByteArray& octeti,
         throw EroareArhiva(QStringLiteral("Fisierul nu este JSON valid: %1 (la octetul %2).")
                                .arg(eroare.errorString())
                                .arg(eroare.offset));
+    VerificaJsonExact(octeti, 0);
     const Loc loc(0, QString());
     if (!doc.isObject())
         throw EroareArhiva(QStringLiteral("Fisierul nu este un export al arhivei Velmora."));

@@ -50,7 +50,8 @@ QByteArray ScrieJsonArhivaCuVersiuni(const QList<FisaCuVersiuni>& fise,
 // Reads an export from its bytes, whatever they hold, and takes only what the program
 // could have made (archive/LimiteArhiva.h): texts within the boxes' lengths and without
 // control characters (TextControl), positions inside the evaluation's sections, links
-// that never lead back to their own record, at most kMarimeMaximaImport bytes. Throws
+// that never lead back to their own record, no member named twice in an object nor
+// surrogate escaped alone (VerificaJsonExact), at most kMarimeMaximaImport bytes. Throws
 // EroareArhiva naming the record (counted from 1) and the field that is wrong, never the
 // data in it.
 // The editions of the questionnaire in the file, checked, go into chestionare when given.
@@ -68,6 +69,12 @@ struct LegaturaFisier {
 // Throws EroareArhiva naming the first record (counted from 1) whose link names itself
 // or closes a circle through the file's other records.
 void VerificaLegaturileFisierului(const QList<LegaturaFisier>& fise);
+
+// Throws EroareArhiva at the first member named twice in one object or UTF-16 surrogate
+// escaped alone in json (JsonExact), a value the JSON parser has taken whole: the nr-th
+// record of its file, or (nr 0) the file itself or its member camp. Named as the other
+// refusals: the record or edition of the questionnaire, and the field.
+void VerificaJsonExact(QByteArrayView json, int nr, const QString& camp = {});
 
 // The refusal of a file larger than kMarimeMaximaImport, for a reader that checks the
 // size before reading.

@@ -55,6 +55,36 @@ void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId)
     });
 }
 
+void LegaturiArhiva::refuzaCercurile(const QList<Importata>& noi)
+{
+    QSqlQuery& inapoi = m_c.interogare("SELECT anterioara FROM fise WHERE uid = ?");
+    const auto anterioara = [&](const QUuid& uid) {
+        m_c.executa(inapoi, {TextUid(uid)}, "cautarea legaturilor");
+        const QUuid gasita = inapoi.next() ? UidDinValoare(inapoi.value(0)) : QUuid();
+        inapoi.finish();
+        return gasita;
+    };
+    // Evaluations known to lead back to no circle: an import of a whole archive walks each
+    // child's chain once.
+    QSet<QUuid> fara;
+    for (const Importata& f : noi) {
+        QSet<QUuid> vazute{f.uid};
+        QUuid pas = anterioara(f.uid);
+        for (; !pas.isNull() && !fara.contains(pas); pas = anterioara(pas)) {
+            if (pas == f.uid)
+                throw EroareImport(
+                    QStringLiteral("Fisa %1 din fisier, campul 'anterioara': inchide un cerc de "
+                                   "fise care se reevalueaza una pe alta, prin fisele arhivei.")
+                        .arg(f.nr));
+            if (vazute.contains(pas))
+                break; // a circle further back, through another of noi
+            vazute.insert(pas);
+        }
+        if (pas.isNull() || fara.contains(pas))
+            fara.unite(vazute);
+    }
+}
+
 // Ids with their typed date and beginning (columns 0, 1, 2), in the order of a child's
 // evaluations.
 QList<qint64> LegaturiArhiva::ordoneaza(QSqlQuery& q)

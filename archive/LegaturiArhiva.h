@@ -19,6 +19,17 @@ public:
     QList<qint64> evaluariCopil(qint64 id);
     QList<qint64> aceleasiNume(qint64 id);
 
+    // An evaluation just imported: the nr-th of its file.
+    struct Importata {
+        int nr;
+        QUuid uid;
+    };
+    // Inside the import's transaction, once its evaluations are written: throws EroareImport
+    // naming the first of noi whose link, followed back through the archive's links (those it
+    // held before and those just written), comes back to it. A file whose links are sound on
+    // their own may close a circle with evaluations an earlier import brought.
+    void refuzaCercurile(const QList<Importata>& noi);
+
 private:
     std::optional<QUuid> uidFisei(qint64 id);
     QList<qint64> ordoneaza(QSqlQuery& q);

@@ -381,3 +381,37 @@ QString VerificaIntegritateaIntreaga(QSqlDatabase& bd)
         throw q.lastError();
     return q.value(0).toString();
 }
+
+void ScrieMomentulCopiei(QSqlDatabase& bd, const QString& momentUtc)
+{
+    // A copy of an archive restored by an earlier version may carry the table already.
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS copie_facuta (moment TEXT NOT NULL)")) ||
+        !q.exec(QStringLiteral("DELETE FROM copie_facuta")) ||
+        !q.prepare(QStringLiteral("INSERT INTO copie_facuta (moment) VALUES (?)")))
+        throw q.lastError();
+    q.addBindValue(momentUtc);
+    if (!q.exec())
+        throw q.lastError();
+}
+
+QString CitesteMomentulCopiei(QSqlDatabase& bd)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                               "'copie_facuta'")) ||
+        !q.next())
+        throw q.lastError();
+    if (q.value(0).toInt() == 0)
+        return QString();
+    if (!q.exec(QStringLiteral("SELECT max(moment) FROM copie_facuta")) || !q.next())
+        throw q.lastError();
+    return q.value(0).toString();
+}
+
+void StergeMomentulCopiei(QSqlDatabase& bd)
+{
+    QSqlQuery q(bd);
+    if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS copie_facuta")))
+        throw q.lastError();
+}

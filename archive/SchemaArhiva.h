@@ -85,3 +85,12 @@ void FaraJurnal(QSqlDatabase& bd);
 // The first line of PRAGMA integrity_check, the thorough check ("ok" for a sound
 // file). Throws the QSqlError.
 QString VerificaIntegritateaIntreaga(QSqlDatabase& bd);
+// The moment a copy was taken, kept inside it in a table of its own (copie_facuta, one
+// row) written after the copy and before its check: a copy's age never rests on its name
+// or on the file's times. The archive's tables and its version are not touched; the file
+// put in the archive's place by a restore has the table taken out again. Throws the
+// QSqlError.
+void ScrieMomentulCopiei(QSqlDatabase& bd, const QString& momentUtc);
+// The moment kept, empty when the copy has none (taken by an earlier version).
+QString CitesteMomentulCopiei(QSqlDatabase& bd);
+void StergeMomentulCopiei(QSqlDatabase& bd);

@@ -4,8 +4,8 @@ bool EsteCaracterInterzis(char16_t c)
 {
     if (c == u'\t' || c == u'\n' || c == u'\r')
         return false;
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) ||
-           (c >= 0x2066 && c <= 0x2069);
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
 qsizetype PrimulCaracterInterzis(QStringView text)

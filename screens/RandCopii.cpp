@@ -83,13 +83,15 @@ void RandCopii::Reimprospateaza()
     const QString alDoilea = AlDoileaFolderCopii();
     QString starea;
     if (alDoilea.isEmpty())
-        starea = QStringLiteral("niciunul");
+        starea = QStringLiteral(": niciunul");
+    else if (stare.alDoileaIndisponibil)
+        starea = QStringLiteral(" nu este disponibil"); // a stick not plugged in: no copy goes there
     else if (!stare.problemaAlDoilea.isEmpty())
-        starea = QStringLiteral("indisponibil");
+        starea = QStringLiteral(": indisponibil");
     else
-        starea = QFileInfo(alDoilea).fileName();
+        starea = QStringLiteral(": ") + QFileInfo(alDoilea).fileName();
     lblAlDoileaFolder->setText(
-        QStringLiteral("<a href=\"alege\">Al doilea folder</a>: %1").arg(starea.toHtmlEscaped()));
+        QStringLiteral("<a href=\"alege\">Al doilea folder</a>%1").arg(starea.toHtmlEscaped()));
     lblAlDoileaFolder->setToolTip(stare.problemaAlDoilea.isEmpty() ? QDir::toNativeSeparators(alDoilea)
                                                                    : stare.problemaAlDoilea);
 }

@@ -10,20 +10,31 @@
 class DiscMic
 {
 public:
-    explicit DiscMic(const QString& optiuni)
+    // sursa: what the system lists as mounted there, so that two disks can be told apart.
+    explicit DiscMic(const QString& optiuni, const QString& sursa = QStringLiteral("velmora-test"))
+        : m_optiuni(optiuni)
     {
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), optiuni,
-                     QStringLiteral("velmora-test"), m_dir.path()});
-        m_montat =
-            mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
-        m_eroare = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+        monteaza(sursa);
     }
-    ~DiscMic()
+    ~DiscMic() { demonteaza(); }
+    // As a stick unplugged: its mount point stays, an empty folder of the disk below.
+    void demonteaza()
     {
         if (m_montat)
             QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_dir.path()});
+        m_montat = false;
+    }
+    // Another disk (or the same one again) mounted at the same point.
+    bool monteaza(const QString& sursa)
+    {
+        demonteaza();
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                              QStringLiteral("-o"), m_optiuni, sursa, m_dir.path()});
+        m_montat =
+            mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        m_eroare = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+        return m_montat;
     }
     bool montat() const { return m_montat; }
     QString eroare() const { return m_eroare; }
@@ -43,6 +54,7 @@ public:
     void elibereaza() { QFile::remove(cale(QStringLiteral("umplutura"))); }
 
 private:
+    QString m_optiuni;
     QTemporaryDir m_dir;
     bool m_montat = false;
     QString m_eroare;

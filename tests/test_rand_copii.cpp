@@ -1,5 +1,6 @@
 // The archive window's lines about the copies, as the user sees them: the last copy and
 // where, a second folder that is not there, and choosing that folder in the dialog.
+#include "DiscMic.h"
 #include "FiseArhiva.h"
 #include "Gesturi.h"
 #include "archive/Arhiva.h"
@@ -55,7 +56,7 @@ private slots:
         QCOMPARE(rand->lblCopii->text(), QStringLiteral("Ultima copie: 14.12.2026 09:05, in 'copii'."));
         QCOMPARE(rand->lblCopii->toolTip(), QDir::toNativeSeparators(copie));
         QCOMPARE(rand->lblAlDoileaFolder->text(),
-                 QStringLiteral("<a href=\"alege\">Al doilea folder</a>: indisponibil"));
+                 QStringLiteral("<a href=\"alege\">Al doilea folder</a> nu este disponibil"));
         QVERIFY2(rand->lblAlDoileaFolder->toolTip().contains(QStringLiteral("nu este disponibil")),
                  qPrintable(rand->lblAlDoileaFolder->toolTip()));
 
@@ -74,6 +75,39 @@ private slots:
         QCOMPARE(rand->lblAlDoileaFolder->text(),
                  QStringLiteral("<a href=\"alege\">Al doilea folder</a>: usb"));
         QCOMPARE(rand->lblAlDoileaFolder->toolTip(), QDir::toNativeSeparators(usb));
+    }
+
+    // A stick (a tmpfs really mounted) chosen as the second folder, then unplugged: its empty mount
+    // point is still a folder, but the line says the folder is not available, and the day's copy
+    // writes nothing there.
+    void stickScos()
+    {
+        DiscMic stick(QStringLiteral("size=4m"), QStringLiteral("velmora-stick"));
+        CERE_DISC(stick);
+        const QString folder = stick.cale(QString());
+        QCOMPARE(AlegeAlDoileaFolderCopii(folder), QString());
+        QWidget fereastra;
+        auto* rand = new RandCopii(&fereastra, QRect(0, 0, 300, 60));
+        fereastra.show();
+        QCOMPARE(
+            rand->lblAlDoileaFolder->text(),
+            QStringLiteral("<a href=\"alege\">Al doilea folder</a>: %1").arg(QFileInfo(folder).fileName()));
+
+        stick.demonteaza();
+        QVERIFY(QFileInfo(folder).isDir());
+        const RaportCopie raport =
+            CopieZilnica(CaleImplicitaArhiva(), QDateTime(QDate(2026, 12, 15), QTime(8, 0)));
+        QCOMPARE(raport.copii.size(), 1);
+        rand->Reimprospateaza();
+        QCOMPARE(rand->lblAlDoileaFolder->text(),
+                 QStringLiteral("<a href=\"alege\">Al doilea folder</a> nu este disponibil"));
+        QVERIFY2(rand->lblAlDoileaFolder->toolTip().contains(
+                     QStringLiteral("nu mai este pe discul pe care a fost ales")),
+                 qPrintable(rand->lblAlDoileaFolder->toolTip()));
+        QCOMPARE(
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
+        QCOMPARE(rand->lblCopii->text(), QStringLiteral("Ultima copie: 15.12.2026 08:00, in 'copii'."));
     }
 
     // In the archive window the lines sit in the free part of the buttons' row: inside the

@@ -143,6 +143,46 @@ void InPersoana(QJsonObject& f, const char* camp, const QString& text)
     f["persoana"] = p;
 }
 
+// The fixture's export with the text din of its second record made in (the record itself,
+// byte for byte, since an object of Qt's would never hold what is tried).
+QByteArray ExportSchimbat(const QByteArray& din, const QByteArray& in)
+{
+    QByteArray json = ExportCu([](QJsonObject&, const QJsonObject&) {});
+    const qsizetype poz = json.lastIndexOf(din);
+    return poz < 0 ? QByteArray("<lipsa>") : json.replace(poz, din.size(), in);
+}
+
+// An export of one record, its link to an evaluation the file does not hold.
+QByteArray ExportLegat(const FisaArhivata& fisa, const QUuid& anterioara)
+{
+    FisaArhivata f = fisa;
+    f.anterioara = anterioara;
+    return ScrieJsonArhiva({f});
+}
+
+// Runs the statement on the SQLite file at cale; the first column of its rows.
+QStringList Sql(const QString& cale, const QString& sql)
+{
+    QStringList randuri;
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-sql"));
+        bd.setDatabaseName(cale);
+        if (bd.open()) {
+            QSqlQuery q(bd);
+            q.exec(sql);
+            while (q.next())
+                randuri.append(q.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-sql"));
+    return randuri;
+}
+
+QStringList Tabele(const QString& cale)
+{
+    return Sql(cale, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+}
+
 QString CaleCopie(const QString& folder, const QString& moment)
 {
     return QDir(folder).filePath(QStringLiteral("arhiva-copie-%1.sqlite").arg(moment));
@@ -172,6 +212,8 @@ private slots:
 
     void importGresitRefuzatIntreg_data();
     void importGresitRefuzatIntreg();
+    void importNeclarRefuzat_data();
+    void importNeclarRefuzat();
     void importPreaMareRefuzatInainteDeCitire();
     void exportulPropriuSeImportaInapoi();
     void unealtaNuTrimiteCaractereDeControl();
@@ -185,7 +227,11 @@ private slots:
     void copiiPastrate_data();
     void copiiPastrate();
     void copiaZileiLaPrimaScriere();
+    void copiiDinViitor_data();
+    void copiiDinViitor();
     void alDoileaFolderLipsaSauPlin();
+    void alDoileaFolderDemontat_data();
+    void alDoileaFolderDemontat();
     void unealtaBackup();
     void restaurareRefuzataCatTimpProgramulRuleaza_data();
     void restaurareRefuzataCatTimpProgramulRuleaza();
@@ -438,6 +484,111 @@ void TestSigurantaArhiva::importGresitRefuzatIntreg()
     QVERIFY2(!r.erori.contains("Prima") && !r.erori.contains("ADoua") && !r.erori.contains('\x1b'),
              r.erori.constData());
     QCOMPARE(Toate(c), inainte);
+}
+
+void TestSigurantaArhiva::importNeclarRefuzat_data()
+{
+    QTest::addColumn<QByteArray>("inainte"); // imported first, when given
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("mesaj");
+    FisaArhivata a = Completa(QStringLiteral("Prima")), b = Completa(QStringLiteral("ADoua")),
+                 c = Completa(QStringLiteral("ATreia"));
+    a.id = 4;
+    b.id = 5;
+    c.id = 6;
+    QTest::newRow("cerc peste doua importuri")
+        << ExportLegat(a, b.uid) << ExportLegat(b, a.uid)
+        << "Fisa 1 din fisier, campul 'anterioara': inchide un cerc de fise care se reevalueaza una pe alta, "
+           "prin fisele arhivei";
+    FisaArhivata b2 = b, c2 = c;
+    b2.anterioara = a.uid;
+    c2.anterioara = b.uid;
+    QTest::newRow("cerc de trei peste doua importuri")
+        << ExportLegat(a, c.uid) << ScrieJsonArhiva({b2, c2})
+        << "Fisa 1 din fisier, campul 'anterioara': inchide un cerc";
+    QTest::newRow("surogat inalt singur")
+        << QByteArray() << ExportSchimbat("\"nume\": \"ADoua\"", "\"nume\": \"A\\ud800B\"")
+        << "Fisa 2 din fisier, campul 'persoana.nume': are la pozitia 2 un "
+           "surogat UTF-16 fara pereche (U+d800)";
+    QTest::newRow("surogat jos singur")
+        << QByteArray()
+        << ExportSchimbat("\"titlu\": \"C. Sectiunea 3\"", "\"titlu\": \"C. \\uDFFFSectiunea 3\"")
+        << "Fisa 2 din fisier, campul 'sectiuni[2].titlu': are la pozitia 4 un surogat UTF-16 fara pereche "
+           "(U+dfff)";
+    QTest::newRow("surogate in ordine inversa")
+        << QByteArray() << ExportSchimbat("\"cale\": \"", "\"cale\": \"\\udc00\\ud800")
+        << "campul 'evenimente[0].cale': are la pozitia 1 un surogat UTF-16 fara pereche";
+    QTest::newRow("surogat inalt la sfarsit")
+        << QByteArray() << ExportSchimbat("\"nume\": \"ADoua\"", "\"nume\": \"ADoua\\uD83D\"")
+        << "campul 'persoana.nume': are la pozitia 6 un surogat";
+    QTest::newRow("membru de doua ori in persoana")
+        << QByteArray() << ExportSchimbat("\"nume\": \"ADoua\"", "\"nume\": \"ADoua\", \"nume\": \"Alta\"")
+        << "Fisa 2 din fisier, campul 'persoana.nume': apare de doua ori in acelasi obiect";
+    QTest::newRow("membru de doua ori, scris altfel")
+        << QByteArray()
+        << ExportSchimbat("\"nume\": \"ADoua\"", "\"nume\": \"ADoua\", \"n\\u0075me\": \"Alta\"")
+        << "Fisa 2 din fisier, campul 'persoana.nume': apare de doua ori in acelasi obiect";
+    QTest::newRow("membru de doua ori in fisa")
+        << QByteArray() << ExportSchimbat("\"id\": 5,", "\"id\": 5, \"id\": 7,")
+        << "Fisa 2 din fisier, campul 'id': apare de doua ori";
+    QTest::newRow("membru de doua ori intr-o sectiune")
+        << QByteArray()
+        << ExportSchimbat("\"titlu\": \"C. Sectiunea 3\"", "\"titlu\": \"C. Sectiunea 3\", \"titlu\": \"X\"")
+        << "Fisa 2 din fisier, campul 'sectiuni[2].titlu': apare de doua ori";
+    QTest::newRow("membru de doua ori in fisier")
+        << QByteArray() << ExportSchimbat("\"versiune\": 1", "\"versiune\": 1, \"versiune\": 2")
+        << "Fisierul, campul 'versiune': apare de doua ori in acelasi obiect";
+    QTest::newRow("lista de doua ori in fisier")
+        << QByteArray() << ExportSchimbat("\"format\"", "\"fise\": [], \"format\"")
+        << "Fisierul, campul 'fise': apare de doua ori in acelasi obiect";
+    const struct {
+        const char* rand;
+        char16_t semn;
+        const char* camp;
+    } semne[] = {{"semn stanga-dreapta (LRM)", 0x200e, "nume"},
+                 {"semn dreapta-stanga (RLM)", 0x200f, "adresa"},
+                 {"semn de litera araba (ALM)", 0x061c, "functia_loc_munca"}};
+    for (const auto& semn : semne)
+        QTest::newRow(semn.rand)
+            << QByteArray() << ExportCu([&](QJsonObject& f, const QJsonObject&) {
+                   InPersoana(f, semn.camp, QStringLiteral("ab") + QChar(semn.semn) + QStringLiteral("cd"));
+               })
+            << QStringLiteral(
+                   "Fisa 2 din fisier, campul 'persoana.%1': are la pozitia 3 un caracter de control "
+                   "(U+%2)")
+                   .arg(QLatin1String(semn.camp))
+                   .arg(int(semn.semn), 4, 16, QLatin1Char('0'));
+}
+
+// What Qt's JSON reader would take as something else, and links that close a circle only with
+// what the archive already holds: each file refused whole with the record and the field named,
+// the archive as it was and its own export still whole.
+void TestSigurantaArhiva::importNeclarRefuzat()
+{
+    QFETCH(QByteArray, inainte);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, mesaj);
+    const QString c = arhivaCu({Completa(QStringLiteral("Existenta"))});
+    const QString fisier = cale(QStringLiteral("import.json"));
+    if (!inainte.isEmpty()) {
+        QVERIFY(Scrie(fisier, inainte));
+        const Rezultat r = Unealta(c, {QStringLiteral("import"), fisier});
+        QVERIFY2(r.cod == 0, r.erori.constData());
+    } else {
+        // The whole-file reader takes the same files the same way.
+        const QString citit = Mesaj([&] { CitesteJsonArhivaCuVersiuni(json); });
+        QVERIFY2(citit.contains(mesaj), qPrintable(citit));
+    }
+    const QList<FisaArhivata> dinainte = Toate(c);
+    QVERIFY(Scrie(fisier, json));
+    Rezultat r = Unealta(c, {QStringLiteral("import"), fisier});
+    QCOMPARE(r.cod, 1);
+    QVERIFY2(QString::fromUtf8(r.erori).contains(mesaj), r.erori.constData());
+    QVERIFY2(r.erori.contains("Arhiva nu a fost schimbata"), r.erori.constData());
+    QVERIFY2(!r.erori.contains("Prima") && !r.erori.contains("ADoua"), r.erori.constData());
+    QCOMPARE(Toate(c), dinainte);
+    r = Unealta(c, {QStringLiteral("export"), cale(QStringLiteral("export.json"))});
+    QVERIFY2(r.cod == 0, r.erori.constData());
 }
 
 // A file is read as a stream whatever its size, never one record past its bound: a
@@ -773,6 +924,66 @@ void TestSigurantaArhiva::copiaZileiLaPrimaScriere()
     QCOMPARE(StareaCopiilor(c).ultima.cale, copii[0].cale);
 }
 
+void TestSigurantaArhiva::copiiDinViitor_data()
+{
+    QTest::addColumn<QList<int>>("reale");    // days before today of the copies of a true age (0: today)
+    QTest::addColumn<QList<int>>("viitoare"); // days after now of those taken while the clock was ahead
+    QTest::addColumn<bool>("faraMoment");     // those taken by an earlier version, without the moment inside
+    QTest::addColumn<int>("noi");             // copies the two starts of today make
+    const QList<int> saptamana{1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("sapte zile din viitor, trei reale") << QList<int>{1, 2, 3} << saptamana << false << 1;
+    QTest::newRow("sapte zile din viitor, una de azi") << QList<int>{0, 1} << saptamana << false << 0;
+    QTest::newRow("doar din viitor") << QList<int>{} << saptamana << false << 1;
+    QTest::newRow("din viitor, de o versiune veche") << QList<int>{1, 2, 3} << saptamana << true << 1;
+    QTest::newRow("sase saptamani din viitor")
+        << QList<int>{1, 3, 9} << QList<int>{1, 8, 15, 22, 29, 36} << false << 1;
+}
+
+// A clock that was ahead, then set back, left copies dated in the days to come (in their names and
+// inside them): they are kept aside, never taken for the newest nor deleted as spares of the
+// recent ones, and today's starts make one copy between them, not one each.
+void TestSigurantaArhiva::copiiDinViitor()
+{
+    QFETCH(QList<int>, reale);
+    QFETCH(QList<int>, viitoare);
+    QFETCH(bool, faraMoment);
+    QFETCH(int, noi);
+    const QString c = CaleImplicitaArhiva();
+    arhivaCu({Completa()}, QStringLiteral("date/velmora/arhiva.sqlite"));
+    const QString folder = FolderCopii();
+    const QDateTime acum = QDateTime::currentDateTime();
+    QStringList recente, dinViitor;
+    for (int zile : reale)
+        recente.append(
+            FaCopie(c, folder, zile == 0 ? QDateTime(acum.date(), QTime(0, 0)) : acum.addDays(-zile)));
+    for (int zile : viitoare) {
+        dinViitor.append(FaCopie(c, folder, acum.addDays(zile)));
+        if (faraMoment)
+            QCOMPARE(Sql(dinViitor.last(), QStringLiteral("DROP TABLE copie_facuta")), QStringList());
+    }
+    QCOMPARE(Sql(dinViitor.last(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
+                                                  "'copie_facuta'")),
+             QStringList{faraMoment ? "0" : "1"});
+    const QStringList inainte = QDir(folder).entryList(QDir::Files);
+
+    const RaportCopie prima = CopieZilnica(c, acum);
+    const RaportCopie aDoua = CopieZilnica(c, acum.addSecs(60));
+    QCOMPARE(prima.probleme, QStringList());
+    QCOMPARE(prima.copii.size(), noi);
+    QCOMPARE(aDoua.copii, QStringList());
+    for (const QString& copie : recente + dinViitor)
+        QVERIFY2(QFileInfo::exists(copie), qPrintable(copie));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), inainte.size() + noi);
+
+    const QList<CopieGasita> gasite = CopiileDin(c, folder, acum.addSecs(60));
+    QCOMPARE(gasite.size(), inainte.size() + noi);
+    QVERIFY(!gasite.first().dinViitor);
+    QCOMPARE(gasite.first().cale, noi == 1 ? prima.copii[0] : recente.first());
+    QCOMPARE(StareaCopiilor(c).ultima.cale, gasite.first().cale);
+    for (const CopieGasita& g : gasite)
+        QCOMPARE(g.dinViitor, dinViitor.contains(g.cale));
+}
+
 // A second folder that is not there (a stick not plugged in) or full: the copy in the
 // program's folder is made all the same and the problem named; nothing half-written
 // is left on the full disk.
@@ -814,6 +1025,71 @@ void TestSigurantaArhiva::alDoileaFolderLipsaSauPlin()
     QCOMPARE(r.probleme, QStringList());
     QCOMPARE(r.copii.size(), 2);
     QCOMPARE(Toate(r.copii[1]), Toate(c));
+}
+
+void TestSigurantaArhiva::alDoileaFolderDemontat_data()
+{
+    QTest::addColumn<QString>("schimbare");        // what happens to the stick after the first copy
+    QTest::addColumn<bool>("alesDeVersiuneVeche"); // the folder kept without its disk
+    QTest::addColumn<bool>("primesteCopia");       // whether the next day's copy goes there
+    QTest::newRow("stick scos") << "scos" << false << false;
+    QTest::newRow("alt disc in locul lui") << "alt" << false << false;
+    QTest::newRow("acelasi stick din nou") << "acelasi" << false << true;
+    QTest::newRow("ales de o versiune veche, stick scos") << "scos" << true << false;
+}
+
+// A stick (a tmpfs really mounted) chosen as the second folder, then unplugged: its mount point
+// stays as an empty folder on the local disk, and no copy is written there, nor on another disk
+// mounted in its place; the window's line says the folder is not available. The same stick
+// plugged in again takes the copies again.
+void TestSigurantaArhiva::alDoileaFolderDemontat()
+{
+    QFETCH(QString, schimbare);
+    QFETCH(bool, alesDeVersiuneVeche);
+    QFETCH(bool, primesteCopia);
+    const QString c = CaleImplicitaArhiva();
+    arhivaCu({Completa()}, QStringLiteral("date/velmora/arhiva.sqlite"));
+    DiscMic stick(QStringLiteral("size=8m"), QStringLiteral("velmora-stick"));
+    CERE_DISC(stick);
+    const QString folder = stick.cale(QString());
+    if (alesDeVersiuneVeche)
+        QVERIFY(Scrie(cale(QStringLiteral("config/velmora-copii.txt")), folder.toUtf8() + '\n'));
+    else
+        QCOMPARE(AlegeAlDoileaFolderCopii(folder), QString());
+    RaportCopie r = CopieZilnica(c, QDateTime(QDate(2026, 5, 4), QTime(8, 0)));
+    QCOMPARE(r.probleme, QStringList());
+    QCOMPARE(r.copii.size(), 2);
+    QVERIFY(r.copii[1].startsWith(folder));
+
+    if (schimbare == QLatin1String("alt"))
+        QVERIFY(stick.monteaza(QStringLiteral("alt-stick")));
+    else
+        stick.demonteaza();
+    if (schimbare == QLatin1String("acelasi"))
+        QVERIFY(stick.monteaza(QStringLiteral("velmora-stick")));
+    const auto continut = [&] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(continut(), QStringList());
+    r = CopieZilnica(c, QDateTime(QDate(2026, 5, 5), QTime(8, 0)));
+    QVERIFY(r.copii[0].startsWith(FolderCopii()));
+    const StareCopii stare = StareaCopiilor(c);
+    if (primesteCopia) {
+        QCOMPARE(r.probleme, QStringList());
+        QCOMPARE(r.copii.size(), 2);
+        QCOMPARE(continut(), QStringList{QFileInfo(r.copii[1]).fileName()});
+        QVERIFY(!stare.alDoileaIndisponibil);
+        return;
+    }
+    QCOMPARE(r.copii.size(), 1);
+    QCOMPARE(r.probleme.size(), 1);
+    QVERIFY2(r.probleme[0].contains(QStringLiteral("'%1' nu este disponibil").arg(folder)),
+             qPrintable(r.probleme[0]));
+    QCOMPARE(continut(), QStringList());
+    QVERIFY(stare.alDoileaIndisponibil);
+    QVERIFY2(stare.problemaAlDoilea.contains(QStringLiteral("nu este disponibil")),
+             qPrintable(stare.problemaAlDoilea));
+    QCOMPARE(stare.ultima.cale, r.copii[0]);
 }
 
 void TestSigurantaArhiva::unealtaBackup()
@@ -893,6 +1169,8 @@ void TestSigurantaArhiva::restaurareAduceInapoiCopia()
     QCOMPARE(deoparte.size(), 1);
     QVERIFY2(r.iesire.contains(deoparte[0].toUtf8()), r.iesire.constData());
     QCOMPARE(Toate(cale(QStringLiteral("a/")) + deoparte[0]), inlocuite);
+    // An archive again, with the archive's tables, not the copy's mark of its moment.
+    QCOMPARE(Tabele(c), Tabele(cale(QStringLiteral("a/")) + deoparte[0]));
     // The program takes the restored archive up as its own.
     Arhiva a(c, OptiuniArhiva::Program());
     QCOMPARE(a.toate(), copiate);

@@ -224,6 +224,8 @@ int importa(const Tinta& t, const QString& fisier)
             [&] { return cititor.chestionare(); });
     } catch (const EroareFisier& e) {
         return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj));
+    } catch (const EroareImport& e) {
+        return esec(QStringLiteral("'%1': %2 Arhiva nu a fost schimbata.").arg(fisier, e.mesaj()));
     }
     QString text;
     for (const QString& sarita : raport.sarite)
