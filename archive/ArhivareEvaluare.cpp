@@ -2,6 +2,7 @@
 
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
+#include "archive/RandArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/Limite.h"
@@ -373,8 +374,8 @@ void ArhivareEvaluare::Continua(const FisaArhivata& fisa, bool doarCitire)
         }
         if (!blocata) {
             m_lacat = std::move(lacatAnterior);
-            throw EroareArhiva(
-                QStringLiteral("Fisa %1 este deschisa in alta copie a programului.").arg(fisa.id));
+            throw EroareArhiva(QStringLiteral("Fisa %1 este deschisa in alta copie a programului.")
+                                   .arg(NumeCopil(fisa.nume, fisa.prenume)));
         }
     }
     const std::optional<FisaArhivata> fisaAnterioara = m_fisa;

@@ -87,7 +87,7 @@ QStringList Rand(const RandArhiva& r, const QStringList& titluri, const Forma& f
                         text(r.dataCompletarii, forma),
                         moment(r.creata),
                         moment(r.modificata),
-                        TextStareRand(r.stare)};
+                        text(TextStare(r), forma)};
     for (const QString& titlu : titluri) {
         const auto s = std::find_if(r.sectiuni.begin(), r.sectiuni.end(),
                                     [&](const RezultatRand& sec) { return sec.titlu == titlu; });

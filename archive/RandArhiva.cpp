@@ -15,6 +15,42 @@ QString TextStareRand(StareRand stare)
     return QStringLiteral("neterminata");
 }
 
+QString NumeCopil(const QString& nume, const QString& prenume)
+{
+    const QString tot = (nume.simplified() + QLatin1Char(' ') + prenume.simplified()).trimmed();
+    return tot.isEmpty() ? QStringLiteral("fara nume") : tot;
+}
+
+namespace
+{
+
+bool TotPunctat(const QList<RezultatRand>& sectiuni)
+{
+    return !sectiuni.isEmpty() &&
+           std::all_of(sectiuni.begin(), sectiuni.end(), [](const RezultatRand& s) { return s.punctata; });
+}
+
+} // namespace
+
+QString TextStare(StareRand stare, const QList<RezultatRand>& sectiuni)
+{
+    if (stare == StareRand::Neterminata && TotPunctat(sectiuni))
+        return QStringLiteral("completata, nesalvata");
+    return TextStareRand(stare);
+}
+
+QString TextStare(const RandArhiva& r)
+{
+    return TextStare(r.stare, r.sectiuni);
+}
+
+int RangStare(const RandArhiva& r)
+{
+    if (r.stare == StareRand::Neterminata)
+        return TotPunctat(r.sectiuni) ? 1 : 0;
+    return r.stare == StareRand::Salvata ? 2 : 3;
+}
+
 StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDateTime& modificata,
                         const QDateTime& ultimaSalvare, const QDateTime& ultimaTiparire)
 {

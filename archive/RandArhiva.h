@@ -19,6 +19,9 @@ enum class StareRand {
 // "neterminata", "salvata", "tiparita".
 QString TextStareRand(StareRand stare);
 
+// "Popescu Ana", or "fara nume": how messages name the child of an evaluation.
+QString NumeCopil(const QString& nume, const QString& prenume);
+
 struct RezultatRand {
     QString titlu;
     bool punctata = false; // scored; the results count only then
@@ -62,6 +65,13 @@ struct RandArhiva {
 // otherwise the last write.
 StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDateTime& modificata,
                         const QDateTime& ultimaSalvare, const QDateTime& ultimaTiparire);
+
+// The status as the user reads it: an evaluation never saved since its last change yet with
+// every section scored is "completata, nesalvata", not "neterminata".
+QString TextStare(const RandArhiva& r);
+QString TextStare(StareRand stare, const QList<RezultatRand>& sectiuni);
+// 0, 1, 2, 3 in the order neterminata, completata, salvata, tiparita.
+int RangStare(const RandArhiva& r);
 
 // The list's own order: the most recently changed first, the newer id first at one moment.
 bool InainteInLista(const RandArhiva& a, const RandArhiva& b);

@@ -3,6 +3,7 @@
 #include "archive/ArhivareEvaluare.h"
 #include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
+#include "archive/ListaArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
@@ -31,8 +32,9 @@ void intreabaDacaContinua(const FisaArhivata& fisa)
 {
     gOferita = fisa;
     intreaba(Actiune::ContinuaFisa,
-             QStringLiteral("Exista o fisa neterminata: %1 %2, inceputa la %3. O continuati?")
-                 .arg(fisa.nume, fisa.prenume,
+             QStringLiteral("Exista o fisa %1: %2, inceputa la %3. O continuati?")
+                 .arg(TextStare(StareRand::Neterminata, RandDinFisa(fisa).sectiuni),
+                      NumeCopil(fisa.nume, fisa.prenume),
                       fisa.creata.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
 }
 

@@ -231,7 +231,8 @@ bool FluxArhiva::Reevalueaza(const RandArhiva& anterioara)
     date[size_t(CampPersoana::TipHandicap)] = anterioara.tipHandicap;
     date[size_t(CampPersoana::NumeCompletator)] = anterioara.numeCompletator;
     date[size_t(CampPersoana::FunctiaLocMunca)] = anterioara.functiaLocMunca;
-    date[size_t(CampPersoana::DataCompletarii)] = anterioara.dataCompletarii;
+    // A new evaluation is made today.
+    date[size_t(CampPersoana::DataCompletarii)] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     Evaluare::Instanta().SeteazaPersoana(date);
     arhivare->Goleste();
     return true;

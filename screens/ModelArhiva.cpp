@@ -416,7 +416,7 @@ QString ModelArhiva::textCelula(int rand, int coloana) const
     case Evaluator:
         return r.numeCompletator;
     case Stare:
-        return TextStareRand(r.stare);
+        return TextStare(r);
     case Modificata:
         return TextModificata(r.modificata);
     case InceputaDe:
@@ -552,7 +552,7 @@ void ModelArhiva::sorteaza()
         break;
     case Stare:
         SorteazaDupa(
-            m_ordine, [&](int i) { return int(r[i].stare); }, desc);
+            m_ordine, [&](int i) { return RangStare(r[i]); }, desc);
         break;
     case Modificata:
         SorteazaDupa(

@@ -218,7 +218,7 @@ void PanouDetalii::arataDetaliile(const RandArhiva& r)
                                  .arg(r.numeCompletator.simplified(), r.functiaLocMunca.simplified(),
                                       r.dataCompletarii.simplified()));
     ArataLinia(lblStare, QStringLiteral("Inceputa: %1, ultima modificare: %2, %3")
-                             .arg(Moment(r.creata), Moment(r.modificata), TextStareRand(r.stare)));
+                             .arg(Moment(r.creata), Moment(r.modificata), TextStare(r)));
     scrDetalii->verticalScrollBar()->setValue(0);
 }
 

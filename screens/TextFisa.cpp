@@ -2,8 +2,7 @@
 
 QString NumeFisa(const QString& nume, const QString& prenume)
 {
-    const QString tot = (nume.simplified() + QLatin1Char(' ') + prenume.simplified()).trimmed();
-    return tot.isEmpty() ? QStringLiteral("fara nume") : tot;
+    return NumeCopil(nume, prenume);
 }
 
 QString DinData(const RandArhiva& r)

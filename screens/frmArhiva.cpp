@@ -490,12 +490,12 @@ void frmArhiva::imgReevaluare_Click()
     const RandArhiva* r = Aleasa();
     if (r == nullptr || !m_flux->Reevalueaza(*r))
         return;
-    // The evaluator corrects the age and the date on the data form, filled in.
+    // A new evaluation: the evaluator corrects the age and the date on the data form, filled in.
     Ferestre::Inchide(IdFereastra::frmArhiva);
     auto* formular = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
     if (formular == nullptr)
         return;
-    formular->PregatesteModificarea();
+    formular->PregatesteReevaluarea();
     Ferestre::Arata(IdFereastra::frmDate);
     Ferestre::Ascunde(IdFereastra::frmMain);
 }

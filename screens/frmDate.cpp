@@ -151,11 +151,20 @@ void frmDate::SeteazaTextCaseta(QWidget* control, const QString& text)
 
 void frmDate::PregatesteModificarea()
 {
+    pregateste(QStringLiteral("Modifica datele"));
+}
+
+void frmDate::PregatesteReevaluarea()
+{
+    pregateste(QStringLiteral("Reevaluare"));
+}
+
+void frmDate::pregateste(const QString& titlu)
+{
     m_modificare = true;
     m_originale = Evaluare::Instanta().Persoana();
     for (const Caseta& caseta : m_casete)
         SeteazaTextCaseta(caseta.control, m_originale[static_cast<size_t>(caseta.camp)]);
-    const QString titlu = QStringLiteral("Modifica datele");
     lblCaption->setText(titlu);
     setWindowTitle(titlu);
     // Correcting one evaluation is no moment to open another.

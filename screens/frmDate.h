@@ -49,6 +49,9 @@ public:
     // them back as on a new sheet; the exit button only closes the form and puts back the
     // texts it was opened with.
     void PregatesteModificarea();
+    // The form of a re-evaluation: a new evaluation of the same child, its person texts
+    // copied and today's date, to be corrected; the exit button keeps them as copied.
+    void PregatesteReevaluarea();
     bool PentruModificare() const { return m_modificare; }
 
     void Activare() override;
@@ -64,6 +67,7 @@ private:
         QString cheie;
         CampPersoana camp;
     };
+    void pregateste(const QString& titlu);
     static QString TextCaseta(const QWidget* control);
     static void SeteazaTextCaseta(QWidget* control, const QString& text);
     QLineEdit* casetaSimpla(const QString& nume, int stanga, int sus, int latime, int inaltime);

@@ -224,6 +224,8 @@ void TestArhivareEvaluare::fisaDeschisaNuSeStergeNuSeIaDeDouaOri()
     lacat.close();
     const QString m = Mesaj([&] { m_arhivare->Continua(alta); });
     QVERIFY2(m.contains(QLatin1String("deschisa in alta copie")), qPrintable(m));
+    // Named by the child, never by its number in the archive.
+    QVERIFY2(m.startsWith(QStringLiteral("Fisa Ștefănescu ")), qPrintable(m));
     QCOMPARE(e.Persoana(CampPersoana::Nume), QString());
     altProgram.kill();
     altProgram.waitForFinished();

@@ -136,6 +136,21 @@ void Joaca(const QString& rol, const QString& fisa)
         if (!Vizibila(IdFereastra::frmDate) || !gNume.isEmpty())
             Esec("formularul gol nu apare");
         Ferestre::InchideToate();
+    } else if (rol == QLatin1String("completata")) {
+        // Every section scored, the sheet never saved, and the program left.
+        CompleteazaDatele();
+        for (int i = 0; i < gNrSectiuni; ++i)
+            Raspunde(i, kMaxIntrebari);
+        ArhivareEvaluare::Curenta()->Goleste();
+        Ferestre::InchideToate();
+    } else if (rol == QLatin1String("oferta")) {
+        // What the start offers, answered "Nu".
+        Asteapta([] { return Vizibila(IdFereastra::frmIB); }, "intrebarea de continuare nu apare");
+        auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+        std::printf("%s\n", intrebare->lblMessage->text().toUtf8().constData());
+        Activeaza(intrebare);
+        QTest::mouseClick(intrebare->imgNu, Qt::LeftButton);
+        Ferestre::InchideToate();
     } else if (rol.startsWith(QLatin1String("gol-"))) {
         // A sheet begun and left for a new one ("Fisa Noua", not saved), then OK on the new
         // sheet's form left empty, its question about the empty boxes answered, and the
@@ -258,6 +273,7 @@ private slots:
     void dupaOprireContinuataDaAceeasiFisa();
     void dupaOprireRefuzataRamaneInArhiva();
     void douaProgrameFiecareCuFisaLui();
+    void ofertaSpuneCeEsteFisa();
     void formularGolNuPastreazaNimic_data();
     void formularGolNuPastreazaNimic();
     void arhivaPierdutaInLucru_data();
@@ -373,6 +389,19 @@ void TestArhivareProgram::douaProgrameFiecareCuFisaLui()
     QCOMPARE(linii.count('\n'), 2);
     QVERIFY2(linii.contains("1\tneterminata\tPopescu\tAna\t"), linii.constData());
     QVERIFY2(linii.contains("2\tsalvata\tPopescu\tAna\t"), linii.constData());
+}
+
+// An evaluation scored whole but never saved is offered at the next start as what it is.
+void TestArhivareProgram::ofertaSpuneCeEsteFisa()
+{
+    QTemporaryDir dir;
+    const QString arhiva = dir.filePath(QStringLiteral("arhiva.sqlite"));
+    Rulare r = ruleaza(arhiva, QStringLiteral("completata"));
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    r = ruleaza(arhiva, QStringLiteral("oferta"));
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY2(r.iesire.startsWith("Exista o fisa completata, nesalvata: Popescu Ana, inceputa la "),
+             r.iesire.constData());
 }
 
 void TestArhivareProgram::formularGolNuPastreazaNimic_data()

@@ -728,9 +728,11 @@ void TestFrmArhiva::reevaluareLegataCuGraficul()
     // The data form, filled in, for the age and the date; the answers start empty.
     QVERIFY(!Incarcata(IdFereastra::frmArhiva));
     QVERIFY(Vizibila(IdFereastra::frmDate));
-    QCOMPARE(date()->lblCaption->text(), QStringLiteral("Modifica datele"));
+    // A new evaluation, made today.
+    QCOMPARE(date()->lblCaption->text(), QStringLiteral("Reevaluare"));
+    QCOMPARE(date()->windowTitle(), QStringLiteral("Reevaluare"));
     QCOMPARE(date()->txtNume->text(), QStringLiteral("Popescu"));
-    QCOMPARE(date()->txtData->text(), QStringLiteral("12.03.2024"));
+    QCOMPARE(date()->txtData->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     QVERIFY(!Evaluare::Instanta().EstePunctata(0));
     QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 0);
     date()->txtVarsta->selectAll();
@@ -1131,22 +1133,37 @@ void TestFrmArhiva::stareaAceeasiPeste_data()
     QTest::addColumn<bool>("salvata");
     QTest::addColumn<int>("tiparitaDupa");  // minutes after the save; none when negative
     QTest::addColumn<int>("schimbataDupa"); // minutes after the save; never when negative
+    QTest::addColumn<bool>("oNepunctata");  // a section left unscored
     QTest::addColumn<QString>("stare");
-    QTest::newRow("inceputa") << false << -1 << -1 << "neterminata";
-    QTest::newRow("salvata") << true << -1 << -1 << "salvata";
-    QTest::newRow("tiparita dupa salvare") << true << 5 << -1 << "tiparita";
-    QTest::newRow("tiparita fara salvare") << false << 5 << -1 << "tiparita";
-    QTest::newRow("schimbata dupa tiparire") << false << 5 << 10 << "neterminata";
+    QTest::addColumn<QString>("stareUnealta"); // as the record keeps it
+    QTest::newRow("inceputa") << false << -1 << -1 << true << "neterminata"
+                              << "neterminata";
+    QTest::newRow("completata, nesalvata") << false << -1 << -1 << false << "completata, nesalvata"
+                                           << "neterminata";
+    QTest::newRow("salvata") << true << -1 << -1 << false << "salvata"
+                             << "salvata";
+    QTest::newRow("tiparita dupa salvare") << true << 5 << -1 << false << "tiparita"
+                                           << "tiparita";
+    QTest::newRow("tiparita fara salvare") << false << 5 << -1 << false << "tiparita"
+                                           << "tiparita";
+    QTest::newRow("schimbata dupa tiparire") << false << 5 << 10 << true << "neterminata"
+                                             << "neterminata";
+    QTest::newRow("completata, schimbata dupa tiparire")
+        << false << 5 << 10 << false << "completata, nesalvata"
+        << "neterminata";
 }
 
-// The window's list, its details, the CSV it writes and velmora-arhiva list name an
-// evaluation's status with the same word.
+// The window's list, its details and the CSV it writes name an evaluation's status with the
+// same word; velmora-arhiva list with the record's own, which does not tell a scored
+// evaluation from one begun.
 void TestFrmArhiva::stareaAceeasiPeste()
 {
     QFETCH(bool, salvata);
     QFETCH(int, tiparitaDupa);
     QFETCH(int, schimbataDupa);
+    QFETCH(bool, oNepunctata);
     QFETCH(QString, stare);
+    QFETCH(QString, stareUnealta);
     deschideArhiva();
     chestionar();
     const qint64 id =
@@ -1155,6 +1172,7 @@ void TestFrmArhiva::stareaAceeasiPeste()
     m_arhivare->Executa([&](Arhiva& a) { f = a.citeste(id); });
     QVERIFY(f);
     const QDateTime salvarea = f->modificata;
+    f->sectiuni[1].punctata = !oNepunctata;
     if (!salvata) {
         f->stare = StareFisa::Neterminata;
         f->evenimente.clear();
@@ -1194,7 +1212,8 @@ void TestFrmArhiva::stareaAceeasiPeste()
                   {QStringLiteral("--db"), m_cale, QStringLiteral("list")});
     QVERIFY(unealta.waitForFinished(60000));
     QCOMPARE(unealta.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(unealta.readAllStandardOutput()).split(QLatin1Char('\t')).value(1), stare);
+    QCOMPARE(QString::fromUtf8(unealta.readAllStandardOutput()).split(QLatin1Char('\t')).value(1),
+             stareUnealta);
 }
 
 // An evaluation another running copy works on is not offered for deleting: the message
