@@ -69,5 +69,6 @@ bool ScrieUltimulFolder(const QString& folder)
     const QString cale = CaleFisierUltimulFolder();
     QDir().mkpath(QFileInfo(cale).absolutePath());
     const QByteArray octeti = '"' + folder.toUtf8() + "\"\r\n";
-    return ScrieAtomic(cale, octeti).reusit;
+    // The folder's name may be a child's (a folder per child): the file is the owner's only.
+    return ScrieAtomic(cale, octeti, true).reusit;
 }

@@ -125,7 +125,8 @@ QByteArray OctetiRTF(const QString& text)
 
 RezultatScriere ScrieFisierRTF(const QString& cale)
 {
-    return ScrieAtomic(cale, OctetiRTF(gTextRTF));
+    // The sheet is a child's health data: readable by its owner only.
+    return ScrieAtomic(cale, OctetiRTF(gTextRTF), true);
 }
 
 QString TextSigurRTF(const QString& text)

@@ -51,8 +51,8 @@ void SeteazaMarimeFontRTF(qint16 puncte);
 // Appends the box-drawing character of the code (CodChenar); other codes append nothing.
 void AdaugaChenarRTF(qint16 cod);
 void InchideDocumentRTF();
-// Writes gTextRTF to the file atomically (ScrieAtomic): the file is either replaced whole by
-// the new text or left as it was. gTextRTF is unchanged.
+// Writes gTextRTF to the file atomically (ScrieAtomic), readable by its owner only (0600):
+// the file is either replaced whole by the new text or left as it was. gTextRTF is unchanged.
 [[nodiscard]] RezultatScriere ScrieFisierRTF(const QString& cale);
 
 // The bytes ScrieFisierRTF writes for a text.

@@ -38,5 +38,6 @@ RezultatScriere SalveazaFisaPDF(const QString& cale)
     const DocumentPdf pdf = ScriePdf(document, TitluFisa(), gNumeCompletator.simplified());
     if (!pdf.eroare.isEmpty())
         return {false, MotivScriereEsuata(cale, pdf.eroare.chopped(1))};
-    return ScrieAtomic(cale, pdf.octeti);
+    // The sheet is a child's health data: readable by its owner only.
+    return ScrieAtomic(cale, pdf.octeti, true);
 }

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +131,14 @@ bool ScrieFisier(const QString& cale, const QByteArray& continut)
 QByteArray Utf8Citat(const QString& folder)
 {
     return "\"" + folder.toUtf8() + "\"\r\n";
+}
+
+// The mode a file has (its permission bits), or -1 when it is not there.
+int Drepturi(const QString& cale)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(cale).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 } // namespace
@@ -445,12 +454,17 @@ void TestSalveaza::inlocuireaFisierului()
     // A second evaluation of the same child offers the name of the first sheet.
     QFETCH(int, tip);
     QFETCH(bool, da);
+    // As most desktops start programs: files readable by everyone unless made otherwise.
+    const mode_t masca = ::umask(022);
+    const auto reface = qScopeGuard([masca] { ::umask(masca); });
     const QString extensie = tip == 1 ? QStringLiteral("pdf") : QStringLiteral("rtf");
     const QString nume = QStringLiteral("FISA Pop Ana.") + extensie;
     const QString cale = m_lucru + QLatin1Char('/') + nume;
     const QByteArray vechi(5000, 'v');
     QVERIFY(ScrieFisier(cale, vechi));
+    QCOMPARE(Drepturi(cale), 0644);
     QVERIFY(ScrieUltimulFolder(m_lucru));
+    QCOMPARE(Drepturi(CaleFisierUltimulFolder()), 0600);
     // Left pending by a new-sheet question answered no: the answer about the file neither
     // runs it nor clears it.
     Evaluare::Instanta().SeteazaActiune(Actiune::SigurNouaFisa);
@@ -474,6 +488,8 @@ void TestSalveaza::inlocuireaFisierului()
 
     if (da) {
         QVERIFY(Continut(cale).startsWith(tip == 1 ? QByteArray("%PDF") : QByteArray("{\\rtf1")));
+        // The sheet holds the child's data: the owner's only, the file it replaced too.
+        QCOMPARE(Drepturi(cale), 0600);
         QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
         QTRY_VERIFY(!salveaza);
         return;
@@ -490,6 +506,7 @@ void TestSalveaza::inlocuireaFisierului()
     QTest::keyClicks(salveaza->txtFileName, QStringLiteral("FISA Pop Ana 2"));
     QTest::mouseClick(salveaza->imgSalveazaFisa, Qt::LeftButton);
     QVERIFY(QFile::exists(m_lucru + QStringLiteral("/FISA Pop Ana 2.") + extensie));
+    QCOMPARE(Drepturi(m_lucru + QStringLiteral("/FISA Pop Ana 2.") + extensie), 0600);
     QCOMPARE(Continut(cale), vechi);
 }
 
