@@ -95,24 +95,38 @@ void LegaturaServer::Configureaza(const std::optional<SetariServer>& setari)
     seteaza(setari ? Stare::Configurata : Stare::Locala, QString());
 }
 
-void LegaturaServer::Autentifica(const QString& parola)
+LegaturaServer::Login LegaturaServer::Incearca(const QString& conexiune, const QString& parola)
 {
-    const QString conexiune = Conexiune();
     if (conexiune.isEmpty())
         throw EroareArhiva(QStringLiteral("Nu este aleasa nicio arhiva comuna."));
     ConexiunePostgres legatura(conexiune, ConexiunePostgres::Scop::Citire, parola);
-    const QString rol = legatura.rol();
-    bool coordonator = false;
+    Login login{legatura.rol(), false};
     try {
-        coordonator = legatura.coordonator();
+        login.coordonator = legatura.coordonator();
     } catch (const EroareArhiva&) {
         // A login in none of the service's roles may not ask: it is no coordinator.
     }
+    return login;
+}
+
+bool LegaturaServer::Conectata(const SetariServer& setari, const QString& parola, const Login& login)
+{
     {
         QMutexLocker blocare(&m_mutex);
+        if (m_setari != setari)
+            return false;
         m_parola = parola;
     }
-    seteaza(Stare::Conectata, rol, coordonator);
+    seteaza(Stare::Conectata, login.rol, login.coordonator);
+    return true;
+}
+
+void LegaturaServer::Autentifica(const QString& parola)
+{
+    const std::optional<SetariServer> setari = Setari();
+    const Login login = Incearca(Conexiune(), parola);
+    if (setari)
+        Conectata(*setari, parola, login);
 }
 
 std::unique_ptr<ConexiunePostgres> LegaturaServer::Conecteaza(ConexiunePostgres::Scop scop) const

@@ -40,9 +40,21 @@ public:
     // The settings just saved (or nothing, removed): a login to other settings is forgotten.
     void Configureaza(const std::optional<SetariServer>& setari);
 
-    // Logs in with libpq's own password (parola empty) or the one typed; on success keeps
-    // the password for this run and becomes Conectata. Throws EroareAutentificare when the
-    // server refused the login, EroareArhiva for any other reason; the state is then kept.
+    // What a login found: the role and whether it is its service's coordinator.
+    struct Login {
+        QString rol;
+        bool coordonator = false;
+    };
+    // Logs in to conexiune with libpq's own password (parola empty) or the one typed, in any
+    // thread, and ends the connection. Throws EroareAutentificare when the server refused the
+    // login, EroareNeaccesibil when it was not reached, EroareArhiva for any other reason.
+    static Login Incearca(const QString& conexiune, const QString& parola);
+    // The login Incearca found for setari: kept with its password for this run, the state
+    // Conectata. False, nothing changed, when the settings are no longer those.
+    bool Conectata(const SetariServer& setari, const QString& parola, const Login& login);
+
+    // Incearca and Conectata at once, on the caller's thread. Throws as Incearca; the state
+    // is then kept.
     void Autentifica(const QString& parola);
 
     // A new connection with the password of the login (the connection factory).

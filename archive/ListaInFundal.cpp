@@ -2,6 +2,7 @@
 
 #include "archive/Arhiva.h"
 #include "archive/EroareArhiva.h"
+#include "archive/LucrariServer.h"
 
 #include <algorithm>
 
@@ -34,28 +35,50 @@ ListaInFundal::ListaInFundal(const QString& cale, std::function<void()> gata)
 {
 }
 
-ListaInFundal::ListaInFundal(Citire citire, std::function<void()> gata)
-    : m_anunta(std::move(gata)), m_fir([this, citire = std::move(citire)] { citeste(citire); })
+struct ListaInFundal::Stare {
+    std::mutex mutex;
+    std::condition_variable semnal;
+    QList<RandArhiva> randuri;
+    QString eroare;
+    bool gata = false;
+    bool opreste = false;
+    std::function<void()> anunta;
+};
+
+ListaInFundal::ListaInFundal(Citire citire, std::function<void()> gata) : m_stare(std::make_shared<Stare>())
 {
+    m_stare->anunta = std::move(gata);
+    // Counted for the program's end until the reading is over, even one left behind.
+    auto inCurs = std::make_shared<LucrariServer::InCurs>();
+    m_fir = std::thread([stare = m_stare, citire = std::move(citire), inCurs]() mutable {
+        citeste(*stare, citire);
+        inCurs.reset();
+    });
 }
 
+// A reading still waiting for a server that does not answer is left to end by itself: the
+// window does not wait for it beyond LucrariServer::Termen(), and it tells nobody.
 ListaInFundal::~ListaInFundal()
 {
-    {
-        const std::lock_guard<std::mutex> paza(m_mutex);
-        m_opreste = true;
-    }
-    m_fir.join();
+    std::unique_lock<std::mutex> paza(m_stare->mutex);
+    m_stare->opreste = true;
+    const bool gata =
+        m_stare->semnal.wait_until(paza, LucrariServer::Termen(), [this] { return m_stare->gata; });
+    paza.unlock();
+    if (gata)
+        m_fir.join();
+    else
+        m_fir.detach();
 }
 
-void ListaInFundal::citeste(const Citire& citire)
+void ListaInFundal::citeste(Stare& stare, const Citire& citire)
 {
     QList<RandArhiva> randuri;
     QString eroare;
     try {
-        randuri = citire([this] {
-            const std::lock_guard<std::mutex> paza(m_mutex);
-            return m_opreste;
+        randuri = citire([&stare] {
+            const std::lock_guard<std::mutex> paza(stare.mutex);
+            return stare.opreste;
         });
     } catch (const EroareArhiva& e) {
         randuri.clear();
@@ -64,31 +87,31 @@ void ListaInFundal::citeste(const Citire& citire)
     {
         // Told under the lock: the destructor, which takes it, never runs while the
         // window is being told.
-        const std::lock_guard<std::mutex> paza(m_mutex);
-        m_randuri = std::move(randuri);
-        m_eroare = eroare;
-        m_gata = true;
-        if (!m_opreste && m_anunta)
-            m_anunta();
+        const std::lock_guard<std::mutex> paza(stare.mutex);
+        stare.randuri = std::move(randuri);
+        stare.eroare = eroare;
+        stare.gata = true;
+        if (!stare.opreste && stare.anunta)
+            stare.anunta();
     }
-    m_semnal.notify_all();
+    stare.semnal.notify_all();
 }
 
 bool ListaInFundal::gata() const
 {
-    const std::lock_guard<std::mutex> paza(m_mutex);
-    return m_gata;
+    const std::lock_guard<std::mutex> paza(m_stare->mutex);
+    return m_stare->gata;
 }
 
 QList<RandArhiva> ListaInFundal::ia()
 {
-    std::unique_lock<std::mutex> paza(m_mutex);
-    m_semnal.wait(paza, [this] { return m_gata; });
-    return std::exchange(m_randuri, {});
+    std::unique_lock<std::mutex> paza(m_stare->mutex);
+    m_stare->semnal.wait(paza, [this] { return m_stare->gata; });
+    return std::exchange(m_stare->randuri, {});
 }
 
 QString ListaInFundal::eroare() const
 {
-    const std::lock_guard<std::mutex> paza(m_mutex);
-    return m_eroare;
+    const std::lock_guard<std::mutex> paza(m_stare->mutex);
+    return m_stare->eroare;
 }

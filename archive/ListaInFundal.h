@@ -6,6 +6,7 @@
 #include <QString>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -25,7 +26,8 @@ public:
     ListaInFundal(const QString& cale, std::function<void()> gata);
     // The same for a list read by citire (the service's shared archive).
     ListaInFundal(Citire citire, std::function<void()> gata);
-    // Stops the reading where it is and waits for the thread.
+    // Stops the reading where it is and waits for the thread, until LucrariServer::Termen():
+    // one still waiting for a server then is left to end by itself, telling nobody.
     ~ListaInFundal();
     ListaInFundal(const ListaInFundal&) = delete;
     ListaInFundal& operator=(const ListaInFundal&) = delete;
@@ -37,14 +39,10 @@ public:
     QString eroare() const;
 
 private:
-    void citeste(const Citire& citire);
+    // Shared with the thread, which may outlive this object.
+    struct Stare;
+    static void citeste(Stare& stare, const Citire& citire);
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_semnal;
-    QList<RandArhiva> m_randuri;
-    QString m_eroare;
-    bool m_gata = false;
-    bool m_opreste = false;
-    std::function<void()> m_anunta;
+    std::shared_ptr<Stare> m_stare;
     std::thread m_fir;
 };

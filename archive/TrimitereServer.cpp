@@ -6,11 +6,14 @@
 #include "archive/EroareArhiva.h"
 #include "archive/EvidentaTrimiteri.h"
 #include "archive/FiseIntregi.h"
+#include "archive/LucrariServer.h"
 #include "archive/ValoriArhiva.h"
 
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace
 {
@@ -43,15 +46,20 @@ bool aceeasi(FisaArhivata a, FisaArhivata b)
 
 } // namespace
 
+struct TrimitereServer::Posta {
+    std::mutex mutex;
+    TrimitereServer* sus = nullptr;
+};
+
 // The part that runs in the sender's thread: the connections are made, used and closed
 // there.
 class LucruTrimitere : public QObject
 {
 public:
-    LucruTrimitere(TrimitereServer& sus, const QString& cale, TrimitereServer::FabricaConexiune fabrica,
-                   const TrimitereServer::Pauze& pauze)
-        : m_sus(sus), m_cale(cale), m_fabrica(std::move(fabrica)), m_pauze(pauze), m_pauza(pauze.prima),
-          m_reincercare(this), m_periodic(this)
+    LucruTrimitere(std::shared_ptr<TrimitereServer::Posta> posta, const QString& cale,
+                   TrimitereServer::FabricaConexiune fabrica, const TrimitereServer::Pauze& pauze)
+        : m_posta(std::move(posta)), m_cale(cale), m_fabrica(std::move(fabrica)), m_pauze(pauze),
+          m_pauza(pauze.prima), m_reincercare(this), m_periodic(this)
     {
         m_reincercare.setSingleShot(true);
         QObject::connect(&m_reincercare, &QTimer::timeout, this, [this] { trimite(); });
@@ -159,7 +167,7 @@ private:
                 }
             }
             m_pauza = m_pauze.prima;
-            spune([this, n = ramase()] { emit m_sus.runda(n); });
+            spune([n = ramase()](TrimitereServer& sus) { emit sus.runda(n); });
         } catch (const EroareServer& e) {
             laEsecServer(QUuid(), e);
         } catch (const EroareArhiva& e) {
@@ -323,9 +331,8 @@ private:
             return false;
         }
         if (!uid.isNull())
-            spune([this, uid, mesaj = QStringLiteral("Fisa nu a fost trimisa la server: %1").arg(e.mesaj())] {
-                emit m_sus.refuzata(uid, mesaj);
-            });
+            spune([uid, mesaj = QStringLiteral("Fisa nu a fost trimisa la server: %1").arg(e.mesaj())](
+                      TrimitereServer& sus) { emit sus.refuzata(uid, mesaj); });
         return true;
     }
 
@@ -376,13 +383,17 @@ private:
         if (anuntata != m_anuntate.end() && anuntata->second == stare)
             return;
         m_anuntate[uid] = stare;
-        spune([this, uid, stare] { emit m_sus.stareSchimbata(uid, stare); });
+        spune([uid, stare](TrimitereServer& sus) { emit sus.stareSchimbata(uid, stare); });
     }
 
-    // The signals are given in the caller's thread, where their receivers are.
+    // The signals are given in the caller's thread, where their receivers are; nothing once
+    // the sender was left.
     template <typename F> void spune(F semnal)
     {
-        QMetaObject::invokeMethod(&m_sus, std::move(semnal), Qt::QueuedConnection);
+        const std::lock_guard<std::mutex> blocare(m_posta->mutex);
+        if (TrimitereServer* sus = m_posta->sus)
+            QMetaObject::invokeMethod(
+                sus, [sus, semnal = std::move(semnal)] { semnal(*sus); }, Qt::QueuedConnection);
     }
 
     void anuntaLegatura(bool accesibil, const QString& motiv)
@@ -390,10 +401,12 @@ private:
         if (m_accesibil == accesibil)
             return;
         m_accesibil = accesibil;
-        spune([this, accesibil, motiv] { emit m_sus.legaturaServer(accesibil, motiv); });
+        spune([accesibil, motiv](TrimitereServer& sus) { emit sus.legaturaServer(accesibil, motiv); });
     }
 
-    TrimitereServer& m_sus;
+    std::shared_ptr<TrimitereServer::Posta> m_posta;
+    // Counted for the program's end from its start to its deletion, in its thread.
+    LucrariServer::InCurs m_inCurs;
     QString m_cale;
     TrimitereServer::FabricaConexiune m_fabrica;
     TrimitereServer::Pauze m_pauze;
@@ -419,20 +432,35 @@ TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fab
     : QObject(parinte)
 {
     qRegisterMetaType<StareTrimitere>();
-    m_lucru = new LucruTrimitere(*this, caleArhiva, std::move(fabrica), pauze);
-    m_lucru->moveToThread(&m_fir);
-    connect(&m_fir, &QThread::finished, m_lucru, &QObject::deleteLater);
-    m_fir.setObjectName(QStringLiteral("trimitere-server"));
-    m_fir.start();
+    m_posta = std::make_shared<Posta>();
+    m_posta->sus = this;
+    m_fir = new QThread;
+    m_lucru = new LucruTrimitere(m_posta, caleArhiva, std::move(fabrica), pauze);
+    m_lucru->moveToThread(m_fir);
+    connect(m_fir, &QThread::finished, m_lucru, &QObject::deleteLater);
+    m_fir->setObjectName(QStringLiteral("trimitere-server"));
+    m_fir->start();
     QMetaObject::invokeMethod(
         m_lucru, [lucru = m_lucru] { lucru->porneste(); }, Qt::QueuedConnection);
 }
 
 TrimitereServer::~TrimitereServer()
 {
-    m_fir.requestInterruption();
-    m_fir.quit();
-    m_fir.wait();
+    {
+        const std::lock_guard<std::mutex> blocare(m_posta->mutex);
+        m_posta->sus = nullptr;
+    }
+    m_fir->requestInterruption();
+    m_fir->quit();
+    const auto ramas = std::chrono::duration_cast<std::chrono::milliseconds>(
+        LucrariServer::Termen() - std::chrono::steady_clock::now());
+    if (m_fir->wait(QDeadlineTimer(std::max<qint64>(ramas.count(), 0)))) {
+        delete m_fir;
+        return;
+    }
+    // Waiting for a server that does not answer: left to end by itself when it does (or its
+    // connection is given up); the thread goes once it has.
+    connect(m_fir, &QThread::finished, m_fir, &QObject::deleteLater);
 }
 
 void TrimitereServer::trimiteAcum()

@@ -48,7 +48,9 @@ public:
     TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, QObject* parinte = nullptr);
     TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
                     QObject* parinte = nullptr);
-    // Waits for the evaluation being sent, if any; the rest is sent at the next start.
+    // Waits for the evaluation being sent, if any, until LucrariServer::Termen(); a sender
+    // still waiting for a frozen server then is left to end by itself, reporting nothing more.
+    // The rest is sent at the next start.
     ~TrimitereServer() override;
 
     // Both copies of an evaluation in conflict, read from the local file alone: the
@@ -79,7 +81,12 @@ signals:
     // here (not sent, in conflict or refused).
     void runda(int ramase);
 
+public:
+    // The sender's way to this object's signals, cut when it goes.
+    struct Posta;
+
 private:
-    QThread m_fir;
+    QThread* m_fir = nullptr;
     LucruTrimitere* m_lucru = nullptr;
+    std::shared_ptr<Posta> m_posta;
 };

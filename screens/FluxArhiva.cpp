@@ -6,6 +6,7 @@
 #include "archive/FiseServiciu.h"
 #include "archive/LegaturaServer.h"
 #include "archive/LocatieArhiva.h"
+#include "archive/LucrariServer.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "screens/ArhivaProgramului.h"
@@ -114,25 +115,22 @@ bool DoarDeCitit(const RandArhiva& r)
            r.inceputaDe != legatura.Rol() && !legatura.Coordonator();
 }
 
-// An evaluation of the service's shared archive that the local archive does not hold:
-// brought here (and sent back over the server's revision when it is corrected). nullopt,
-// the user told why, when it can't be.
-std::optional<qint64> AduceDinServiciu(const RandArhiva& aleasa, const QString& caleArhiva)
+// An evaluation of the service's shared archive that the local archive does not hold,
+// brought here in the background (and sent back over the server's revision when it is
+// corrected): its local id, or nullopt and why not, in the sentence for the user.
+struct Adusa {
+    std::optional<qint64> id;
+    QString motiv;
+};
+Adusa AduceDinServiciu(qint64 idServer, const QString& caleArhiva)
 {
-    const LegaturaServer& legatura = LegaturaServer::Instanta();
     try {
         const std::unique_ptr<ConexiunePostgres> server =
-            legatura.Conecteaza(ConexiunePostgres::Scop::Citire);
-        const std::optional<qint64> id = AduceDeLaServer(*server, caleArhiva, -aleasa.id);
-        if (id)
-            TrimitereProgramului::Instanta().Adusa(aleasa.uid);
-        else
-            AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu mai este in arhiva comuna."));
-        return id;
+            LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Citire);
+        const std::optional<qint64> id = AduceDeLaServer(*server, caleArhiva, idServer);
+        return {id, id ? QString() : QStringLiteral("Fisa nu mai este in arhiva comuna.")};
     } catch (const EroareArhiva& e) {
-        AfiseazaMesaj(kCaptiune,
-                      QStringLiteral("Fisa nu poate fi adusa din arhiva comuna.\r%1").arg(e.mesaj()));
-        return std::nullopt;
+        return {std::nullopt, QStringLiteral("Fisa nu poate fi adusa din arhiva comuna.\r%1").arg(e.mesaj())};
     }
 }
 
@@ -155,13 +153,41 @@ void FluxArhiva::Deschide(const RandArhiva& aleasa)
         Ferestre::Inchide(IdFereastra::frmArhiva);
         return;
     }
-    qint64 id = aleasa.id;
-    if (id < 0) {
-        const std::optional<qint64> adusa = AduceDinServiciu(aleasa, arhivare->Cale());
-        if (!adusa)
-            return;
-        id = *adusa;
+    if (aleasa.id < 0) {
+        aduceSiDeschide(aleasa, arhivare->Cale());
+        return;
     }
+    deschide(aleasa, aleasa.id);
+}
+
+// Brought from the server off the windows' thread: the window answers meanwhile; closed
+// meanwhile, the evaluation stays in the local archive, not opened.
+void FluxArhiva::aduceSiDeschide(const RandArhiva& aleasa, const QString& caleArhiva)
+{
+    if (m_seAduce)
+        return;
+    m_seAduce = true;
+    LucrariServer::Porneste(this, [this, aleasa, caleArhiva]() -> LucrariServer::Continuare {
+        const Adusa adusa = AduceDinServiciu(-aleasa.id, caleArhiva);
+        return [this, aleasa, adusa] {
+            m_seAduce = false;
+            if (!adusa.id) {
+                AfiseazaMesaj(kCaptiune, adusa.motiv);
+                return;
+            }
+            TrimitereProgramului::Instanta().Adusa(aleasa.uid);
+            ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+            if (arhivare != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
+                deschide(aleasa, *adusa.id);
+        };
+    });
+}
+
+void FluxArhiva::deschide(const RandArhiva& aleasa, qint64 id)
+{
+    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (arhivare == nullptr)
+        return;
     std::optional<FisaArhivata> fisa;
     if (!ExecutaInArhiva([&](Arhiva& arhiva) { fisa = arhiva.citeste(id); },
                          QStringLiteral("Fisa nu poate fi citita din arhiva.")))

@@ -22,7 +22,8 @@ public:
     ~FluxArhiva() override;
 
     // Puts aleasa on the main window in place of the evaluation there, which stays in the
-    // archive as it was, and closes the archive window. It comes with the edition of the
+    // archive as it was, and closes the archive window. One only on the server is brought
+    // here first, in the background; it is opened once it is here. It comes with the edition of the
     // questionnaire it was made with; one whose edition the archive lacks, or gone from the
     // archive, stays where it is and the user is told.
     void Deschide(const RandArhiva& aleasa);
@@ -52,11 +53,14 @@ signals:
     void arhivaSchimbata();
 
 private:
+    void aduceSiDeschide(const RandArhiva& aleasa, const QString& caleArhiva);
+    void deschide(const RandArhiva& aleasa, qint64 id);
     void puneFisaPeEcran(const RandArhiva& aleasa, const FisaArhivata& fisa, bool doarCitire);
     void intreaba(Actiune actiune, const QString& intrebare);
     void leaga();
     void sterge();
 
+    bool m_seAduce = false; // an evaluation being brought from the server
     qint64 m_legataDe = 0;
     QList<qint64> m_deLegat;  // first evaluation of each chain, waiting for the answer
     QList<qint64> m_deSters;  // waiting for the answer to the deleting question

@@ -1,6 +1,7 @@
 #include "screens/Pornire.h"
 
 #include "archive/ArhivareEvaluare.h"
+#include "archive/LucrariServer.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
+#include <cstdio>
+#include <cstdlib>
 
 void InregistreazaFerestre()
 {
@@ -59,8 +62,22 @@ int PornesteVelmora(int argc, char** argv)
     // Qt's own texts (a text box's context menu) in the program's words.
     IncarcaTraducerea();
     InregistreazaFerestre();
-    // Opened after the splash; on the way out it writes what is still queued.
-    ArhivareEvaluare arhivare;
-    Main();
-    return QApplication::exec();
+    int cod = 0;
+    {
+        // Opened after the splash; on the way out it writes what is still queued.
+        ArhivareEvaluare arhivare;
+        Main();
+        cod = QApplication::exec();
+        // The windows are gone: the server is waited for a little, never for as long as it
+        // keeps silent.
+        LucrariServer::IncepeSfarsitul();
+    }
+    if (!LucrariServer::Asteapta()) {
+        // A thread still waits for a frozen server. Everything is in the local archive (the
+        // writing thread finished above) and what was not sent goes at the next start; the
+        // process ends now rather than run the library's teardown under that thread.
+        std::fflush(nullptr);
+        std::_Exit(cod);
+    }
+    return cod;
 }

@@ -2,16 +2,25 @@
 
 #include "archive/EroareArhiva.h"
 #include "archive/LegaturaServer.h"
+#include "screens/LoginInFundal.h"
 #include "screens/frmAutentificare.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 namespace
 {
 
 const QString kCaptiune = QStringLiteral("Arhiva comuna");
+
+// Gone with every window as the program ends: nothing is started any more.
+bool programulRuleaza()
+{
+    return Ferestre::EsteIncarcata(IdFereastra::frmDate) || Ferestre::EsteIncarcata(IdFereastra::frmMain);
+}
 
 // One message box at a time: what comes next waits for the one on screen to be closed.
 void dupaMesaj(const std::function<void()>& apoi)
@@ -22,9 +31,26 @@ void dupaMesaj(const std::function<void()>& apoi)
         return;
     }
     QObject::connect(mesaj, &QObject::destroyed, QCoreApplication::instance(), [apoi] {
-        // Gone with every window as the program ends: nothing is started any more.
-        if (Ferestre::EsteIncarcata(IdFereastra::frmDate) || Ferestre::EsteIncarcata(IdFereastra::frmMain))
+        if (programulRuleaza())
             apoi();
+    });
+}
+
+// What the login found is told once no box is on screen: never over the question the
+// archive asks at start, nor over a message the user is reading.
+void dupaCutii(const std::function<void()>& apoi)
+{
+    const auto peEcran = [](IdFereastra id) {
+        QWidget* w = Ferestre::DacaExista(id);
+        return w != nullptr && w->isVisible();
+    };
+    if (!peEcran(IdFereastra::frmMB) && !peEcran(IdFereastra::frmIB)) {
+        apoi();
+        return;
+    }
+    QTimer::singleShot(200, QCoreApplication::instance(), [apoi] {
+        if (programulRuleaza())
+            dupaCutii(apoi);
     });
 }
 
@@ -32,6 +58,24 @@ void spuneSiContinua(const QString& motiv, const std::function<void()>& apoi)
 {
     AfiseazaMesaj(kCaptiune, QStringLiteral("%1\rProgramul lucreaza cu arhiva locala.").arg(motiv));
     dupaMesaj(apoi);
+}
+
+QString motivNeconectat(RezultatLogin rezultat, const QString& motiv)
+{
+    QString text = QStringLiteral("Conectarea la arhiva comuna nu a reusit.\r%1").arg(motiv);
+    if (rezultat == RezultatLogin::Neaccesibil)
+        text += QStringLiteral("\rFisele se trimit singure cand serverul raspunde din nou.");
+    return text;
+}
+
+void arataCutia(QWidget* peste, const std::function<void()>& apoi)
+{
+    auto* cutie = new frmAutentificare(peste);
+    QObject::connect(cutie, &frmAutentificare::incheiata, QCoreApplication::instance(),
+                     [apoi] { dupaMesaj(apoi); });
+    cutie->show();
+    cutie->raise();
+    cutie->activateWindow();
 }
 
 } // namespace
@@ -45,31 +89,38 @@ void PornesteServerul(QWidget* peste, const std::function<void()>& apoi)
         spuneSiContinua(e.mesaj(), apoi);
         return;
     }
-    ConecteazaServerul(peste, apoi);
+    // The local archive never waits for the server.
+    apoi();
+    if (legatura.StareCurenta() == LegaturaServer::Stare::Locala)
+        return;
+    QPointer<QWidget> fereastra(peste);
+    LogheazaInFundal(
+        QCoreApplication::instance(), QString(), [fereastra](RezultatLogin rezultat, const QString& motiv) {
+            if (rezultat == RezultatLogin::Reusit || !programulRuleaza())
+                return;
+            dupaCutii([fereastra, rezultat, motiv] {
+                if (rezultat == RezultatLogin::CereParola)
+                    arataCutia(fereastra ? fereastra.data() : Ferestre::DacaExista(IdFereastra::frmMain),
+                               [] {});
+                else if (rezultat != RezultatLogin::CereParola)
+                    spuneSiContinua(motivNeconectat(rezultat, motiv), [] {});
+            });
+        });
 }
 
 void ConecteazaServerul(QWidget* peste, const std::function<void()>& apoi)
 {
-    LegaturaServer& legatura = LegaturaServer::Instanta();
-    if (legatura.StareCurenta() == LegaturaServer::Stare::Locala) {
+    if (LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Locala) {
         apoi();
         return;
     }
-    try {
-        // libpq's own password, if it has one for this server.
-        legatura.Autentifica(QString());
-        apoi();
-        return;
-    } catch (const EroareAutentificare&) {
-        // The server wants a password libpq does not have: the user is asked.
-    } catch (const EroareArhiva& e) {
-        spuneSiContinua(QStringLiteral("Conectarea la arhiva comuna nu a reusit.\r%1").arg(e.mesaj()), apoi);
-        return;
-    }
-    auto* cutie = new frmAutentificare(peste);
-    QObject::connect(cutie, &frmAutentificare::incheiata, QCoreApplication::instance(),
-                     [apoi] { dupaMesaj(apoi); });
-    cutie->show();
-    cutie->raise();
-    cutie->activateWindow();
+    QPointer<QWidget> fereastra(peste);
+    LogheazaInFundal(peste, QString(), [fereastra, apoi](RezultatLogin rezultat, const QString& motiv) {
+        if (rezultat == RezultatLogin::Reusit)
+            apoi();
+        else if (rezultat == RezultatLogin::CereParola)
+            arataCutia(fereastra, apoi);
+        else
+            spuneSiContinua(motivNeconectat(rezultat, motiv), apoi);
+    });
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 
 // The shared archive at start, after the splash: when server.conf names a server, the
 // program logs in with libpq's own password (~/.pgpass) or asks for one in frmAutentificare,
-// shown over peste. Anything that goes wrong is told in the message box and the program
-// goes on with the local archive. apoi runs once all this is over, after the message box
-// it may have shown has been closed.
+// shown over peste. The login runs in the background: the windows answer meanwhile, and the
+// archive does not wait for it (apoi runs at once, or after the message about a server.conf
+// that can't be read). What went wrong is told in the message box once no other box is on
+// screen, and the program goes on with the local archive. A server that does not answer is
+// tried again in the background, with the sender's pauses, until it does.
 void PornesteServerul(QWidget* peste, const std::function<void()>& apoi);
 
 // The same login to the server the settings name now (LegaturaServer::Configureaza), while
-// the program runs: just after the settings window saved them.
+// the program runs: just after the settings window saved them. apoi runs once it is over,
+// after the box or the message it may have shown has been closed.
 void ConecteazaServerul(QWidget* peste, const std::function<void()>& apoi);

@@ -39,6 +39,11 @@ void TrimitereProgramului::SeteazaPauze(const TrimitereServer::Pauze& pauze)
     gPauze = pauze;
 }
 
+const TrimitereServer::Pauze& TrimitereProgramului::Pauzele()
+{
+    return gPauze;
+}
+
 void TrimitereProgramului::Porneste()
 {
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();

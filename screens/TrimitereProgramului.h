@@ -41,6 +41,8 @@ public:
 
     // Shorter waits between tries (tests), for the senders started from now on.
     static void SeteazaPauze(const TrimitereServer::Pauze& pauze);
+    // The pauses between tries, also those of the login tried again (ServerLaPornire).
+    static const TrimitereServer::Pauze& Pauzele();
 
 signals:
     // A state changed, or all of them (the sender started or stopped: uid null).

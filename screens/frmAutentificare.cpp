@@ -1,7 +1,7 @@
 #include "screens/frmAutentificare.h"
 
-#include "archive/EroareArhiva.h"
 #include "archive/LegaturaServer.h"
+#include "screens/LoginInFundal.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
@@ -88,6 +88,8 @@ void frmAutentificare::txtParola_ReturnPressed()
 
 void frmAutentificare::imgOK_Click()
 {
+    if (m_seConecteaza)
+        return;
     const QString parola = txtParola->text();
     // Out of the box at once: the password lives in the holder only.
     txtParola->clear();
@@ -96,18 +98,54 @@ void frmAutentificare::imgOK_Click()
                                                 "arhiva locala."));
         return;
     }
-    QString mesaj;
-    try {
-        LegaturaServer::Instanta().Autentifica(parola);
-    } catch (const EroareArhiva& e) {
-        mesaj = QStringLiteral("Conectarea la arhiva comuna nu a reusit.\r%1\rProgramul lucreaza cu arhiva "
-                               "locala.")
-                    .arg(e.mesaj());
+    // The box keeps answering while the server is asked: Renunta still closes it.
+    m_seConecteaza = true;
+    imgOK->setEnabled(false);
+    lblMesaj->setText(QStringLiteral("Se conecteaza la arhiva comuna..."));
+    LogheazaInFundal(this, parola,
+                     [this](RezultatLogin rezultat, const QString& motiv) { laLogin(rezultat, motiv); });
+}
+
+void frmAutentificare::laLogin(RezultatLogin rezultat, const QString& motiv)
+{
+    m_seConecteaza = false;
+    imgOK->setEnabled(true);
+    lblMesaj->setText(textCerere());
+    if (rezultat == RezultatLogin::Reusit) {
+        inchide();
+        return;
     }
+    if (rezultat == RezultatLogin::CereParola) {
+        // Asked again: a password mistyped is the usual cause.
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Conectarea la arhiva comuna nu a reusit.\r%1\rScrieti parola "
+                                     "din nou, sau alegeti Renunta pentru a lucra cu arhiva locala.")
+                          .arg(motiv));
+        revinoDupaMesaj();
+        return;
+    }
+    QString mesaj =
+        QStringLiteral("Conectarea la arhiva comuna nu a reusit.\r%1\rProgramul lucreaza cu arhiva "
+                       "locala.")
+            .arg(motiv);
+    if (rezultat == RezultatLogin::Neaccesibil)
+        mesaj += QStringLiteral("\rFisele se trimit singure cand serverul raspunde din nou.");
     // Told before the box goes: what comes after the login waits for the message.
-    if (!mesaj.isEmpty())
-        AfiseazaMesaj(kCaptiune, mesaj);
+    AfiseazaMesaj(kCaptiune, mesaj);
     inchide();
+}
+
+// The keyboard back in the password box once the message is closed.
+void frmAutentificare::revinoDupaMesaj()
+{
+    QWidget* mesaj = Ferestre::DacaExista(IdFereastra::frmMB);
+    if (mesaj == nullptr)
+        return;
+    connect(mesaj, &QObject::destroyed, this, [this] {
+        raise();
+        activateWindow();
+        txtParola->setFocus();
+    });
 }
 
 void frmAutentificare::imgX_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/LoginInFundal.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
 
@@ -7,10 +8,11 @@
 #include <QLineEdit>
 
 // The login to the service's shared archive, at start: the password of the user named in
-// server.conf, typed unseen. OK (or Enter) connects; a refused login, a server that does
-// not answer or a certificate that is not the expected one is told in the message box,
-// and the program goes on with the local archive, as after "Renunta" (the close button
-// or Escape). The password stays in memory (LegaturaServer) for this run only.
+// server.conf, typed unseen. OK (or Enter) connects in the background, the box answering
+// meanwhile; a password refused is told and asked again; a server that does not answer or a
+// certificate that is not the expected one is told in the message box, and the program goes
+// on with the local archive, as after "Renunta" (the close button or Escape). The password
+// stays in memory (LegaturaServer) for this run only.
 class frmAutentificare : public Fereastra
 {
     Q_OBJECT
@@ -37,5 +39,9 @@ private slots:
     void imgX_Click();
 
 private:
+    void laLogin(RezultatLogin rezultat, const QString& motiv);
+    void revinoDupaMesaj();
     void inchide();
+
+    bool m_seConecteaza = false;
 };

@@ -6,6 +6,7 @@
 #include "archive/EroareArhiva.h"
 #include "archive/LegaturaServer.h"
 #include "archive/LocatieArhiva.h"
+#include "archive/LucrariServer.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/IntrebareInlocuire.h"
 #include "screens/SemnFocus.h"
@@ -261,22 +262,27 @@ void frmServer::imgTesteaza_Click()
     const SetariServer setari = SetariScrise();
     if (!verifica(setari))
         return;
-    QString mesaj;
-    try {
-        // With libpq's own password only: this window never asks for one.
-        ConexiunePostgres legatura(CuTimpLimita(ScrieConexiune(setari)), ConexiunePostgres::Scop::Citire);
-        mesaj = QStringLiteral("Legatura cu serverul reuseste: utilizatorul '%1' este primit.")
-                    .arg(legatura.rol());
-    } catch (const EroareAutentificare&) {
-        // TLS comes before the login: the certificate has been checked by then.
-        mesaj =
-            QStringLiteral("Serverul raspunde si certificatul lui este cel asteptat. Serverul cere parola "
-                           "utilizatorului '%1'; programul o cere la pornire.")
-                .arg(setari.user);
-    } catch (const EroareArhiva& e) {
-        mesaj = QStringLiteral("Legatura cu serverul nu reuseste.\r%1").arg(e.mesaj());
-    }
-    AfiseazaMesaj(kCaptiune, mesaj);
+    // In the background: the window answers while a server that does not is waited for.
+    imgTesteaza->setEnabled(false);
+    LucrariServer::Porneste(this, [this, setari]() -> LucrariServer::Continuare {
+        QString mesaj;
+        try {
+            // With libpq's own password only: this window never asks for one.
+            mesaj = QStringLiteral("Legatura cu serverul reuseste: utilizatorul '%1' este primit.")
+                        .arg(LegaturaServer::Incearca(CuTimpLimita(ScrieConexiune(setari)), QString()).rol);
+        } catch (const EroareAutentificare&) {
+            // TLS comes before the login: the certificate has been checked by then.
+            mesaj = QStringLiteral("Serverul raspunde si certificatul lui este cel asteptat. Serverul cere "
+                                   "parola utilizatorului '%1'; programul o cere la pornire.")
+                        .arg(setari.user);
+        } catch (const EroareArhiva& e) {
+            mesaj = QStringLiteral("Legatura cu serverul nu reuseste.\r%1").arg(e.mesaj());
+        }
+        return [this, mesaj] {
+            imgTesteaza->setEnabled(true);
+            AfiseazaMesaj(kCaptiune, mesaj);
+        };
+    });
 }
 
 void frmServer::imgDoarLocal_Click()

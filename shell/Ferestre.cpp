@@ -115,13 +115,13 @@ QWidget* cutiaDeSus()
     return vizibila(IdFereastra::frmIB);
 }
 
+// The registry's windows and those opened over them (the settings of the shared archive, the
+// login, a conflict): a box on screen stays above each of them.
 bool esteAlProgramului(const QWindow* fereastra)
 {
-    for (const Intrare& i : tabel()) {
-        if (i.fereastra && i.fereastra->windowHandle() == fereastra)
-            return true;
-    }
-    return false;
+    const QWidgetList ferestre = QApplication::topLevelWidgets();
+    return std::any_of(ferestre.begin(), ferestre.end(),
+                       [&](const QWidget* w) { return w->windowHandle() == fereastra; });
 }
 
 // A window manager gives the keyboard to the window clicked, disabled or not, and without one

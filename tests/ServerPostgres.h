@@ -141,6 +141,10 @@ public:
 
     void opreste(const QString& mod) { script({QStringLiteral("stop"), m_dir.path(), mod}); }
     void porneste() { script({QStringLiteral("restart"), m_dir.path()}); }
+    // The server hangs (its processes stopped), as a machine that froze: connections stay
+    // open and nothing answers. Let go by dezgheata(), and when the object goes.
+    void ingheata() { script({QStringLiteral("freeze"), m_dir.path()}); }
+    void dezgheata() { script({QStringLiteral("thaw"), m_dir.path()}); }
 
 private:
     void parola(const QString& rol)

@@ -10,6 +10,7 @@
 #include "X11.h"
 #include "archive/ArhivareEvaluare.h"
 #include "archive/LegaturaServer.h"
+#include "archive/LucrariServer.h"
 #include "archive/SetariServer.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "screens/ModelArhiva.h"
@@ -25,6 +26,8 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +72,37 @@ void InchideMesajul()
     }
 }
 
+// The login box over peste, once the server has answered the login tried in the background.
+frmAutentificare* AsteaptaCutia(QWidget* peste)
+{
+    frmAutentificare* cutie = nullptr;
+    const bool aparuta = QTest::qWaitFor([&] {
+        cutie = peste->findChild<frmAutentificare*>();
+        return cutie != nullptr && cutie->isVisible();
+    });
+    return aparuta ? cutie : nullptr;
+}
+
+// A key typed into the control with the keyboard (a real one on an X server, else posted as
+// the platform posts it): true when it shows within 100 ms, which only a windows' thread free
+// to take it does.
+bool TastaAjungeIndata(char litera)
+{
+    auto* caseta = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (caseta == nullptr)
+        return false;
+    const QString inainte = caseta->text();
+    const QString text(QLatin1Char{litera});
+    if (X11::Disponibil()) {
+        X11::Tasta(static_cast<unsigned long>(litera));
+    } else {
+        QCoreApplication::postEvent(caseta, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text));
+        QCoreApplication::postEvent(caseta,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, text));
+    }
+    return QTest::qWaitFor([&] { return caseta->text() == inainte + text; }, 100);
+}
+
 mode_t Drepturi(const QString& cale)
 {
     struct stat st {
@@ -100,7 +134,7 @@ private:
             .arg(m_server->ca());
     }
 
-    frmServer* deschideSetarile()
+    frmServer* deschideSetarile(bool cuTastatura = true)
     {
         const QString chestionar = m_dir.filePath(QStringLiteral("resc.dat"));
         QFile f(chestionar);
@@ -117,6 +151,8 @@ private:
             return nullptr;
         Click(arhiva->imgServer);
         auto* setari = arhiva->findChild<frmServer*>(QStringLiteral("frmServer"));
+        if (!cuTastatura)
+            return setari;
         // The window asks to be the active one itself; the keyboard is then its.
         if (setari == nullptr || !QTest::qWaitForWindowActive(setari) ||
             !QTest::qWaitFor([&] { return QApplication::focusWidget() == setari->txtHost; }))
@@ -146,8 +182,12 @@ private slots:
         QVERIFY2(QFile::exists(ServerPostgres::Bin(QStringLiteral("initdb"))),
                  "PostgreSQL 15 is missing: tools/install-deps.sh --tests installs it");
         m_server = std::make_unique<ServerPostgres>();
-        // ana's password is in libpq's password file; eva's only in her head.
+        // ana's password is in libpq's password file, for any database; eva's only in her head.
         m_server->login(QStringLiteral("ana"));
+        QFile pgpass(m_server->folder() + QStringLiteral("/pgpass"));
+        QVERIFY(pgpass.open(QIODevice::Append));
+        pgpass.write(QStringLiteral("*:%1:*:ana:parola-ana\n").arg(m_server->port()).toUtf8());
+        pgpass.close();
         m_server->superuser(QStringLiteral("postgres"),
                             QStringLiteral("CREATE ROLE eva LOGIN PASSWORD '%1'").arg(kParolaEva));
         // A certificate authority that did not sign the server's certificate.
@@ -197,8 +237,8 @@ private slots:
         Click(setari->imgSalveaza);
         // Logged in at once: the server asks for the password of a user libpq has none for,
         // the box is given up, and the settings stay for the next start.
-        auto* cutie = setari->findChild<frmAutentificare*>();
-        QVERIFY(cutie && cutie->isVisible());
+        auto* cutie = AsteaptaCutia(setari);
+        QVERIFY(cutie);
         Click(cutie->imgX);
         QVERIFY2(MesajAfisat().contains(QLatin1String("au fost salvate")), qPrintable(MesajAfisat()));
         QVERIFY2(MesajAfisat().contains(QLatin1String("La urmatoarea pornire")), qPrintable(MesajAfisat()));
@@ -256,8 +296,8 @@ private slots:
         Apasa(Qt::Key_Tab);
         Tasteaza(m_server->ca());
         Click(setari->imgSalveaza);
-        QVERIFY2(MesajAfisat().contains(QLatin1String("conectat la arhiva comuna ca 'ana'")),
-                 qPrintable(MesajAfisat()));
+        QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("conectat la arhiva comuna ca 'ana'")),
+                     qPrintable(MesajAfisat()));
         QVERIFY(!setari->findChild<frmAutentificare*>());
         QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
         auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
@@ -284,8 +324,8 @@ private slots:
         Apasa(Qt::Key_Tab);
         Tasteaza(m_server->ca());
         Click(setari->imgSalveaza);
-        auto* cutie = setari->findChild<frmAutentificare*>();
-        QVERIFY(cutie && cutie->isVisible());
+        auto* cutie = AsteaptaCutia(setari);
+        QVERIFY(cutie);
         QVERIFY(QTest::qWaitForWindowActive(cutie));
         QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
         Tasteaza(kParolaEva);
@@ -310,33 +350,91 @@ private slots:
     void testeazaLegatura_data()
     {
         QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("baza");
         QTest::addColumn<QString>("utilizator");
         QTest::addColumn<bool>("altaCA");
         QTest::addColumn<QString>("mesaj");
         QTest::newRow("parola in ~/.pgpass") << "127.0.0.1"
+                                             << "velmora"
                                              << "ana" << false << "reuseste";
         QTest::newRow("serverul cere parola") << "127.0.0.1"
+                                              << "velmora"
                                               << "eva" << false << "cere parola";
         QTest::newRow("alta autoritate") << "127.0.0.1"
+                                         << "velmora"
                                          << "ana" << true << "certificatul serverului nu";
         QTest::newRow("server necunoscut") << "nimeni.invalid"
+                                           << "velmora"
                                            << "ana" << false << "serverul nu raspunde";
+        QTest::newRow("alta baza de date") << "127.0.0.1"
+                                           << "nicio_baza"
+                                           << "ana" << false << "baza de date 'nicio_baza' nu exista";
     }
     // "Testeaza" connects as typed, without saving, and tells what came of it.
     void testeazaLegatura()
     {
         QFETCH(QString, host);
+        QFETCH(QString, baza);
         QFETCH(QString, utilizator);
         QFETCH(bool, altaCA);
         QFETCH(QString, mesaj);
         frmServer* setari = deschideSetarile();
         QVERIFY(setari);
-        completeaza({host, QString::number(m_server->port()), QStringLiteral("velmora"), utilizator});
+        completeaza({host, QString::number(m_server->port()), baza, utilizator});
         Apasa(Qt::Key_Tab);
         Tasteaza(altaCA ? m_altaCA : m_server->ca());
         Click(setari->imgTesteaza);
-        QVERIFY2(MesajAfisat().contains(mesaj), qPrintable(MesajAfisat()));
+        QTRY_VERIFY2(MesajAfisat().contains(mesaj), qPrintable(MesajAfisat()));
         QVERIFY(!QFile::exists(CaleSetariServer()));
+    }
+
+    // "Testeaza" on a frozen server (its processes stopped): the window takes keys at once while
+    // the answer is waited for, and tells it once the server answers.
+    void testeazaServerInghetat()
+    {
+        frmServer* setari = deschideSetarile();
+        QVERIFY(setari);
+        completeaza({QStringLiteral("127.0.0.1"), QString::number(m_server->port()),
+                     QStringLiteral("velmora"), QStringLiteral("ana")});
+        Apasa(Qt::Key_Tab);
+        Tasteaza(m_server->ca());
+        m_server->ingheata();
+        Click(setari->imgTesteaza);
+        QVERIFY(MesajAfisat().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), setari->txtCA);
+        for (char litera : {'x', 'y', 'z'})
+            QVERIFY(TastaAjungeIndata(litera));
+        QVERIFY(MesajAfisat().isEmpty());
+        m_server->dezgheata();
+        QTRY_VERIFY_WITH_TIMEOUT(MesajAfisat().contains(QLatin1String("reuseste")), 20000);
+    }
+
+    // The settings window's message stays above it and keeps the keyboard: the one it tells as
+    // it opens (a server.conf that can't be read), and after a click on the window (which a
+    // window manager raises).
+    void mesajulRamaneDeasupra()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(CaleSetariServer()).absolutePath()));
+        QFile garbled(CaleSetariServer());
+        QVERIFY(garbled.open(QIODevice::WriteOnly));
+        garbled.write("host='fara sfarsit\n");
+        garbled.close();
+        frmServer* setari = deschideSetarile(false);
+        QVERIFY(setari);
+        QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("ghilimeaua")), qPrintable(MesajAfisat()));
+        auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
+        QVERIFY(QTest::qWaitForWindowActive(mesaj));
+        if (X11::Disponibil()) {
+            QVERIFY(QTest::qWaitForWindowExposed(setari));
+            QTRY_VERIFY(X11::LocInStiva(mesaj) > X11::LocInStiva(setari));
+            QTRY_VERIFY(X11::AreTastatura(mesaj));
+            X11::Click(setari->lblNota);
+            QTRY_VERIFY(X11::LocInStiva(mesaj) > X11::LocInStiva(setari));
+            QTRY_VERIFY(X11::AreTastatura(mesaj));
+        }
+        QTRY_COMPARE(QApplication::activeWindow(), mesaj);
+        QVERIFY(mesaj->isVisible());
+        StergeSetariServer();
     }
 
     // "Doar local" removes server.conf after a yes.
@@ -361,35 +459,32 @@ private slots:
 
     void autentificare_data()
     {
-        QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("parola");
         QTest::addColumn<bool>("renunta");
         QTest::addColumn<bool>("conectat");
-        QTest::addColumn<QString>("mesaj");
-        QTest::newRow("parola buna") << "127.0.0.1" << kParolaEva << false << true << "";
-        QTest::newRow("parola gresita") << "127.0.0.1"
-                                        << "gresita" << false << false << "autentificarea";
-        QTest::newRow("renunta") << "127.0.0.1"
-                                 << "" << true << false << "";
+        QTest::newRow("parola buna") << kParolaEva << false << true;
+        QTest::newRow("parola gresita, apoi renunta") << "gresita" << true << false;
+        QTest::newRow("parola gresita, apoi cea buna") << "gresita" << false << true;
+        QTest::newRow("renunta") << "" << true << false;
     }
-    // At start, with server.conf and no password of libpq's: the box asks for it; the
-    // program goes on (apoi runs) once, whatever came of it, after any message is closed.
+    // At start, with server.conf and no password of libpq's: the local archive goes on at
+    // once (apoi runs), and the box asks for the password over the data form once the server
+    // said it wants one. A wrong one is told and asked again in the same box, the keyboard back
+    // in it; "Renunta" leaves the local archive.
     void autentificare()
     {
-        QFETCH(QString, host);
         QFETCH(QString, parola);
         QFETCH(bool, renunta);
         QFETCH(bool, conectat);
-        QFETCH(QString, mesaj);
-        scrieSetari(setariEva(host));
+        scrieSetari(setariEva());
         Ferestre::Arata(IdFereastra::frmDate);
         int continuari = 0;
         PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [&] { ++continuari; });
-        auto* cutie = Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>();
-        QVERIFY(cutie && cutie->isVisible());
+        QCOMPARE(continuari, 1);
+        auto* cutie = AsteaptaCutia(Ferestre::DacaExista(IdFereastra::frmDate));
+        QVERIFY(cutie);
         QVERIFY(cutie->lblMesaj->text().contains(QLatin1String("'eva'")));
         QCOMPARE(cutie->txtParola->echoMode(), QLineEdit::Password);
-        QCOMPARE(continuari, 0);
         QVERIFY(QTest::qWaitForWindowActive(cutie));
         QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
         if (X11::Disponibil()) {
@@ -397,24 +492,39 @@ private slots:
             QTRY_VERIFY(X11::LocInStiva(cutie) > X11::LocInStiva(Ferestre::DacaExista(IdFereastra::frmDate)));
             QTRY_VERIFY(X11::AreTastatura(cutie));
         }
-        if (renunta) {
-            Apasa(Qt::Key_Escape);
-        } else {
+        if (!parola.isEmpty()) {
             Tasteaza(parola);
             Apasa(Qt::Key_Return);
         }
-        QVERIFY(cutie->isHidden());
-        QVERIFY2(mesaj.isEmpty() ? MesajAfisat().isEmpty() : MesajAfisat().contains(mesaj),
-                 qPrintable(MesajAfisat()));
-        if (!mesaj.isEmpty()) {
-            QVERIFY(MesajAfisat().contains(QLatin1String("arhiva locala")));
-            QCOMPARE(continuari, 0);
+        if (parola == QLatin1String("gresita")) {
+            QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("Scrieti parola din nou")),
+                         qPrintable(MesajAfisat()));
+            QVERIFY(MesajAfisat().contains(QLatin1String("autentificarea a fost refuzata")));
+            QVERIFY(cutie->isVisible());
+            if (X11::Disponibil())
+                QTRY_VERIFY(X11::LocInStiva(Ferestre::DacaExista(IdFereastra::frmMB)) >
+                            X11::LocInStiva(cutie));
             InchideMesajul();
+            // Offered again, with the keyboard.
+            QVERIFY(cutie->isVisible());
+            QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
+            if (X11::Disponibil())
+                QTRY_VERIFY(X11::AreTastatura(cutie));
+            if (!renunta) {
+                Tasteaza(kParolaEva);
+                Apasa(Qt::Key_Return);
+            }
         }
-        QCOMPARE(continuari, 1);
+        if (renunta)
+            Apasa(Qt::Key_Escape);
+        // Gone once the login is over.
+        const QPointer<frmAutentificare> ramasa(cutie);
+        QTRY_VERIFY(!ramasa || ramasa->isHidden());
+        QVERIFY2(MesajAfisat().isEmpty(), qPrintable(MesajAfisat()));
         const LegaturaServer& legatura = LegaturaServer::Instanta();
         QCOMPARE(legatura.StareCurenta(),
                  conectat ? LegaturaServer::Stare::Conectata : LegaturaServer::Stare::Configurata);
+        QCOMPARE(continuari, 1);
         if (conectat) {
             QCOMPARE(legatura.Rol(), QStringLiteral("eva"));
             // The sender's connections come with the password of the login.
@@ -434,8 +544,8 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Vizibila(IdFereastra::frmSplash));
         QVERIFY(Vizibila(IdFereastra::frmDate));
-        auto* cutie = Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>();
-        QVERIFY(cutie && cutie->isVisible());
+        auto* cutie = AsteaptaCutia(Ferestre::DacaExista(IdFereastra::frmDate));
+        QVERIFY(cutie);
         QVERIFY(QTest::qWaitForWindowActive(cutie));
         QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
         Apasa(Qt::Key_Escape);
@@ -470,18 +580,25 @@ private slots:
         Ferestre::Arata(IdFereastra::frmDate);
         int continuari = 0;
         PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [&] { ++continuari; });
-        QVERIFY(!Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>());
-        QVERIFY2(mesaj.isEmpty() ? MesajAfisat().isEmpty() : MesajAfisat().contains(mesaj),
-                 qPrintable(MesajAfisat()));
-        InchideMesajul();
         QCOMPARE(continuari, 1);
+        // The login tried in the background is over.
+        QVERIFY(LucrariServer::Asteapta());
+        QCoreApplication::processEvents();
+        QVERIFY(!Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>());
+        QTRY_VERIFY2(mesaj.isEmpty() ? MesajAfisat().isEmpty() : MesajAfisat().contains(mesaj),
+                     qPrintable(MesajAfisat()));
+        InchideMesajul();
         QCOMPARE(LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata, conectat);
     }
 
     // A message still on screen when the program ends starts nothing after it.
     void sfarsitCuMesaj()
     {
-        scrieSetari(setariEva(QStringLiteral("nimeni.invalid")));
+        QVERIFY(QDir().mkpath(QFileInfo(CaleSetariServer()).absolutePath()));
+        QFile garbled(CaleSetariServer());
+        QVERIFY(garbled.open(QIODevice::WriteOnly));
+        garbled.write("host='fara sfarsit\n");
+        garbled.close();
         Ferestre::Arata(IdFereastra::frmDate);
         int continuari = 0;
         PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [&] { ++continuari; });
@@ -489,6 +606,19 @@ private slots:
         Ferestre::InchideToate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(continuari, 0);
+    }
+
+    // A login that ends after the windows are gone shows nothing.
+    void sfarsitInTimpulLoginului()
+    {
+        scrieSetari(setariEva(QStringLiteral("nimeni.invalid")));
+        Ferestre::Arata(IdFereastra::frmDate);
+        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [] {});
+        Ferestre::InchideToate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(LucrariServer::Asteapta());
+        QCoreApplication::processEvents();
+        QVERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmMB));
     }
 
     // Last: the password typed above is in no file of the test's HOME and not on standard error.

@@ -30,6 +30,9 @@
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -70,7 +73,7 @@ private:
     // The program's start as it runs: the splash reads the questionnaire, the login goes
     // through with m_rol's password from ~/.pgpass (cuServer: server.conf names the test's
     // server), the archive opens, on a new file unless aceeasiArhiva.
-    bool porneste(bool cuServer = true, bool aceeasiArhiva = false)
+    bool porneste(bool cuServer = true, bool aceeasiArhiva = false, bool asteaptaLoginul = true)
     {
         if (!aceeasiArhiva)
             qputenv("VELMORA_ARHIVA",
@@ -86,11 +89,31 @@ private:
         if (!QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"))
             return false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!cuServer)
+        if (!cuServer || !asteaptaLoginul)
             return !TrimitereProgramului::Instanta().Activa();
-        return !MesajPeEcran() &&
-               LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata &&
-               TrimitereProgramului::Instanta().Activa();
+        // The login goes on in the background.
+        return QTest::qWaitFor(
+                   [] {
+                       return LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata &&
+                              TrimitereProgramului::Instanta().Activa();
+                   },
+                   30000) &&
+               !MesajPeEcran();
+    }
+
+    // A key posted to the control with the keyboard, as the X server sends it: shown at once
+    // only when the windows' thread is free to take it.
+    static bool tastaAjungeIndata(const QString& litera)
+    {
+        auto* caseta = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (caseta == nullptr)
+            return false;
+        const QString inainte = caseta->text();
+        QCoreApplication::postEvent(caseta,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, litera));
+        QCoreApplication::postEvent(caseta,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, litera));
+        return QTest::qWaitFor([&] { return caseta->text() == inainte + litera; }, 100);
     }
 
     // The data form filled in and the first section answered: on the server.
@@ -242,9 +265,9 @@ private slots:
                                   30000);
     }
 
-    // The server down at start: the login's failure is told, then the unfinished evaluation
-    // is offered as always and goes on here, saved as a sheet; once the server is back, the
-    // next start sends what was done meanwhile.
+    // The server down at start: the unfinished evaluation is offered as always, then the
+    // login's failure is told; the evaluation goes on here, saved as a sheet. Once the server
+    // is back, the same run logs in by itself and sends what was done meanwhile.
     void serverOpritLaPornire()
     {
         QVERIFY(porneste());
@@ -253,26 +276,82 @@ private slots:
         inchide();
         m_server->opreste(QStringLiteral("fast"));
 
-        porneste(true, true);
-        auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
-        QVERIFY(mesaj && mesaj->isVisible());
-        QVERIFY2(mesaj->lblMessage->text().contains(QLatin1String("arhiva locala")),
-                 qPrintable(mesaj->lblMessage->text()));
-        Click(mesaj->imgX);
+        QVERIFY(porneste(true, true, false));
         auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
         QTRY_VERIFY(intrebare && intrebare->isVisible());
         QVERIFY2(intrebare->lblMessage->text().startsWith(QLatin1String("Exista o fisa neterminata")),
                  qPrintable(intrebare->lblMessage->text()));
         Click(intrebare->imgDa);
         QTRY_COMPARE(m_arhivare->UidCurent(), uid);
+        auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
+        QTRY_VERIFY(mesaj && mesaj->isVisible());
+        QVERIFY2(mesaj->lblMessage->text().contains(QLatin1String("arhiva locala")),
+                 qPrintable(mesaj->lblMessage->text()));
+        QVERIFY2(mesaj->lblMessage->text().contains(QLatin1String("se trimit singure")),
+                 qPrintable(mesaj->lblMessage->text()));
+        Click(mesaj->imgX);
         QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Configurata);
         Evaluatorul::Raspunde(1, kMaxIntrebari);
         const QString fisa = m_dir.filePath(QStringLiteral("fara-server.rtf"));
         QVERIFY(SalveazaFisaRTF(fisa).reusit);
-        inchide();
 
         m_server->porneste();
-        QVERIFY(!peServer(uid).value().sectiuni.value(1).punctata);
+        QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QVERIFY(!MesajPeEcran());
+    }
+
+    // A server frozen at start (its processes stopped: connections open, nothing answers):
+    // the windows take keys at once while the login waits; once it answers, the login is
+    // done and the evaluation sent, in the same run.
+    void serverInghetatLaPornire()
+    {
+        m_server->ingheata();
+        QVERIFY(porneste(true, false, false));
+        QVERIFY(Vizibila(IdFereastra::frmDate));
+        auto* date = Ia<frmDate>(IdFereastra::frmDate);
+        QVERIFY(QTest::qWaitForWindowActive(date));
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        for (const QString& litera : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            QVERIFY(tastaAjungeIndata(litera));
+        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Configurata);
+        m_server->dezgheata();
+        QTRY_VERIFY_WITH_TIMEOUT(TrimitereProgramului::Instanta().Activa(), 30000);
+        QCOMPARE(LegaturaServer::Instanta().Rol(), QStringLiteral("ana"));
+        QVERIFY(!MesajPeEcran());
+        QVERIFY(primaSectiunePeServer());
+    }
+
+    // The program ends with the server frozen in the middle of a send: it does not wait for
+    // it beyond 2 s; the step is kept in the local archive, marked unsent, and goes at the
+    // next start once the server answers.
+    void serverInghetatLaSfarsit()
+    {
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid uid = m_arhivare->UidCurent();
+        const QString cale = m_arhivare->Cale();
+        m_server->ingheata();
+        Evaluatorul::Raspunde(1, kMaxIntrebari);
+        // The sender took the step and waits for the server.
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
+        QVERIFY(tastaAjungeIndata(QStringLiteral("x")) ||
+                !qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        QElapsedTimer ceas;
+        ceas.start();
+        inchide();
+        QVERIFY2(ceas.elapsed() < 2000, qPrintable(QString::number(ceas.elapsed())));
+        {
+            Arhiva locala(cale, OptiuniArhiva::Citire());
+            const QList<FisaArhivata> fise = locala.toate();
+            const auto fisa =
+                std::find_if(fise.begin(), fise.end(), [&](const FisaArhivata& f) { return f.uid == uid; });
+            QVERIFY(fisa != fise.end());
+            QVERIFY(fisa->sectiuni.value(1).punctata);
+            QCOMPARE(locala.stariTrimitere().at(uid), StareTrimitere::Netrimisa);
+        }
+        m_server->dezgheata();
         QVERIFY(porneste(true, true));
         QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
     }
@@ -661,7 +740,9 @@ private slots:
         QVERIFY(alege(arhiva, prima));
         Click(arhiva->imgDeschide);
         QTRY_COMPARE(m_arhivare->UidCurent(), prima);
-        QCOMPARE(TrimitereProgramului::Instanta().Stare(prima), StareTrimitere::PeServer);
+        // Opened, it is written here (and sent again as it is).
+        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(prima), StareTrimitere::PeServer,
+                                  30000);
     }
 };
 

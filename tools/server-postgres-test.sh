@@ -3,6 +3,9 @@
 #   tools/server-postgres-test.sh start DIR    prints the port it listens on (127.0.0.1, TLS)
 #   tools/server-postgres-test.sh stop DIR [MODE]    MODE fast (the default) or immediate
 #   tools/server-postgres-test.sh restart DIR
+#   tools/server-postgres-test.sh freeze DIR   stops its processes (SIGSTOP): it hangs, as a server
+#                                              whose machine froze, its connections left open
+#   tools/server-postgres-test.sh thaw DIR     lets them go on (SIGCONT)
 #   tools/server-postgres-test.sh remove DIR   stops it if it runs and removes the folder
 #   tools/server-postgres-test.sh template DIR makes a cluster and its keys once, not started
 # With VELMORA_PG_SABLON naming a folder made by "template" (the tests' run makes one for all its
@@ -90,13 +93,29 @@ EOF
     echo "$port"
 }
 
+# The postmaster and every process it started.
+processes() {
+    local postmaster
+    postmaster=$(head -n 1 "$dir/data/postmaster.pid")
+    echo "$postmaster"
+    pgrep -P "$postmaster" || true
+}
+
 case $cmd in
 start) start ;;
+freeze)
+    # The postmaster first, so that it starts no process after the others were stopped.
+    for p in $(processes); do kill -STOP "$p"; done
+    ;;
+thaw)
+    for p in $(processes); do kill -CONT "$p"; done
+    ;;
 template) template ;;
 stop) ca_postgres "$BIN/pg_ctl" -D "$dir/data" -m "${3:-fast}" -w stop >/dev/null ;;
 restart) ca_postgres "$BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null ;;
 remove)
     if [ -f "$dir/data/postmaster.pid" ]; then
+        for p in $(processes); do kill -CONT "$p" 2>/dev/null || true; done
         ca_postgres "$BIN/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
     fi
     rm -rf "$dir"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <chrono>
+#include <functional>
+
+// What talks to the service's server runs off the windows' thread and is never waited for
+// longer than the program can bear: a frozen server (its processes stopped, or the network
+// silent while the kernel still answers) holds a call for as long as it stays so. The
+// program's end waits for such work until its deadline (Termen), then leaves it: everything
+// is in the local archive first, and what was not sent goes at the next start.
+namespace LucrariServer
+{
+
+// The longest the program's end waits for the server.
+constexpr std::chrono::milliseconds kAsteptareLaSfarsit{1800};
+
+using Continuare = std::function<void()>;
+
+// Runs lucru on a thread of its own; the function it returns then runs on context's
+// thread, unless context is gone by then. lucru must not throw.
+void Porneste(QObject* context, std::function<Continuare()> lucru);
+
+// A thread of another unit that may wait for the server, counted while it lives (one object
+// made and destroyed on that thread, or handed over with the work).
+class InCurs
+{
+public:
+    InCurs();
+    ~InCurs();
+    InCurs(const InCurs&) = delete;
+    InCurs& operator=(const InCurs&) = delete;
+};
+
+// The program is ending: from now on every wait for the server ends by the same deadline.
+void IncepeSfarsitul();
+// Until when a thread talking to the server may be waited for: the end's deadline once the
+// program ends, else a moment from now (a window is never held longer).
+std::chrono::steady_clock::time_point Termen();
+// Waits until no such work runs, at most until Termen(); true when none is left.
+bool Asteapta();
+
+} // namespace LucrariServer
