@@ -47,8 +47,11 @@ void Arhiva::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<FisaArhivata
 {
     m_conexiune->verificaScriere();
     if (m_conexiune->mutata()) {
-        m_uidRamas = fisa.uid;
-        m_versiuniRamase = versiuniRamase(fisa.uid);
+        // Read once: a start again that failed has closed the file they were read from.
+        if (m_uidRamas != fisa.uid) {
+            m_uidRamas = fisa.uid;
+            m_versiuniRamase = versiuniRamase(fisa.uid);
+        }
         m_mesajRepornire =
             m_conexiune->reporneste() +
             QStringLiteral(" Fisa la care lucrati a fost pastrata in ea intreaga, cu versiunile ei.");

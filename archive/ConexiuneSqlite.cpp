@@ -13,12 +13,15 @@
 #include <QSqlError>
 #include <QThread>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -87,17 +90,19 @@ sqlite3* manerSqlite(const QSqlDatabase& bd)
     return *static_cast<sqlite3* const*>(maner.constData());
 }
 
-// name-deteriorata-2026-03-14-092653.sqlite beside name.sqlite, -2, -3... when taken.
-QString numeDeoparte(const QString& cale)
+// name-deteriorata-2026-03-14-092653.sqlite beside name.sqlite, -2, -3... when taken (the
+// journal files' names too).
+QString numeDeoparte(const QString& cale, const QString& cuvant = QStringLiteral("deteriorata"))
 {
     const QFileInfo info(cale);
     const QString marca = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     const QString sufix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     for (int n = 1;; ++n) {
         const QString numar = n == 1 ? QString() : QStringLiteral("-%1").arg(n);
-        const QString nume = info.dir().filePath(info.completeBaseName() + QStringLiteral("-deteriorata-") +
-                                                 marca + numar + sufix);
-        if (!QFileInfo::exists(nume) && !QFileInfo::exists(nume + QStringLiteral("-wal")))
+        const QString nume = info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + cuvant +
+                                                 QLatin1Char('-') + marca + numar + sufix);
+        if (!QFileInfo::exists(nume) && !QFileInfo::exists(nume + QStringLiteral("-wal")) &&
+            !QFileInfo::exists(nume + QStringLiteral("-shm")))
             return nume;
     }
 }
@@ -159,6 +164,72 @@ void stergeCreariOprite(const QString& cale)
     }
 }
 
+// Where this process's open file of that disk and inode is named now; empty when it has no
+// name left (removed, or replaced by a rename over it).
+QString numeleActual(dev_t disc, ino_t inod)
+{
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr)
+        return QString();
+    QString gasit;
+    while (const dirent* intrare = ::readdir(folder)) {
+        bool ok = false;
+        const int fd = QByteArray(intrare->d_name).toInt(&ok);
+        struct stat st {
+        };
+        if (!ok || ::fstat(fd, &st) != 0 || st.st_dev != disc || st.st_ino != inod || st.st_nlink == 0)
+            continue;
+        char legatura[PATH_MAX];
+        const QByteArray proc = QByteArray("/proc/self/fd/") + intrare->d_name;
+        const ssize_t n = ::readlink(proc.constData(), legatura, sizeof legatura);
+        if (n <= 0 || n >= qint64(sizeof legatura))
+            continue;
+        const QByteArray nume(legatura, n);
+        struct stat acolo {
+        };
+        if (::stat(nume.constData(), &acolo) == 0 && acolo.st_dev == disc && acolo.st_ino == inod) {
+            gasit = QFile::decodeName(nume);
+            break;
+        }
+    }
+    ::closedir(folder);
+    return gasit;
+}
+
+// The first bytes of the file at cale, read through SQLite's own file layer, never a
+// descriptor of our own: closing one would take away the locks every connection of this
+// process holds on that file (POSIX locks are the process's), and another program would then
+// take the archive for unused and remove its journal under them. Empty when it can't be read.
+QByteArray inceputulFisierului(const QString& cale, int octeti)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs == nullptr)
+        return QByteArray();
+    const sqlite3_filename nume =
+        sqlite3_create_filename(QFile::encodeName(cale).constData(), "", "", 0, nullptr);
+    if (nume == nullptr)
+        return QByteArray();
+    std::vector<char> loc(size_t(vfs->szOsFile));
+    auto* fisier = reinterpret_cast<sqlite3_file*>(loc.data());
+    QByteArray citit(octeti, '\0');
+    int cum = 0;
+    const int deschis = vfs->xOpen(vfs, nume, fisier, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &cum);
+    if (deschis != SQLITE_OK || fisier->pMethods->xRead(fisier, citit.data(), octeti, 0) != SQLITE_OK)
+        citit.clear();
+    if (fisier->pMethods != nullptr)
+        fisier->pMethods->xClose(fisier);
+    sqlite3_free_filename(nume);
+    return citit;
+}
+
+quint32 intregBigEndian(const char* p, int octeti)
+{
+    quint32 v = 0;
+    for (int i = 0; i < octeti; ++i)
+        v = (v << 8) | quint8(p[i]);
+    return v;
+}
+
 // A row of a statement stepped through SQLite's interface.
 class RandSqlite final : public RandCitit
 {
@@ -196,6 +267,29 @@ ConexiuneSqlite::ConexiuneSqlite(const QString& cale, const OptiuniArhiva& optiu
     }
 }
 
+bool ConexiuneSqlite::EsteFisierStrain(const QString& cale)
+{
+    // The header (100 bytes), then the first page's own: the root of the table of tables.
+    const QByteArray antet = inceputulFisierului(cale, 108);
+    if (antet.size() < 108 || !antet.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return false;
+    const quint32 idAplicatie = intregBigEndian(antet.constData() + 68, 4);
+    if (idAplicatie == quint32(kIdAplicatie))
+        return false;
+    // A table of tables that is an inner page, or a leaf with cells, names at least one table.
+    const quint8 felPagina = quint8(antet[100]);
+    const bool areTabele =
+        felPagina == 0x05 || (felPagina == 0x0D && intregBigEndian(antet.constData() + 103, 2) > 0);
+    return idAplicatie != 0 || areTabele;
+}
+
+QString ConexiuneSqlite::MesajFisierStrain(const QString& cale)
+{
+    return QStringLiteral("Fisierul '%1' nu este o arhiva Velmora, ci baza de date a altui program: nu este "
+                          "folosit, mutat sau schimbat.")
+        .arg(cale);
+}
+
 ConexiuneSqlite::~ConexiuneSqlite()
 {
     inchide();
@@ -213,6 +307,9 @@ void ConexiuneSqlite::deschide()
 {
     // SQLite would follow a link planted in the archive's place (or its journal's).
     RefuzaLegaturileArhivei(m_cale);
+    // Before SQLite opens it: its opening may write to the file.
+    if (EsteFisierStrain(m_cale))
+        throw EroareArhiva(MesajFisierStrain(m_cale));
     if (m_optiuni.doarCitire) {
         if (!QFileInfo(m_cale).isFile())
             throw EroareArhiva(QStringLiteral("Arhiva '%1' nu exista.").arg(m_cale));
@@ -290,11 +387,12 @@ bool ConexiuneSqlite::esteDeteriorata()
             const AntetArhiva antet = CitesteAntet(c.bd());
             if (antet.versiune > kVersiuneSchema)
                 throw EroareArhiva(MesajVersiuneNoua(m_cale));
+            // Its mark may have been only in its journal.
             if (antet.areTabele && antet.idAplicatie != kIdAplicatie)
-                motivDeteriorare = QStringLiteral("nu este o arhiva Velmora");
-            else if (verifica &&
-                     (m_optiuni.verificareIntreaga ? VerificaIntegritateaIntreaga(c.bd())
-                                                   : VerificaIntegritatea(c.bd())) != QLatin1String("ok"))
+                throw EroareArhiva(MesajFisierStrain(m_cale));
+            if (verifica &&
+                (m_optiuni.verificareIntreaga ? VerificaIntegritateaIntreaga(c.bd())
+                                              : VerificaIntegritatea(c.bd())) != QLatin1String("ok"))
                 motivDeteriorare = QStringLiteral("fisierul este deteriorat");
             m_goala = antet.versiune == 0;
             m_versiune = antet.versiune;
@@ -358,6 +456,26 @@ void ConexiuneSqlite::mutaDeoparte()
     m_goala = false;
 }
 
+// Journal files with no archive beside them, once this archive's own were dealt with, belong to
+// a file that went away: a new archive made at the place would take them up as its own, so
+// they go aside under one name. (At a start they may be those of another copy of the program
+// creating the archive at that moment.)
+void ConexiuneSqlite::pastreazaJurnaleleFaraArhiva()
+{
+    QString deoparte;
+    for (const QString& sufix : sufixeJurnal()) {
+        if (!QFileInfo::exists(m_cale + sufix))
+            continue;
+        if (deoparte.isEmpty())
+            deoparte = numeDeoparte(m_cale);
+        if (!redenumeste(m_cale + sufix, deoparte + sufix))
+            throw EroareArhiva(
+                QStringLiteral("Arhiva '%1' nu poate fi creata: jurnalul '%2' ramas fara arhiva "
+                               "nu poate fi mutat deoparte: %3.")
+                    .arg(m_cale, m_cale + sufix, MotivErrno(errno)));
+    }
+}
+
 QString ConexiuneSqlite::mesajMutare() const
 {
     if (m_caleMutata.isEmpty())
@@ -389,6 +507,50 @@ void ConexiuneSqlite::deschideConexiunea()
             fisier = QFile::decodeName(nume);
     m_fisier = identitatea(fisier);
     m_jurnal = identitatea(fisier + QStringLiteral("-wal"));
+    m_memorie = identitatea(fisier + QStringLiteral("-shm"));
+    citesteIdentitatea();
+}
+
+// The uid is looked for in the file itself before each write: SQLite's cache and journal
+// would go on showing this archive's pages over another's copied into the same file.
+void ConexiuneSqlite::citesteIdentitatea()
+{
+    try {
+        m_identitate = CitesteIdentitatea(m_bd);
+    } catch (const QSqlError& e) {
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1' nu poate fi citita: %2.").arg(m_cale, MotivSql(e, m_cale)));
+    }
+    m_uidInFisier = uidLaLoculLui();
+    if (m_uidInFisier || m_identitate.uid.isEmpty())
+        return;
+    // Just given by the step up, it is only in the journal: copied into the file now, or by
+    // a later write's copy when another program's reading holds the journal.
+    try {
+        GolesteJurnalul(m_bd);
+    } catch (const QSqlError&) {
+    }
+    m_uidInFisier = uidLaLoculLui();
+}
+
+// Its row is written once, with the file or by the step up, and never changed: once in the
+// file, its page stays as it is there. Read through the connection's own file, which is the
+// one at the place when both are the same on the disk.
+bool ConexiuneSqlite::uidLaLoculLui() const
+{
+    const qint64 marime = m_identitate.marimePagina;
+    sqlite3* maner = manerSqlite(m_bd);
+    sqlite3_file* fisier = nullptr;
+    if (m_identitate.uid.isEmpty() || m_identitate.pagina < 1 || marime < 512 || marime > 65536 ||
+        maner == nullptr ||
+        sqlite3_file_control(maner, "main", SQLITE_FCNTL_FILE_POINTER, &fisier) != SQLITE_OK ||
+        fisier == nullptr || fisier->pMethods == nullptr)
+        return false;
+    QByteArray pagina(marime, '\0');
+    if (fisier->pMethods->xRead(fisier, pagina.data(), int(marime), (m_identitate.pagina - 1) * marime) !=
+        SQLITE_OK)
+        return false;
+    return pagina.contains(m_identitate.uid.toLatin1());
 }
 
 ConexiuneSqlite::Identitate ConexiuneSqlite::identitatea(const QString& cale)
@@ -426,7 +588,15 @@ bool ConexiuneSqlite::mutata()
         return true;
     // The journal holds the last writes until they are copied into the file: written to
     // a journal no longer at its place, they would be lost when the program ends.
-    return m_jurnal.exista && !(identitatea(fisier + QStringLiteral("-wal")) == m_jurnal);
+    if (m_jurnal.exista && !(identitatea(fisier + QStringLiteral("-wal")) == m_jurnal))
+        return true;
+    // The same file written over with another's content (a copy over it) is told only by
+    // what it holds.
+    if (!m_uidInFisier) {
+        m_uidInFisier = uidLaLoculLui();
+        return false;
+    }
+    return !uidLaLoculLui();
 }
 
 QString ConexiuneSqlite::reporneste()
@@ -436,41 +606,186 @@ QString ConexiuneSqlite::reporneste()
             QStringLiteral("Arhiva '%1' nu mai este in locul ei: folderul sau fisierul ei a fost "
                            "sters, mutat sau inlocuit.")
                 .arg(m_cale));
-    const Identitate fisier = m_fisier;
-    const bool acelasiFisier = fisier.exista && identitatea(m_cale) == fisier;
-    // Closing copies what it can of the journal into the file it has open, wherever
-    // that file now is.
-    inchide();
+    // Closed by a start again that failed: what became of the file open was settled then.
+    const Identitate deschisa = m_fisier;
+    if (m_bd.isOpen())
+        m_mesajVechi = lasaArhivaVeche();
     m_caleMutata.clear();
     m_goala = false;
-    QString gasit;
-    const Identitate acum = identitatea(m_cale);
-    if (acum.exista && !(acum == fisier)) {
-        mutaDeoparte();
-        gasit = m_caleMutata;
-        m_caleMutata.clear();
-    } else if (!acum.exista) {
-        // The journal of the file that was moved stays under the old name when SQLite may
-        // no longer copy it into that file: the new archive would take it for its own.
-        const QString deoparte = numeDeoparte(m_cale);
-        for (const QString& sufix : sufixeJurnal())
-            if (QFileInfo::exists(m_cale + sufix))
-                redenumeste(m_cale + sufix, deoparte + sufix);
+    const Identitate gasita = identitatea(m_cale);
+    try {
+        if (!gasita.exista)
+            pastreazaJurnaleleFaraArhiva();
+        deschide();
+    } catch (const EroareArhiva& e) {
+        inchide();
+        throw EroareArhiva(m_mesajVechi.isEmpty() ? e.mesaj() : m_mesajVechi + QLatin1Char(' ') + e.mesaj());
     }
-    deschide();
-    QString mesaj = acelasiFisier
-                        ? QStringLiteral("Jurnalul arhivei '%1' a fost sters. Arhiva a fost deschisa din nou "
-                                         "in acelasi loc.")
-                              .arg(m_cale)
-                        : QStringLiteral("Arhiva '%1' nu mai era in locul ei: folderul sau fisierul ei a "
-                                         "fost sters, mutat sau inlocuit. A fost inceputa o arhiva noua in "
-                                         "acelasi loc.")
-                              .arg(m_cale);
-    if (!gasit.isEmpty())
-        mesaj += QStringLiteral(" Fisierul gasit in locul ei a fost pastrat sub numele '%1'.").arg(gasit);
+    QString mesaj = std::exchange(m_mesajVechi, QString());
     if (!m_caleMutata.isEmpty())
         mesaj += QLatin1Char(' ') + mesajMutare();
+    else if (!gasita.exista)
+        mesaj += QStringLiteral(" A fost inceputa o arhiva noua in acelasi loc.");
+    else if (!(gasita == deschisa))
+        mesaj += QStringLiteral(" Programul foloseste de acum arhiva gasita in locul ei, cu fisele ei.");
     return mesaj;
+}
+
+// The file open is no longer the archive at its place. Everything it holds is left whole in
+// one file, with its own journal or none, and none of its journal files stays beside what is
+// at the place now, which SQLite would take them up for. Closes the connection and returns
+// the sentence for the user.
+QString ConexiuneSqlite::lasaArhivaVeche()
+{
+    if (m_fisier.exista && identitatea(m_cale) == m_fisier) {
+        if (m_uidInFisier && !uidLaLoculLui())
+            return lasaArhivaSuprascrisa();
+        // Only its journal is gone: closing copies what the connection still has open of it
+        // into the file.
+        inchide();
+        return QStringLiteral(
+                   "Jurnalul arhivei '%1' a fost sters. Arhiva a fost deschisa din nou in acelasi loc.")
+            .arg(m_cale);
+    }
+    // Renamed, or gone (removed, or another file renamed over it): the journal is copied into
+    // the file open, wherever it is now, or else goes with it under its new name; a file with
+    // no name left is copied whole beside the place.
+    bool golit = false;
+    try {
+        golit = GolesteJurnalul(m_bd);
+    } catch (const QSqlError&) {
+    }
+    const QString numeActual = numeleActual(m_fisier.disc, m_fisier.inod);
+    QString pastrata = golit ? numeActual : QString();
+    if (pastrata.isEmpty() && (numeActual.isEmpty() || !jurnaleleIncap(numeActual)))
+        pastrata = copiazaIntreaga();
+    faraCopiereLaInchidere();
+    inchide();
+    if (pastrata.isEmpty() && !numeActual.isEmpty() && jurnaleleIncap(numeActual)) {
+        pastreazaJurnaleleEi(numeActual);
+        pastrata = numeActual;
+    } else if (pastrata.isEmpty()) {
+        const QString jurnal = pastreazaJurnaleleEi(numeActual);
+        QString mesaj = QStringLiteral("Arhiva '%1' nu mai era in locul ei: folderul sau fisierul ei a fost "
+                                       "sters, mutat sau inlocuit, si nu a putut fi pastrata intreaga.")
+                            .arg(m_cale);
+        if (!jurnal.isEmpty())
+            mesaj += QStringLiteral(" Jurnalul ei a fost pastrat sub numele '%1'.").arg(jurnal);
+        return mesaj;
+    }
+    stergeJurnaleleEi();
+    if (pastrata == numeActual)
+        return QStringLiteral("Arhiva '%1' a fost mutata sau redenumita cat timp programul o folosea: tot ce "
+                              "avea este in fisierul '%2'.")
+            .arg(m_cale, pastrata);
+    return QStringLiteral("Arhiva '%1' nu mai era in locul ei: folderul sau fisierul ei a fost sters, mutat "
+                          "sau inlocuit. Tot ce avea a fost pastrat sub numele '%2'.")
+        .arg(m_cale, pastrata);
+}
+
+// The same file written over with another's content (a copy over it): its pages are that
+// other archive's now, and nothing of this one's journal may be copied into them. What the
+// connection still reads of it (its cache and journal, over the other's pages) is kept only
+// when it reads as a whole sound archive, its own: a small one, or one whose pages were all
+// read since it was opened. Else what was in the file is gone with the content written over
+// it.
+QString ConexiuneSqlite::lasaArhivaSuprascrisa()
+{
+    QString pastrata;
+    try {
+        if (VerificaIntegritateaIntreaga(m_bd) == QLatin1String("ok") &&
+            CitesteIdentitatea(m_bd).uid == m_identitate.uid)
+            pastrata = copiazaIntreaga();
+    } catch (const QSqlError&) {
+    }
+    faraCopiereLaInchidere();
+    inchide();
+    const QString mesaj =
+        QStringLiteral("Fisierul arhivei '%1' a fost scris din nou, cu alt continut, cat timp "
+                       "programul il folosea.")
+            .arg(m_cale);
+    // Without the file it belongs to, the journal opens as nothing and only holds children's
+    // data where nobody looks.
+    stergeJurnaleleEi();
+    if (!pastrata.isEmpty())
+        return mesaj + QStringLiteral(" Tot ce avea inainte a fost pastrat sub numele '%1'.").arg(pastrata);
+    return mesaj + QStringLiteral(" Ce avea inainte nu mai este in el; poate fi adus inapoi dintr-o copie a "
+                                  "arhivei (velmora-arhiva restore).");
+}
+
+// Everything the connection reads, written whole beside the archive's place (0600, synced);
+// empty when it can't be.
+QString ConexiuneSqlite::copiazaIntreaga()
+{
+    QString copie;
+    try {
+        PregatesteFolderArhiva(QFileInfo(m_cale).absolutePath(), m_optiuni.folderulProgramului);
+        copie = numeDeoparte(m_cale, QStringLiteral("pastrata"));
+        PregatesteFisierArhiva(copie);
+        CopiazaArhiva(m_bd, copie);
+        if (!sincronizeaza(copie, false))
+            throw EroareArhiva(MotivErrno(errno));
+    } catch (const QSqlError&) {
+        stergeCuJurnale(copie);
+        return QString();
+    } catch (const EroareArhiva&) {
+        if (!copie.isEmpty())
+            stergeCuJurnale(copie);
+        return QString();
+    }
+    sincronizeaza(QFileInfo(m_cale).absolutePath(), true);
+    return copie;
+}
+
+// Closing the last connection copies the journal into the file at the place it was opened
+// from: not when that file is no longer this archive.
+void ConexiuneSqlite::faraCopiereLaInchidere()
+{
+    if (sqlite3* maner = manerSqlite(m_bd))
+        sqlite3_db_config(maner, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+bool ConexiuneSqlite::jurnaleleSuntAleEi(const QString& sufix) const
+{
+    const Identitate acum = identitatea(m_cale + sufix);
+    return acum.exista && acum == (sufix == QLatin1String("-wal") ? m_jurnal : m_memorie);
+}
+
+// No journal file of another beside the file at cale, where this archive's would go.
+bool ConexiuneSqlite::jurnaleleIncap(const QString& cale)
+{
+    for (const QString& sufix : sufixeJurnal())
+        if (QFileInfo::exists(cale + sufix) || QFileInfo(cale + sufix).isSymLink())
+            return false;
+    return true;
+}
+
+// Once what they held is in a whole file.
+void ConexiuneSqlite::stergeJurnaleleEi()
+{
+    for (const QString& sufix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (jurnaleleSuntAleEi(sufix))
+            QFile::remove(m_cale + sufix);
+}
+
+// With the file they belong to, under its new name (when it has one and no journal there), or
+// under one name beside the place, with no file they could be taken up for; the name of the
+// -wal kept, empty when there was none.
+QString ConexiuneSqlite::pastreazaJurnaleleEi(const QString& numeActual)
+{
+    const QString deoparte =
+        !numeActual.isEmpty() && jurnaleleIncap(numeActual) ? numeActual : numeDeoparte(m_cale);
+    QString pastrat;
+    for (const QString& sufix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (!jurnaleleSuntAleEi(sufix))
+            continue;
+        // Left at the place, it would be copied into another file.
+        if (!redenumeste(m_cale + sufix, deoparte + sufix))
+            QFile::remove(m_cale + sufix);
+        else if (sufix == QLatin1String("-wal"))
+            pastrat = deoparte + sufix;
+    }
+    return pastrat;
 }
 
 void ConexiuneSqlite::parcurge(const char* sql, std::initializer_list<QVariant> valori,

@@ -2,13 +2,16 @@
 
 #include "archive/ConexiuneArhiva.h"
 #include "archive/OptiuniArhiva.h"
+#include "archive/SchemaArhiva.h"
 
 #include <sys/types.h>
 
 // The archive in one local SQLite file through Qt's QSQLITE driver. With SchemaArhiva,
 // the only unit that knows the archive is SQLite: it creates the file whole or not at
 // all, looks for damage and moves a damaged file aside, keeps the journal small, and
-// before each write makes sure the file it has open is still the one at its path.
+// before each write makes sure the file it has open is still the one at its path: the same
+// file on its disk, holding the same archive (its uid, read from the file itself). Another
+// program's database is refused, never moved or written.
 class ConexiuneSqlite final : public ConexiuneArhiva
 {
 public:
@@ -25,6 +28,13 @@ public:
     // and a copy's too, so that the archive reads as its last commit left it. Throws
     // EroareArhiva naming the real reason when it can't be (the folder or file not writable).
     static void IntoarceJurnalulRamas(const QString& cale);
+
+    // The file at cale is another program's database, read from the file itself before SQLite
+    // opens it (an opening that may write rolls back or copies in a journal): a SQLite file
+    // marked by another program (application_id) or holding tables without the archive's
+    // mark. Such a file is never moved, renamed or written.
+    static bool EsteFisierStrain(const QString& cale);
+    static QString MesajFisierStrain(const QString& cale);
 
     const QString& cale() const override { return m_cale; }
     bool doarCitire() const override { return m_optiuni.doarCitire; }
@@ -62,9 +72,22 @@ private:
     void creeazaIntreaga();
     bool esteDeteriorata();
     void mutaDeoparte();
+    void pastreazaJurnaleleFaraArhiva();
     void deschideConexiunea();
+    void citesteIdentitatea();
+    bool uidLaLoculLui() const;
     void inchide();
     bool mutataDupaSqlite();
+
+    // When the file open is no longer the archive at its place (reporneste()).
+    QString lasaArhivaVeche();
+    QString lasaArhivaSuprascrisa();
+    QString copiazaIntreaga();
+    void faraCopiereLaInchidere();
+    bool jurnaleleSuntAleEi(const QString& sufix) const;
+    static bool jurnaleleIncap(const QString& cale);
+    void stergeJurnaleleEi();
+    QString pastreazaJurnaleleEi(const QString& numeActual);
 
     QString m_cale;
     OptiuniArhiva m_optiuni;
@@ -74,6 +97,10 @@ private:
     int m_versiune = 0;
     bool m_dupaEsec = false; // a write failed: the journal is emptied after the next one
     Identitate m_fisier;
-    Identitate m_jurnal;
+    Identitate m_jurnal;  // -wal
+    Identitate m_memorie; // -shm
+    IdentitateArhiva m_identitate;
+    bool m_uidInFisier = false; // false while only the journal holds it (just given by the step up)
+    QString m_mesajVechi;       // what became of the file open, until a start again succeeds
     QSqlDatabase m_bd;
 };

@@ -678,6 +678,10 @@ QString RestaureazaCopia(const QString& caleCopie, const QString& caleArhiva)
     if (!QFileInfo(caleCopie).isFile())
         throw EroareArhiva(QStringLiteral("Copia '%1' nu exista.").arg(caleCopie));
     RefuzaLegaturileArhivei(caleArhiva);
+    // Another program's database is not the archive to be kept aside.
+    if (ConexiuneSqlite::EsteFisierStrain(caleArhiva))
+        throw EroareArhiva(ConexiuneSqlite::MesajFisierStrain(caleArhiva) +
+                           QStringLiteral(" Copia nu a fost pusa in locul lui."));
     if (absolut(caleCopie) == absolut(caleArhiva))
         throw EroareArhiva(QStringLiteral("Copia '%1' este chiar arhiva.").arg(caleCopie));
     const Verificare verificare = verificaCopia(caleCopie);

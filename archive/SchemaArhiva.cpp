@@ -325,11 +325,12 @@ IdentitateArhiva CitesteIdentitatea(QSqlDatabase& bd)
 {
     QSqlQuery q(bd);
     if (!q.exec(QStringLiteral("SELECT (SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = "
-                               "'identitate')")) ||
+                               "'identitate'), (SELECT page_size FROM pragma_page_size)")) ||
         !q.next())
         throw q.lastError();
     IdentitateArhiva id;
     id.pagina = q.value(0).toLongLong();
+    id.marimePagina = q.value(1).toLongLong();
     if (id.pagina == 0)
         return id;
     if (!q.exec(QStringLiteral("SELECT uid FROM identitate")))

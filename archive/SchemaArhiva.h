@@ -55,12 +55,13 @@ struct AntetArhiva {
 // Throws the QSqlError of the first failed statement.
 AntetArhiva CitesteAntet(QSqlDatabase& bd);
 
-// The archive's uid (table identitate; empty before version 6) and the page of the file
-// that holds it, so that it can be read from the file itself, past SQLite's cache and
-// journal. Throws the QSqlError of a failed statement.
+// The archive's uid (table identitate; empty before version 6), the page of the file that
+// holds it and the pages' size, so that it can be read from the file itself, past SQLite's
+// cache and journal. Throws the QSqlError of a failed statement.
 struct IdentitateArhiva {
     QString uid;
     qint64 pagina = 0;
+    qint64 marimePagina = 0;
 };
 IdentitateArhiva CitesteIdentitatea(QSqlDatabase& bd);
 

@@ -159,6 +159,8 @@ private slots:
     void arhivaDeteriorataMutataDeoparte_data();
     void arhivaDeteriorataMutataDeoparte();
     void versiuneMaiNouaLasataNeatinsa();
+    void fisierStrainLasatNeatins_data();
+    void fisierStrainLasatNeatins();
     void arhivaDinPrimaVersiuneAdusaLaZi();
     void arhivaDinVersiunea4PrimesteTrimiterile();
     void arhivaDinVersiunea5PrimesteIdentitatea();
@@ -468,7 +470,6 @@ void TestArhiva::arhivaDeteriorataMutataDeoparte_data()
     QTest::newRow("gunoi") << "gunoi";
     QTest::newRow("trunchiata la jumatate") << "jumatate";
     QTest::newRow("trunchiata in antet") << "antet";
-    QTest::newRow("baza altui program") << "alt program";
 }
 
 void TestArhiva::arhivaDeteriorataMutataDeoparte()
@@ -479,8 +480,6 @@ void TestArhiva::arhivaDeteriorataMutataDeoparte()
         QByteArray gunoi(65536, Qt::Uninitialized);
         QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(gunoi.data()), gunoi.size() / 4);
         Scrie(c, gunoi);
-    } else if (fel == QLatin1String("alt program")) {
-        Sql(c, QStringLiteral("CREATE TABLE note (text TEXT)"));
     } else {
         QList<FisaArhivata> fise;
         for (int i = 0; i < 30; ++i)
@@ -514,6 +513,67 @@ void TestArhiva::arhivaDeteriorataMutataDeoparte()
     FisaArhivata f = Completa();
     arhiva.scrie(f);
     QCOMPARE(arhiva.citeste(f.id), f);
+}
+
+void TestArhiva::fisierStrainLasatNeatins_data()
+{
+    QTest::addColumn<QStringList>("sql"); // what another program made of the file
+    QTest::newRow("tabele fara marca") << QStringList{QStringLiteral("CREATE TABLE note (text TEXT)"),
+                                                      QStringLiteral("INSERT INTO note VALUES ('a')")};
+    QTest::newRow("marca altui program")
+        << QStringList{QStringLiteral("PRAGMA application_id = 252006674"),
+                       QStringLiteral("CREATE TABLE fise (id INTEGER PRIMARY KEY, nume TEXT)")};
+    QTest::newRow("marca altui program, fara tabele")
+        << QStringList{QStringLiteral("PRAGMA application_id = 1196444487")};
+    QTest::newRow("jurnal WAL") << QStringList{QStringLiteral("PRAGMA journal_mode = WAL"),
+                                               QStringLiteral("PRAGMA application_id = 252006674"),
+                                               QStringLiteral("CREATE TABLE note (text TEXT)")};
+}
+
+// Another program's database named as the archive (VELMORA_ARHIVA, --db) is refused by every
+// opening and by the tool, naming it, and is left byte for byte as it was: never renamed,
+// moved aside, given a journal or written, not even by the check that moves damaged archives
+// aside or by a restore.
+void TestArhiva::fisierStrainLasatNeatins()
+{
+    QFETCH(QStringList, sql);
+    const QString c = cale(QStringLiteral("strain/arhiva.sqlite"));
+    QVERIFY(QDir().mkpath(QFileInfo(c).absolutePath()));
+    for (const QString& instructiune : sql)
+        Sql(c, instructiune);
+    const QByteArray inainte = Continut(c);
+    const QDir folder = QFileInfo(c).absoluteDir();
+    const QStringList fisiere = folder.entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(fisiere, QStringList{QStringLiteral("arhiva.sqlite")});
+
+    OptiuniArhiva verificare = OptiuniArhiva::Verificare();
+    verificare.mutaDeteriorata = true;
+    for (const OptiuniArhiva& optiuni : {OptiuniArhiva::Program(), OptiuniArhiva::Scriere(),
+                                         OptiuniArhiva::Fereastra(), OptiuniArhiva::Citire(), verificare}) {
+        const QString mesaj = MesajDeschidere(c, optiuni);
+        QVERIFY2(mesaj.contains(QStringLiteral("Fisierul '%1' nu este o arhiva Velmora").arg(c)),
+                 qPrintable(mesaj));
+    }
+    {
+        ArhivaInFundal fundal;
+        QVERIFY_THROWS_EXCEPTION(EroareArhiva, fundal.deschide(c, OptiuniArhiva::Program()));
+    }
+    const QString copie = cale(QStringLiteral("copie-buna.sqlite"));
+    {
+        Arhiva buna(copie, OptiuniArhiva::Scriere());
+        FisaArhivata f = Completa();
+        buna.scrie(f);
+    }
+    for (const QStringList& comanda :
+         {QStringList{QStringLiteral("check")}, QStringList{QStringLiteral("list")},
+          QStringList{QStringLiteral("restore"), copie}}) {
+        const RezultatProgram r = Unealta(c, comanda);
+        QVERIFY2(r.cod != 0, qPrintable(comanda.join(QLatin1Char(' '))));
+        QVERIFY2(r.erori.contains("nu este o arhiva Velmora") && r.erori.contains(QFile::encodeName(c)),
+                 r.erori.constData());
+    }
+    QCOMPARE(Continut(c), inainte);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), fisiere);
 }
 
 void TestArhiva::versiuneMaiNouaLasataNeatinsa()

@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -71,6 +73,56 @@ Pastrata Citeste(const QString& cale, const QUuid& uid)
     return p;
 }
 
+QList<FisaArhivata> Toate(const QString& cale)
+{
+    Arhiva arhiva(cale, OptiuniArhiva::Citire());
+    return arhiva.toate();
+}
+
+// An archive of its own, closed: one evaluation named nume and alte more.
+void ArhivaCu(const QString& cale, const QString& nume, int alte)
+{
+    Arhiva arhiva(cale, OptiuniArhiva::Scriere());
+    FisaArhivata f = Completa(nume);
+    arhiva.scrie(f);
+    QList<FisaArhivata> multe;
+    for (int i = 0; i < alte; ++i) {
+        FisaArhivata g = Completa(QStringLiteral("Straina"));
+        g.uid = QUuid::createUuid();
+        multe.append(g);
+    }
+    if (!multe.isEmpty())
+        arhiva.importa(multe, {});
+}
+
+bool Ruleaza(const QString& program, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(program, argumente);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Every journal file in the folder has its own archive beside it.
+void FaraJurnaleStraine(const QString& folder)
+{
+    for (const QString& nume : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (!nume.endsWith(QLatin1String("-wal")) && !nume.endsWith(QLatin1String("-shm")))
+            continue;
+        QVERIFY2(QFileInfo::exists(folder + QLatin1Char('/') + nume.chopped(4)), qPrintable(nume));
+    }
+}
+
+// The thorough check of the file, as velmora-arhiva check runs it.
+bool Intreaga(const QString& cale)
+{
+    try {
+        Arhiva arhiva(cale, OptiuniArhiva::Verificare());
+        return true;
+    } catch (const EroareArhiva&) {
+        return false;
+    }
+}
+
 } // namespace
 
 class TestArhivaLocul : public QObject
@@ -80,6 +132,8 @@ class TestArhivaLocul : public QObject
 private slots:
     void arhivaPierdutaSubProgramInceputaDinNou_data();
     void arhivaPierdutaSubProgramInceputaDinNou();
+    void bazaStrainaPusaInLoculArhivei_data();
+    void bazaStrainaPusaInLoculArhivei();
     void oprireInTimpulCrearii();
     void versiuniPastrateDupaDiscPlin();
     void jurnalMarginitPeDiscDe3MB();
@@ -88,47 +142,81 @@ private slots:
 void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou_data()
 {
     QTest::addColumn<QString>("fel");
-    QTest::addColumn<bool>("pastratAltul"); // a file found at the archive's place is kept aside
-    QTest::addColumn<int>("fiseDupa");      // evaluations in the archive at its place afterwards
-    QTest::newRow("folderul sters") << "folder" << false << 1;
-    QTest::newRow("fisierul redenumit") << "redenumit" << false << 1;
-    QTest::newRow("fisierul inlocuit") << "inlocuit" << true << 1;
-    // The file is still the archive: the other evaluation in it stays.
-    QTest::newRow("jurnalul sters") << "jurnal" << false << 2;
+    QTest::addColumn<QStringList>("laLoc"); // the evaluations at the archive's place afterwards
+    // Where the archive of before is kept whole: "mutata.sqlite", a file "*-pastrata-*" beside
+    // the place, or nowhere else (it is still at its place).
+    QTest::addColumn<QString>("pastrata");
+    QTest::addColumn<bool>("gasitDeoparte"); // the unusable file found at the place kept aside
+    QTest::addColumn<QString>("spus");       // a part of what the user is told
+    const QString alta = QStringLiteral("Alta");
+    const QString fisa = Completa().nume;
+    const QString straina = QStringLiteral("Straina");
+    QTest::newRow("folderul sters") << "folder" << QStringList{fisa} << "*-pastrata-*" << false
+                                    << "A fost inceputa o arhiva noua in acelasi loc.";
+    QTest::newRow("fisierul redenumit") << "redenumit" << QStringList{fisa} << "mutata.sqlite" << false
+                                        << "tot ce avea este in fisierul '%1'";
+    QTest::newRow("fisierul inlocuit cu altceva")
+        << "inlocuit" << QStringList{fisa} << "alt-nume.sqlite" << true << "era deteriorata";
+    QTest::newRow("alta arhiva mutata peste el")
+        << "mutata peste" << QStringList{straina, fisa} << "*-pastrata-*" << false
+        << "Programul foloseste de acum arhiva gasita in locul ei";
+    QTest::newRow("alta arhiva mica copiata peste el")
+        << "copiata peste" << QStringList{straina, fisa} << "*-pastrata-*" << false << "a fost scris din nou";
+    QTest::newRow("alta arhiva mare copiata peste el") << "mare copiata peste" << QStringList{straina, fisa}
+                                                       << "*-pastrata-*" << false << "a fost scris din nou";
+    QTest::newRow("jurnalul sters") << "jurnal" << QStringList{alta, fisa} << "" << false
+                                    << "Jurnalul arhivei";
 }
 
 // The evaluation on screen goes on being saved after its archive was taken from under the
 // program: the program says so once, naming the file, and the archive at its place holds
-// the evaluation whole with every version of it.
+// the evaluation whole with every version of it. Nothing committed before is lost: the
+// archive of before is kept whole, alone or with its own journal, never with another's, and
+// an archive put in its place keeps its own evaluations.
 void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
 {
     QFETCH(QString, fel);
-    QFETCH(bool, pastratAltul);
-    QFETCH(int, fiseDupa);
+    QFETCH(QStringList, laLoc);
+    QFETCH(QString, pastrata);
+    QFETCH(bool, gasitDeoparte);
+    QFETCH(QString, spus);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("velmora"));
     const QString c = folder + QStringLiteral("/arhiva.sqlite");
+    // Another archive, closed, with evaluations of its own; a large one is many times the size
+    // of the program's.
+    const QString cealalta = dir.filePath(QStringLiteral("cealalta.sqlite"));
+    const int alteFise = fel.startsWith(QLatin1String("mare")) ? 1500 : 0;
+    ArhivaCu(cealalta, QStringLiteral("Straina"), alteFise);
+    const QList<FisaArhivata> aleCeleilalte = Toate(cealalta);
+    QVERIFY(QFileInfo(cealalta).size() > (alteFise > 0 ? 8 : 0) * 1024 * 1024);
     FisaArhivata f = Completa();
+    FisaArhivata alta = Completa(QStringLiteral("Alta"));
+    FisaArhivata primaSalvare;
     {
         ArhivaInFundal fundal;
         fundal.deschide(c, OptiuniArhiva::Program());
         QSignalSpy repornita(&fundal, &ArhivaInFundal::arhivaRepornita);
         QSignalSpy esecuri(&fundal, &ArhivaInFundal::scriereEsuata);
-        FisaArhivata alta = Completa(QStringLiteral("Alta"));
         fundal.scrie(alta);
         Salvare(f, 1);
         fundal.scrie(f, true);
         fundal.goleste();
+        primaSalvare = f;
 
         if (fel == QLatin1String("folder")) {
             QVERIFY(QDir(folder).removeRecursively());
         } else if (fel == QLatin1String("redenumit")) {
-            QVERIFY(QFile::rename(c, folder + QStringLiteral("/alt-nume.sqlite")));
+            QVERIFY(QFile::rename(c, folder + QStringLiteral("/mutata.sqlite")));
         } else if (fel == QLatin1String("inlocuit")) {
             QVERIFY(QFile::rename(c, folder + QStringLiteral("/alt-nume.sqlite")));
             QFile inlocuitor(c);
             QVERIFY(inlocuitor.open(QIODevice::WriteOnly));
             inlocuitor.write("altceva");
+        } else if (fel == QLatin1String("mutata peste")) {
+            QVERIFY(Ruleaza(QStringLiteral("mv"), {cealalta, c}));
+        } else if (fel.endsWith(QLatin1String("copiata peste"))) {
+            QVERIFY(Ruleaza(QStringLiteral("cp"), {cealalta, c}));
         } else {
             QVERIFY(QFile::remove(c + QStringLiteral("-wal")));
         }
@@ -146,24 +234,154 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
         QCOMPARE(repornita.size(), 1);
         const QString mesaj = repornita[0][0].toString();
         QVERIFY2(mesaj.contains(c), qPrintable(mesaj));
+        const QString parte =
+            spus.contains(QLatin1String("%1")) ? spus.arg(folder + QStringLiteral("/mutata.sqlite")) : spus;
+        QVERIFY2(mesaj.contains(parte), qPrintable(mesaj));
         QVERIFY2(!mesaj.contains(f.nume), qPrintable(mesaj));
     }
-    QCOMPARE(Deoparte(folder).size(), pastratAltul ? 1 : 0);
-    if (pastratAltul) {
+    QCOMPARE(Deoparte(folder).size(), gasitDeoparte ? 1 : 0);
+    if (gasitDeoparte) {
         QFile gasit(folder + QLatin1Char('/') + Deoparte(folder).first());
         QVERIFY(gasit.open(QIODevice::ReadOnly));
         QCOMPARE(gasit.readAll(), QByteArray("altceva"));
     }
+    FaraJurnaleStraine(folder);
+
+    // At the place: the evaluation whole with both its versions, beside what was there.
     const Pastrata p = Citeste(c, f.uid);
     QVERIFY(p.fisa);
     QCOMPARE(FaraId(*p.fisa), FaraId(f));
-    QCOMPARE(p.fise, fiseDupa);
+    const QList<FisaArhivata> toate = Toate(c);
+    QStringList nume;
+    for (const FisaArhivata& g : toate)
+        nume.append(g.nume);
+    nume.removeDuplicates();
+    std::sort(nume.begin(), nume.end());
+    std::sort(laLoc.begin(), laLoc.end());
+    QCOMPARE(nume, laLoc);
+    if (laLoc.contains(QStringLiteral("Straina"))) {
+        QCOMPARE(toate.size(), aleCeleilalte.size() + 1);
+        for (qsizetype i = 0; i < aleCeleilalte.size(); ++i)
+            QCOMPARE(toate[i], aleCeleilalte[i]);
+    }
     QCOMPARE(p.versiuni.size(), 2);
     QCOMPARE(p.versiuni[0].nr, 1);
     QCOMPARE(p.versiuni[0].cale, QStringLiteral("/fise/1.rtf"));
     QCOMPARE(p.versiuni[1].cale, QStringLiteral("/fise/2.rtf"));
     // Each as it was saved: the first one from the file that is gone.
     QCOMPARE(p.versiuni[0].continut.evenimente.size(), f.evenimente.size() - 1);
+    QCOMPARE(p.versiuni[1].continut.evenimente, f.evenimente);
+
+    // The archive of before, opened alone: everything committed before the fault.
+    if (pastrata.isEmpty())
+        return;
+    const QStringList gasite = QDir(folder).entryList({pastrata}, QDir::Files);
+    QCOMPARE(gasite.size(), 1);
+    const QString inainte = folder + QLatin1Char('/') + gasite.first();
+    const Pastrata aceeaAlta = Citeste(inainte, alta.uid);
+    QVERIFY(aceeaAlta.fisa);
+    QCOMPARE(FaraId(*aceeaAlta.fisa), FaraId(alta));
+    const Pastrata salvata = Citeste(inainte, f.uid);
+    QCOMPARE(salvata.fise, 2);
+    QVERIFY(salvata.fisa);
+    QCOMPARE(FaraId(*salvata.fisa), FaraId(primaSalvare));
+    QCOMPARE(salvata.versiuni.size(), 1);
+    QCOMPARE(Intreaga(inainte), true);
+}
+
+void TestArhivaLocul::bazaStrainaPusaInLoculArhivei_data()
+{
+    QTest::addColumn<QString>("cum");
+    // What is told of the archive of before: kept whole under another name, or, its file
+    // written over in place with pages that are no archive's, gone but for its journal.
+    QTest::addColumn<QString>("inainte");
+    QTest::newRow("mutata peste arhiva") << "mv"
+                                         << "Tot ce avea a fost pastrat sub numele";
+    QTest::newRow("copiata peste arhiva") << "cp"
+                                          << "Ce avea inainte nu mai este in el";
+}
+
+// Another program's database put in the archive's place under the running program is never
+// written, renamed or moved: the writes are refused, naming it, and the archive of before is
+// kept whole beside it when it still can be read. Once it is gone from there, the next write starts the
+// archive again and the evaluation on screen is in it whole.
+void TestArhivaLocul::bazaStrainaPusaInLoculArhivei()
+{
+    QFETCH(QString, cum);
+    QFETCH(QString, inainte);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("velmora"));
+    const QString c = folder + QStringLiteral("/arhiva.sqlite");
+    const QString straina = dir.filePath(QStringLiteral("note.sqlite"));
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("straina"));
+        bd.setDatabaseName(straina);
+        QVERIFY(bd.open());
+        QVERIFY(QSqlQuery(bd).exec(QStringLiteral("CREATE TABLE note (text TEXT)")));
+        QVERIFY(QSqlQuery(bd).exec(QStringLiteral("INSERT INTO note VALUES ('o nota')")));
+        bd.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("straina"));
+    QFile citire(straina);
+    QVERIFY(citire.open(QIODevice::ReadOnly));
+    const QByteArray octeti = citire.readAll();
+    citire.close();
+
+    FisaArhivata f = Completa();
+    FisaArhivata alta = Completa(QStringLiteral("Alta"));
+    {
+        ArhivaInFundal fundal;
+        fundal.deschide(c, OptiuniArhiva::Program());
+        QSignalSpy repornita(&fundal, &ArhivaInFundal::arhivaRepornita);
+        QSignalSpy esecuri(&fundal, &ArhivaInFundal::scriereEsuata);
+        fundal.scrie(alta);
+        Salvare(f, 1);
+        fundal.scrie(f, true);
+        fundal.goleste();
+        QVERIFY(Ruleaza(cum, {straina, c}));
+
+        for (int pas = 0; pas < 3; ++pas) {
+            FiseArhiva::Pas(f, pas);
+            fundal.scrie(f);
+        }
+        Salvare(f, 2);
+        fundal.scrie(f, true);
+        fundal.goleste();
+        QCOMPARE(esecuri.size(), 1);
+        const QString refuz = esecuri[0][0].toString();
+        QVERIFY2(refuz.contains(QStringLiteral("Fisierul '%1' nu este o arhiva Velmora").arg(c)),
+                 qPrintable(refuz));
+        QVERIFY2(refuz.contains(inainte), qPrintable(refuz));
+        QVERIFY2(!refuz.contains(f.nume), qPrintable(refuz));
+        QCOMPARE(repornita.size(), 0);
+        QFile laLoc(c);
+        QVERIFY(laLoc.open(QIODevice::ReadOnly));
+        QCOMPARE(laLoc.readAll(), octeti);
+        laLoc.close();
+        QStringList langa = QDir(folder).entryList({QStringLiteral("arhiva.sqlite*")}, QDir::Files);
+        QCOMPARE(langa, QStringList{QStringLiteral("arhiva.sqlite")});
+
+        const QStringList pastrate = QDir(folder).entryList({QStringLiteral("*-pastrata-*")}, QDir::Files);
+        QCOMPARE(pastrate.size(), cum == QLatin1String("mv") ? 1 : 0);
+        if (!pastrate.isEmpty()) {
+            const Pastrata pastrata = Citeste(folder + QLatin1Char('/') + pastrate.first(), alta.uid);
+            QCOMPARE(pastrata.fise, 2);
+            QVERIFY(pastrata.fisa);
+        }
+
+        QVERIFY(QFile::remove(c));
+        FiseArhiva::Pas(f, 4);
+        fundal.scrie(f);
+        fundal.goleste();
+        QCOMPARE(repornita.size(), 1);
+        QVERIFY2(repornita[0][0].toString().contains(c), qPrintable(repornita[0][0].toString()));
+    }
+    FaraJurnaleStraine(folder);
+    const Pastrata p = Citeste(c, f.uid);
+    QVERIFY(p.fisa);
+    QCOMPARE(FaraId(*p.fisa), FaraId(f));
+    QCOMPARE(p.fise, 1);
+    QCOMPARE(p.versiuni.size(), 2);
     QCOMPARE(p.versiuni[1].continut.evenimente, f.evenimente);
 }
 
