@@ -6,15 +6,20 @@
 
 #include <QCryptographicHash>
 
+bool AreAmprentaSa(const ChestionarArhivat& chestionar)
+{
+    return QString::fromLatin1(
+               QCryptographicHash::hash(chestionar.octeti, QCryptographicHash::Sha256).toHex()) ==
+           chestionar.sha256;
+}
+
 void VerificaChestionarArhivat(const ChestionarArhivat& chestionar, const QString& loc)
 {
     if (chestionar.octeti.size() > kMarimeMaximaChestionarArhivat)
         throw EroareArhiva(QStringLiteral("%1 are mai mult de %2 MiB; nu este un chestionar.")
                                .arg(loc)
                                .arg(kMarimeMaximaChestionarArhivat / (1024 * 1024)));
-    const QString sha =
-        QString::fromLatin1(QCryptographicHash::hash(chestionar.octeti, QCryptographicHash::Sha256).toHex());
-    if (sha != chestionar.sha256)
+    if (!AreAmprentaSa(chestionar))
         throw EroareArhiva(QStringLiteral("%1 nu are amprenta SHA-256 cu care este numit.").arg(loc));
     try {
         CitesteSectiuniDinOcteti(chestionar.octeti, QStringLiteral("resc.dat"));

@@ -36,6 +36,9 @@ struct EditieArhivata {
     friend bool operator==(const EditieArhivata&, const EditieArhivata&) = default;
 };
 
+// Whether the edition's bytes have the SHA-256 it is named by.
+bool AreAmprentaSa(const ChestionarArhivat& chestionar);
+
 // Checks an edition that comes from outside (an import): at most kMarimeMaximaChestionarArhivat
 // bytes, its SHA-256 the one it is named by, readable as a questionnaire. Throws EroareArhiva
 // saying what is wrong; loc names where it is ("chestionarul 2 din fisier").

@@ -191,6 +191,10 @@ private:
             return std::nullopt;
         CopieLocala copie{
             *fisa, {}, versiuniTrimise, ChestionareArhiva(*m_local).citeste(fisa->sha256Chestionar)};
+        // An edition this file keeps under another's name (brought unchecked from a server by an
+        // older program) is not sent on: the server would refuse the evaluation with it.
+        if (copie.editie && !AreAmprentaSa(*copie.editie))
+            copie.editie.reset();
         for (const VersiuneFisa& v : fise.versiuni(*id)) {
             if (v.nr > versiuniTrimise)
                 copie.versiuniNoi.append(v.continut);

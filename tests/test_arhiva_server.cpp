@@ -380,7 +380,7 @@ private slots:
         const QStringList lant{
             QStringLiteral("CREATE TEMP TABLE t (x integer)"),
             QStringLiteral("CREATE FUNCTION pg_temp.f() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN UPDATE "
-                           "public.fise SET evaluator = 'dan', serviciu = 'sec-cluj', revizie = 1, uid = "
+                           "public.fise SET evaluator = 'dan', revizie = 1, uid = "
                            "gen_random_uuid() WHERE id = %1; RETURN NEW; END $$"),
             QStringLiteral("CREATE TRIGGER t AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION pg_temp.f()"),
             QStringLiteral("INSERT INTO t VALUES (1)"),

@@ -12,10 +12,12 @@
 #include "archive/FiseServiciu.h"
 #include "archive/TrimitereServer.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -403,6 +405,45 @@ private slots:
     // An evaluation the server will not take from this role: a colleague's (dan changing
     // ana's copy) or another service's (carmen with a copy of it). Reported once, still
     // "netrimisa", not tried again at each round, the server's copy untouched.
+    // An edition this file keeps under another's name (an older program brought it unchecked
+    // from a server): the evaluation is sent without it, and the server, which would refuse
+    // the false one, never holds it.
+    void editieFalsaNetrimisa()
+    {
+        const QString cale = arhivaNoua();
+        FisaArhivata fisa = FiseArhiva::Completa(QStringLiteral("Editie falsa"));
+        fisa.id = 0;
+        fisa.sha256Chestionar = QString::fromLatin1(
+            QCryptographicHash::hash("editia adevarata", QCryptographicHash::Sha256).toHex());
+        {
+            Arhiva locala(cale, OptiuniArhiva::Program());
+            locala.scrie(fisa);
+        }
+        {
+            QSqlDatabase bd =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("editie-falsa"));
+            bd.setDatabaseName(cale);
+            QVERIFY(bd.open());
+            QSqlQuery q(bd);
+            q.prepare(QStringLiteral("INSERT INTO chestionare (sha256, continut, adaugat) VALUES (?, ?, ?)"));
+            q.addBindValue(fisa.sha256Chestionar);
+            q.addBindValue(QByteArray("nu este chestionarul"));
+            q.addBindValue(QStringLiteral("2026-01-01T00:00:00.000Z"));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("editie-falsa"));
+        auto t = trimitere(cale, QStringLiteral("ana"));
+        QSignalSpy stari(t.get(), &TrimitereServer::stareSchimbata);
+        QVERIFY(asteapta(stari, fisa.uid, StareTrimitere::PeServer));
+        QCOMPARE(FaraId(peServer(fisa.uid).value()), FaraId(fisa));
+        QCOMPARE(m_server
+                     ->superuser(QStringLiteral("velmora"),
+                                 QStringLiteral("SELECT count(*) FROM chestionare WHERE sha256 = '%1'")
+                                     .arg(fisa.sha256Chestionar))
+                     .trimmed(),
+                 QByteArray("0"));
+    }
+
     void rolRefuzat_data()
     {
         QTest::addColumn<QString>("rol");
