@@ -351,8 +351,9 @@ void TestTastaturaArhiva::intrebareaDistructivaIncadreazaNu()
     arhiva()->Alege(arhiva()->Model()->Rand(0).id);
     QVERIFY(tabPana(arhiva()->imgSterge));
     apasa(kSpatiu);
-    auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
-    QVERIFY(intrebare);
+    frmIB* intrebare = nullptr;
+    // The key reaches the program through the X server: the question comes a moment later.
+    QVERIFY(QTest::qWaitFor([&] { return (intrebare = DacaExista<frmIB>(IdFereastra::frmIB)) != nullptr; }));
     QVERIFY(asteaptaTastatura(intrebare));
     QCOMPARE(QApplication::focusWidget(), intrebare->imgNu);
     apasa(kEnter);
@@ -373,8 +374,8 @@ void TestTastaturaArhiva::intrebareaDistructivaIncadreazaNu()
     QVERIFY(dialog->lstDir->SeteazaCale(m_dir.path()));
     QCOMPARE(QApplication::focusWidget(), dialog->txtFileName);
     apasa(kEnter);
-    intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
-    QVERIFY(intrebare);
+    intrebare = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (intrebare = DacaExista<frmIB>(IdFereastra::frmIB)) != nullptr; }));
     QVERIFY(asteaptaTastatura(intrebare));
     QCOMPARE(QApplication::focusWidget(), intrebare->imgNu);
     apasa(kEnter);
