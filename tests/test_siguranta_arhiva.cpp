@@ -967,7 +967,7 @@ void TestSigurantaArhiva::copiiDinViitor()
     const QStringList inainte = QDir(folder).entryList(QDir::Files);
 
     const RaportCopie prima = CopieZilnica(c, acum);
-    const RaportCopie aDoua = CopieZilnica(c, acum.addSecs(60));
+    const RaportCopie aDoua = CopieZilnica(c, acum.addSecs(1));
     QCOMPARE(prima.probleme, QStringList());
     QCOMPARE(prima.copii.size(), noi);
     QCOMPARE(aDoua.copii, QStringList());
@@ -975,7 +975,7 @@ void TestSigurantaArhiva::copiiDinViitor()
         QVERIFY2(QFileInfo::exists(copie), qPrintable(copie));
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), inainte.size() + noi);
 
-    const QList<CopieGasita> gasite = CopiileDin(c, folder, acum.addSecs(60));
+    const QList<CopieGasita> gasite = CopiileDin(c, folder, acum.addSecs(1));
     QCOMPARE(gasite.size(), inainte.size() + noi);
     QVERIFY(!gasite.first().dinViitor);
     QCOMPARE(gasite.first().cale, noi == 1 ? prima.copii[0] : recente.first());
