@@ -88,6 +88,9 @@ void Pregateste(Pregatire& p)
         proprietar.adaugaInServiciu(QStringLiteral("ana"), QStringLiteral("sec-brasov"), false);
     }
     p.conexiune = p.server->conexiune(QStringLiteral("ana"));
+    // The copy's map is a temporary table, a right init gives no login.
+    p.server->superuser(QStringLiteral("velmora"),
+                        QStringLiteral("GRANT TEMPORARY ON DATABASE velmora TO ana"));
     const QList<FisaArhivata> modele = Modele();
     {
         Arhiva server(std::make_unique<ConexiunePostgres>(p.conexiune, ConexiunePostgres::Scop::Scriere));
