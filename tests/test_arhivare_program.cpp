@@ -8,6 +8,7 @@
 
 #include "CaiTest.h"
 #include "Evaluatorul.h"
+#include "FiseArhiva.h"
 #include "Gesturi.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
@@ -88,6 +89,13 @@ void StricaArhiva(const QString& fel)
             reusit = reusit && altul.open(QIODevice::WriteOnly) && altul.write("altceva") == 7;
     } else if (fel == QLatin1String("jurnal")) {
         reusit = QFile::remove(cale + QStringLiteral("-wal"));
+    } else if (fel == QLatin1String("mutata") || fel == QLatin1String("copiata")) {
+        // Another archive, made by the test beside the folder, put in its place by hand.
+        const QString alta = QFileInfo(folder).absolutePath() + QStringLiteral("/alta.sqlite");
+        QProcess comanda;
+        comanda.start(fel == QLatin1String("mutata") ? QStringLiteral("mv") : QStringLiteral("cp"),
+                      {alta, cale});
+        reusit = comanda.waitForFinished(60000) && comanda.exitCode() == 0;
     }
     if (!reusit)
         Esec("arhiva nu poate fi stricata");
@@ -432,23 +440,35 @@ void TestArhivareProgram::formularGolNuPastreazaNimic()
 void TestArhivareProgram::arhivaPierdutaInLucru_data()
 {
     QTest::addColumn<QString>("fel");
-    QTest::addColumn<int>("pastrate"); // files kept aside, journals not counted
-    QTest::newRow("folderul sters") << "folder" << 0;
-    QTest::newRow("fisierul redenumit") << "redenumit" << 0;
-    QTest::newRow("fisierul inlocuit") << "inlocuit" << 1;
-    QTest::newRow("jurnalul sters") << "jurnal" << 0;
+    QTest::addColumn<int>("pastrate");    // files kept aside, journals not counted
+    QTest::addColumn<QString>("inainte"); // where the archive of before is whole, when not at its place
+    QTest::addColumn<int>("alteFise");    // evaluations of another archive put at its place
+    QTest::newRow("folderul sters") << "folder" << 0 << "arhiva-pastrata-*" << 0;
+    QTest::newRow("fisierul redenumit") << "redenumit" << 0 << "mutata.sqlite" << 0;
+    QTest::newRow("fisierul inlocuit") << "inlocuit" << 1 << "mutata.sqlite" << 0;
+    QTest::newRow("jurnalul sters") << "jurnal" << 0 << "" << 0;
+    QTest::newRow("alta arhiva mutata peste el") << "mutata" << 0 << "arhiva-pastrata-*" << 1;
+    QTest::newRow("alta arhiva copiata peste el") << "copiata" << 0 << "arhiva-pastrata-*" << 1;
 }
 
 // The archive taken from under the running program between two saves: the program says so
 // once, naming the file, and the archive at its place has the evaluation whole with both
-// of its saved versions.
+// of its saved versions, beside the evaluations of an archive put there. The archive of
+// before opens alone with the evaluation as it was at the first save.
 void TestArhivareProgram::arhivaPierdutaInLucru()
 {
     QFETCH(QString, fel);
     QFETCH(int, pastrate);
+    QFETCH(QString, inainte);
+    QFETCH(int, alteFise);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("velmora"));
     const QString arhiva = folder + QStringLiteral("/arhiva.sqlite");
+    FisaArhivata straina = FiseArhiva::Completa(QStringLiteral("Straina"));
+    if (alteFise > 0) {
+        Arhiva alta(dir.filePath(QStringLiteral("alta.sqlite")), OptiuniArhiva::Scriere());
+        alta.scrie(straina);
+    }
     const Rulare r =
         ruleaza(arhiva, QStringLiteral("pierduta-") + fel, dir.filePath(QStringLiteral("fisa.rtf")));
     QVERIFY2(r.cod == 0, r.erori.constData());
@@ -460,14 +480,27 @@ void TestArhivareProgram::arhivaPierdutaInLucru()
         return n.endsWith(QLatin1String("-wal")) || n.endsWith(QLatin1String("-shm"));
     });
     QCOMPARE(deoparte.size(), pastrate);
-    Arhiva citita(arhiva, OptiuniArhiva::Citire());
-    const QList<FisaArhivata> fise = citita.toate();
+    {
+        Arhiva citita(arhiva, OptiuniArhiva::Citire());
+        QList<FisaArhivata> fise = citita.toate();
+        QCOMPARE(fise.size(), 1 + alteFise);
+        if (alteFise > 0)
+            QCOMPARE(fise.takeFirst(), straina);
+        QCOMPARE(fise[0].nume, QStringLiteral("Popescu"));
+        QCOMPARE(fise[0].stare, StareFisa::Salvata);
+        const QList<VersiuneFisa> versiuni = citita.versiuni(fise[0].id);
+        QCOMPARE(versiuni.size(), 2);
+        QCOMPARE(versiuni[1].continut.sectiuni, fise[0].sectiuni);
+    }
+    if (inainte.isEmpty())
+        return;
+    const QStringList gasite = QDir(folder).entryList({inainte}, QDir::Files);
+    QCOMPARE(gasite.size(), 1);
+    Arhiva veche(folder + QLatin1Char('/') + gasite.first(), OptiuniArhiva::Citire());
+    const QList<FisaArhivata> fise = veche.toate();
     QCOMPARE(fise.size(), 1);
     QCOMPARE(fise[0].nume, QStringLiteral("Popescu"));
-    QCOMPARE(fise[0].stare, StareFisa::Salvata);
-    const QList<VersiuneFisa> versiuni = citita.versiuni(fise[0].id);
-    QCOMPARE(versiuni.size(), 2);
-    QCOMPARE(versiuni[1].continut.sectiuni, fise[0].sectiuni);
+    QCOMPARE(veche.versiuni(fise[0].id).size(), 1);
 }
 
 void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire_data()
@@ -482,6 +515,9 @@ void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire_data()
         << "Arhiva '%1/arhiva.sqlite' era deteriorata. A fost pastrata sub numele '%1/arhiva-deteriorata-";
     QTest::newRow("versiune mai noua") << "noua"
                                        << "a fost facuta de o versiune mai noua a programului";
+    QTest::newRow("baza altui program")
+        << "straina"
+        << "Fisierul '%1/arhiva.sqlite' nu este o arhiva Velmora, ci baza de date a altui program";
 }
 
 void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire()
@@ -500,17 +536,22 @@ void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(8192, '\x5a'));
     }
-    if (fel == QLatin1String("noua")) {
+    if (fel == QLatin1String("noua") || fel == QLatin1String("straina")) {
         QFile::remove(arhiva);
         {
             QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("noua"));
             bd.setDatabaseName(arhiva);
             QVERIFY(bd.open());
-            QVERIFY(QSqlQuery(bd).exec(QStringLiteral("PRAGMA user_version = 7")));
+            QVERIFY(QSqlQuery(bd).exec(fel == QLatin1String("noua")
+                                           ? QStringLiteral("PRAGMA user_version = 7")
+                                           : QStringLiteral("CREATE TABLE note (text TEXT)")));
             bd.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("noua"));
     }
+    QFile citit(arhiva);
+    const QByteArray inainte = citit.open(QIODevice::ReadOnly) ? citit.readAll() : QByteArray();
+    citit.close();
     const QString fisa = dir.filePath(QStringLiteral("fisa.rtf"));
     const Rulare r = ruleaza(arhiva, QStringLiteral("mesaj"), fisa);
     QVERIFY2(r.cod == 0, r.erori.constData());
@@ -519,6 +560,13 @@ void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire()
         QVERIFY2(spus.contains(parte), qPrintable(spus));
     // Saving works as before.
     QVERIFY(QFile::exists(fisa));
+    // Another program's database, and a newer archive, left as they were, alone in the folder.
+    if (fel == QLatin1String("straina") || fel == QLatin1String("noua")) {
+        QVERIFY(citit.open(QIODevice::ReadOnly));
+        QCOMPARE(citit.readAll(), inainte);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("arhiva*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("arhiva.sqlite")});
+    }
 }
 
 void TestArhivareProgram::deteriorataCuCopiaOferita_data()
