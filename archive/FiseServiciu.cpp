@@ -7,6 +7,7 @@
 #include "archive/EvidentaTrimiteri.h"
 #include "archive/FisaCuVersiuni.h"
 #include "archive/FiseIntregi.h"
+#include "archive/ValoriArhiva.h"
 
 #include <algorithm>
 
@@ -111,4 +112,64 @@ std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& 
             evidenta.marcheazaTrimisa(noua.uid, std::nullopt, idServer, copie->revizie, versiuni);
         });
     return noua.id;
+}
+
+namespace
+{
+
+// The local copy changed while the server's was read: left as it is.
+class SchimbataAici : public EroareArhiva
+{
+public:
+    using EroareArhiva::EroareArhiva;
+};
+
+bool neschimbataAici(EvidentaTrimiteri& evidenta, const QUuid& uid)
+{
+    return evidenta.stare(uid) == StareTrimitere::PeServer;
+}
+
+} // namespace
+
+bool ActualizeazaDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, const QUuid& uid)
+{
+    OptiuniArhiva optiuni = OptiuniArhiva::Fereastra();
+    optiuni.verificaIntegritatea = false;
+    ConexiuneSqlite local(caleArhiva, optiuni);
+    EvidentaTrimiteri evidenta(local);
+    const std::optional<TrimitereFisa> t = evidenta.fisa(uid);
+    FiseIntregi fise(local);
+    const std::optional<qint64> id = fise.idDupaUid(uid);
+    if (!t || t->idServer == 0 || !id || !neschimbataAici(evidenta, uid))
+        return false;
+    const std::optional<qint64> revizie = server.revizia(t->idServer);
+    if (!revizie || *revizie == t->revizie)
+        return false;
+    std::optional<CopieDeAdus> copie = CitesteDeLaServer(server, t->idServer);
+    const std::optional<FisaArhivata> aici = fise.citeste(*id);
+    if (!copie || !aici)
+        return false;
+    FisaArhivata noua = copie->fisa.fisa;
+    noua.id = *id;
+    noua.uid = uid;
+    // Closed or open here as it was: only the server's content is taken.
+    noua.inchisa = aici->inchisa;
+    try {
+        fise.scrie(
+            noua, false, {}, {},
+            [&] {
+                if (!neschimbataAici(evidenta, uid))
+                    throw SchimbataAici(QStringLiteral("Fisa a fost schimbata aici intre timp."));
+                if (copie->editie)
+                    ChestionareArhiva(local).pastreaza(*copie->editie);
+            },
+            [&](qint64 idLocal) {
+                local.executa(local.interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
+                              {ValoareUid(copie->fisa.fisa.anterioara), idLocal}, "pastrarea legaturii");
+                evidenta.marcheazaTrimisa(uid, std::nullopt, t->idServer, copie->revizie, t->versiuniTrimise);
+            });
+    } catch (const SchimbataAici&) {
+        return false;
+    }
+    return true;
 }

@@ -28,3 +28,11 @@ QList<RandArhiva> ListaServiciului(std::unique_ptr<ConexiunePostgres> server,
 // (or it was deleted). Throws EroareArhiva, and brings nothing, when the server's edition is
 // not the one it is named by (its SHA-256, its size, a questionnaire).
 std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, qint64 idServer);
+
+// The local copy of uid brought up to the server's copy when it is the server's unchanged here
+// (sent or brought, not changed since) and someone changed it there meanwhile: so that opening
+// it here, itself a write, does not make a conflict of a change this computer had no part in.
+// Nothing when it was changed here (then or
+// while this ran), is not on the server, or the server has it as it is here. True when the local
+// copy was replaced. Throws EroareArhiva.
+bool ActualizeazaDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, const QUuid& uid);

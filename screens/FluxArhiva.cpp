@@ -18,6 +18,7 @@
 #include "shell/frmIB.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <optional>
 #include <utility>
@@ -26,6 +27,9 @@ namespace
 {
 
 const QString kCaptiune = QStringLiteral("Arhiva");
+
+// How long opening an evaluation waits for the server's newer copy of it.
+constexpr int kAsteptareActualizare = 2000;
 
 // The flow whose question the box shows, while it lives.
 QPointer<FluxArhiva> gIntrebator;
@@ -157,7 +161,41 @@ void FluxArhiva::Deschide(const RandArhiva& aleasa)
         aduceSiDeschide(aleasa, arhivare->Cale());
         return;
     }
+    if (TrimitereProgramului::Instanta().Stare(aleasa.uid) == StareTrimitere::PeServer) {
+        actualizeazaSiDeschide(aleasa, arhivare->Cale());
+        return;
+    }
     deschide(aleasa, aleasa.id);
+}
+
+// The server's copy, unchanged here, taken first when someone changed it there: opening it
+// writes it, and that write would otherwise stand against their change as a conflict. A server
+// that does not answer within a moment is not waited for: the copy here opens as it is (the
+// late answer then finds it changed here and leaves it).
+void FluxArhiva::actualizeazaSiDeschide(const RandArhiva& aleasa, const QString& caleArhiva)
+{
+    if (m_seAduce)
+        return;
+    m_seAduce = true;
+    const quint64 cerere = ++m_cerere;
+    const auto deschideO = [this, aleasa, cerere] {
+        if (cerere != m_cerere || !m_seAduce)
+            return;
+        m_seAduce = false;
+        if (ArhivareEvaluare::Curenta() != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
+            deschide(aleasa, aleasa.id);
+    };
+    QTimer::singleShot(kAsteptareActualizare, this, deschideO);
+    LucrariServer::Porneste(this, [deschideO, uid = aleasa.uid, caleArhiva]() -> LucrariServer::Continuare {
+        try {
+            const std::unique_ptr<ConexiunePostgres> server =
+                LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Citire);
+            ActualizeazaDeLaServer(*server, caleArhiva, uid);
+        } catch (const EroareArhiva&) {
+            // Not reached, or not readable now: the copy here is opened as it is.
+        }
+        return deschideO;
+    });
 }
 
 // Brought from the server off the windows' thread: the window answers meanwhile; closed

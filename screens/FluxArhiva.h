@@ -54,6 +54,7 @@ signals:
 
 private:
     void aduceSiDeschide(const RandArhiva& aleasa, const QString& caleArhiva);
+    void actualizeazaSiDeschide(const RandArhiva& aleasa, const QString& caleArhiva);
     void deschide(const RandArhiva& aleasa, qint64 id);
     void puneFisaPeEcran(const RandArhiva& aleasa, const FisaArhivata& fisa, bool doarCitire);
     void intreaba(Actiune actiune, const QString& intrebare);
@@ -61,6 +62,7 @@ private:
     void sterge();
 
     bool m_seAduce = false; // an evaluation being brought from the server
+    quint64 m_cerere = 0;   // the opening the server's answer is for
     qint64 m_legataDe = 0;
     QList<qint64> m_deLegat;  // first evaluation of each chain, waiting for the answer
     QList<qint64> m_deSters;  // waiting for the answer to the deleting question

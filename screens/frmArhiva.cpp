@@ -187,11 +187,7 @@ frmArhiva::frmArhiva()
     });
     arataServerul();
     connect(&TrimitereProgramului::Instanta(), &TrimitereProgramului::stareSchimbata, this,
-            [this](const QUuid& uid) {
-                if (const std::optional<StareTrimitere> stare = TrimitereProgramului::Instanta().Stare(uid))
-                    m_model->SchimbaStareaTrimiterii(uid, *stare);
-                arataTrimiterea();
-            });
+            [this](const QUuid& uid) { laStareaTrimiterii(uid); });
     connect(m_flux, &FluxArhiva::arhivaSchimbata, this, [this] { IncarcaLista(); });
     connect(m_model, &ModelArhiva::incarcata, this, [this](const QString& eroare) {
         puneServiciul();
@@ -455,6 +451,22 @@ void frmArhiva::arataAleasa()
     for (ButonImagine* b : {imgSterge, imgStergeTot})
         b->setEnabled(r != nullptr && r->id > 0);
     panDetalii->Arata(r, *m_model);
+    arataTrimiterea();
+}
+
+void frmArhiva::laStareaTrimiterii(const QUuid& uid)
+{
+    const std::optional<StareTrimitere> stare = TrimitereProgramului::Instanta().Stare(uid);
+    const RandArhiva* r = uid.isNull() ? nullptr : m_model->FisaDupaUid(uid);
+    const bool eraInConflict = r != nullptr && m_model->StareaTrimiterii(*r) == StareTrimitere::InConflict;
+    if (stare)
+        m_model->SchimbaStareaTrimiterii(uid, *stare);
+    // A conflict resolved with the server's copy changed the evaluation here: its row, its chart
+    // and its versions are read again, not the copy left.
+    if (eraInConflict && stare != StareTrimitere::InConflict) {
+        IncarcaLista();
+        return;
+    }
     arataTrimiterea();
 }
 

@@ -91,6 +91,7 @@ private:
     void arataNumarul();
     void arataServerul();
     void arataAleasa();
+    void laStareaTrimiterii(const QUuid& uid);
     void arataTrimiterea();
     void citesteServiciul();
     void preiaServiciul();

@@ -512,6 +512,13 @@ private slots:
         if (!copiaServerului)
             QCOMPARE(Linia(), QStringLiteral("pe server"));
         const QString pastrat = copiaServerului ? kCorectat : kTipHandicap;
+        // The window shows the copy kept, and the one left among the versions.
+        QTRY_COMPARE(arhiva->panDetalii->lblTipHandicap->text(), pastrat);
+        if (copiaServerului) {
+            QTRY_VERIFY(arhiva->panDetalii->lstVersiuni->count() > 0);
+            QVERIFY(arhiva->panDetalii->lstVersiuni->item(0)->text() !=
+                    QStringLiteral("Fisa nu a fost salvata inca."));
+        }
         const QString lasat = copiaServerului ? kTipHandicap : kCorectat;
         QList<VersiuneFisa> versiuniServer;
         QCOMPARE(peServer(uid, &versiuniServer).value().tipHandicap, pastrat);
@@ -528,6 +535,45 @@ private slots:
         const QList<VersiuneFisa>& versiuni = copiaServerului ? versiuniAici : versiuniServer;
         QVERIFY(!versiuni.isEmpty());
         QCOMPARE(versiuni.last().continut.tipHandicap, lasat);
+    }
+
+    // An evaluation on the server exactly as it is here, corrected there by the coordinator:
+    // opened again here (with no change of this computer's since it was sent), it shows the
+    // correction and stays "pe server", never "in conflict" over a change it had no part in.
+    void neschimbataNuIntraInConflict()
+    {
+        QVERIFY(porneste());
+        QVERIFY(primaSectiunePeServer());
+        const QUuid uid = m_arhivare->UidCurent();
+        auto* principala = Ia<frmMain>(IdFereastra::frmMain);
+        Click(principala->imgFisaNoua);
+        auto* intrebare = DacaExista<frmIB>(IdFereastra::frmIB);
+        QVERIFY(intrebare && intrebare->isVisible());
+        Click(intrebare->imgDa);
+        // "Doriti sa salvati fisa curenta?": no.
+        Click(intrebare->imgNu);
+        QTRY_VERIFY(Vizibila(IdFereastra::frmDate));
+        // Closed here, and sent so.
+        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
+                                  30000);
+        QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().inchisa, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
+                                  30000);
+        corecteazaPeServer(uid);
+
+        Click(Ia<frmDate>(IdFereastra::frmDate)->imgArhiva);
+        auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
+        QVERIFY(arhiva);
+        QTRY_VERIFY(arhiva->Model()->FisaDupaUid(uid));
+        QVERIFY(alege(arhiva, uid));
+        Click(arhiva->imgDeschide);
+        QTRY_COMPARE(m_arhivare->UidCurent(), uid);
+        QCOMPARE(gTipHandicap, kCorectat);
+        // The next step goes over the correction.
+        Evaluatorul::Raspunde(1, kMaxIntrebari);
+        QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
+        QCOMPARE(peServer(uid).value().tipHandicap, kCorectat);
     }
 
     // ana's archive window: her own evaluation and carmen's, each with who began it, and
