@@ -95,6 +95,23 @@ void ArhivaCu(const QString& cale, const QString& nume, int alte)
         arhiva.importa(multe, {});
 }
 
+// A program killed while it writes the archive at cale: its last steps are only in the
+// journal it leaves beside it.
+void LasaJurnal(const QString& cale)
+{
+    QProcess scriitor;
+    scriitor.start(CaiTest::Cale("VELMORA_SCRIITOR_NEOPRIT_EXE"), {cale, QUuid::createUuid().toString()});
+    QVERIFY(scriitor.waitForStarted());
+    int pasi = 0;
+    while (pasi < 30 && scriitor.waitForReadyRead(30000))
+        while (scriitor.canReadLine())
+            pasi = scriitor.readLine().trimmed().toInt() + 1;
+    QVERIFY(pasi >= 30);
+    ::kill(pid_t(scriitor.processId()), SIGKILL);
+    QVERIFY(scriitor.waitForFinished(30000));
+    QVERIFY(QFileInfo(cale + QStringLiteral("-wal")).size() > 0);
+}
+
 bool Ruleaza(const QString& program, const QStringList& argumente)
 {
     QProcess p;
@@ -160,6 +177,10 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou_data()
     QTest::newRow("alta arhiva mutata peste el")
         << "mutata peste" << QStringList{straina, fisa} << "*-pastrata-*" << false
         << "Programul foloseste de acum arhiva gasita in locul ei";
+    // Its own journal, left by a program killed while writing it, moved with it.
+    QTest::newRow("alta arhiva mutata peste el cu jurnalul ei")
+        << "mutata peste cu jurnal" << QStringList{straina, QStringLiteral("Neoprit"), fisa} << "*-pastrata-*"
+        << false << "Programul foloseste de acum arhiva gasita in locul ei";
     QTest::newRow("alta arhiva mica copiata peste el")
         << "copiata peste" << QStringList{straina, fisa} << "*-pastrata-*" << false << "a fost scris din nou";
     QTest::newRow("alta arhiva mare copiata peste el") << "mare copiata peste" << QStringList{straina, fisa}
@@ -188,6 +209,8 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
     const QString cealalta = dir.filePath(QStringLiteral("cealalta.sqlite"));
     const int alteFise = fel.startsWith(QLatin1String("mare")) ? 1500 : 0;
     ArhivaCu(cealalta, QStringLiteral("Straina"), alteFise);
+    if (fel.endsWith(QLatin1String("cu jurnal")))
+        LasaJurnal(cealalta);
     const QList<FisaArhivata> aleCeleilalte = Toate(cealalta);
     QVERIFY(QFileInfo(cealalta).size() > (alteFise > 0 ? 8 : 0) * 1024 * 1024);
     FisaArhivata f = Completa();
@@ -213,8 +236,10 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
             QFile inlocuitor(c);
             QVERIFY(inlocuitor.open(QIODevice::WriteOnly));
             inlocuitor.write("altceva");
-        } else if (fel == QLatin1String("mutata peste")) {
-            QVERIFY(Ruleaza(QStringLiteral("mv"), {cealalta, c}));
+        } else if (fel.startsWith(QLatin1String("mutata peste"))) {
+            for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                if (sufix.isEmpty() || QFileInfo::exists(cealalta + sufix))
+                    QVERIFY(Ruleaza(QStringLiteral("mv"), {cealalta + sufix, c + sufix}));
         } else if (fel.endsWith(QLatin1String("copiata peste"))) {
             QVERIFY(Ruleaza(QStringLiteral("cp"), {cealalta, c}));
         } else {
