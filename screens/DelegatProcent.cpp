@@ -10,7 +10,8 @@ namespace
 
 const QColor kSina(0xec, 0xf5, 0xfd);
 const QColor kMargine(0x86, 0xae, 0xd6);
-const QColor kBara(0x2b, 0x4c, 0x94);
+// Light enough for the dark number over it, dark enough to stand out from the track.
+const QColor kBara(0x8f, 0xb8, 0xe6);
 const QColor kText(0x14, 0x26, 0x5a);
 
 } // namespace
@@ -45,12 +46,10 @@ void DelegatProcent::paint(QPainter* pictor, const QStyleOptionViewItem& optiune
     pictor->setBrush(kSina);
     pictor->drawRect(sina);
     pictor->fillRect(bara, kBara);
-    // The number reads over both parts: dark over the track, white over the bar.
+    // One colour for the whole number, read over the bar and the track alike: a number split
+    // where the bar ends reads as other digits.
     pictor->setFont(optiune.font);
     pictor->setPen(kText);
-    pictor->drawText(sina, Qt::AlignCenter, text);
-    pictor->setClipRect(bara);
-    pictor->setPen(Qt::white);
     pictor->drawText(sina, Qt::AlignCenter, text);
     pictor->restore();
 }

@@ -7,6 +7,7 @@
 #include "archive/FiseServiciu.h"
 #include "archive/LegaturaServer.h"
 #include "archive/ListaInFundal.h"
+#include "files/PreferinteArhiva.h"
 #include "screens/AntetSortare.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/DelegatProcent.h"
@@ -23,6 +24,7 @@
 #include "screens/frmExport.h"
 #include "screens/frmServer.h"
 #include "shell/Controale.h"
+#include "shell/CursorOcupat.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
 #include "shell/Mesaje.h"
@@ -48,13 +50,12 @@ constexpr int kLatimeSectiune = 58;
 
 const QString kCaptiune = QStringLiteral("Arhiva");
 
-// The folder the last export went to, while the program runs.
-QString gFolderExport;
-
+// The folder the last export went to, remembered between openings and starts.
 QString FolderExport()
 {
-    if (!gFolderExport.isEmpty() && QFileInfo(gFolderExport).isDir())
-        return gFolderExport;
+    const QString ultimul = CitestePreferinteArhiva().folderExport;
+    if (!ultimul.isEmpty() && QFileInfo(ultimul).isDir())
+        return ultimul;
     const QString documente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documente).isDir() ? documente : QDir::homePath();
 }
@@ -117,6 +118,12 @@ frmArhiva::frmArhiva()
     SeteazaCuloareFundal(tblFise->horizontalHeader(), QColor(0xec, 0xf5, 0xfd));
     tblFise->setModel(m_model);
     tblFise->setItemDelegate(m_delegat);
+    // Where the two scroll bars meet: the list's colour, not the window's.
+    auto* colt = new QWidget(tblFise);
+    colt->setObjectName(QStringLiteral("coltFise"));
+    SeteazaCuloareFundal(colt, QColor(0xec, 0xf5, 0xfd));
+    colt->setAutoFillBackground(true);
+    tblFise->setCornerWidget(colt);
     for (const auto& [coloana, latime] :
          std::initializer_list<std::pair<int, int>>{{ModelArhiva::Nume, 100},
                                                     {ModelArhiva::Prenume, 90},
@@ -264,8 +271,15 @@ QString frmArhiva::IncarcaLista()
     if (!tblFise->isSortingEnabled()) {
         // The arrow first: turned on, sorting sorts by it, and any other order than the
         // archive's own would wait for the rest of a large list.
-        tblFise->horizontalHeader()->setSortIndicator(ModelArhiva::Modificata, Qt::DescendingOrder);
+        const PreferinteArhiva preferinte = CitestePreferinteArhiva();
+        const bool ceaAleasa =
+            preferinte.coloanaSortare >= 0 && preferinte.coloanaSortare < m_model->columnCount();
+        tblFise->horizontalHeader()->setSortIndicator(
+            ceaAleasa ? preferinte.coloanaSortare : int(ModelArhiva::Modificata),
+            ceaAleasa && !preferinte.descrescator ? Qt::AscendingOrder : Qt::DescendingOrder);
         tblFise->setSortingEnabled(true);
+        connect(tblFise->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+                &frmArhiva::antetFise_SortIndicatorChanged);
     } else {
         m_model->sort(tblFise->horizontalHeader()->sortIndicatorSection(),
                       tblFise->horizontalHeader()->sortIndicatorOrder());
@@ -326,6 +340,15 @@ void frmArhiva::puneServiciul()
     Alege(aleasa);
     arataNumarul();
     arataAleasa();
+}
+
+// The order chosen is the one the list opens in next time.
+void frmArhiva::antetFise_SortIndicatorChanged(int coloana, Qt::SortOrder ordine)
+{
+    PreferinteArhiva preferinte = CitestePreferinteArhiva();
+    preferinte.coloanaSortare = coloana;
+    preferinte.descrescator = ordine == Qt::DescendingOrder;
+    ScriePreferinteArhiva(preferinte);
 }
 
 void frmArhiva::latimiSectiuni()
@@ -524,7 +547,10 @@ void frmArhiva::cereFisier(const QString& titlu, const QString& nume, const QStr
                            const std::function<void(const QString&)>& scrie)
 {
     CereFisierExport(this, titlu, FolderExport(), nume, filtru, [scrie](const QString& cale) {
-        gFolderExport = QFileInfo(cale).absolutePath();
+        // Remembered even when the file then fails: only where the next export starts.
+        PreferinteArhiva preferinte = CitestePreferinteArhiva();
+        preferinte.folderExport = QFileInfo(cale).absolutePath();
+        ScriePreferinteArhiva(preferinte);
         scrie(cale);
     });
 }
@@ -538,7 +564,10 @@ void frmArhiva::imgExportCsv_Click()
     }
     cereFisier(QStringLiteral("Salveaza lista ca CSV"), QStringLiteral("evaluari.csv"),
                QStringLiteral("Tabel CSV (*.csv)"), [randuri](const QString& cale) {
-                   const RezultatScriere r = SalveazaCsv(cale, randuri, QLocale::system());
+                   const RezultatScriere r = [&] {
+                       const CursorOcupat ocupat;
+                       return SalveazaCsv(cale, randuri, QLocale::system());
+                   }();
                    AfiseazaMesaj(kCaptiune,
                                  r.reusit ? QStringLiteral("Lista a fost salvata ca '%1'.").arg(cale)
                                           : QStringLiteral("Lista nu a putut fi salvata.\r%1").arg(r.motiv));
@@ -570,7 +599,10 @@ void frmArhiva::exportaGrafic(const QString& extensie)
                [grafic, png](const QString& cale) {
                    if (!grafic)
                        return;
-                   const RezultatScriere scris = png ? grafic->salveazaPng(cale) : grafic->salveazaPdf(cale);
+                   const RezultatScriere scris = [&] {
+                       const CursorOcupat ocupat;
+                       return png ? grafic->salveazaPng(cale) : grafic->salveazaPdf(cale);
+                   }();
                    AfiseazaMesaj(kCaptiune,
                                  scris.reusit
                                      ? QStringLiteral("Graficul a fost salvat ca '%1'.").arg(cale)

@@ -72,6 +72,7 @@ protected:
 
 private slots:
     void txtCauta_Change();
+    void antetFise_SortIndicatorChanged(int coloana, Qt::SortOrder ordine);
     void tblFise_Click();
     void imgDeschide_Click();
     void lstVersiuni_DblClick();

@@ -45,8 +45,9 @@ constexpr std::array<LocRand, frmMain::kRanduri> kLocuriRanduri{{
 const quint32 kFundalPersoana = 0x00FDE2D0;
 const quint32 kTextPersoana = 0x00800000;
 const quint32 kTextSectiune = 0x00000080;
-// Lighter than the row behind, darker than the bar: where the bar ends stays plain.
-const QColor kFundalCasetaProcent(0xcf, 0xdd, 0xed);
+// The rest of a result's box, past the white bar: darker than the bar by far, so that where the
+// bar ends shows at a glance (30 % and 45 % never look alike), light enough for the black number.
+const QColor kFundalCasetaProcent(0xa9, 0xc4, 0xe4);
 // Room left after the last character of a percentage, in pixels.
 constexpr int kSpatiuDupaProcent = 4;
 
@@ -119,6 +120,8 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     lblNume = etichetaPersoana(QStringLiteral("lblNume"), QStringLiteral("nume"), 1785, 795, 3240, 255);
     lblPrenume =
         etichetaPersoana(QStringLiteral("lblPrenume"), QStringLiteral("prenume"), 5160, 795, 4125, 255);
+    for (QLabel* nume : {lblNume, lblPrenume})
+        nume->setWordWrap(false);
     lblVarsta = etichetaPersoana(QStringLiteral("lblVarsta"), QString(), 9405, 795, 705, 255);
     lblTipHandicap = etichetaPersoana(QStringLiteral("lblTipHandicap"),
                                       QStringLiteral("tip si grad de handicap"), 1770, 1140, 3720, 495);
@@ -335,10 +338,18 @@ void frmMain::showEvent(QShowEvent* e)
         imgSalveazaFisa->setFocus(Qt::OtherFocusReason);
 }
 
+// A name longer than its line ends in an ellipsis, the whole of it in the tooltip.
+void frmMain::arataPeUnRand(QLabel* eticheta, const QString& text)
+{
+    const QString scurtat = eticheta->fontMetrics().elidedText(text, Qt::ElideRight, eticheta->width());
+    eticheta->setText(scurtat);
+    eticheta->setToolTip(scurtat == text ? QString() : text);
+}
+
 void frmMain::afiseazaPersoana()
 {
-    lblNume->setText(gNume);
-    lblPrenume->setText(gPrenume);
+    arataPeUnRand(lblNume, gNume);
+    arataPeUnRand(lblPrenume, gPrenume);
     // An empty age is shown empty: never the age of the person before.
     lblVarsta->setText(gVarsta.isEmpty() ? QString() : gVarsta + QStringLiteral(" ani"));
     lbladresa->setText(gAdresa);

@@ -88,6 +88,7 @@ private:
     // Fits the box past the bar of row i to the row's percentage text.
     void potrivesteCasetaProcent(int rand);
     void afiseazaPersoana();
+    static void arataPeUnRand(QLabel* eticheta, const QString& text);
 };
 
 // More sections than the main window has rows.

@@ -6,6 +6,7 @@
 #include "Gesturi.h"
 #include "ModelTest.h"
 #include "evaluare/Evaluare.h"
+#include "files/PreferinteArhiva.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/Pornire.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QList>
 #include <QTest>
 
@@ -49,6 +51,9 @@ inline void Curata()
 {
     Ferestre::InchideToate();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Each case starts with a user who has chosen no order of the archive's list and no
+    // export folder yet.
+    QFile::remove(CaleFisierPreferinteArhiva());
     StergeModel();
     gSfarsituri = 0;
 }

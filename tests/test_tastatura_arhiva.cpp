@@ -4,6 +4,7 @@
 // system sends them: through the X server when there is one, else to the focus window.
 
 #include "AjutorEcrane.h"
+#include "ArhivaDeTest.h"
 #include "X11.h"
 
 #include "archive/Arhiva.h"
@@ -64,23 +65,18 @@ private slots:
 
 private:
     frmArhiva* arhiva() { return DacaExista<frmArhiva>(IdFereastra::frmArhiva); }
-    void deschideArhiva();
-    qint64 pastreaza(const QString& nume, const QString& prenume, int zile, int versiuni = 1);
     frmArhiva* deschideFereastra();
     bool asteaptaTastatura(QWidget* fereastra);
     void apasa(Tasta tasta, Qt::KeyboardModifiers modificatori = Qt::NoModifier);
     bool tabPana(QWidget* tinta);
     QWidget* dialogDeschis(const char* nume);
 
-    QTemporaryDir m_dir;
-    int m_arhive = 0;
-    std::unique_ptr<ArhivareEvaluare> m_arhivare;
+    ArhivaDeTest m_arhiva;
 };
 
 void TestTastaturaArhiva::initTestCase()
 {
     Pregateste();
-    QVERIFY(m_dir.isValid());
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}})});
     PregatesteSectiuni();
 }
@@ -90,56 +86,7 @@ void TestTastaturaArhiva::cleanup()
     Curata();
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}})});
     PregatesteSectiuni();
-    m_arhivare.reset();
-}
-
-void TestTastaturaArhiva::deschideArhiva()
-{
-    const QString chestionar = m_dir.filePath(QStringLiteral("resc.dat"));
-    QFile f(chestionar);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("chestionarul testului");
-    f.close();
-    m_arhivare = std::make_unique<ArhivareEvaluare>();
-    QCOMPARE(
-        m_arhivare->Deschide(m_dir.filePath(QStringLiteral("a%1/arhiva.sqlite").arg(++m_arhive)), chestionar),
-        QString());
-}
-
-// A saved evaluation begun `zile` days ago, with as many kept versions as asked (the answer
-// 0, 1, 2... in turn).
-qint64 TestTastaturaArhiva::pastreaza(const QString& nume, const QString& prenume, int zile, int versiuni)
-{
-    FisaArhivata f;
-    f.uid = QUuid::createUuid();
-    f.creata = QDateTime::currentDateTimeUtc().addDays(-zile);
-    f.nume = nume;
-    f.prenume = prenume;
-    f.varsta = QStringLiteral("7");
-    f.numeCompletator = QStringLiteral("Ionescu Maria");
-    f.dataCompletarii = QStringLiteral("12.03.2026");
-    f.sha256Chestionar = m_arhivare->Sha256Chestionar();
-    f.inchisa = true;
-    f.stare = StareFisa::Salvata;
-    for (int v = 0; v < versiuni; ++v) {
-        f.modificata = f.creata.addSecs(600 * (v + 1));
-        f.schimbata = f.modificata;
-        f.sectiuni.clear();
-        for (int k = 0; k < gNrSectiuni; ++k) {
-            SectiuneArhivata s;
-            s.titlu = gSectiuni[k].nume;
-            s.variante = {qint16(v % 3)};
-            s.punctata = true;
-            s.punctaj = qint16(v % 3);
-            s.punctajMaxim = 2;
-            s.procent = float((v % 3) * 50);
-            f.sectiuni.append(s);
-        }
-        f.evenimente.append({TipEveniment::Salvare, f.modificata,
-                             m_dir.filePath(QStringLiteral("FISA %1 %2.rtf").arg(nume).arg(v)), QString()});
-        m_arhivare->Executa([&](Arhiva& a) { a.scrie(f, true); });
-    }
-    return f.id;
+    m_arhiva.Inchide();
 }
 
 frmArhiva* TestTastaturaArhiva::deschideFereastra()
@@ -218,8 +165,8 @@ void TestTastaturaArhiva::tastaturaDupaInchidere()
 {
     QFETCH(QString, deschide);
     QFETCH(QString, fereastra);
-    deschideArhiva();
-    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3);
+    QVERIFY(m_arhiva.Deschide());
+    m_arhiva.Pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3);
     QVERIFY(deschideFereastra());
     arhiva()->Alege(arhiva()->Model()->Rand(0).id);
 
@@ -275,7 +222,7 @@ void TestTastaturaArhiva::listaDeLaTastatura()
     QFETCH(int, randAles);
     QFETCH(bool, deschisa);
     QFETCH(bool, numeleVazute);
-    deschideArhiva();
+    QVERIFY(m_arhiva.Deschide());
     // More sections than the list shows at once, so that the last column is off to the right.
     QList<Sectiune> sectiuni;
     for (int s = 0; s < 8; ++s)
@@ -283,9 +230,9 @@ void TestTastaturaArhiva::listaDeLaTastatura()
             FaSectiune(QStringLiteral("%1. Sectiunea %2").arg(QChar('A' + s)).arg(s), {{0, 1, 2}}));
     IncarcaModel(sectiuni);
     PregatesteSectiuni();
-    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3);
-    pastreaza(QStringLiteral("Ionescu"), QStringLiteral("Ion"), 2);
-    pastreaza(QStringLiteral("Pop"), QStringLiteral("Maria"), 1);
+    m_arhiva.Pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3);
+    m_arhiva.Pastreaza(QStringLiteral("Ionescu"), QStringLiteral("Ion"), 2);
+    m_arhiva.Pastreaza(QStringLiteral("Pop"), QStringLiteral("Maria"), 1);
     QVERIFY(deschideFereastra());
     QTRY_COMPARE(QApplication::focusWidget(), arhiva()->txtCauta);
     if (!cautare.isEmpty()) {
@@ -320,8 +267,8 @@ void TestTastaturaArhiva::listaDeLaTastatura()
 // panel, Enter opens it to be read.
 void TestTastaturaArhiva::versiunileDeLaTastatura()
 {
-    deschideArhiva();
-    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3, 3);
+    QVERIFY(m_arhiva.Deschide());
+    m_arhiva.Pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3, 3);
     QVERIFY(deschideFereastra());
     arhiva()->Alege(arhiva()->Model()->Rand(0).id);
     PanouDetalii* panou = arhiva()->panDetalii;
@@ -339,14 +286,14 @@ void TestTastaturaArhiva::versiunileDeLaTastatura()
     QTRY_VERIFY(!Incarcata(IdFereastra::frmArhiva));
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QCOMPARE(gNume, QStringLiteral("Popescu"));
-    QVERIFY(m_arhivare->DoarCitire());
+    QVERIFY(m_arhiva.Arhivare().DoarCitire());
 }
 
 // A question whose yes deletes or overwrites has the keyboard on no: Enter keeps the work.
 void TestTastaturaArhiva::intrebareaDistructivaIncadreazaNu()
 {
-    deschideArhiva();
-    pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3);
+    QVERIFY(m_arhiva.Deschide());
+    m_arhiva.Pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3);
     QVERIFY(deschideFereastra());
     arhiva()->Alege(arhiva()->Model()->Rand(0).id);
     QVERIFY(tabPana(arhiva()->imgSterge));
@@ -361,7 +308,7 @@ void TestTastaturaArhiva::intrebareaDistructivaIncadreazaNu()
     QCOMPARE(arhiva()->Model()->NumarTotal(), 1);
 
     // The export's file that is already there.
-    const QString cale = m_dir.filePath(QStringLiteral("evaluari.csv"));
+    const QString cale = QDir(m_arhiva.Folder()).filePath(QStringLiteral("evaluari.csv"));
     QFile f(cale);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
@@ -371,11 +318,10 @@ void TestTastaturaArhiva::intrebareaDistructivaIncadreazaNu()
     apasa(kSpatiu);
     auto* dialog = static_cast<frmExport*>(dialogDeschis("frmExport"));
     QVERIFY(dialog);
-    QVERIFY(dialog->lstDir->SeteazaCale(m_dir.path()));
+    QVERIFY(dialog->lstDir->SeteazaCale(m_arhiva.Folder()));
     QCOMPARE(QApplication::focusWidget(), dialog->txtFileName);
     apasa(kEnter);
-    intrebare = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (intrebare = DacaExista<frmIB>(IdFereastra::frmIB)) != nullptr; }));
+    QTRY_VERIFY((intrebare = DacaExista<frmIB>(IdFereastra::frmIB)) != nullptr);
     QVERIFY(asteaptaTastatura(intrebare));
     QCOMPARE(QApplication::focusWidget(), intrebare->imgNu);
     apasa(kEnter);
