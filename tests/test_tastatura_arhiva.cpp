@@ -275,9 +275,9 @@ void TestTastaturaArhiva::versiunileDeLaTastatura()
     QCOMPARE(panou->lstVersiuni->count(), 3);
     QVERIFY(tabPana(panou->lstVersiuni));
     apasa(kJos);
-    QTRY_VERIFY(panou->lstVersiuni->currentRow() >= 0);
+    QTRY_VERIFY(!panou->lstVersiuni->selectedItems().isEmpty());
     const int rand = panou->lstVersiuni->currentRow();
-    QVERIFY(panou->lstVersiuni->item(rand)->isSelected());
+    QVERIFY(rand >= 0 && panou->lstVersiuni->item(rand)->isSelected());
     QTRY_VERIFY(!panou->lblVersiune->text().isEmpty());
     QVERIFY2(panou->lblVersiune->text().contains(QStringLiteral("A. Unu")),
              qPrintable(panou->lblVersiune->text()));
