@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QUuid>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 // The archive's list on archives of 10,000 and 100,000 evaluations of 8 sections, each
@@ -186,6 +187,31 @@ void ModelPrimulEcran(benchmark::State& state)
     }
 }
 BENCHMARK(ModelPrimulEcran)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The memory the window's table keeps for the whole list: the heap in use (mallinfo2) after
+// the rows were read and put in the model, less before, and per row. The list read is the
+// window's background reading (Arhiva::lista()); what it keeps is what stays.
+void MemorieModel(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
+    Arhiva arhiva(cale, FaraVerificare());
+    double octeti = 0;
+    for (auto _ : state) {
+        const size_t inainte = mallinfo2().uordblks;
+        auto tabel = std::make_unique<TabelArhiva>();
+        tabel->model.SeteazaRanduri(arhiva.lista());
+        octeti = double(mallinfo2().uordblks) - double(inainte);
+        benchmark::DoNotOptimize(tabel->model.rowCount());
+        state.PauseTiming();
+        tabel.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = octeti / (1024 * 1024);
+    state.counters["octeti_rand"] = octeti / double(state.range(0));
+}
+BENCHMARK(MemorieModel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One key typed in the search over every row, the table following: "pop" to "popa" and
 // back, each a new search of all rows.

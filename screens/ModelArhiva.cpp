@@ -81,9 +81,22 @@ void ModelArhiva::puneRanduri(QList<RandArhiva> randuri)
     m_chei.clear();
     m_inceputChei.assign(1, 0);
     m_inceputChei.reserve(m_randuri.size() + 1);
-    for (const RandArhiva& r : std::as_const(m_randuri)) {
+    // The texts most rows share (an evaluator, an age, a date) are kept once, and each
+    // row's search key lives only in m_chei: a hundred thousand rows stay small.
+    QSet<QString> texte;
+    const auto comun = [&texte](QString& text) {
+        if (!text.isEmpty())
+            text = *texte.insert(text);
+    };
+    m_randuri.squeeze();
+    for (RandArhiva& r : m_randuri) {
         m_chei += r.cheieCautare;
         m_inceputChei.push_back(m_chei.size());
+        r.cheieCautare = QString();
+        r.sectiuni.squeeze();
+        for (QString* text : {&r.nume, &r.prenume, &r.varsta, &r.dataCompletarii, &r.numeCompletator,
+                              &r.functiaLocMunca, &r.tipHandicap, &r.inceputaDe})
+            comun(*text);
     }
 }
 
@@ -220,6 +233,10 @@ void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
     beginResetModel();
     // Both lists come in the list's own order: merged, not sorted again.
     QList<RandArhiva> locale = std::exchange(m_randuri, {});
+    // Their search keys back from where puneRanduri() keeps them, for it to keep them again.
+    for (qsizetype i = 0; i < locale.size(); ++i)
+        locale[i].cheieCautare =
+            m_chei.mid(m_inceputChei[size_t(i)], m_inceputChei[size_t(i) + 1] - m_inceputChei[size_t(i)]);
     locale.removeIf([](const RandArhiva& r) { return r.id < 0; });
     QHash<QUuid, qsizetype> dupaUid;
     dupaUid.reserve(locale.size());

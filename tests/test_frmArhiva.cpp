@@ -1317,6 +1317,9 @@ void TestFrmArhiva::modelulCuFiseleServiciului()
     model.Cauta(QStringLiteral("ionescu"));
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.Rand(0).id, qint64(-12));
+    // The local rows are found by their names after the merge as before it.
+    model.Cauta(QStringLiteral("pop"));
+    QCOMPARE(model.rowCount(), 3);
 
     // Read again: carmen's re-evaluation was deleted on the server meanwhile. The states
     // stay.
@@ -1326,6 +1329,8 @@ void TestFrmArhiva::modelulCuFiseleServiciului()
     QCOMPARE(model.NumarTotal(), 2);
     QCOMPARE(model.EvaluariCopil(2), (QList<qint64>{1, 2}));
     QCOMPARE(server(2), QStringLiteral("in conflict"));
+    model.Cauta(QStringLiteral("pop"));
+    QCOMPARE(model.rowCount(), 2);
     model.SeteazaRanduri({});
     QVERIFY(!model.CuServiciul());
 }
