@@ -136,11 +136,15 @@ public:
     // archive: memory stays that of one evaluation whatever the archive's size.
     void parcurge(const std::function<void(const FisaArhivata&)>& laFisa) { m_fise.parcurge(laFisa); }
     // The same with the versions of each (an export): memory stays that of one evaluation
-    // with its versions.
-    void parcurgeCuVersiuni(const std::function<void(const FisaCuVersiuni&)>& laFisa)
+    // with its versions. With deteriorari, a record or version whose content is no longer
+    // what was written is passed over and named there (FiseIntregi).
+    void parcurgeCuVersiuni(const std::function<void(const FisaCuVersiuni&)>& laFisa,
+                            Deteriorari* deteriorari = nullptr)
     {
-        m_fise.parcurgeCuVersiuni(laFisa);
+        m_fise.parcurgeCuVersiuni(laFisa, deteriorari);
     }
+    // Every record and version checked against the sum written with it (velmora-arhiva check).
+    Deteriorari verificaFisele() { return m_fise.verifica(); }
 
     // ---- Sending to the service's server (TrimitereServer, EvidentaTrimiteri)
     // Each evaluation's state, by uid; empty, and nullopt, for an archive never sent.

@@ -70,6 +70,9 @@ public:
     // The version of the tables (SchemaArhiva): kVersiuneSchema, but for an older
     // archive opened only for reading, which is read as it is.
     virtual int versiune() const = 0;
+    // Whether each record and saved version carries its SHA-256 (SumeArhiva), written with it
+    // and checked when it is read: a local archive of version 7 on.
+    virtual bool areSume() const { return false; }
 
     // Runs sql with the values bound in order and hands each row to rand as it is read,
     // until rand returns false: nothing is kept in between, so that a large result never

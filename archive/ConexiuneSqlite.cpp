@@ -1,6 +1,7 @@
 #include "archive/ConexiuneSqlite.h"
 
 #include "archive/EroareArhiva.h"
+#include "archive/FiseIntregi.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
 #include "archive/UrmeCadere.h"
@@ -497,7 +498,14 @@ void ConexiuneSqlite::deschideConexiunea()
     ConfigureazaConexiunea(m_bd, m_optiuni.doarCitire);
     if (m_optiuni.doarCitire)
         return;
-    MigreazaArhiva(m_bd, m_cale);
+    // The records of an archive made before their sums get them in the step's transaction: a
+    // kill leaves either the older archive or every record summed.
+    MigreazaArhiva(m_bd, m_cale, [this](int veche) {
+        m_goala = false;
+        m_versiune = kVersiuneSchema;
+        if (veche > 0)
+            FiseIntregi(*this).completeazaSumele();
+    });
     m_goala = false;
     m_versiune = kVersiuneSchema;
     // The files SQLite has open, as it names them (a link in the path resolved).

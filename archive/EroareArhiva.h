@@ -30,6 +30,14 @@ public:
     using EroareArhiva::EroareArhiva;
 };
 
+// One record or saved version no longer holds what was written (its sum or its parts do not
+// agree): the rest of the archive is sound, and a reading through it may pass over this one.
+class EroareFisaDeteriorata : public EroareArhiva
+{
+public:
+    using EroareArhiva::EroareArhiva;
+};
+
 // The reason behind an errno value, as the end of a sentence ("discul este plin").
 QString MotivErrno(int cod);
 

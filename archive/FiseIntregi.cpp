@@ -5,6 +5,7 @@
 #include "archive/LegaturiArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/RezumatLista.h"
+#include "archive/SumeArhiva.h"
 #include "archive/ValoriArhiva.h"
 
 #include <QJsonDocument>
@@ -30,6 +31,8 @@ void FiseIntregi::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<Versiun
             scrieVersiune(fisa, id);
         if (laSfarsit)
             laSfarsit(id);
+        // Last, over all the transaction changed of it (laSfarsit may change its link).
+        scrieSuma(id);
     });
     fisa.id = id;
 }
@@ -47,13 +50,17 @@ void FiseIntregi::scrieVersiune(const FisaArhivata& fisa, qint64 id)
             cale = e.cale;
         }
     }
+    const QString text =
+        QString::fromUtf8(QJsonDocument(FisaInJson(continut)).toJson(QJsonDocument::Compact));
     QSqlQuery& q =
         m_c.interogare("INSERT INTO versiuni (fisa_id, nr, moment, cale, continut) "
                        "SELECT ?, coalesce(max(nr), 0) + 1, ?, ?, ? FROM versiuni WHERE fisa_id = ?");
-    m_c.executa(q,
-                {id, TextMoment(moment), ValoareText(cale),
-                 QString::fromUtf8(QJsonDocument(FisaInJson(continut)).toJson(QJsonDocument::Compact)), id},
-                "pastrarea versiunii");
+    m_c.executa(q, {id, TextMoment(moment), ValoareText(cale), text, id}, "pastrarea versiunii");
+    if (m_c.areSume())
+        m_c.executa(m_c.interogare("UPDATE versiuni SET suma = ? WHERE fisa_id = ? AND nr = "
+                                   "(SELECT max(nr) FROM versiuni WHERE fisa_id = ?)"),
+                    {SumaVersiunii(TextMoment(moment), ValoareText(cale).toString(), text), id, id},
+                    "pastrarea versiunii");
 }
 
 qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id)
@@ -154,6 +161,25 @@ void FiseIntregi::scrieEvenimente(const FisaArhivata& fisa, qint64 id)
 
 std::optional<FisaArhivata> FiseIntregi::citeste(qint64 id)
 {
+    std::optional<FisaArhivata> f = citesteFisa(id);
+    if (!f || !m_c.areSume())
+        return f;
+    QSqlQuery& q = m_c.interogare("SELECT suma FROM fise WHERE id = ?");
+    m_c.executa(q, {id}, "citirea fisei");
+    const QVariant suma = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    // No sum: a record of an older archive that was already damaged when the sums were made.
+    if (!suma.isNull() && suma.toString() != SumaFisei(*f))
+        throw EroareFisaDeteriorata(
+            QStringLiteral("Arhiva '%1': fisa %2 este deteriorata: continutul ei din fisier nu mai este cel "
+                           "scris.")
+                .arg(m_c.cale())
+                .arg(id));
+    return f;
+}
+
+std::optional<FisaArhivata> FiseIntregi::citesteFisa(qint64 id)
+{
     if (m_c.goala())
         return std::nullopt;
     QSqlQuery& q = m_c.interogare(
@@ -203,7 +229,7 @@ void FiseIntregi::citesteSectiuni(FisaArhivata& f)
         sec.procent = float(s.value(6).toDouble());
         sec.intrebareCurenta = qint16(s.value(7).toInt());
         if (s.value(0).toInt() != f.sectiuni.size())
-            throw EroareArhiva(
+            throw EroareFisaDeteriorata(
                 QStringLiteral("Arhiva '%1': fisa %2 are sectiuni lipsa.").arg(m_c.cale()).arg(f.id));
         f.sectiuni.append(sec);
     }
@@ -218,9 +244,9 @@ void FiseIntregi::citesteSectiuni(FisaArhivata& f)
         const int intrebare = r.value(1).toInt();
         if (sec < 0 || sec >= f.sectiuni.size() || intrebare < 0 ||
             intrebare >= f.sectiuni[sec].variante.size())
-            throw EroareArhiva(QStringLiteral("Arhiva '%1': fisa %2 are raspunsuri fara intrebare.")
-                                   .arg(m_c.cale())
-                                   .arg(f.id));
+            throw EroareFisaDeteriorata(QStringLiteral("Arhiva '%1': fisa %2 are raspunsuri fara intrebare.")
+                                            .arg(m_c.cale())
+                                            .arg(f.id));
         f.sectiuni[sec].variante[intrebare] = qint16(r.value(2).toInt());
         ++gasite;
     }
@@ -229,7 +255,7 @@ void FiseIntregi::citesteSectiuni(FisaArhivata& f)
     for (const SectiuneArhivata& sec : f.sectiuni)
         asteptate += sec.variante.size();
     if (gasite != asteptate)
-        throw EroareArhiva(
+        throw EroareFisaDeteriorata(
             QStringLiteral("Arhiva '%1': fisa %2 are raspunsuri lipsa.").arg(m_c.cale()).arg(f.id));
 }
 
@@ -330,6 +356,7 @@ RaportImport FiseIntregi::importa(const std::function<bool(FisaCuVersiuni&)>& ur
             const qint64 id = scrieFisa(f, idOcupat ? 0 : f.id);
             for (const VersiuneFisa& v : citita.versiuni)
                 scrieVersiunePastrata(v, id);
+            scrieSuma(id);
             raport.adaugate.append(id);
             if (!f.anterioara.isNull())
                 legate.append({i + 1, f.uid});
@@ -350,39 +377,102 @@ void FiseIntregi::parcurge(const std::function<void(const FisaArhivata&)>& laFis
     });
 }
 
-void FiseIntregi::parcurgeCuVersiuni(const std::function<void(const FisaCuVersiuni&)>& laFisa)
+void FiseIntregi::parcurgeCuVersiuni(const std::function<void(const FisaCuVersiuni&)>& laFisa,
+                                     Deteriorari* deteriorari)
 {
     m_c.inCitire([&] {
-        for (qint64 id : iduri())
-            if (std::optional<FisaArhivata> f = citeste(id))
-                laFisa({std::move(*f), versiuni(id)});
+        for (qint64 id : iduri()) {
+            std::optional<FisaArhivata> f;
+            try {
+                f = citeste(id);
+            } catch (const EroareFisaDeteriorata& e) {
+                if (!deteriorari)
+                    throw;
+                deteriorari->fise.append(e.mesaj());
+                continue;
+            }
+            if (f)
+                laFisa({std::move(*f), versiuni(id, deteriorari ? &deteriorari->versiuni : nullptr)});
+        }
     });
 }
 
-QList<VersiuneFisa> FiseIntregi::versiuni(qint64 id)
+Deteriorari FiseIntregi::verifica()
+{
+    Deteriorari deteriorari;
+    parcurgeCuVersiuni([](const FisaCuVersiuni&) {}, &deteriorari);
+    return deteriorari;
+}
+
+void FiseIntregi::scrieSuma(qint64 id)
+{
+    if (!m_c.areSume())
+        return;
+    const std::optional<FisaArhivata> f = citesteFisa(id);
+    if (f)
+        m_c.executa(m_c.interogare("UPDATE fise SET suma = ? WHERE id = ?"), {SumaFisei(*f), id},
+                    "scrierea sumei fisei");
+}
+
+void FiseIntregi::completeazaSumele()
+{
+    for (qint64 id : iduri()) {
+        try {
+            scrieSuma(id);
+        } catch (const EroareFisaDeteriorata&) {
+        }
+    }
+    struct Versiune {
+        qint64 fisa;
+        int nr;
+        QString suma;
+    };
+    QList<Versiune> versiuni;
+    QSqlQuery& q = m_c.interogare("SELECT fisa_id, nr, moment, cale, continut FROM versiuni");
+    m_c.executa(q, {}, "citirea versiunilor");
+    while (q.next())
+        versiuni.append({q.value(0).toLongLong(), q.value(1).toInt(),
+                         SumaVersiunii(q.value(2).toString(), q.value(3).toString(), q.value(4).toString())});
+    q.finish();
+    for (const Versiune& v : versiuni)
+        m_c.executa(m_c.interogare("UPDATE versiuni SET suma = ? WHERE fisa_id = ? AND nr = ?"),
+                    {v.suma, v.fisa, v.nr}, "scrierea sumei versiunii");
+}
+
+QList<VersiuneFisa> FiseIntregi::versiuni(qint64 id, QStringList* deteriorate)
 {
     QList<VersiuneFisa> rezultat;
     if (m_c.goala())
         return rezultat;
-    QSqlQuery& q =
-        m_c.interogare("SELECT nr, moment, cale, continut FROM versiuni WHERE fisa_id = ? ORDER BY nr");
+    QSqlQuery& q = m_c.interogare(m_c.areSume() ? "SELECT nr, moment, cale, continut, suma FROM versiuni "
+                                                  "WHERE fisa_id = ? ORDER BY nr"
+                                                : "SELECT nr, moment, cale, continut, NULL FROM versiuni "
+                                                  "WHERE fisa_id = ? ORDER BY nr");
     m_c.executa(q, {id}, "citirea versiunilor");
     while (q.next()) {
         VersiuneFisa v;
         v.nr = q.value(0).toInt();
         v.moment = MomentDinText(q.value(1).toString());
         v.cale = q.value(2).toString();
-        const QJsonDocument doc = QJsonDocument::fromJson(q.value(3).toString().toUtf8());
+        const QString text = q.value(3).toString();
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
         try {
-            if (!doc.isObject())
+            if (!doc.isObject() ||
+                (!q.value(4).isNull() &&
+                 q.value(4).toString() != SumaVersiunii(q.value(1).toString(), q.value(2).toString(), text)))
                 throw EroareArhiva(QString());
             v.continut = FisaDinJson(doc.object());
         } catch (const EroareArhiva&) {
+            const QString mesaj = QStringLiteral("Arhiva '%1': versiunea %2 a fisei %3 este deteriorata.")
+                                      .arg(m_c.cale())
+                                      .arg(v.nr)
+                                      .arg(id);
+            if (deteriorate) {
+                deteriorate->append(mesaj);
+                continue;
+            }
             q.finish();
-            throw EroareArhiva(QStringLiteral("Arhiva '%1': versiunea %2 a fisei %3 este deteriorata.")
-                                   .arg(m_c.cale())
-                                   .arg(v.nr)
-                                   .arg(id));
+            throw EroareFisaDeteriorata(mesaj);
         }
         rezultat.append(v);
     }
@@ -406,12 +496,18 @@ void FiseIntregi::scrieVersiunePastrata(const VersiuneFisa& v, qint64 id)
 {
     FisaArhivata continut = v.continut;
     continut.id = id;
+    const QString text =
+        QString::fromUtf8(QJsonDocument(FisaInJson(continut)).toJson(QJsonDocument::Compact));
     m_c.executa(
         m_c.interogare("INSERT INTO versiuni (fisa_id, nr, moment, cale, continut) VALUES (?, ?, ?, ?, ?) "
                        "ON CONFLICT (fisa_id, nr) DO NOTHING"),
-        {id, v.nr, TextMoment(v.moment), ValoareText(v.cale),
-         QString::fromUtf8(QJsonDocument(FisaInJson(continut)).toJson(QJsonDocument::Compact))},
-        "pastrarea versiunii");
+        {id, v.nr, TextMoment(v.moment), ValoareText(v.cale), text}, "pastrarea versiunii");
+    // A version the archive had already under that number keeps its own sum.
+    if (m_c.areSume())
+        m_c.executa(
+            m_c.interogare("UPDATE versiuni SET suma = ? WHERE fisa_id = ? AND nr = ? AND suma IS NULL"),
+            {SumaVersiunii(TextMoment(v.moment), ValoareText(v.cale).toString(), text), id, v.nr},
+            "pastrarea versiunii");
 }
 
 std::optional<qint64> FiseIntregi::idDupaUid(const QUuid& uid)
@@ -448,11 +544,22 @@ void FiseIntregi::sterge(const QList<qint64>& ids)
     }
     m_c.inTranzactie([&] {
         for (qint64 id : ids) {
+            QList<qint64> urmatoare;
+            if (m_c.areSume()) {
+                QSqlQuery& q = m_c.interogare(
+                    "SELECT id FROM fise WHERE anterioara = (SELECT uid FROM fise WHERE id = ?)");
+                m_c.executa(q, {id}, "pastrarea legaturilor");
+                while (q.next())
+                    urmatoare.append(q.value(0).toLongLong());
+                q.finish();
+            }
             m_c.executa(
                 m_c.interogare("UPDATE fise SET anterioara = (SELECT anterioara FROM fise WHERE id = ?) "
                                "WHERE anterioara = (SELECT uid FROM fise WHERE id = ?)"),
                 {id, id}, "pastrarea legaturilor");
             m_c.executa(m_c.interogare("DELETE FROM fise WHERE id = ?"), {id}, "stergerea fisei");
+            for (qint64 u : urmatoare)
+                scrieSuma(u);
         }
     });
     m_c.dupaStergere();

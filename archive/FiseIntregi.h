@@ -16,6 +16,14 @@ struct RaportImport {
     QStringList sarite;
 };
 
+// What a reading through the archive passed over, one sentence each: records and saved
+// versions whose content is no longer what was written.
+struct Deteriorari {
+    QStringList fise;
+    QStringList versiuni;
+    bool goale() const { return fise.isEmpty() && versiuni.isEmpty(); }
+};
+
 // Whole evaluations in the archive's tables: each written in one transaction with its
 // sections, answers and history, read back whole, imported, deleted, and the read-only
 // versions kept at each save. Any connection: the SQL is the common kind.
@@ -31,11 +39,15 @@ public:
     void scrie(FisaArhivata& fisa, bool cuVersiune, const QList<VersiuneFisa>& pastrate = {},
                const QList<FisaArhivata>& amanate = {}, const std::function<void()>& inceput = {},
                const std::function<void(qint64 id)>& laSfarsit = {});
+    // Checked against its sum where the archive keeps them: throws EroareFisaDeteriorata
+    // naming it when its content is no longer what was written.
     std::optional<FisaArhivata> citeste(qint64 id);
     QList<FisaArhivata> toate();
     QList<qint64> iduri();
     QList<qint64> neterminate(const QString& sha256Chestionar);
-    QList<VersiuneFisa> versiuni(qint64 id);
+    // Each checked as a record is; with deteriorate, a damaged one is passed over and named
+    // there instead of thrown.
+    QList<VersiuneFisa> versiuni(qint64 id, QStringList* deteriorate = nullptr);
     // The id of the evaluation with this uid; nullopt when the archive has none.
     std::optional<qint64> idDupaUid(const QUuid& uid);
     void sterge(const QList<qint64>& ids);
@@ -49,8 +61,18 @@ public:
                          const std::function<void()>& laSfarsit = {});
     // Every evaluation, by id, one at a time as one read sees the archive.
     void parcurge(const std::function<void(const FisaArhivata&)>& laFisa);
-    // The same with the versions of each, read in that same view.
-    void parcurgeCuVersiuni(const std::function<void(const FisaCuVersiuni&)>& laFisa);
+    // The same with the versions of each, read in that same view. With deteriorari, a damaged
+    // record or version is passed over and named there instead of ending the reading.
+    void parcurgeCuVersiuni(const std::function<void(const FisaCuVersiuni&)>& laFisa,
+                            Deteriorari* deteriorari = nullptr);
+    // Every record and version checked against its sum: those that are damaged, named.
+    Deteriorari verifica();
+    // The sums of the records and versions of an archive made before them, in the
+    // transaction of the step that brings it up to date (a record already damaged gets none).
+    void completeazaSumele();
+    // The record's sum written anew from what it holds now, after a change of its row alone
+    // (a link); nothing when the archive keeps no sums.
+    void scrieSuma(qint64 id);
 
 private:
     qint64 scrieFisa(const FisaArhivata& fisa, qint64 id);
@@ -58,6 +80,7 @@ private:
     void scrieEvenimente(const FisaArhivata& fisa, qint64 id);
     void scrieRezumat(const FisaArhivata& fisa, qint64 id);
     void stergeSurplusul(const FisaArhivata& fisa, qint64 id);
+    std::optional<FisaArhivata> citesteFisa(qint64 id);
     void citesteSectiuni(FisaArhivata& fisa);
     void citesteEvenimente(FisaArhivata& fisa);
     void scrieVersiune(const FisaArhivata& fisa, qint64 id);

@@ -2,6 +2,7 @@
 
 #include "archive/DataEvaluarii.h"
 #include "archive/EroareArhiva.h"
+#include "archive/FiseIntregi.h"
 #include "archive/ValoriArhiva.h"
 
 #include <QSet>
@@ -52,6 +53,8 @@ void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId)
         }
         m_c.executa(m_c.interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
                     {ValoareUid(anterioara), id}, "legarea fiselor");
+        // The link is part of the record its sum covers.
+        FiseIntregi(m_c).scrieSuma(id);
     });
 }
 

@@ -150,6 +150,14 @@ const char* const kSchema6[] = {
         creata TEXT NOT NULL))",
 };
 
+// Version 7: each record's and each saved version's SHA-256 (SumeArhiva), written with it in
+// its transaction, so that content changed in the file is found when it is read. The step fills
+// them for the records already there in its own transaction (ConexiuneSqlite).
+const char* const kSchema7[] = {
+    "ALTER TABLE fise ADD COLUMN suma TEXT",
+    "ALTER TABLE versiuni ADD COLUMN suma TEXT",
+};
+
 void executa(QSqlDatabase& bd, const QString& sql, const QString& cale, bool doarCitire = false)
 {
     QSqlQuery q(bd);
@@ -207,9 +215,15 @@ void pasul6(QSqlDatabase& bd, const QString& cale)
                                .arg(cale, MotivSql(q.lastError(), cale)));
 }
 
+void pasul7(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema7)
+        executa(bd, QString::fromLatin1(sql), cale);
+}
+
 // pasi[v] takes an archive from version v to v + 1.
-const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {pasul1, pasul2, pasul3,
-                                                                                   pasul4, pasul5, pasul6};
+const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {
+    pasul1, pasul2, pasul3, pasul4, pasul5, pasul6, pasul7};
 
 int citesteIntreg(QSqlDatabase& bd, const QString& sql)
 {
@@ -270,7 +284,7 @@ void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire)
         executa(bd, sql, bd.databaseName(), doarCitire);
 }
 
-void MigreazaArhiva(QSqlDatabase& bd, const QString& cale)
+void MigreazaArhiva(QSqlDatabase& bd, const QString& cale, const std::function<void(int)>& dupaPasi)
 {
     // IMMEDIATE takes the write lock at once, so two copies starting together wait for
     // each other here instead of both creating the tables.
@@ -287,6 +301,8 @@ void MigreazaArhiva(QSqlDatabase& bd, const QString& cale)
             throw EroareArhiva(MesajVersiuneNoua(cale));
         for (int v = versiune; v < kVersiuneSchema; ++v)
             kPasi[v](bd, cale);
+        if (dupaPasi && versiune != kVersiuneSchema)
+            dupaPasi(versiune);
         if (versiune != kVersiuneSchema)
             executa(bd, QStringLiteral("PRAGMA user_version = %1").arg(kVersiuneSchema), cale);
         executa(bd, QStringLiteral("COMMIT"), cale);

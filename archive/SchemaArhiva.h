@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <functional>
 
 // The archive's tables and their versions. Every statement that only SQLite
 // understands (pragmas, the row id tables, the write lock, the journal) is in this
@@ -8,11 +9,13 @@
 //
 // The tables, so that a window can list, filter and chart without decoding anything:
 //   fise        one row per evaluation: person texts, questionnaire, status, position,
-//               and what its row of the list needs (RezumatLista)
+//               and what its row of the list needs (RezumatLista); the record's SHA-256
+//               (suma, SumeArhiva)
 //   sectiuni    one row per section of an evaluation: title, scored, results
 //   raspunsuri  one row per question of a section: the chosen variant
 //   evenimente  one row per save (sheet path) or print (printer), in order
-//   versiuni    one row per save of the sheet: the whole evaluation then, as JSON text
+//   versiuni    one row per save of the sheet: the whole evaluation then, as JSON text,
+//               and its SHA-256 (suma)
 //   chestionare one row per edition of the questionnaire: the bytes of its resc.dat
 //   trimitere   one row once the archive is sent to a service's server (TrimitereServer)
 //   trimiteri   one row per evaluation then: its change last sent, the server's id and
@@ -25,7 +28,7 @@
 // which sorts as it reads.
 
 // The version this program writes, kept in PRAGMA user_version.
-constexpr int kVersiuneSchema = 6;
+constexpr int kVersiuneSchema = 7;
 
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;
@@ -40,8 +43,10 @@ extern const char* const kSqlIncepeScrierea;
 
 // Brings an archive of an older version (0: a new, empty file) up to kVersiuneSchema,
 // one step per version, in one transaction with the version change. Another copy of
-// the program may be doing the same at the same time. Throws EroareArhiva.
-void MigreazaArhiva(QSqlDatabase& bd, const QString& cale);
+// the program may be doing the same at the same time. dupaPasi, given the version the
+// file had, runs in that transaction after the steps, for what the steps' SQL can't fill.
+// Throws EroareArhiva.
+void MigreazaArhiva(QSqlDatabase& bd, const QString& cale, const std::function<void(int)>& dupaPasi = {});
 
 // Why an archive of a newer version is left alone.
 QString MesajVersiuneNoua(const QString& cale);

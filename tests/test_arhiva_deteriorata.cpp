@@ -88,6 +88,22 @@ bool StricaPagini(const QString& cale, int pagini)
     return f.flush();
 }
 
+// Flips 16 bytes of the file where the text marcaj is (its only place), as a bad sector would.
+bool Inverseaza16Octeti(const QString& cale, const QByteArray& marcaj)
+{
+    QFile f(cale);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray tot = f.readAll();
+    const qsizetype unde = tot.indexOf(marcaj);
+    if (unde < 0 || tot.indexOf(marcaj, unde + 1) >= 0 || marcaj.size() < 16)
+        return false;
+    QByteArray octeti = tot.mid(unde, 16);
+    for (char& c : octeti)
+        c = char(c ^ 0x01);
+    return f.seek(unde) && f.write(octeti) == 16 && f.flush();
+}
+
 bool CopiazaSetul(const QString& din, const QString& in)
 {
     if (!QDir().mkpath(QFileInfo(in).absolutePath()))
@@ -119,6 +135,11 @@ private slots:
 
     void deteriorataLaDeschidereMutataCuCopiaOferita_data();
     void deteriorataLaDeschidereMutataCuCopiaOferita();
+
+    void fisaStricataNumitaSiSarita_data();
+    void fisaStricataNumitaSiSarita();
+    void sumeleUrmeazaFiecareScriere();
+    void sumeleDateArhivelorVechi();
 };
 
 void TestArhivaDeteriorata::init()
@@ -295,6 +316,160 @@ void TestArhivaDeteriorata::deteriorataLaDeschidereMutataCuCopiaOferita()
                                     .entryList({QStringLiteral("arhiva-*")}, QDir::Files | QDir::Hidden);
     for (const QString& n : alaturi)
         QVERIFY2(n.startsWith(QFileInfo(fundal.caleMutata()).fileName()), qPrintable(alaturi.join(' ')));
+}
+
+void TestArhivaDeteriorata::fisaStricataNumitaSiSarita_data()
+{
+    QTest::addColumn<bool>("versiune"); // the bytes are in a saved version, not in the record
+    QTest::newRow("16 octeti intr-o fisa") << false;
+    QTest::newRow("16 octeti intr-o versiune") << true;
+}
+
+// 16 bytes flipped in one record's text (or in a saved version), where SQLite's own checks do
+// not look: check names it and leaves the archive in place, show refuses it naming it, the
+// program's reading refuses it, export leaves it out with a count and exports the rest, the
+// list goes on; the copy taken before has it whole.
+void TestArhivaDeteriorata::fisaStricataNumitaSiSarita()
+{
+    QFETCH(bool, versiune);
+    const QString arhiva = cale(QStringLiteral("a/arhiva.sqlite"));
+    const QByteArray marcaj = "Strada Marcajului 17, bloc M, scara 3";
+    qint64 stricata = 0;
+    {
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        for (int i = 0; i < 30; ++i) {
+            FisaArhivata f = FiseArhiva::Completa(QStringLiteral("Copil %1").arg(i));
+            if (i == 17 && versiune)
+                f.adresa = QString::fromLatin1(marcaj);
+            a.scrie(f);
+            FiseArhiva::PasSalvat(f, i);
+            a.scrie(f, true);
+            if (i == 17) {
+                stricata = f.id;
+                // The text lives in one place only: the version kept at the save, or the record.
+                f.adresa = versiune ? QStringLiteral("Alta adresa") : QString::fromLatin1(marcaj);
+                a.scrie(f);
+            }
+        }
+    }
+    const QString copie = FaCopie(arhiva, FolderCopii(), QDateTime::currentDateTime().addDays(-1));
+    QVERIFY(Inverseaza16Octeti(arhiva, marcaj));
+    const QString id = QString::number(stricata);
+
+    const Rezultat verificare = Unealta(arhiva, {QStringLiteral("check")});
+    QCOMPARE(verificare.cod, 3);
+    const QByteArray numita = versiune ? "versiunea 1 a fisei " + id.toLatin1() + " este deteriorata"
+                                       : "fisa " + id.toLatin1() + " este deteriorata";
+    QVERIFY2(verificare.erori.contains(numita), verificare.erori.constData());
+    QVERIFY2(verificare.erori.contains(versiune ? "are 0 fise si 1 versiuni deteriorate"
+                                                : "are 1 fise si 0 versiuni deteriorate"),
+             verificare.erori.constData());
+    QVERIFY(QFileInfo::exists(arhiva));
+    QVERIFY(QDir(QFileInfo(arhiva).absolutePath()).entryList({QStringLiteral("*deteriorata*")}).isEmpty());
+
+    const Rezultat arata = Unealta(arhiva, {QStringLiteral("show"), id});
+    QCOMPARE(arata.cod, versiune ? 0 : 3);
+    if (!versiune) {
+        QVERIFY2(arata.erori.contains(numita), arata.erori.constData());
+        Arhiva program(arhiva, OptiuniArhiva::Program());
+        QVERIFY(FiseArhiva::Mesaj([&] { program.citeste(stricata); }).contains(QString::fromLatin1(numita)));
+    }
+    const Rezultat lista = Unealta(arhiva, {QStringLiteral("list")});
+    QCOMPARE(lista.cod, 0);
+    QCOMPARE(lista.iesire.count('\n'), 30);
+
+    const QString json = cale(QStringLiteral("export.json"));
+    const Rezultat exportul = Unealta(arhiva, {QStringLiteral("export"), json});
+    QCOMPARE(exportul.cod, 3);
+    QVERIFY2(exportul.iesire.contains(versiune ? "Au fost exportate 30 fise" : "Au fost exportate 29 fise"),
+             exportul.iesire.constData());
+    QVERIFY2(exportul.erori.contains(versiune ? "Au fost sarite 0 fise si 1 versiuni deteriorate"
+                                              : "Au fost sarite 1 fise si 0 versiuni deteriorate"),
+             exportul.erori.constData());
+    QVERIFY2(exportul.erori.contains(numita), exportul.erori.constData());
+    // What was exported imports whole into another archive.
+    const QString alta = cale(QStringLiteral("b/arhiva.sqlite"));
+    const Rezultat import = Unealta(alta, {QStringLiteral("import"), json});
+    QVERIFY2(import.cod == 0, import.erori.constData());
+    QCOMPARE(Unealta(alta, {QStringLiteral("check")}).cod, 0);
+    // The copy taken before the damage has it whole.
+    QCOMPARE(Unealta(copie, {QStringLiteral("check")}).cod, 0);
+}
+
+// Every way a record's row changes keeps its sum with it: steps, saves, a link, a deletion that
+// relinks the child's chain, an import.
+void TestArhivaDeteriorata::sumeleUrmeazaFiecareScriere()
+{
+    const QString arhiva = cale(QStringLiteral("a/arhiva.sqlite"));
+    QList<qint64> iduri;
+    {
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        for (int i = 0; i < 4; ++i) {
+            FisaArhivata f = FiseArhiva::Completa(QStringLiteral("Copil %1").arg(i));
+            a.scrie(f);
+            FiseArhiva::PasSalvat(f, i);
+            a.scrie(f, true);
+            iduri.append(f.id);
+        }
+        a.leaga(iduri[1], iduri[0]);
+        a.leaga(iduri[2], iduri[1]);
+        a.sterge({iduri[1]});
+        QCOMPARE(a.citeste(iduri[2])->anterioara, a.citeste(iduri[0])->uid);
+    }
+    const Rezultat verificare = Unealta(arhiva, {QStringLiteral("check")});
+    QVERIFY2(verificare.cod == 0, verificare.erori.constData());
+    const QString json = cale(QStringLiteral("export.json"));
+    QCOMPARE(Unealta(arhiva, {QStringLiteral("export"), json}).cod, 0);
+    const QString alta = cale(QStringLiteral("b/arhiva.sqlite"));
+    QCOMPARE(Unealta(alta, {QStringLiteral("import"), json}).cod, 0);
+    const Rezultat importata = Unealta(alta, {QStringLiteral("check")});
+    QVERIFY2(importata.cod == 0, importata.erori.constData());
+}
+
+// An archive made before the sums gets them for every record and version in the step that brings
+// it up to date, and checks whole.
+void TestArhivaDeteriorata::sumeleDateArhivelorVechi()
+{
+    const QString arhiva = cale(QStringLiteral("a/arhiva.sqlite"));
+    {
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        for (int i = 0; i < 3; ++i) {
+            FisaArhivata f = FiseArhiva::Completa(QStringLiteral("Copil %1").arg(i));
+            a.scrie(f);
+            FiseArhiva::PasSalvat(f, i);
+            a.scrie(f, true);
+        }
+    }
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("veche"));
+        bd.setDatabaseName(arhiva);
+        QVERIFY(bd.open());
+        for (const char* sql : {"ALTER TABLE fise DROP COLUMN suma", "ALTER TABLE versiuni DROP COLUMN suma",
+                                "PRAGMA user_version = 6"})
+            QVERIFY2(QSqlQuery(bd).exec(QString::fromLatin1(sql)), sql);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("veche"));
+    {
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        QCOMPARE(a.iduri().size(), 3);
+    }
+    const Rezultat verificare = Unealta(arhiva, {QStringLiteral("check")});
+    QVERIFY2(verificare.cod == 0, verificare.erori.constData());
+    QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("noua"));
+    bd.setDatabaseName(arhiva);
+    QVERIFY(bd.open());
+    QSqlQuery q(bd);
+    QVERIFY(q.exec(QStringLiteral("SELECT (SELECT count(*) FROM fise WHERE suma IS NULL), "
+                                  "(SELECT count(*) FROM versiuni WHERE suma IS NULL), "
+                                  "(SELECT count(*) FROM versiuni)")) &&
+            q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QCOMPARE(q.value(1).toInt(), 0);
+    QCOMPARE(q.value(2).toInt(), 3);
+    q.finish();
+    bd.close();
+    bd = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("noua"));
 }
 
 QTEST_GUILESS_MAIN(TestArhivaDeteriorata)

@@ -14,6 +14,7 @@
 #include "archive/ArhivareEvaluare.h"
 #include "archive/CopieArhiva.h"
 #include "archive/LocatieArhiva.h"
+#include "archive/SchemaArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "screens/ArhivaProgramului.h"
@@ -542,9 +543,10 @@ void TestArhivareProgram::arhivaNefolosibilaSpusaLaPornire()
             QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("noua"));
             bd.setDatabaseName(arhiva);
             QVERIFY(bd.open());
-            QVERIFY(QSqlQuery(bd).exec(fel == QLatin1String("noua")
-                                           ? QStringLiteral("PRAGMA user_version = 7")
-                                           : QStringLiteral("CREATE TABLE note (text TEXT)")));
+            QVERIFY(
+                QSqlQuery(bd).exec(fel == QLatin1String("noua")
+                                       ? QStringLiteral("PRAGMA user_version = %1").arg(kVersiuneSchema + 1)
+                                       : QStringLiteral("CREATE TABLE note (text TEXT)")));
             bd.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("noua"));

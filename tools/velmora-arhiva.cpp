@@ -168,18 +168,30 @@ int exporta(const Tinta& t, const QString& fisier)
         !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
     ScriitorFluxArhiva scriitor(iesire, chestionare);
-    arhiva->parcurgeCuVersiuni([&](const FisaCuVersiuni& f) {
-        if (!scriitor.scrie(f.fisa, f.versiuni))
-            throw EroareArhiva(
-                QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
-    });
+    // A damaged record or version is left out and named: the rest of the archive is exported.
+    Deteriorari deteriorari;
+    arhiva->parcurgeCuVersiuni(
+        [&](const FisaCuVersiuni& f) {
+            if (!scriitor.scrie(f.fisa, f.versiuni))
+                throw EroareArhiva(
+                    QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
+        },
+        &deteriorari);
     if (!scriitor.incheie() || !iesire.commit())
         return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
     scrieIesirea(QStringLiteral("Au fost exportate %1 fise in '%2'.\n")
                      .arg(scriitor.scrise())
                      .arg(TextPentruTerminal(fisier))
                      .toUtf8());
-    return 0;
+    if (deteriorari.goale())
+        return 0;
+    for (const QString& mesaj : deteriorari.fise + deteriorari.versiuni)
+        esec(mesaj);
+    esec(QStringLiteral("Au fost sarite %1 fise si %2 versiuni deteriorate; o copie a arhivei le poate avea "
+                        "intregi (velmora-arhiva restore COPIE).")
+             .arg(deteriorari.fise.size())
+             .arg(deteriorari.versiuni.size()));
+    return kDeteriorata;
 }
 
 // What is wrong in the file being imported, as opposed to a failure of the archive.
@@ -244,8 +256,10 @@ int verifica(const QString& cale)
 {
     if (!QFileInfo(cale).isFile())
         return esec(QStringLiteral("Arhiva '%1' nu exista.").arg(cale));
+    Deteriorari deteriorari;
     try {
         Arhiva arhiva(cale, OptiuniArhiva::Verificare());
+        deteriorari = arhiva.verificaFisele();
     } catch (const EroareArhivaDeteriorata& e) {
         if (ArhivaFolosita(cale)) {
             esec(e.mesaj() +
@@ -262,9 +276,21 @@ int verifica(const QString& cale)
                  " Evaluarile ei pot fi aduse inapoi dintr-o copie: velmora-arhiva restore COPIE."));
         return kDeteriorata;
     }
+    if (!deteriorari.goale()) {
+        // The file itself is sound: it stays in place, the damaged records named.
+        for (const QString& mesaj : deteriorari.fise + deteriorari.versiuni)
+            esec(mesaj);
+        esec(QStringLiteral("Arhiva '%1' are %2 fise si %3 versiuni deteriorate; celelalte sunt intregi. "
+                            "'velmora-arhiva export' le sare; o copie a arhivei le poate avea intregi "
+                            "(velmora-arhiva restore COPIE).")
+                 .arg(cale)
+                 .arg(deteriorari.fise.size())
+                 .arg(deteriorari.versiuni.size()));
+        return kDeteriorata;
+    }
     scrieIesirea(
-        TextPentruTerminal(QStringLiteral("Arhiva '%1' este intreaga: toate paginile si indexurile ei "
-                                          "au fost verificate.\n")
+        TextPentruTerminal(QStringLiteral("Arhiva '%1' este intreaga: toate paginile si indexurile "
+                                          "ei, fiecare fisa si fiecare versiune au fost verificate.\n")
                                .arg(cale))
             .toUtf8());
     return 0;
@@ -404,6 +430,10 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "velmora-arhiva: " << protectie << '\n';
     try {
         return ruleaza(app.arguments().mid(1));
+    } catch (const EroareFisaDeteriorata& e) {
+        esec(e.mesaj() +
+             QStringLiteral(" O copie a arhivei o poate avea intreaga (velmora-arhiva restore COPIE)."));
+        return kDeteriorata;
     } catch (const EroareArhiva& e) {
         return esec(e.mesaj());
     }
