@@ -78,7 +78,8 @@ std::optional<FisaArhivata> Arhiva::ultimaNeterminata(const QString& sha256Chest
 void Arhiva::leaga(qint64 id, qint64 anterioaraId)
 {
     verificaLocul();
-    m_legaturi.leaga(id, anterioaraId);
+    // The link is part of the record its sum covers.
+    m_legaturi.leaga(id, anterioaraId, [&] { m_fise.scrieSuma(id); });
 }
 
 void Arhiva::sterge(const QList<qint64>& ids)

@@ -2,7 +2,6 @@
 
 #include "archive/DataEvaluarii.h"
 #include "archive/EroareArhiva.h"
-#include "archive/FiseIntregi.h"
 #include "archive/ValoriArhiva.h"
 
 #include <QSet>
@@ -20,7 +19,7 @@ std::optional<QUuid> LegaturiArhiva::uidFisei(qint64 id)
     return uid;
 }
 
-void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId)
+void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId, const std::function<void()>& dupa)
 {
     m_c.verificaScriere();
     m_c.inTranzactie([&] {
@@ -53,8 +52,8 @@ void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId)
         }
         m_c.executa(m_c.interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
                     {ValoareUid(anterioara), id}, "legarea fiselor");
-        // The link is part of the record its sum covers.
-        FiseIntregi(m_c).scrieSuma(id);
+        if (dupa)
+            dupa();
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 // The links between a child's evaluations: each re-evaluation names by uid the one it
@@ -15,7 +16,8 @@ public:
     explicit LegaturiArhiva(ConexiuneArhiva& conexiune) : m_c(conexiune) {}
 
     // As Arhiva::leaga, evaluariCopil and aceleasiNume.
-    void leaga(qint64 id, qint64 anterioaraId);
+    // dupa runs last in the link's transaction (what must change with the row: its sum).
+    void leaga(qint64 id, qint64 anterioaraId, const std::function<void()>& dupa = {});
     QList<qint64> evaluariCopil(qint64 id);
     QList<qint64> aceleasiNume(qint64 id);
 
