@@ -107,6 +107,8 @@ void TestAspect::bareleFerestreiPrincipale()
     principala->ArataRezultat(0, QStringLiteral("30,00%"), 30.0F);
     principala->ArataRezultat(1, QStringLiteral("45,00%"), 45.0F);
     const QImage poza = principala->grab().toImage();
+    if (const QString folder = qEnvironmentVariable("VELMORA_CAPTURI"); !folder.isEmpty())
+        poza.save(QDir(folder).filePath(QStringLiteral("bare-fereastra-principala.png")));
     QList<int> lungimi;
     for (int rand : {0, 1}) {
         const QRect bara = principala->shpProcent[rand]->geometry();
@@ -155,6 +157,8 @@ void TestAspect::bareleListeiIntr_oCuloare()
     const QRect celula = lista->visualRect(lista->model()->index(0, ModelArhiva::PrimaSectiune));
     QVERIFY(celula.isValid());
     const QImage poza = lista->viewport()->grab(celula).toImage();
+    if (const QString folder = qEnvironmentVariable("VELMORA_CAPTURI"); !folder.isEmpty())
+        lista->grab().save(QDir(folder).filePath(QStringLiteral("bare-lista.png")));
     int intunecate = 0;
     for (int y = 4; y < poza.height() - 4; ++y) {
         for (int x = 4; x < poza.width() - 4; ++x) {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -50,8 +51,16 @@ bool Capteaza(QWidget* w, const QString& nume)
     if (poza.isNull() || poza.width() < 10)
         return false;
     const QString folder = qEnvironmentVariable("VELMORA_CAPTURI");
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         poza.save(QDir(folder).filePath(nume + QStringLiteral(".png")));
+        // On an X server the whole screen too, with a window manager's frames when there is one.
+        if (QScreen* ecran = QGuiApplication::primaryScreen();
+            ecran && QGuiApplication::platformName() == "xcb") {
+            // Drawn on the server before the screen is read.
+            w->window()->repaint();
+            ecran->grabWindow(0).save(QDir(folder).filePath(nume + QStringLiteral("-ecran.png")));
+        }
+    }
     // Not a blank: the texts and frames are drawn in more than one colour.
     const QRgb prima = poza.pixel(poza.width() / 2, poza.height() / 2);
     for (int y = 0; y < poza.height(); y += 2) {
@@ -133,6 +142,9 @@ void TestTexteQt::meniulCasetei()
     QVERIFY(QTest::qWaitForWindowExposed(date));
     auto* control = date->findChild<QWidget*>(caseta);
     QVERIFY(control);
+    // With a text in it, as when the evaluator copies a name.
+    control->setFocus();
+    QTest::keyClicks(control, QStringLiteral("Popescu"));
     // A multi-line box takes the menu's event on its viewport.
     QWidget* tinta = control;
     if (auto* zona = qobject_cast<QAbstractScrollArea*>(control))
