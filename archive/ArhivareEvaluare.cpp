@@ -1,5 +1,6 @@
 #include "archive/ArhivareEvaluare.h"
 
+#include "archive/ChestionareArhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/RandArhiva.h"
@@ -294,9 +295,11 @@ std::shared_ptr<const EditieChestionar> ArhivareEvaluare::editiaFisei(const Fisa
     if (const auto gasita = m_editii.find(fisa.sha256Chestionar); gasita != m_editii.end())
         return gasita->second;
     std::optional<ChestionarArhivat> chestionar;
+    int numar = 0;
     try {
         m_fundal.executa([&](Arhiva& arhiva) {
             chestionar = arhiva.chestionar(fisa.sha256Chestionar);
+            numar = NumarEditie(arhiva.editii(), fisa.sha256Chestionar);
             // Kept in an archive started again at its place as well.
             if (chestionar)
                 arhiva.cunoasteEditia(*chestionar);
@@ -314,7 +317,7 @@ std::shared_ptr<const EditieChestionar> ArhivareEvaluare::editiaFisei(const Fisa
             "export care il cuprinde."));
     std::shared_ptr<const EditieChestionar> editie;
     try {
-        editie = EditieDinOcteti(chestionar->octeti, QStringLiteral("resc.dat"), chestionar->adaugat);
+        editie = EditieDinOcteti(chestionar->octeti, QStringLiteral("resc.dat"), chestionar->adaugat, numar);
     } catch (const EroareChestionar& e) {
         throw EroareEvaluare(
             QStringLiteral("Chestionarul cu care a fost completata nu poate fi citit.\r%1").arg(e.mesaj()));
@@ -445,6 +448,18 @@ void ArhivareEvaluare::Tiparita(const QString& imprimanta)
 void ArhivareEvaluare::Goleste()
 {
     m_fundal.goleste();
+}
+
+QString ArhivareEvaluare::NumeEditiei(const QString& sha256)
+{
+    std::map<QString, QString> nume;
+    try {
+        Executa([&](Arhiva& arhiva) { nume = NumeleEditiilor(arhiva.editii(), m_sha256); });
+    } catch (const EroareArhiva&) {
+        return {};
+    }
+    const auto gasit = nume.find(sha256);
+    return gasit == nume.end() ? QString() : gasit->second;
 }
 
 QUuid ArhivareEvaluare::UidCurent() const

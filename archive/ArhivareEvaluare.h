@@ -76,6 +76,9 @@ public:
     QUuid UidCurent() const;
     // The SHA-256 of the questionnaire file the archive follows evaluations of.
     const QString& Sha256Chestionar() const { return m_sha256; }
+    // How the program names that edition (NumeleEditiilor); empty when the archive can't
+    // be read.
+    QString NumeEditiei(const QString& sha256);
     // The archive itself, for the screens that read and change it: runs lucru in the
     // writing thread after every step queued, and waits; throws what lucru throws
     // (EroareArhiva). EroareArhiva too when the archive is not open.

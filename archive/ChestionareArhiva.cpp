@@ -2,9 +2,11 @@
 
 #include "archive/EroareArhiva.h"
 #include "archive/ValoriArhiva.h"
+#include "evaluare/EditieChestionar.h"
 #include "questionnaire/FunctiiBD.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 
 bool AreAmprentaSa(const ChestionarArhivat& chestionar)
 {
@@ -146,4 +148,30 @@ QList<qint64> ChestionareArhiva::neterminate(const QString& shaCurent)
         iduri.append(q.value(0).toLongLong());
     q.finish();
     return iduri;
+}
+
+int NumarEditie(const QList<EditieArhivata>& editii, const QString& sha256)
+{
+    int numar = 0;
+    for (const EditieArhivata& e : editii) {
+        if (!e.pastrata)
+            continue;
+        ++numar;
+        if (e.sha256 == sha256)
+            return numar;
+    }
+    return 0;
+}
+
+std::map<QString, QString> NumeleEditiilor(const QList<EditieArhivata>& editii, const QString& shaCurent)
+{
+    std::map<QString, QString> nume;
+    for (const EditieArhivata& e : editii)
+        nume[e.sha256] = NumeEditie(NumarEditie(editii, e.sha256), e.adaugat, e.sha256 == shaCurent);
+    if (!shaCurent.isEmpty() && NumarEditie(editii, shaCurent) == 0) {
+        const auto pastrate =
+            std::count_if(editii.begin(), editii.end(), [](const EditieArhivata& e) { return e.pastrata; });
+        nume[shaCurent] = NumeEditie(int(pastrate) + 1, QDateTime(), true);
+    }
+    return nume;
 }

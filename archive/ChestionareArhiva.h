@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <map>
 #include <optional>
 
 // The editions of the questionnaire kept in the archive (table chestionare): the bytes of
@@ -43,6 +44,14 @@ bool AreAmprentaSa(const ChestionarArhivat& chestionar);
 // bytes, its SHA-256 the one it is named by, readable as a questionnaire. Throws EroareArhiva
 // saying what is wrong; loc names where it is ("chestionarul 2 din fisier").
 void VerificaChestionarArhivat(const ChestionarArhivat& chestionar, const QString& loc);
+
+// Each edition's name (NumeEditie) by its SHA-256: numbered in the order the archive kept
+// them; shaCurent, the program's own, without "(editie mai veche)" (numbered after the kept
+// ones while the archive does not keep it yet).
+std::map<QString, QString> NumeleEditiilor(const QList<EditieArhivata>& editii, const QString& shaCurent);
+// The edition's number among the kept ones (editii as ChestionareArhiva::editii gives
+// them), 0 when it is not kept.
+int NumarEditie(const QList<EditieArhivata>& editii, const QString& sha256);
 
 class ChestionareArhiva
 {

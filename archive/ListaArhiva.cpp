@@ -33,6 +33,7 @@ RandArhiva RandDinFisa(const FisaArhivata& f)
     r.modificata = f.modificata;
     for (const SectiuneArhivata& s : f.sectiuni)
         r.sectiuni.append({s.titlu, s.punctata, s.punctaj, s.punctajMaxim, s.procent});
+    r.chestionar = f.sha256Chestionar;
     r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
     return r;
 }
@@ -64,7 +65,8 @@ enum Coloana {
     Stare,
     Creata,
     Modificata,
-    Rezultate
+    Rezultate,
+    Chestionar
 };
 #define VELMORA_STARE_RAND                                                                                   \
     "CASE WHEN ultima_tiparire >= coalesce(schimbata, CASE WHEN stare = 'salvata' AND ultima_salvare IS "    \
@@ -72,7 +74,7 @@ enum Coloana {
 #define VELMORA_COLOANE_RAND                                                                                 \
     "SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, nume_completator, "                \
     "functia_loc_munca, tip_handicap, adresa, " VELMORA_STARE_RAND                                           \
-    ", creata, modificata, rezultate FROM fise "
+    ", creata, modificata, rezultate, chestionar_sha256 FROM fise "
 
 bool MaiNou(const RandArhiva& a, const RandArhiva& b)
 {
@@ -105,6 +107,7 @@ RandArhiva randDin(const RandCitit& c, TitluriComune& titluri, bool cuCheie)
     r.creata = MomentDinUtf8(c.utf8(Creata));
     r.modificata = MomentDinUtf8(c.utf8(Modificata));
     RezultateDinText(c.utf8(Rezultate), r.sectiuni, titluri);
+    r.chestionar = titluri.titlu(c.utf8(Chestionar));
     if (cuCheie)
         r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
     return r;
@@ -223,7 +226,7 @@ void ListaArhiva::citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsi
 {
     QSqlQuery& q = m_c.interogare("SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, "
                                   "nume_completator, functia_loc_munca, tip_handicap, adresa, stare, creata, "
-                                  "modificata, schimbata FROM fise");
+                                  "modificata, schimbata, chestionar_sha256 FROM fise");
     m_c.executa(q, {}, "citirea listei de fise");
     while (q.next()) {
         RandArhiva r;
@@ -242,6 +245,7 @@ void ListaArhiva::citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsi
                                                                              : StareRand::Neterminata;
         r.creata = MomentDinText(q.value(12).toString());
         r.modificata = MomentDinText(q.value(13).toString());
+        r.chestionar = q.value(15).toString();
         r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
         unde.insert(r.id, randuri.size());
         randuri.append(std::move(r));

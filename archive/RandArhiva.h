@@ -50,6 +50,9 @@ struct RandArhiva {
     QDateTime creata;
     QDateTime modificata; // UTC, both
     QList<RezultatRand> sectiuni;
+    // The SHA-256 of the edition of the questionnaire it was made with (one string shared by
+    // the rows of an edition).
+    QString chestionar;
     // On the service's shared archive: the login that began it (empty for the local
     // archive's own rows until the server's list is read).
     QString inceputaDe;

@@ -8,20 +8,27 @@ QString Sha256Octeti(const QByteArray& octeti)
 }
 
 std::shared_ptr<const EditieChestionar> EditieDinOcteti(const QByteArray& octeti, const QString& cale,
-                                                        const QDateTime& vazuta)
+                                                        const QDateTime& vazuta, int numar)
 {
     auto editie = std::make_shared<EditieChestionar>();
     editie->chestionar = CitesteSectiuniDinOcteti(octeti, cale);
     editie->octeti = octeti;
     editie->sha256 = Sha256Octeti(octeti);
     editie->vazuta = vazuta;
+    editie->numar = numar;
     return editie;
 }
 
-QString NumeEditie(const EditieChestionar& editie)
+QString NumeEditie(int numar, const QDateTime& vazuta, bool curenta)
 {
-    if (!editie.vazuta.isValid())
-        return QStringLiteral("Chestionar anterior");
-    return QStringLiteral("Chestionar din ") +
-           editie.vazuta.toLocalTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    QString nume =
+        numar <= 0 ? QStringLiteral("Editie care nu este in arhiva") : QStringLiteral("Editia %1").arg(numar);
+    if (numar > 0 && vazuta.isValid())
+        nume += QStringLiteral(" din ") + vazuta.toLocalTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    return curenta ? nume : nume + QStringLiteral(" (editie mai veche)");
+}
+
+QString NumeEditie(const EditieChestionar& editie, bool curenta)
+{
+    return NumeEditie(editie.numar, editie.vazuta, curenta);
 }

@@ -15,9 +15,10 @@ struct EditieChestionar {
     QByteArray octeti;
     QString sha256; // lower-case hex
     std::shared_ptr<const ChestionarCitit> chestionar;
-    // When the archive first kept it (invalid when not known): how the main window names an
-    // edition that is not the current one.
+    // When the archive first kept it (invalid when not known), and its number in the order
+    // the archive kept the editions (0 when not known): how the program names it.
     QDateTime vazuta;
+    int numar = 0;
 };
 
 // The SHA-256 of bytes, lower-case hex.
@@ -25,8 +26,11 @@ QString Sha256Octeti(const QByteArray& octeti);
 
 // Reads an edition from its bytes; cale only names it in messages. Throws EroareChestionar.
 std::shared_ptr<const EditieChestionar> EditieDinOcteti(const QByteArray& octeti, const QString& cale,
-                                                        const QDateTime& vazuta = {});
+                                                        const QDateTime& vazuta = {}, int numar = 0);
 
-// "Chestionar din 12.03.2026" (the day the archive first kept it, local time), or
-// "Chestionar anterior" when that day is not known.
-QString NumeEditie(const EditieChestionar& editie);
+// How the program names an edition so that two can be told apart: "Editia 2 din 12.03.2026"
+// (its number in the order the archive kept them, the day it kept it, local time), then
+// " (editie mai veche)" when it is not the one the program started with. "Editia 2" when the
+// day is not known; "Editie care nu este in arhiva" without a number.
+QString NumeEditie(int numar, const QDateTime& vazuta, bool curenta);
+QString NumeEditie(const EditieChestionar& editie, bool curenta);

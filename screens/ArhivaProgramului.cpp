@@ -28,14 +28,23 @@ QString gMotivNefolosibila;
 
 void intreaba(Actiune actiune, const QString& text);
 
+// ", cu Editia 2 din 15.12.2026" (and whether it is an older one), empty when the archive
+// can't say.
+QString CuEditia(const FisaArhivata& fisa)
+{
+    const QString nume = ArhivareEvaluare::Curenta()->NumeEditiei(fisa.sha256Chestionar);
+    return nume.isEmpty() ? QString() : QStringLiteral(", cu ") + nume;
+}
+
 void intreabaDacaContinua(const FisaArhivata& fisa)
 {
     gOferita = fisa;
     intreaba(Actiune::ContinuaFisa,
-             QStringLiteral("Exista o fisa %1: %2, inceputa la %3. O continuati?")
+             QStringLiteral("Exista o fisa %1: %2, inceputa la %3%4. O continuati?")
                  .arg(TextStare(StareRand::Neterminata, RandDinFisa(fisa).sectiuni),
                       NumeCopil(fisa.nume, fisa.prenume),
-                      fisa.creata.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+                      fisa.creata.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                      CuEditia(fisa)));
 }
 
 // The copy offered at start in place of a damaged archive, until the question is answered, and

@@ -15,10 +15,11 @@
 namespace
 {
 
-const QStringList kAntete = {
-    QStringLiteral("Nume"),       QStringLiteral("Prenume"),     QStringLiteral("Varsta"),
-    QStringLiteral("Data"),       QStringLiteral("Evaluator"),   QStringLiteral("Stare"),
-    QStringLiteral("Modificata"), QStringLiteral("Inceputa de"), QStringLiteral("Server")};
+const QStringList kAntete = {QStringLiteral("Nume"),       QStringLiteral("Prenume"),
+                             QStringLiteral("Varsta"),     QStringLiteral("Data"),
+                             QStringLiteral("Evaluator"),  QStringLiteral("Stare"),
+                             QStringLiteral("Modificata"), QStringLiteral("Inceputa de"),
+                             QStringLiteral("Server"),     QStringLiteral("Editia")};
 
 QString TextModificata(const QDateTime& moment)
 {
@@ -283,6 +284,21 @@ void ModelArhiva::SchimbaStareaTrimiterii(const QUuid& uid, StareTrimitere stare
         emit dataChanged(index(rand, Server), index(rand, Server));
 }
 
+void ModelArhiva::SeteazaEditii(std::map<QString, QString> nume, const QString& curenta)
+{
+    m_numeEditii = std::move(nume);
+    m_editiaCurenta = curenta;
+    m_cheiSortare.remove(Editia);
+    if (!m_afisate.empty())
+        emit dataChanged(index(0, Editia), index(rowCount() - 1, Editia));
+}
+
+QString ModelArhiva::NumeEditie(const RandArhiva& r) const
+{
+    const auto nume = m_numeEditii.find(r.chestionar);
+    return nume == m_numeEditii.end() ? QString() : nume->second;
+}
+
 std::optional<StareTrimitere> ModelArhiva::StareaTrimiterii(const RandArhiva& r) const
 {
     if (r.id < 0)
@@ -442,6 +458,8 @@ QString ModelArhiva::textCelula(int rand, int coloana) const
         const std::optional<StareTrimitere> stare = StareaTrimiterii(r);
         return stare ? TextStareTrimitere(*stare) : QString();
     }
+    case Editia:
+        return NumeEditie(r);
     default:
         break;
     }
@@ -546,7 +564,8 @@ void ModelArhiva::sorteaza()
     case Prenume:
     case Evaluator:
     case InceputaDe:
-    case Server: {
+    case Server:
+    case Editia: {
         const std::vector<QString>& chei = cheiText(coloana);
         SorteazaDupa(
             m_ordine, [&](int i) -> const QString& { return chei[size_t(i)]; }, desc);

@@ -35,6 +35,7 @@ public:
         Modificata,
         InceputaDe, // the login that began it, on a service's shared archive
         Server,     // where it stands with that server: "pe server", "netrimisa", "in conflict"
+        Editia,     // of the questionnaire: "Editia 2 din 15.12.2026"
         PrimaSectiune
     };
     // A section's percentage (double), for the bar; none for a section not scored.
@@ -62,6 +63,14 @@ public:
     void SchimbaStareaTrimiterii(const QUuid& uid, StareTrimitere stare);
     // nullopt for one never sent; one held only on the server is there.
     std::optional<StareTrimitere> StareaTrimiterii(const RandArhiva& r) const;
+    // The editions' names (NumeleEditiilor) by their SHA-256, kept across readings of the
+    // list, and the program's own edition.
+    void SeteazaEditii(std::map<QString, QString> nume, const QString& curenta);
+    // The name of the edition the evaluation was made with; empty when the archive does not
+    // know it.
+    QString NumeEditie(const RandArhiva& r) const;
+    // Whether it was made with another edition than the program's own.
+    bool AltaEditie(const RandArhiva& r) const { return r.chestionar != m_editiaCurenta; }
     // Whether the service's rows are in the list.
     bool CuServiciul() const { return m_cuServiciul; }
     // The evaluations of that evaluation's child among the list's rows: every one reached
@@ -126,6 +135,8 @@ private:
     int m_total = 0;                       // how many rows it has, meanwhile
     bool m_cuServiciul = false;
     std::map<QUuid, StareTrimitere> m_stariTrimitere;
+    std::map<QString, QString> m_numeEditii;
+    QString m_editiaCurenta;
     // Made the first time a column of text is sorted: its texts without accents or case.
     QHash<int, std::vector<QString>> m_cheiSortare;
 };

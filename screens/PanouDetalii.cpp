@@ -128,6 +128,8 @@ void PanouDetalii::construiesteDetaliile()
     lblAdresa = linie(QStringLiteral("lblAdresa"), false);
     lblEvaluator = linie(QStringLiteral("lblEvaluator"), false);
     lblStare = linie(QStringLiteral("lblStare"), false);
+    lblEditie = linie(QStringLiteral("lblEditie"), false);
+    lblEditie->hide();
     lblTrimitere = linie(QStringLiteral("lblTrimitere"), false);
     lblVersiune = linie(QStringLiteral("lblVersiune"), false);
     imgConflict =
@@ -166,14 +168,15 @@ void PanouDetalii::Arata(const RandArhiva* r, const ModelArhiva& model)
     if (r == nullptr) {
         ArataLinia(lblCopil, model.NumarTotal() == 0 ? QStringLiteral("Arhiva nu are inca nicio evaluare.")
                                                      : QStringLiteral("Alegeti o evaluare din lista."));
-        for (QLabel* l : {lblTipHandicap, lblAdresa, lblEvaluator, lblStare, lblTrimitere})
+        for (QLabel* l : {lblTipHandicap, lblAdresa, lblEvaluator, lblStare, lblTrimitere, lblEditie})
             ArataLinia(l, QString());
         imgConflict->hide();
         picGrafic->seteazaSerii({});
         arataLegarea(0);
         return;
     }
-    arataDetaliile(*r);
+    // Its edition named, as on the main window, when it is not the program's own.
+    arataDetaliile(*r, model.AltaEditie(*r) ? model.NumeEditie(*r) : QString());
     arataVersiunile(r->id);
     arataProgresul(r->id, model);
     arataLegarea(r->id);
@@ -205,7 +208,7 @@ void PanouDetalii::ArataTrimiterea(std::optional<StareTrimitere> stare, const QS
         });
 }
 
-void PanouDetalii::arataDetaliile(const RandArhiva& r)
+void PanouDetalii::arataDetaliile(const RandArhiva& r, const QString& editie)
 {
     const QString varsta = r.varsta.simplified();
     ArataLinia(lblCopil, varsta.isEmpty()
@@ -219,6 +222,7 @@ void PanouDetalii::arataDetaliile(const RandArhiva& r)
                                       r.dataCompletarii.simplified()));
     ArataLinia(lblStare, QStringLiteral("Inceputa: %1, ultima modificare: %2, %3")
                              .arg(Moment(r.creata), Moment(r.modificata), TextStare(r)));
+    ArataLinia(lblEditie, editie.isEmpty() ? QString() : QStringLiteral("Chestionar: %1").arg(editie));
     scrDetalii->verticalScrollBar()->setValue(0);
 }
 

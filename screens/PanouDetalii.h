@@ -37,6 +37,7 @@ public:
     QLabel* lblStare;
     // Where the evaluation stands with the service's server; empty without one.
     QLabel* lblTrimitere;
+    QLabel* lblEditie; // the edition of the questionnaire it was made with
     // The saved version chosen in the list: its results, section by section; empty without one.
     QLabel* lblVersiune;
     // Under it, for an evaluation in conflict: its two copies and the choice (the window's to answer).
@@ -76,7 +77,7 @@ private:
                      Qt::Alignment aliniere = Qt::AlignLeft | Qt::AlignVCenter);
     ButonImagine* buton(const QString& nume, const QString& cheie, int stanga, int sus);
     void construiesteDetaliile();
-    void arataDetaliile(const RandArhiva& r);
+    void arataDetaliile(const RandArhiva& r, const QString& editie);
     void arataVersiunile(qint64 id);
     void arataProgresul(qint64 id, const ModelArhiva& model);
     void arataLegarea(qint64 id);

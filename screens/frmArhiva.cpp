@@ -2,6 +2,7 @@
 
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
+#include "archive/ChestionareArhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/ExportCsv.h"
 #include "archive/FiseServiciu.h"
@@ -133,7 +134,8 @@ frmArhiva::frmArhiva()
                                                     {ModelArhiva::Stare, 70},
                                                     {ModelArhiva::Modificata, 104},
                                                     {ModelArhiva::InceputaDe, 80},
-                                                    {ModelArhiva::Server, 70}})
+                                                    {ModelArhiva::Server, 70},
+                                                    {ModelArhiva::Editia, 220}})
         tblFise->setColumnWidth(coloana, latime);
 
     panDetalii = new PanouDetalii(this, 300, 5520);
@@ -248,6 +250,8 @@ QString frmArhiva::IncarcaLista()
     QString cale;
     QString eroare;
     std::map<QUuid, StareTrimitere> stari;
+    std::map<QString, QString> editii;
+    QString editiaCurenta;
     try {
         ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
         if (arhivare == nullptr)
@@ -257,12 +261,15 @@ QString frmArhiva::IncarcaLista()
             randuri = arhiva.primeleDinLista(kPrimeleRanduri);
             cale = arhiva.cale();
             stari = arhiva.stariTrimitere();
+            editii = NumeleEditiilor(arhiva.editii(), arhivare->Sha256Chestionar());
+            editiaCurenta = arhivare->Sha256Chestionar();
         });
     } catch (const EroareArhiva& e) {
         eroare = e.mesaj();
     }
     const qint64 aleasa = m_aleasa;
     m_model->SeteazaStariTrimitere(std::move(stari));
+    m_model->SeteazaEditii(std::move(editii), editiaCurenta);
     if (total > randuri.size())
         m_model->SeteazaPrimele(std::move(randuri), int(total), cale);
     else

@@ -438,7 +438,7 @@ void frmMain::AfiseazaChestionarul()
         imgTest[i]->setAccessibleName(QStringLiteral("Completeaza ") + gSectiuni[i].nume);
     }
     const std::shared_ptr<const EditieChestionar> editie = EditiaPeEcran();
-    lblEditie->setText(AltaEditiePeEcran() ? NumeEditie(*editie) : QString());
+    lblEditie->setText(AltaEditiePeEcran() ? NumeEditie(*editie, false) : QString());
     lblEditie->setVisible(AltaEditiePeEcran());
     // An evaluation loaded before the rows were set up keeps its results on show.
     AfiseazaRezultatele();

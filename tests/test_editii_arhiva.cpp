@@ -78,6 +78,8 @@ private slots:
     void importRefuzaChestionarGresit_data();
     void importRefuzaChestionarGresit();
     void verificareaArhiveiSpuneEditiile();
+    void numeleEditiilor_data();
+    void numeleEditiilor();
 };
 
 // An evaluation of an earlier edition is put on screen with its questionnaire in one step (one
@@ -88,7 +90,7 @@ void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
     QCOMPARE(gNrSectiuni, 8);
     QVERIFY(!AltaEditiePeEcran());
     const std::shared_ptr<const EditieChestionar> veche =
-        EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat"), Editie(Editii::Veche()).adaugat);
+        EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat"), Editie(Editii::Veche()).adaugat, 1);
     StareEvaluare stare;
     stare.persoana[size_t(CampPersoana::Nume)] = QStringLiteral("Pop");
     stare.sectiuni[0].raspunsuri[0] = 1;
@@ -96,7 +98,8 @@ void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
     IncarcaEvaluarea(stare, veche);
     QCOMPARE(gNrSectiuni, 7);
     QVERIFY(AltaEditiePeEcran());
-    QCOMPARE(NumeEditie(*EditiaPeEcran()), QStringLiteral("Chestionar din 12.03.2026"));
+    QCOMPARE(NumeEditie(*EditiaPeEcran(), false),
+             QStringLiteral("Editia 1 din 12.03.2026 (editie mai veche)"));
     QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 1);
     QCOMPARE(gSectiuni[0].intrebari[0].variante[1].text,
              Editii::Decodat(Editii::Veche())[0].intrebari[0].variante[1].text);
@@ -330,6 +333,42 @@ void TestEditiiArhiva::verificareaArhiveiSpuneEditiile()
                                ": 1 fise, editia nu este in arhiva; fisele ei nu pot fi deschise."),
              r.iesire.constData());
     QVERIFY2(r.erori.contains("fisele a 1 editii"), r.erori.constData());
+}
+
+void TestEditiiArhiva::numeleEditiilor_data()
+{
+    QTest::addColumn<QString>("curenta");
+    QTest::addColumn<QStringList>(
+        "nume"); // of a, b (same day), c (not kept), d (the current one when not kept)
+    QTest::newRow("a doua curenta") << "b"
+                                    << QStringList{"Editia 1 din 12.03.2026 (editie mai veche)",
+                                                   "Editia 2 din 15.12.2026",
+                                                   "Editie care nu este in arhiva (editie mai veche)",
+                                                   QString()};
+    QTest::newRow("alta, nepastrata inca")
+        << "d"
+        << QStringList{"Editia 1 din 12.03.2026 (editie mai veche)",
+                       "Editia 2 din 15.12.2026 (editie mai veche)",
+                       "Editie care nu este in arhiva (editie mai veche)", "Editia 3"};
+}
+
+// Editions kept on one day are told apart by their number in the archive's order; one that is
+// not the program's own says so.
+void TestEditiiArhiva::numeleEditiilor()
+{
+    QFETCH(QString, curenta);
+    QFETCH(QStringList, nume);
+    const QDateTime zi1(QDate(2026, 3, 12), QTime(10, 0));
+    const QDateTime zi2(QDate(2026, 12, 15), QTime(9, 0));
+    const QList<EditieArhivata> editii{{QStringLiteral("a"), true, zi1.toUTC(), 3},
+                                       {QStringLiteral("b"), true, zi2.toUTC(), 1},
+                                       {QStringLiteral("c"), false, QDateTime(), 2}};
+    const std::map<QString, QString> gasite = NumeleEditiilor(editii, curenta);
+    const QStringList sha{"a", "b", "c", "d"};
+    for (qsizetype i = 0; i < sha.size(); ++i) {
+        const auto n = gasite.find(sha[i]);
+        QCOMPARE(n == gasite.end() ? QString() : n->second, nume[i]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEditiiArhiva)

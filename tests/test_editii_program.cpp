@@ -23,6 +23,8 @@
 #include "printing/Imprimare.h"
 #include "rtf/CititorRTF.h"
 #include "screens/ArhivaProgramului.h"
+#include "screens/ModelArhiva.h"
+#include "screens/PanouDetalii.h"
 #include "screens/Pornire.h"
 #include "screens/TiparesteFisa.h"
 #include "screens/frmArhiva.h"
@@ -100,7 +102,7 @@ void SpuneEditia()
 }
 
 // Chooses the evaluation of this name in the archive window and clicks one of its commands.
-void InArhiva(const QString& nume, ButonImagine* frmArhiva::*buton)
+void InArhiva(const QString& nume, ButonImagine* frmArhiva::*buton, bool spuneEditia = false)
 {
     auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
     if (principala->isVisible()) {
@@ -124,6 +126,13 @@ void InArhiva(const QString& nume, ButonImagine* frmArhiva::*buton)
     if (id == 0)
         Esec(QStringLiteral("fisa nu este in arhiva"));
     arhiva->Alege(id);
+    if (spuneEditia) {
+        // The edition as the list and the details name it.
+        const ModelArhiva* model = arhiva->Model();
+        Spune(QStringLiteral("LISTA=%1|PANOU=%2")
+                  .arg(model->index(model->RandulFisei(id), ModelArhiva::Editia).data().toString(),
+                       arhiva->panDetalii->lblEditie->text()));
+    }
     Activeaza(arhiva);
     QTest::mouseClick(arhiva->*buton, Qt::LeftButton);
 }
@@ -147,6 +156,7 @@ void Joaca(const QStringList& a)
     } else if (rol == QLatin1String("continua")) {
         Asteapta([] { return Vizibila(IdFereastra::frmIB); }, "intrebarea de continuare nu apare");
         auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+        Spune(QStringLiteral("OFERTA=") + intrebare->lblMessage->text());
         Activeaza(intrebare);
         QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
         Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fisa continuata nu apare");
@@ -157,7 +167,7 @@ void Joaca(const QStringList& a)
     } else if (rol == QLatin1String("deschide")) {
         // The old evaluation from the archive window: saved again, printed.
         Asteapta([] { return Vizibila(IdFereastra::frmDate); }, "formularul de date nu apare");
-        InArhiva(nume, &frmArhiva::imgDeschide);
+        InArhiva(nume, &frmArhiva::imgDeschide, true);
         Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fisa deschisa nu apare");
         SpuneEditia();
         Salveaza(fisa);
@@ -279,15 +289,22 @@ void TestEditiiProgram::fisaVecheSeDeschideCuEditiaEi()
     const QString aDoua = m_dir.filePath(QStringLiteral("a-doua.rtf"));
     r = ruleaza(arhiva, m_noua, {QStringLiteral("deschide"), nume, aDoua});
     QVERIFY2(r.cod == 0, r.erori.constData());
-    const QStringList spuse = QString::fromUtf8(r.iesire).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList spuse = QString::fromUtf8(r.iesire).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString azi = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    // The older edition by its number in the archive and its day, in the list and the details.
+    QVERIFY2(!spuse.isEmpty(), r.iesire.constData());
+    QCOMPARE(
+        spuse.takeFirst(),
+        QStringLiteral("LISTA=Editia 1 din %1 (editie mai veche)|PANOU=Chestionar: Editia 1 din %1 (editie "
+                       "mai veche)")
+            .arg(azi));
     const QString variantaVeche = Editii::Decodat(Editii::Veche())[0].intrebari[0].variante[1].text;
     const QString variantaNoua = Editii::Decodat(Editii::Noua())[0].intrebari[0].variante[1].text;
     QVERIFY2(spuse.size() >= 2, r.iesire.constData());
     // Opened with its own edition, named on the main window.
-    QCOMPARE(
-        spuse.first(),
-        QStringLiteral("EDITIE=Chestionar din %1|SECTIUNI=7|RANDURI=7|VARIANTA=%2").arg(azi, variantaVeche));
+    QCOMPARE(spuse.first(),
+             QStringLiteral("EDITIE=Editia 1 din %1 (editie mai veche)|SECTIUNI=7|RANDURI=7|VARIANTA=%2")
+                 .arg(azi, variantaVeche));
     // The re-evaluation with the current one, and the name gone.
     QCOMPARE(spuse.last(), QStringLiteral("EDITIE=|SECTIUNI=8|RANDURI=8|VARIANTA=%1").arg(variantaNoua));
 
@@ -387,7 +404,16 @@ void TestEditiiProgram::continuataDupaOprireCuAltChestionar()
     const QString dupaOprire = m_dir.filePath(QStringLiteral("dupa-oprire.rtf"));
     r = ruleaza(arhiva, m_noua, {QStringLiteral("continua"), nume, dupaOprire});
     QVERIFY2(r.cod == 0, r.erori.constData());
-    QVERIFY2(r.iesire.startsWith("EDITIE=Chestionar din "), r.iesire.constData());
+    // Offered with its edition named, and opened with it.
+    const QString azi = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    QVERIFY2(r.iesire.startsWith(
+                 QStringLiteral("OFERTA=Exista o fisa neterminata: %1 Ana, inceputa la ").arg(nume).toUtf8()),
+             r.iesire.constData());
+    QVERIFY2(r.iesire.contains(QStringLiteral(", cu Editia 1 din %1 (editie mai veche). O "
+                                              "continuati?\nEDITIE=Editia 1 din %1 (editie mai veche)|")
+                                   .arg(azi)
+                                   .toUtf8()),
+             r.iesire.constData());
     QVERIFY2(r.iesire.contains("|SECTIUNI=7|"), r.iesire.constData());
     const QByteArray asteptata = Citeste(faraOprire);
     QVERIFY(asteptata.size() > 1000);

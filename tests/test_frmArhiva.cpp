@@ -449,6 +449,12 @@ void TestFrmArhiva::sectiuniDupaTitluIntreEditii()
             QVERIFY2(celula.data(Qt::ToolTipRole).toString().startsWith(plin ? titlu : QString()),
                      qPrintable(unde));
         }
+        // Each row names its edition: the program's own (not kept by the archive yet, so
+        // numbered after the kept ones) and one the archive does not have.
+        QCOMPARE(model->index(rand, ModelArhiva::Editia).data().toString(),
+                 f.prenume == QLatin1String("Veche")
+                     ? QStringLiteral("Editie care nu este in arhiva (editie mai veche)")
+                     : QStringLiteral("Editia 1"));
     }
 
     // Sorted by a section only the older edition has: its rows by their value, the others
