@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,14 +32,36 @@ qint64 marime(const QString& cale)
 
 // The lock files of evaluations (LocatieArhiva) left by a program that is gone: QLockFile
 // removes its file when the program closes it, so one left behind names a killed program.
-bool lacatRamas(const QString& caleArhiva)
+// Listed by the names' beginning and end, as the folder gives them: every opening of the
+// archive looks, and a pattern made into a regular expression each time costs more than
+// the listing.
+QStringList lacateFise(const QString& caleArhiva)
 {
     const QFileInfo info(caleArhiva);
-    const QDir folder = info.absoluteDir();
-    const QStringList nume = folder.entryList({info.fileName() + QStringLiteral(".fisa-*.lock")},
-                                              QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& n : nume) {
-        QLockFile lacat(folder.filePath(n));
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray inceput = QFile::encodeName(info.fileName()) + ".fisa-";
+    QStringList cai;
+    DIR* d = ::opendir(folder.constData());
+    if (d == nullptr)
+        return cai;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArrayView nume(e->d_name);
+        if (!nume.startsWith(inceput) || !nume.endsWith(".lock"))
+            continue;
+        const QByteArray cale = folder + '/' + nume.toByteArray();
+        struct stat st {
+        };
+        if (::stat(cale.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            cai.append(QFile::decodeName(cale));
+    }
+    ::closedir(d);
+    return cai;
+}
+
+bool lacatRamas(const QString& caleArhiva)
+{
+    for (const QString& cale : lacateFise(caleArhiva)) {
+        QLockFile lacat(cale);
         qint64 pid = 0;
         QString gazda, program;
         // A program on another computer (a shared folder) is not among this one's processes.
