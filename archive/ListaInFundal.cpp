@@ -33,6 +33,8 @@ ListaInFundal::ListaInFundal(const QString& cale, std::function<void()> gata)
     : ListaInFundal([cale](const std::function<bool()>& oprit) { return ListaLocala(cale, oprit); },
                     std::move(gata))
 {
+    // The local file answers: its reading stops within a few hundred rows and is waited for.
+    m_asteapta = true;
 }
 
 struct ListaInFundal::Stare {
@@ -56,16 +58,17 @@ ListaInFundal::ListaInFundal(Citire citire, std::function<void()> gata) : m_star
     });
 }
 
-// A reading still waiting for a server that does not answer is left to end by itself: the
-// window does not wait for it beyond LucrariServer::Termen(), and it tells nobody.
+// A reading of the server still going on is left to end by itself, telling nobody: the window
+// never waits for a server that may not answer.
 ListaInFundal::~ListaInFundal()
 {
-    std::unique_lock<std::mutex> paza(m_stare->mutex);
-    m_stare->opreste = true;
-    const bool gata =
-        m_stare->semnal.wait_until(paza, LucrariServer::Termen(), [this] { return m_stare->gata; });
-    paza.unlock();
-    if (gata)
+    bool gata = false;
+    {
+        const std::lock_guard<std::mutex> paza(m_stare->mutex);
+        m_stare->opreste = true;
+        gata = m_stare->gata;
+    }
+    if (gata || m_asteapta)
         m_fir.join();
     else
         m_fir.detach();

@@ -26,8 +26,8 @@ public:
     ListaInFundal(const QString& cale, std::function<void()> gata);
     // The same for a list read by citire (the service's shared archive).
     ListaInFundal(Citire citire, std::function<void()> gata);
-    // Stops the reading where it is and waits for the thread, until LucrariServer::Termen():
-    // one still waiting for a server then is left to end by itself, telling nobody.
+    // Stops the reading where it is; waits for the thread of the local file's, and leaves one
+    // reading by citire to end by itself, telling nobody (a server may not answer).
     ~ListaInFundal();
     ListaInFundal(const ListaInFundal&) = delete;
     ListaInFundal& operator=(const ListaInFundal&) = delete;
@@ -44,5 +44,6 @@ private:
     static void citeste(Stare& stare, const Citire& citire);
 
     std::shared_ptr<Stare> m_stare;
+    bool m_asteapta = false;
     std::thread m_fir;
 };

@@ -336,8 +336,18 @@ private slots:
         Evaluatorul::Raspunde(1, kMaxIntrebari);
         // The sender took the step and waits for the server.
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
-        QVERIFY(tastaAjungeIndata(QStringLiteral("x")) ||
-                !qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        // The archive window reads the service's list from the frozen server: it opens with the
+        // local rows, and closes without waiting for that reading.
+        Click(Ia<frmMain>(IdFereastra::frmMain)->imgArhiva);
+        auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
+        QVERIFY(arhiva && arhiva->isVisible());
+        QTRY_COMPARE(arhiva->Model()->rowCount(), 1);
+        QElapsedTimer inchidere;
+        inchidere.start();
+        Click(arhiva->imgInchide);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Incarcata(IdFereastra::frmArhiva));
+        QVERIFY2(inchidere.elapsed() < 500, qPrintable(QString::number(inchidere.elapsed())));
         QElapsedTimer ceas;
         ceas.start();
         inchide();
