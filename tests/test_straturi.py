@@ -28,6 +28,8 @@ PLANTATE = [
      "a part of the core beside it"),
     ("archive/Arhiva.cpp", "rtf/CititorRTF.h",
      "archive/Arhiva.cpp: archive includes rtf/CititorRTF.h (rtf/CititorRTF), a layer above it"),
+    ("sheet/CitireFisa.cpp", "rtf/ParagrafeRTF.h",
+     "sheet/CitireFisa.cpp: core includes rtf/ParagrafeRTF.h (rtf/ParagrafeRTF), a layer above it"),
     ("sheet/SalvareFisaRTF.cpp", "shell/Ferestre.h",
      "sheet/SalvareFisaRTF.cpp: core includes shell/Ferestre.h (shell), a layer above it"),
 ]

@@ -3,10 +3,12 @@
 
 - A folder includes headers only of its own layer and of the layers below it:
   core <- archive/ <- shell/, printing/ <- screens/ <- main.cpp. The RTF reader
-  (rtf/CititorRTF, the library velmora_rtf) sits on the core and only screens/ use it.
+  (rtf/CititorRTF, the library velmora_rtf, with rtf/ParagrafeRTF, the paragraphs' text read
+  through it) sits on the core and only screens/ use it.
   tools/, tests/, bench/, fuzz/ and packaging/ may include anything.
 - Inside the core each part includes only the parts below it, in this order:
-  encoding/ <- files/ <- the RTF writer (rtf/ScriitorRTF) beside the RTF reader <- questionnaire/
+  encoding/ <- files/ <- the RTF writer (rtf/ScriitorRTF) beside the RTF reader <- the paragraphs
+  read through the reader (rtf/ParagrafeRTF) <- questionnaire/
   <- scoring/ <- evaluare/ <- sheet/. The RTF writer and reader never include each other.
 - A folder that belongs to no layer is a fault: its place has to be decided here.
 - No two units (a .h/.cpp pair) include each other, directly or through others.
@@ -25,6 +27,7 @@ NUCLEU = [
     ("encoding",),
     ("files",),
     ("rtf/ScriitorRTF", "rtf/CititorRTF"),
+    ("rtf/ParagrafeRTF",),
     ("questionnaire",),
     ("scoring",),
     ("evaluare",),
@@ -33,6 +36,7 @@ NUCLEU = [
 # The layers above the core, each with what it may include besides itself. The RTF reader is a
 # part of the core's order but a library of its own, linked only by the screens.
 CITITOR_RTF = "rtf/CititorRTF"
+PARTI_CITITOR_RTF = {CITITOR_RTF, "rtf/ParagrafeRTF"}
 PERMISE = {
     "core": {"core"},
     "archive": {"core"},
@@ -67,7 +71,7 @@ def loc(cale):
     parte = parte_nucleu(cale)
     if parte is None:
         return None, None
-    return (CITITOR_RTF if parte == CITITOR_RTF else "core"), parte
+    return (CITITOR_RTF if parte in PARTI_CITITOR_RTF else "core"), parte
 
 
 def fisiere(radacina):
@@ -88,6 +92,9 @@ def verifica_include(cale, inclus):
     la, parte_la = loc(inclus)
     if la is None:
         return None  # a file of no layer is reported once, on its own
+    if la == CITITOR_RTF and de_la == "core" and RANG[parte_de_la] > RANG[parte_la]:
+        # Below it in the core's order, but Qt Gui: a core that included it would not link alone.
+        return f"{cale}: core includes {inclus} ({parte_la}), a layer above it"
     if parte_de_la is not None and parte_la is not None:
         if parte_de_la == parte_la or RANG[parte_la] < RANG[parte_de_la]:
             return None
