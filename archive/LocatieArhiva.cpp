@@ -120,14 +120,29 @@ void PregatesteFisierArhiva(const QString& cale)
 {
     const QByteArray local = QFile::encodeName(cale);
     RefuzaLegaturileArhivei(cale);
-    const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kDrepturiFisier);
-    if (fd < 0) {
-        if (errno == ELOOP)
-            throw EroareArhiva(MesajLegaturaSimbolica(cale));
-        throw EroareArhiva(
-            QStringLiteral("Fisierul arhivei '%1' nu poate fi scris: %2.").arg(cale, MotivErrno(errno)));
+    // A file already there is only looked at: closing a descriptor of it would take away the
+    // locks every connection of this process holds on it (POSIX locks are the process's), and
+    // another program would then take the archive for unused and remove its journal.
+    struct stat st {
+    };
+    int cod = 0;
+    if (::lstat(local.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            cod = EISDIR;
+        else if (::faccessat(AT_FDCWD, local.constData(), W_OK, AT_EACCESS) != 0)
+            cod = errno;
+    } else if (const int fd =
+                   ::open(local.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kDrepturiFisier);
+               fd < 0) {
+        cod = errno;
+    } else {
+        ::close(fd);
     }
-    ::close(fd);
+    if (cod == ELOOP)
+        throw EroareArhiva(MesajLegaturaSimbolica(cale));
+    if (cod != 0)
+        throw EroareArhiva(
+            QStringLiteral("Fisierul arhivei '%1' nu poate fi scris: %2.").arg(cale, MotivErrno(cod)));
     for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         strangeDrepturi(cale + sufix, kDrepturiFisier);
 }

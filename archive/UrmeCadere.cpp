@@ -30,6 +30,27 @@ qint64 marime(const QString& cale)
     return qint64(st.st_size);
 }
 
+// Whether this process itself has the file open (a connection of its own): a descriptor of
+// it opened and closed here would take away that connection's locks, POSIX locks being the
+// process's, and another program would then take the archive for unused.
+bool deschisAici(const QString& cale)
+{
+    struct stat fisier {
+    };
+    if (::stat(QFile::encodeName(cale).constData(), &fisier) != 0)
+        return false;
+    const QDir fd(QStringLiteral("/proc/self/fd"));
+    for (const QString& nume : fd.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const int numar = nume.toInt(&ok);
+        struct stat st {
+        };
+        if (ok && ::fstat(numar, &st) == 0 && st.st_dev == fisier.st_dev && st.st_ino == fisier.st_ino)
+            return true;
+    }
+    return false;
+}
+
 // The lock files of evaluations (LocatieArhiva) left by a program that is gone: QLockFile
 // removes its file when the program closes it, so one left behind names a killed program.
 // Listed by the names' beginning and end, as the folder gives them: every opening of the
@@ -87,6 +108,8 @@ quint32 intregBigEndian(const unsigned char* p, int octeti)
 // an opening reading only the first page would never look for.
 bool maiScurtaDecatAntetul(const QString& caleArhiva)
 {
+    if (deschisAici(caleArhiva))
+        return false;
     const Descriptor d(deschideCitire(caleArhiva));
     unsigned char antet[100];
     if (d.fd() < 0 || ::pread(d.fd(), antet, sizeof antet, 0) != qint64(sizeof antet))
@@ -105,6 +128,8 @@ bool maiScurtaDecatAntetul(const QString& caleArhiva)
 
 bool ArhivaFolosita(const QString& caleArhiva)
 {
+    if (deschisAici(caleArhiva + QStringLiteral("-shm")))
+        return true;
     const Descriptor d(deschideCitire(caleArhiva + QStringLiteral("-shm")));
     if (d.fd() < 0)
         return false;

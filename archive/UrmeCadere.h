@@ -13,5 +13,5 @@
 bool ScriitorOprit(const QString& caleArhiva);
 
 // True when another program has a connection to the archive open now (SQLite's shared
-// lock on its -shm file).
+// lock on its -shm file), or this one has.
 bool ArhivaFolosita(const QString& caleArhiva);

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace
 {
@@ -112,6 +113,13 @@ void LasaJurnal(const QString& cale)
     QVERIFY(QFileInfo(cale + QStringLiteral("-wal")).size() > 0);
 }
 
+ino_t Inod(const QString& cale)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(cale).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 bool Ruleaza(const QString& program, const QStringList& argumente)
 {
     QProcess p;
@@ -151,6 +159,8 @@ private slots:
     void arhivaPierdutaSubProgramInceputaDinNou();
     void bazaStrainaPusaInLoculArhivei_data();
     void bazaStrainaPusaInLoculArhivei();
+    void aDouaDeschidereLasaLacatele_data();
+    void aDouaDeschidereLasaLacatele();
     void oprireInTimpulCrearii();
     void versiuniPastrateDupaDiscPlin();
     void jurnalMarginitPeDiscDe3MB();
@@ -408,6 +418,51 @@ void TestArhivaLocul::bazaStrainaPusaInLoculArhivei()
     QCOMPARE(p.fise, 1);
     QCOMPARE(p.versiuni.size(), 2);
     QCOMPARE(p.versiuni[1].continut.evenimente, f.evenimente);
+}
+
+void TestArhivaLocul::aDouaDeschidereLasaLacatele_data()
+{
+    QTest::addColumn<QString>("cum"); // how the program opens its archive a second time
+    QTest::newRow("fereastra arhivei") << "fereastra";
+    QTest::newRow("scriere, cu verificarea urmelor") << "scriere";
+}
+
+// The program opening its archive a second time beside its writer (the archive window, a
+// check of what a crash left), then another program using it and leaving: the writer keeps
+// its locks, so the other program never takes the archive for unused and removes its
+// journal from under the writer.
+void TestArhivaLocul::aDouaDeschidereLasaLacatele()
+{
+    QFETCH(QString, cum);
+    QTemporaryDir dir;
+    const QString c = dir.filePath(QStringLiteral("velmora/arhiva.sqlite"));
+    FisaArhivata f = Completa();
+    ArhivaInFundal fundal;
+    fundal.deschide(c, OptiuniArhiva::Program());
+    QSignalSpy repornita(&fundal, &ArhivaInFundal::arhivaRepornita);
+    fundal.scrie(f);
+    fundal.goleste();
+    const ino_t jurnal = Inod(c + QStringLiteral("-wal"));
+    QVERIFY(jurnal != 0);
+    for (int deschidere = 0; deschidere < 3; ++deschidere) {
+        OptiuniArhiva optiuni =
+            cum == QLatin1String("fereastra") ? OptiuniArhiva::Fereastra() : OptiuniArhiva::Scriere();
+        optiuni.verificaIntegritatea = cum != QLatin1String("fereastra");
+        Arhiva aDoua(c, optiuni);
+        QCOMPARE(aDoua.iduri().size(), 1);
+    }
+    QProcess altul;
+    altul.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"), {c, QStringLiteral("Altul"), QStringLiteral("3")});
+    QVERIFY(altul.waitForFinished(60000));
+    QCOMPARE(altul.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(c + QStringLiteral("-wal")));
+    QVERIFY(QFileInfo::exists(c + QStringLiteral("-shm")));
+    QCOMPARE(Inod(c + QStringLiteral("-wal")), jurnal);
+    FiseArhiva::Pas(f, 1);
+    fundal.scrie(f);
+    fundal.goleste();
+    QCOMPARE(repornita.size(), 0);
+    QCOMPARE(Toate(c).size(), 2);
 }
 
 // Programs killed at any moment of creating an archive and writing their first steps into
