@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -113,15 +112,6 @@ void Fereastra::closeEvent(QCloseEvent* e)
         e->ignore();
     else
         QWidget::closeEvent(e);
-}
-
-void Fereastra::hideEvent(QHideEvent* e)
-{
-    QWidget::hideEvent(e);
-    // A dialog opened over another window is outside the registry, which hands the keyboard on
-    // for its own windows: this one gives it back to the window it was opened over.
-    if (!e->spontaneous() && isWindow() && parentWidget() != nullptr)
-        Ferestre::RedaTastatura(parentWidget()->window());
 }
 
 bool Fereastra::eventFilter(QObject* obiect, QEvent* e)

@@ -54,7 +54,6 @@ protected:
     bool eventFilter(QObject* obiect, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     void lblCaption_MouseDown(QMouseEvent* e);

@@ -141,6 +141,28 @@ void dupaSchimbareaFocusului(QWindow* fereastra)
     });
 }
 
+// A window opened over another one and kept outside the registry (the export dialogs, the server's
+// settings, Qt's file dialog over them) that leaves the screen: the keyboard goes back to the window
+// it was opened over. Popups and tooltips hand nothing on: Qt gives the keyboard back itself.
+class DupaDialog : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obiect, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && obiect->isWidgetType() && !e->spontaneous()) {
+            auto* w = static_cast<QWidget*>(obiect);
+            const Qt::WindowType tip = w->windowType();
+            if (w->isWindow() && w->parentWidget() != nullptr && tip != Qt::Popup && tip != Qt::ToolTip &&
+                tip != Qt::SplashScreen)
+                Ferestre::RedaTastatura(w->parentWidget()->window());
+        }
+        return QObject::eventFilter(obiect, e);
+    }
+};
+
 void urmaresteFocusul()
 {
     static bool conectat = false;
@@ -149,6 +171,7 @@ void urmaresteFocusul()
         return;
     conectat = true;
     QObject::connect(aplicatie, &QGuiApplication::focusWindowChanged, aplicatie, dupaSchimbareaFocusului);
+    aplicatie->installEventFilter(new DupaDialog(aplicatie));
 }
 
 // The window a window belongs to: kept above it (a transient owner, as desktop dialogs have)

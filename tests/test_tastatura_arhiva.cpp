@@ -58,6 +58,7 @@ private slots:
 
     void tastaturaDupaInchidere_data();
     void tastaturaDupaInchidere();
+    void tastaturaDupaDialogulQt();
     void listaDeLaTastatura_data();
     void listaDeLaTastatura();
     void versiunileDeLaTastatura();
@@ -193,6 +194,30 @@ void TestTastaturaArhiva::tastaturaDupaInchidere()
         X11::Tasta(0x70); // p
         QTRY_COMPARE(arhiva()->txtCauta->text(), QStringLiteral("p"));
     }
+}
+
+// Qt's file dialog of the server's certificate authority, opened over the server's settings and
+// closed by Escape: the settings have the keyboard again.
+void TestTastaturaArhiva::tastaturaDupaDialogulQt()
+{
+    QVERIFY(m_arhiva.Deschide());
+    QVERIFY(deschideFereastra());
+    QVERIFY(tabPana(arhiva()->imgServer));
+    apasa(kSpatiu);
+    auto* setari = static_cast<frmServer*>(dialogDeschis("frmServer"));
+    QVERIFY(setari);
+    QVERIFY(asteaptaTastatura(setari));
+    QVERIFY(tabPana(setari->imgAlegeCA));
+    apasa(kSpatiu);
+    QPointer<QWidget> dialog;
+    QVERIFY(QTest::qWaitFor([&] {
+        dialog = setari->findChild<QWidget*>(QStringLiteral("dlgCA"));
+        return dialog && dialog->isVisible();
+    }));
+    QVERIFY(asteaptaTastatura(dialog));
+    apasa(kEscape);
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+    QVERIFY(asteaptaTastatura(setari));
 }
 
 void TestTastaturaArhiva::listaDeLaTastatura_data()

@@ -8,11 +8,15 @@
 #include "screens/ListaFoldere.h"
 #include "screens/frmDate.h"
 #include "screens/frmFolder.h"
+#include "screens/frmServer.h"
 #include "shell/Traducere.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -86,6 +90,7 @@ private slots:
     void meniulBareiDeDerulare();
     void butoaneleStandard();
     void alegereaFolderului();
+    void dialogulDeFisierAlQt();
 
 private:
     QStringList meniulLui(QWidget* control, const QString& captura);
@@ -219,6 +224,46 @@ void TestTexteQt::alegereaFolderului()
     QVERIFY(dialog->lstDir->SeteazaCale(folder.filePath(QStringLiteral("stick/copii"))));
     Click(dialog->imgOK);
     QCOMPARE(ales, folder.filePath(QStringLiteral("stick/copii")));
+}
+
+// The server's certificate authority is chosen in Qt's own file dialog: every text it shows, its
+// buttons, labels, tooltips and the list's headers, in Romanian.
+void TestTexteQt::dialogulDeFisierAlQt()
+{
+    QWidget fereastra;
+    fereastra.resize(800, 600);
+    fereastra.show();
+    frmServer* setari = ArataSetariServer(&fereastra);
+    QVERIFY(setari);
+    Click(setari->imgAlegeCA);
+    QFileDialog* dialog = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        dialog = setari->findChild<QFileDialog*>(QStringLiteral("dlgCA"));
+        return dialog && dialog->isVisible();
+    }));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(Capteaza(dialog, QStringLiteral("dialog-fisier-qt")));
+    QStringList texte;
+    for (const QLabel* l : dialog->findChildren<QLabel*>())
+        if (l->isVisibleTo(dialog))
+            texte << l->text();
+    for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(dialog))
+            texte << b->text() << b->toolTip();
+    for (const QHeaderView* h : dialog->findChildren<QHeaderView*>()) {
+        for (int k = 0; k < h->count(); ++k)
+            if (!h->isSectionHidden(k))
+                texte << h->model()->headerData(k, h->orientation()).toString();
+    }
+    for (const QComboBox* c : dialog->findChildren<QComboBox*>())
+        for (int k = 0; k < c->count(); ++k)
+            texte << c->itemText(k);
+    for (const QString& text : texte) {
+        for (const QString& englez : kEngleza)
+            QVERIFY2(!text.contains(englez, Qt::CaseSensitive) || englez == QLatin1String("Folder:"),
+                     qPrintable(text));
+    }
+    dialog->reject();
 }
 
 QTEST_MAIN(TestTexteQt)
