@@ -381,19 +381,24 @@ bool ConexiuneSqlite::esteDeteriorata()
     QString motivDeteriorare =
         QFileInfo(m_cale).size() == 0 ? QStringLiteral("fisierul este gol (0 octeti)") : QString();
     if (motivDeteriorare.isEmpty()) {
-        ConexiuneScurta c(m_cale, optiuniConexiune(m_optiuni.doarCitire));
+        // Looked at through the connection it will be used through, which a sound file keeps:
+        // each connection reads the archive's tables once more, and on a large one that is
+        // what an opening costs.
+        QSqlDatabase& c = m_bd;
+        c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexiune);
+        c.setDatabaseName(m_cale);
+        c.setConnectOptions(optiuniConexiune(m_optiuni.doarCitire));
         try {
-            if (!c.bd().open())
-                throw c.bd().lastError();
-            const AntetArhiva antet = CitesteAntet(c.bd());
+            if (!c.open())
+                throw c.lastError();
+            const AntetArhiva antet = CitesteAntet(c);
             if (antet.versiune > kVersiuneSchema)
                 throw EroareArhiva(MesajVersiuneNoua(m_cale));
             // Its mark may have been only in its journal.
             if (antet.areTabele && antet.idAplicatie != kIdAplicatie)
                 throw EroareArhiva(MesajFisierStrain(m_cale));
-            if (verifica &&
-                (m_optiuni.verificareIntreaga ? VerificaIntegritateaIntreaga(c.bd())
-                                              : VerificaIntegritatea(c.bd())) != QLatin1String("ok"))
+            if (verifica && (m_optiuni.verificareIntreaga ? VerificaIntegritateaIntreaga(c)
+                                                          : VerificaIntegritatea(c)) != QLatin1String("ok"))
                 motivDeteriorare = QStringLiteral("fisierul este deteriorat");
             m_goala = antet.versiune == 0;
             m_versiune = antet.versiune;
@@ -403,6 +408,9 @@ bool ConexiuneSqlite::esteDeteriorata()
                                        .arg(m_cale, MotivSqlCitire(e, m_cale)));
             motivDeteriorare = QStringLiteral("fisierul este deteriorat sau nu este o arhiva");
         }
+        // A damaged file is let go before it is moved aside.
+        if (!motivDeteriorare.isEmpty())
+            inchide();
     }
     if (motivDeteriorare.isEmpty())
         return false;
@@ -488,13 +496,17 @@ QString ConexiuneSqlite::mesajMutare() const
 
 void ConexiuneSqlite::deschideConexiunea()
 {
-    m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexiune);
-    m_bd.setDatabaseName(m_cale);
-    m_bd.setConnectOptions(optiuniConexiune(m_optiuni.doarCitire));
-    if (!m_bd.open())
-        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi deschisa: %2.")
-                               .arg(m_cale, m_optiuni.doarCitire ? MotivSqlCitire(m_bd.lastError(), m_cale)
-                                                                 : MotivSql(m_bd.lastError(), m_cale)));
+    // Still open from the look at the file (esteDeteriorata), unless a new one was made.
+    if (!m_bd.isOpen()) {
+        m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexiune);
+        m_bd.setDatabaseName(m_cale);
+        m_bd.setConnectOptions(optiuniConexiune(m_optiuni.doarCitire));
+        if (!m_bd.open())
+            throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi deschisa: %2.")
+                                   .arg(m_cale, m_optiuni.doarCitire
+                                                    ? MotivSqlCitire(m_bd.lastError(), m_cale)
+                                                    : MotivSql(m_bd.lastError(), m_cale)));
+    }
     ConfigureazaConexiunea(m_bd, m_optiuni.doarCitire);
     if (m_optiuni.doarCitire)
         return;
