@@ -51,6 +51,8 @@ private slots:
     void ordineaListeiRamane();
     void folderulExporturilorRamane();
     void exportulLungArataCursorulOcupat();
+    void semnulFocusului_data();
+    void semnulFocusului();
 
 private:
     frmArhiva* arhiva() { return DacaExista<frmArhiva>(IdFereastra::frmArhiva); }
@@ -276,6 +278,41 @@ void TestAspect::exportulLungArataCursorulOcupat()
     QCOMPARE(forme.first(), int(Qt::WaitCursor));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QVERIFY(QFileInfo::exists(m_arhiva.Folder() + QStringLiteral("/evaluari.csv")));
+}
+
+void TestAspect::semnulFocusului_data()
+{
+    QTest::addColumn<int>("fereastra");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("tipul fisei") << int(IdFereastra::frmSalveaza) << "cboTip";
+    QTest::newRow("al doilea folder") << int(IdFereastra::frmArhiva) << "lblAlDoileaFolder";
+    QTest::newRow("versiunile") << int(IdFereastra::frmArhiva) << "lstVersiuni";
+}
+
+// With the keyboard a control wears the save dialog's dark mark along its edge; without it, none.
+void TestAspect::semnulFocusului()
+{
+    QFETCH(int, fereastra);
+    QFETCH(QString, control);
+    QVERIFY(m_arhiva.Deschide());
+    Ferestre::Arata(IdFereastra::frmMain);
+    Ferestre::Arata(IdFereastra(fereastra));
+    QWidget* w = Ferestre::DacaExista(IdFereastra(fereastra));
+    QVERIFY(w);
+    Activeaza(w);
+    auto* c = w->findChild<QWidget*>(control);
+    QVERIFY(c);
+    const QColor semn(0x14, 0x26, 0x5a);
+    const auto margine = [c] {
+        const QImage poza = c->grab().toImage();
+        return QColor(poza.pixel(0, poza.height() / 2));
+    };
+    c->clearFocus();
+    QVERIFY(!c->hasFocus());
+    QVERIFY2(margine() != semn, qPrintable(margine().name()));
+    c->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(c->hasFocus());
+    QCOMPARE(margine().name(), semn.name());
 }
 
 QTEST_MAIN(TestAspect)
