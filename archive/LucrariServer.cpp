@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -74,6 +76,15 @@ bool Asteapta()
     const auto termen = Termen();
     std::unique_lock<std::mutex> blocare(gMutex);
     return gGata.wait_until(blocare, termen, [] { return gInCurs == 0; });
+}
+
+int Incheie(int cod)
+{
+    if (!Asteapta()) {
+        std::fflush(nullptr);
+        std::_Exit(cod);
+    }
+    return cod;
 }
 
 } // namespace LucrariServer

@@ -39,5 +39,10 @@ void IncepeSfarsitul();
 std::chrono::steady_clock::time_point Termen();
 // Waits until no such work runs, at most until Termen(); true when none is left.
 bool Asteapta();
+// The program's last step, once its windows and its archive are closed: waits for that work
+// until Termen(), and when some is still waiting for a server, ends the process at once with
+// cod, without the libraries' teardown running under that thread (nothing is lost: the work is
+// in the local archive). Else returns cod.
+int Incheie(int cod);
 
 } // namespace LucrariServer

@@ -20,8 +20,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
-#include <cstdio>
-#include <cstdlib>
 
 void InregistreazaFerestre()
 {
@@ -72,12 +70,8 @@ int PornesteVelmora(int argc, char** argv)
         // keeps silent.
         LucrariServer::IncepeSfarsitul();
     }
-    if (!LucrariServer::Asteapta()) {
-        // A thread still waits for a frozen server. Everything is in the local archive (the
-        // writing thread finished above) and what was not sent goes at the next start; the
-        // process ends now rather than run the library's teardown under that thread.
-        std::fflush(nullptr);
-        std::_Exit(cod);
-    }
-    return cod;
+    // A thread still waiting for a frozen server ends with the process, at once: everything is in
+    // the local archive (the writing thread finished above), and what was not sent goes at the
+    // next start.
+    return LucrariServer::Incheie(cod);
 }

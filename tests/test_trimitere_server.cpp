@@ -203,6 +203,52 @@ private slots:
         QCOMPARE(locala.stareTrimitere(fisa.uid), StareTrimitere::PeServer);
     }
 
+    // A program that ends while its sender waits for a frozen server (its processes stopped:
+    // the connection open, nothing answering) ends within 2 s, normally; the evaluation stays
+    // marked in its file and the next sender sends it once the server answers.
+    void sfarsitulNuAsteaptaServerul()
+    {
+        const QString cale = arhivaNoua();
+        m_server->ingheata();
+        // Let go whatever comes of the case: the next ones need the server.
+        const std::unique_ptr<ServerPostgres, void (*)(ServerPostgres*)> dezghetat(
+            m_server.get(), [](ServerPostgres* s) { s->dezgheata(); });
+        QProcess program;
+        program.start(CaiTest::Cale("VELMORA_SFARSIT_SERVER_EXE"),
+                      {cale, m_server->conexiune(QStringLiteral("ana"))});
+        QVERIFY(program.waitForStarted());
+        // The sender is connecting to the frozen server.
+        QByteArray iesire;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                iesire += program.readAllStandardOutput();
+                return iesire.contains("conectare");
+            },
+            30000));
+        QElapsedTimer ceas;
+        ceas.start();
+        program.closeWriteChannel();
+        const bool incheiat = program.waitForFinished(10000);
+        const qint64 durata = ceas.elapsed();
+        m_server->dezgheata();
+        QVERIFY(incheiat);
+        QVERIFY2(durata < 2000, qPrintable(QString::number(durata)));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QUuid uid;
+        {
+            Arhiva locala(cale, OptiuniArhiva::Citire());
+            const QList<FisaArhivata> fise = locala.toate();
+            QCOMPARE(fise.size(), 1);
+            uid = fise.first().uid;
+            QCOMPARE(locala.stareTrimitere(uid), StareTrimitere::Netrimisa);
+        }
+        auto t = trimitere(cale, QStringLiteral("ana"));
+        QSignalSpy stari(t.get(), &TrimitereServer::stareSchimbata);
+        QVERIFY(asteapta(stari, uid, StareTrimitere::PeServer));
+        QCOMPARE(peServer(uid).value().nume, QStringLiteral("LaSfarsit"));
+    }
+
     // A program killed in the middle of its steps, before anything was sent: the mark
     // is in the file, and the next sender on it sends the last step written.
     void ucisInainteDeTrimitere()
