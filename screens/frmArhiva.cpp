@@ -135,7 +135,7 @@ frmArhiva::frmArhiva()
                                                     {ModelArhiva::Modificata, 104},
                                                     {ModelArhiva::InceputaDe, 80},
                                                     {ModelArhiva::Server, 70},
-                                                    {ModelArhiva::Editia, 220}})
+                                                    {ModelArhiva::Editia, 250}})
         tblFise->setColumnWidth(coloana, latime);
 
     panDetalii = new PanouDetalii(this, 300, 5520);
