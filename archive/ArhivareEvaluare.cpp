@@ -265,7 +265,7 @@ void ArhivareEvaluare::scrie(bool continutSchimbat, bool cuVersiune)
     m_fundal.scrie(*m_scrisa, cuVersiune);
 }
 
-std::optional<FisaArhivata> ArhivareEvaluare::Neterminata()
+std::optional<FisaArhivata> ArhivareEvaluare::Neterminata(QStringList* deteriorate)
 {
     if (!Deschisa())
         return std::nullopt;
@@ -273,7 +273,14 @@ std::optional<FisaArhivata> ArhivareEvaluare::Neterminata()
     try {
         m_fundal.executa([&](Arhiva& arhiva) {
             for (qint64 id : arhiva.neterminateDeschise(m_sha256)) {
-                std::optional<FisaArhivata> f = arhiva.citeste(id);
+                std::optional<FisaArhivata> f;
+                try {
+                    f = arhiva.citeste(id);
+                } catch (const EroareFisaDeteriorata& e) {
+                    if (deteriorate)
+                        deteriorate->append(e.mesaj());
+                    continue;
+                }
                 if (f && blocheaza(f->uid)) {
                     gasita = f;
                     return;

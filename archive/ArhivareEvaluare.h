@@ -48,8 +48,9 @@ public:
     const QString& Cale() const { return m_cale; }
 
     // The most recently changed unfinished evaluation of this questionnaire that no other
-    // copy of the program is working on; it stays locked for this one.
-    std::optional<FisaArhivata> Neterminata();
+    // copy of the program is working on; it stays locked for this one. One whose content is
+    // no longer what was written is passed over and named in deteriorate.
+    std::optional<FisaArhivata> Neterminata(QStringList* deteriorate = nullptr);
     // Loads it into the evaluation with the edition of the questionnaire it was made with
     // and goes on keeping it, locked for this program. Throws, changing nothing,
     // EroareEvaluare when its edition is neither the current one nor kept in the archive, or

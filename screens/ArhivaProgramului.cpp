@@ -109,8 +109,13 @@ void PornesteArhiva()
         AfiseazaMesaj(kCaptiune, mesaj);
         return;
     }
-    if (const std::optional<FisaArhivata> fisa = arhivare->Neterminata())
+    QStringList deteriorate;
+    if (const std::optional<FisaArhivata> fisa = arhivare->Neterminata(&deteriorate))
         intreabaDacaContinua(*fisa);
+    else if (!deteriorate.isEmpty())
+        AfiseazaMesaj(kCaptiune, deteriorate.join(QLatin1Char('\r')) +
+                                     QStringLiteral("\rO copie a arhivei o poate avea intreaga "
+                                                    "(velmora-arhiva restore)."));
 }
 
 void ContinuaFisaDa()

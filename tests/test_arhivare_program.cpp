@@ -291,6 +291,7 @@ private slots:
     void arhivaNefolosibilaSpusaLaPornire();
     void deteriorataCuCopiaOferita_data();
     void deteriorataCuCopiaOferita();
+    void neterminataStricataSpusaLaPornire();
 };
 
 Rulare TestArhivareProgram::ruleaza(const QString& arhiva, const QString& rol, const QString& fisa)
@@ -640,6 +641,36 @@ void TestArhivareProgram::deteriorataCuCopiaOferita()
     else
         QVERIFY2(spus.value(1).contains(QLatin1String("a fost inceputa o arhiva noua")),
                  qPrintable(spus.value(1)));
+}
+
+// The unfinished evaluation a killed run left, 16 bytes of its address then flipped in the file:
+// the next start does not offer it as if it were whole; it says which evaluation is damaged.
+void TestArhivareProgram::neterminataStricataSpusaLaPornire()
+{
+    QTemporaryDir dir;
+    const QString arhiva = dir.filePath(QStringLiteral("velmora/arhiva.sqlite"));
+    intrerupe(arhiva);
+    if (QTest::currentTestFailed())
+        return;
+    {
+        // Its journal copied into the file, as the next opening would.
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        QCOMPARE(a.iduri().size(), 1);
+    }
+    QFile f(arhiva);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const QByteArray tot = f.readAll();
+    const qsizetype unde = tot.indexOf("Str. Lunga 3");
+    QVERIFY(unde > 0 && tot.indexOf("Str. Lunga 3", unde + 1) < 0);
+    QByteArray octeti = tot.mid(unde, 16);
+    for (char& c : octeti)
+        c = char(c ^ 0x01);
+    QVERIFY(f.seek(unde) && f.write(octeti) == 16);
+    f.close();
+    const Rulare r = ruleaza(arhiva, QStringLiteral("mesaj"), dir.filePath(QStringLiteral("fisa.rtf")));
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY2(r.iesire.contains("fisa 1 este deteriorata"), r.iesire.constData());
+    QVERIFY2(r.iesire.contains("O copie a arhivei o poate avea intreaga"), r.iesire.constData());
 }
 
 int main(int argc, char** argv)
