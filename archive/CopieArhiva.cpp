@@ -477,6 +477,9 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
     RefuzaLegaturileArhivei(caleArhiva);
     if (!QFileInfo(caleArhiva).isFile())
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu exista.").arg(caleArhiva));
+    // Not copied as the archive, and never given back its journal.
+    if (ConexiuneSqlite::EsteFisierStrain(caleArhiva))
+        throw EroareArhiva(ConexiuneSqlite::MesajFisierStrain(caleArhiva));
     ConexiuneSqlite::IntoarceJurnalulRamas(caleArhiva);
     pregatesteFolderul(folder);
     stergeRamase(folder, QStringLiteral("partiala"));

@@ -566,6 +566,7 @@ void TestArhiva::fisierStrainLasatNeatins()
     }
     for (const QStringList& comanda :
          {QStringList{QStringLiteral("check")}, QStringList{QStringLiteral("list")},
+          QStringList{QStringLiteral("backup"), cale(QStringLiteral("copii-straine"))},
           QStringList{QStringLiteral("restore"), copie}}) {
         const RezultatProgram r = Unealta(c, comanda);
         QVERIFY2(r.cod != 0, qPrintable(comanda.join(QLatin1Char(' '))));
@@ -574,6 +575,7 @@ void TestArhiva::fisierStrainLasatNeatins()
     }
     QCOMPARE(Continut(c), inainte);
     QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), fisiere);
+    QVERIFY(QDir(cale(QStringLiteral("copii-straine"))).isEmpty());
 }
 
 void TestArhiva::versiuneMaiNouaLasataNeatinsa()
