@@ -11,6 +11,8 @@
 namespace
 {
 
+std::function<void()> gLaParolaCeruta;
+
 // A server that did not answer, tried again with the sender's pauses (doubling up to the
 // longest), as long as the same settings are chosen and no login has succeeded.
 class Reincercare : public QObject
@@ -61,9 +63,12 @@ private:
             if (rezultat == RezultatLogin::Neaccesibil) {
                 m_pauza = std::min(m_pauza * 2, TrimitereProgramului::Pauzele().maxima);
                 m_timer.start(m_pauza);
-            } else {
-                opreste();
+                return;
             }
+            opreste();
+            // Back, and wanting a password libpq does not have: asked for, as at start.
+            if (rezultat == RezultatLogin::CereParola && gLaParolaCeruta)
+                gLaParolaCeruta();
         });
     }
 
@@ -75,6 +80,11 @@ private:
 };
 
 } // namespace
+
+void LaParolaCeruta(const std::function<void()>& cere)
+{
+    gLaParolaCeruta = cere;
+}
 
 void LogheazaInFundal(QObject* context, const QString& parola,
                       const std::function<void(RezultatLogin, const QString&)>& gata)

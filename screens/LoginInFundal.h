@@ -18,3 +18,7 @@ enum class RezultatLogin {
 // again by itself from then on, with this password.
 void LogheazaInFundal(QObject* context, const QString& parola,
                       const std::function<void(RezultatLogin, const QString&)>& gata);
+
+// What the program does when a server tried again by itself answers at last and wants a
+// password libpq does not have (the login box, ServerLaPornire).
+void LaParolaCeruta(const std::function<void()>& cere);

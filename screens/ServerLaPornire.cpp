@@ -78,10 +78,26 @@ void arataCutia(QWidget* peste, const std::function<void()>& apoi)
     cutie->activateWindow();
 }
 
+// The box over the program's window on screen once no other box is, unless one is up already.
+void ceParola()
+{
+    dupaCutii([] {
+        QWidget* peste = Ferestre::DacaExista(IdFereastra::frmDate);
+        if (peste == nullptr || !peste->isVisible())
+            peste = Ferestre::DacaExista(IdFereastra::frmMain);
+        if (peste == nullptr || !programulRuleaza() ||
+            LegaturaServer::Instanta().StareCurenta() != LegaturaServer::Stare::Configurata ||
+            !peste->findChildren<frmAutentificare*>().isEmpty())
+            return;
+        arataCutia(peste, [] {});
+    });
+}
+
 } // namespace
 
 void PornesteServerul(QWidget* peste, const std::function<void()>& apoi)
 {
+    LaParolaCeruta(ceParola);
     LegaturaServer& legatura = LegaturaServer::Instanta();
     try {
         legatura.Incarca();

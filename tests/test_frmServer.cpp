@@ -16,6 +16,7 @@
 #include "screens/ModelArhiva.h"
 #include "screens/PanouDetalii.h"
 #include "screens/ServerLaPornire.h"
+#include "screens/TrimitereProgramului.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmAutentificare.h"
 #include "screens/frmServer.h"
@@ -182,6 +183,9 @@ private slots:
         QVERIFY2(QFile::exists(ServerPostgres::Bin(QStringLiteral("initdb"))),
                  "PostgreSQL 15 is missing: tools/install-deps.sh --tests installs it");
         m_server = std::make_unique<ServerPostgres>();
+        // A server that does not answer is tried again within the test's waits.
+        TrimitereProgramului::SeteazaPauze(
+            {std::chrono::milliseconds(100), std::chrono::milliseconds(400), std::chrono::milliseconds(200)});
         // ana's password is in libpq's password file, for any database; eva's only in her head.
         m_server->login(QStringLiteral("ana"));
         QFile pgpass(m_server->folder() + QStringLiteral("/pgpass"));
@@ -589,6 +593,29 @@ private slots:
                      qPrintable(MesajAfisat()));
         InchideMesajul();
         QCOMPARE(LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata, conectat);
+    }
+
+    // Started while the server is down: told once, tried again by itself; when the server is
+    // back and wants a password libpq does not have, the box asks for it over the data form, and
+    // the program is logged in, without starting again.
+    void serverInapoiCereParola()
+    {
+        scrieSetari(setariEva());
+        m_server->opreste(QStringLiteral("fast"));
+        Ferestre::Arata(IdFereastra::frmDate);
+        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [] {});
+        QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("se trimit singure")), qPrintable(MesajAfisat()));
+        InchideMesajul();
+        QVERIFY(!Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>());
+        m_server->porneste();
+        auto* cutie = AsteaptaCutia(Ferestre::DacaExista(IdFereastra::frmDate));
+        QVERIFY(cutie);
+        QVERIFY(QTest::qWaitForWindowActive(cutie));
+        QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
+        Tasteaza(kParolaEva);
+        Apasa(Qt::Key_Return);
+        QTRY_COMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(LegaturaServer::Instanta().Rol(), QStringLiteral("eva"));
     }
 
     // A message still on screen when the program ends starts nothing after it.
