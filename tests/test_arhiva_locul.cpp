@@ -113,6 +113,24 @@ void LasaJurnal(const QString& cale)
     QVERIFY(QFileInfo(cale + QStringLiteral("-wal")).size() > 0);
 }
 
+// An empty archive as the program made them before version 6: no uid of its own.
+void ArhivaDinVersiunea5(const QString& cale)
+{
+    {
+        Arhiva arhiva(cale, OptiuniArhiva::Scriere());
+    }
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v5"));
+        bd.setDatabaseName(cale);
+        QVERIFY(bd.open());
+        for (const char* sql : {"DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
+                                "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 5"})
+            QVERIFY2(QSqlQuery(bd).exec(QString::fromLatin1(sql)), sql);
+        bd.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v5"));
+}
+
 ino_t Inod(const QString& cale)
 {
     struct stat st {
@@ -193,6 +211,10 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou_data()
         << false << "Programul foloseste de acum arhiva gasita in locul ei";
     QTest::newRow("alta arhiva mica copiata peste el")
         << "copiata peste" << QStringList{straina, fisa} << "*-pastrata-*" << false << "a fost scris din nou";
+    // Made before archives kept their uid: the step up gives it one, which the check reads at once.
+    QTest::newRow("alta arhiva copiata peste una adusa la zi")
+        << "copiata peste veche" << QStringList{straina, fisa} << "*-pastrata-*" << false
+        << "a fost scris din nou";
     QTest::newRow("alta arhiva mare copiata peste el") << "mare copiata peste" << QStringList{straina, fisa}
                                                        << "*-pastrata-*" << false << "a fost scris din nou";
     QTest::newRow("jurnalul sters") << "jurnal" << QStringList{alta, fisa} << "" << false
@@ -226,6 +248,8 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
     FisaArhivata f = Completa();
     FisaArhivata alta = Completa(QStringLiteral("Alta"));
     FisaArhivata primaSalvare;
+    if (fel.endsWith(QLatin1String("veche")))
+        ArhivaDinVersiunea5(c);
     {
         ArhivaInFundal fundal;
         fundal.deschide(c, OptiuniArhiva::Program());
@@ -250,7 +274,7 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
             for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
                 if (sufix.isEmpty() || QFileInfo::exists(cealalta + sufix))
                     QVERIFY(Ruleaza(QStringLiteral("mv"), {cealalta + sufix, c + sufix}));
-        } else if (fel.endsWith(QLatin1String("copiata peste"))) {
+        } else if (fel.contains(QLatin1String("copiata peste"))) {
             QVERIFY(Ruleaza(QStringLiteral("cp"), {cealalta, c}));
         } else {
             QVERIFY(QFile::remove(c + QStringLiteral("-wal")));
