@@ -441,6 +441,36 @@ private slots:
         StergeSetariServer();
     }
 
+    void parolaNuSeArata_data()
+    {
+        QTest::addColumn<QByteArray>("continut");
+        QTest::newRow("password=") << QByteArray("host=srv dbname=velmora user=ana password=Taina-Anei\n");
+        QTest::newRow("cu ;") << QByteArray("host=srv;password=Taina-Anei dbname=velmora user=ana\n");
+        QTest::newRow("adresa") << QByteArray("postgresql://ana:Taina-Anei@srv/velmora\n");
+        QTest::newRow("?password=") << QByteArray("postgres://ana@srv/velmora?password=Taina-Anei\n");
+    }
+    // A server.conf holding a password in any form is refused as the settings window opens: the
+    // window says why and shows none of it, the password least of all.
+    void parolaNuSeArata()
+    {
+        QFETCH(QByteArray, continut);
+        QVERIFY(QDir().mkpath(QFileInfo(CaleSetariServer()).absolutePath()));
+        QFile fisier(CaleSetariServer());
+        QVERIFY(fisier.open(QIODevice::WriteOnly));
+        fisier.write(continut);
+        fisier.close();
+        frmServer* setari = deschideSetarile(false);
+        QVERIFY(setari);
+        QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("contine o parola")), qPrintable(MesajAfisat()));
+        QVERIFY(!MesajAfisat().contains(QLatin1String("Taina")));
+        for (const QLineEdit* caseta : setari->findChildren<QLineEdit*>()) {
+            QVERIFY2(!caseta->text().contains(QLatin1String("Taina")), qPrintable(caseta->objectName()));
+            QVERIFY2(caseta->text().isEmpty(), qPrintable(caseta->objectName()));
+        }
+        QCOMPARE(setari->SetariScrise().alte, (QList<QPair<QString, QString>>{}));
+        StergeSetariServer();
+    }
+
     // "Doar local" removes server.conf after a yes.
     void doarLocal()
     {
