@@ -8,6 +8,7 @@
 //   velmora-arhiva [--db ARHIVA] restore COPIE
 //   velmora-arhiva [--db ARHIVA] check
 //   velmora-arhiva [--db ARHIVA] chestionare
+//   velmora-arhiva [--db ARHIVA] import-fise [--resc RESC.DAT] FOLDER
 //   velmora-arhiva --server CONEXIUNE list | show | export | import | delete | chestionare (as above)
 //   velmora-arhiva --server CONEXIUNE init
 //   velmora-arhiva --server CONEXIUNE evaluator ROL SERVICIU
@@ -17,16 +18,23 @@
 #include "archive/CopieArhiva.h"
 #include "archive/EroareArhiva.h"
 #include "archive/FluxJsonArhiva.h"
+#include "archive/ImportFise.h"
 #include "archive/JsonArhiva.h"
 #include "archive/ListaText.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/TextControl.h"
 #include "archive/UrmeCadere.h"
 #include "files/ProtectieProces.h"
+#include "questionnaire/CautareChestionar.h"
+#include "questionnaire/FunctiiBD.h"
+#include "rtf/ParagrafeRTF.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSet>
@@ -74,6 +82,7 @@ int utilizare()
            "  velmora-arhiva [--db ARHIVA] restore COPIE\n"
            "  velmora-arhiva [--db ARHIVA] check\n"
            "  velmora-arhiva [--db ARHIVA] chestionare\n"
+           "  velmora-arhiva [--db ARHIVA] import-fise [--resc RESC.DAT] FOLDER\n"
            "  velmora-arhiva --server CONEXIUNE list|show|export|import|delete|chestionare ...\n"
            "  velmora-arhiva --server CONEXIUNE init\n"
            "  velmora-arhiva --server CONEXIUNE evaluator|coordonator ROL SERVICIU\n"
@@ -250,6 +259,80 @@ int importa(const Tinta& t, const QString& fisier)
     return 0;
 }
 
+// The questionnaire the program would start with: the one named, else the one it finds (beside
+// it, in the system's data folders; in a build the program is one folder above the tool).
+std::optional<ChestionarArhivat> ChestionarulCurent(const QString& resc)
+{
+    QString cale = resc;
+    if (cale.isEmpty()) {
+        const QString aici = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        QStringList locuri = LocuriChestionar(aici);
+        locuri.append(QDir::cleanPath(aici + QStringLiteral("../resc.dat")));
+        for (const QString& loc : locuri)
+            if (QFileInfo::exists(loc)) {
+                cale = loc;
+                break;
+            }
+        if (cale.isEmpty())
+            return std::nullopt;
+    }
+    ChestionarArhivat c;
+    try {
+        c.octeti = CitesteOctetiChestionar(cale);
+        CitesteSectiuniDinOcteti(c.octeti, cale);
+    } catch (const EroareChestionar& e) {
+        throw EroareArhiva(e.mesaj());
+    }
+    c.sha256 = QString::fromLatin1(QCryptographicHash::hash(c.octeti, QCryptographicHash::Sha256).toHex());
+    c.adaugat = QDateTime::currentDateTimeUtc();
+    return c;
+}
+
+QString TextRaportFise(const RaportFiseVechi& raport)
+{
+    QString text;
+    for (const RezultatFisaVeche& r : raport.fise) {
+        if (r.soarta == SoartaFisa::Refuzata)
+            text += QStringLiteral("refuzata\t%1\t%2\n").arg(r.cale, r.motiv);
+        else if (r.soarta == SoartaFisa::Sarita)
+            text += QStringLiteral("deja in arhiva\t%1\n").arg(r.cale);
+        else
+            text += QStringLiteral("importata\t%1\tfisa %2\n").arg(r.cale).arg(r.id);
+    }
+    for (const QString& indoielnica : raport.indoielnice)
+        text += indoielnica + QLatin1Char('\n');
+    text +=
+        QStringLiteral("Importate: %1; deja in arhiva: %2; refuzate: %3; copii legati: %4 (%5 reevaluari).\n")
+            .arg(raport.numar(SoartaFisa::Importata))
+            .arg(raport.numar(SoartaFisa::Sarita))
+            .arg(raport.numar(SoartaFisa::Refuzata))
+            .arg(raport.copii)
+            .arg(raport.legaturi);
+    return text;
+}
+
+// Each sheet in a transaction of its own: a run stopped at any moment keeps every sheet before
+// the one it was reading. The status says whether any was refused.
+int importaFise(const Tinta& t, QStringList args)
+{
+    QString resc;
+    if (args.size() == 3 && args[0] == QLatin1String("--resc")) {
+        resc = args[1];
+        args = args.mid(2);
+    }
+    if (args.size() != 1)
+        return utilizare();
+    const QString folder = args[0];
+    if (!QFileInfo(folder).isDir())
+        return esec(QStringLiteral("Folderul '%1' nu exista.").arg(folder));
+    const std::optional<ChestionarArhivat> curent = ChestionarulCurent(resc);
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Scriere());
+    ImportFise import(*arhiva, ParagrafeRTF, curent);
+    const RaportFiseVechi raport = import.importaFolder(folder);
+    scrieIesirea(TextPentruTerminal(TextRaportFise(raport)).toUtf8());
+    return raport.numar(SoartaFisa::Refuzata) == 0 ? 0 : kEsec;
+}
+
 // Every page and index read through. A damaged file is moved aside as the program would
 // at its next start, unless a program has it open now.
 int verifica(const QString& cale)
@@ -408,6 +491,8 @@ int ruleaza(QStringList args)
         return sterge(t, args.mid(1));
     if (comanda == QLatin1String("chestionare") && args.size() == 1)
         return listeazaChestionarele(t);
+    if (comanda == QLatin1String("import-fise") && args.size() >= 2)
+        return importaFise(t, args.mid(1));
     if (!t.server.isEmpty())
         return ruleazaPeServer(t.server, args);
     if (comanda == QLatin1String("backup") && args.size() <= 2)
@@ -425,11 +510,17 @@ int main(int argc, char** argv)
 {
     // The tool reads the same children's data as the program: no core file either.
     const QString protectie = ProtejeazaProcesul();
-    QCoreApplication app(argc, argv);
+    // The sheets are read through the RTF reader, whose document needs Qt Gui: without a screen.
+    const bool cuFise =
+        std::any_of(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "import-fise") == 0; });
+    if (cuFise)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = cuFise ? std::make_unique<QGuiApplication>(argc, argv)
+                                                         : std::make_unique<QCoreApplication>(argc, argv);
     if (!protectie.isEmpty())
         QTextStream(stderr) << "velmora-arhiva: " << protectie << '\n';
     try {
-        return ruleaza(app.arguments().mid(1));
+        return ruleaza(app->arguments().mid(1));
     } catch (const EroareFisaDeteriorata& e) {
         esec(e.mesaj() +
              QStringLiteral(" O copie a arhivei o poate avea intreaga (velmora-arhiva restore COPIE)."));

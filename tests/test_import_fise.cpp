@@ -1,0 +1,466 @@
+// A service's sheets of past years into the archive: each of the program's own sheets, written
+// by the real writer, imported into an empty archive is the evaluation it was written from;
+// what can't be is refused with its reason; a folder's sheets of one child are linked in date
+// order; the tool says what it did and whether anything was refused.
+#include "CaiTest.h"
+#include "FiseArhiva.h"
+#include "ModelTest.h"
+#include "ProgrameArhiva.h"
+#include "archive/Arhiva.h"
+#include "archive/ImportFise.h"
+#include "evaluare/Evaluare.h"
+#include "questionnaire/ChestionarJson.h"
+#include "questionnaire/FunctiiBD.h"
+#include "rtf/ParagrafeRTF.h"
+#include "rtf/ScriitorRTF.h"
+#include "sheet/SalvareFisaRTF.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using Stricare = std::function<QByteArray(QByteArray)>;
+Q_DECLARE_METATYPE(Stricare)
+
+namespace
+{
+
+// A section of q questions of v variants each, variant k worth k points.
+Sectiune Dreptunghi(const QString& nume, int q, int v)
+{
+    QList<QList<int>> puncte;
+    for (int j = 0; j < q; ++j) {
+        QList<int> p;
+        for (int k = 0; k < v; ++k)
+            p.append(k);
+        puncte.append(p);
+    }
+    return ModelTest::FaSectiune(nume, puncte);
+}
+
+// The questionnaire file of these sections, as velmora-resc would encode it.
+ChestionarArhivat Editia(const QList<Sectiune>& sectiuni)
+{
+    std::array<Sectiune, kMaxSectiuni> s{};
+    std::copy(sectiuni.begin(), sectiuni.end(), s.begin());
+    ChestionarArhivat c;
+    QString eroare;
+    if (!CodificaChestionar(ChestionarDinSectiuni(s, int(sectiuni.size())), c.octeti, eroare))
+        qFatal("%s", qPrintable(eroare));
+    c.sha256 = FiseArhiva::Sha256(c.octeti);
+    c.adaugat = QDateTime::currentDateTimeUtc();
+    return c;
+}
+
+DatePersoana Persoana(const QString& nume, const QString& prenume, const QString& data,
+                      const QString& adresa = QStringLiteral("Str. Lalelelor nr. 3, Cluj"))
+{
+    return {nume,
+            prenume,
+            QStringLiteral("7"),
+            adresa,
+            QStringLiteral("neuromotor"),
+            QStringLiteral("Ionescu Maria"),
+            QStringLiteral("psiholog"),
+            data};
+}
+
+struct CazImport {
+    QList<Sectiune> sectiuni;
+    QList<QList<int>> alese;
+    DatePersoana persoana;
+};
+
+QList<QList<int>> Alese(const QList<Sectiune>& sectiuni, int v)
+{
+    QList<QList<int>> alese;
+    for (const Sectiune& s : sectiuni) {
+        QList<int> a;
+        for (int j = 0; j < s.nrIntrebari; ++j)
+            a.append(s.intrebari[j].nrVariante > 0 ? (v + j) % s.intrebari[j].nrVariante : 0);
+        alese.append(a);
+    }
+    return alese;
+}
+
+const QList<std::pair<const char*, std::function<CazImport()>>>& Cazuri()
+{
+    static const QList<std::pair<const char*, std::function<CazImport()>>> cazuri = {
+        {"o sectiune",
+         [] {
+             const QList<Sectiune> s{Dreptunghi(QStringLiteral("Autonomie"), 1, 2)};
+             return CazImport{s, Alese(s, 1), Persoana("Popescu", "Ana", "12.05.2005")};
+         }},
+        {"fiecare marime de sectiune",
+         [] {
+             QList<Sectiune> s;
+             for (int i = 0; i < 8; ++i)
+                 s.append(Dreptunghi(QStringLiteral("Sectiunea %1").arg(i + 1), 1 + i * 20 / 7, 2 + i % 7));
+             return CazImport{s, Alese(s, 2), Persoana("Ionescu", "Dan", "01.02.2003")};
+         }},
+        {"cel mai mare chestionar",
+         [] {
+             QList<Sectiune> s;
+             for (int i = 0; i < kMaxSectiuni; ++i)
+                 s.append(Dreptunghi(QStringLiteral("Aria %1").arg(i), kMaxIntrebari, kMaxVariante));
+             return CazImport{s, Alese(s, 5), Persoana("Marinescu", "Elena", "30.11.2004")};
+         }},
+        {"diacritice",
+         [] {
+             const QList<Sectiune> s{ModelTest::SectiuneCuIntrebari(
+                 QStringLiteral("Îngrijire – mâncare"),
+                 {{QStringLiteral("Mânca singur? «îi place»"),
+                   {{QStringLiteral("Nu înca"), 0}, {QStringLiteral("Da, usor – ça"), 2}}}})};
+             return CazImport{s,
+                              {{1}},
+                              Persoana(QStringLiteral("Ștefănescu"), QStringLiteral("Ioana Măriuța"),
+                                       QStringLiteral("04.03.2006"),
+                                       QStringLiteral("Str. Țării nr. 1, Iași"))};
+         }},
+        {"texte goale",
+         [] {
+             const QList<Sectiune> s{ModelTest::SectiuneCuIntrebari(
+                 QString(), {{QString(), {{QString(), 0}, {QString(), 1}}}, {QString(), {{QString(), 3}}}})};
+             return CazImport{s, {{1, 0}}, DatePersoana{}};
+         }},
+        {"randuri si tab",
+         [] {
+             const QList<Sectiune> s{ModelTest::SectiuneCuIntrebari(
+                 QStringLiteral("Comunicare"),
+                 {{QStringLiteral("Vorbeste?\tIn propozitii?"),
+                   {{QStringLiteral("Nu\tdeloc"), 0}, {QStringLiteral("Da"), 1}}}})};
+             return CazImport{
+                 s,
+                 {{1}},
+                 Persoana("Pop", "Ion", "05.06.2007", QStringLiteral("Str. Mare 2\nBloc A\n\nCluj"))};
+         }},
+        {"0 la suta",
+         [] {
+             const QList<Sectiune> s{Dreptunghi(QStringLiteral("Motricitate"), 3, 3)};
+             return CazImport{s, {{0, 0, 0}}, Persoana("Pop", "Ion", "05.06.2007")};
+         }},
+        {"100 la suta",
+         [] {
+             const QList<Sectiune> s{Dreptunghi(QStringLiteral("Motricitate"), 3, 3),
+                                     Dreptunghi(QStringLiteral("Joc"), 2, 4)};
+             return CazImport{s, {{2, 2, 2}, {3, 3}}, Persoana("Pop", "Ion", "05.06.2007")};
+         }},
+        {"o treime",
+         [] {
+             const QList<Sectiune> s{Dreptunghi(QStringLiteral("Motricitate"), 3, 2)};
+             return CazImport{s, {{1, 0, 0}}, Persoana("Pop", "Ion", "05.06.2007")};
+         }},
+    };
+    return cazuri;
+}
+
+// The model made of the edition's own sections (as the program reads them from its file),
+// answered and scored, its sheet written by the real writer to cale.
+void ScrieFisa(const ChestionarArhivat& editie, const CazImport& caz, const QString& cale)
+{
+    const std::unique_ptr<ChestionarCitit> citit =
+        CitesteSectiuniDinOcteti(editie.octeti, QStringLiteral("resc.dat"));
+    ModelTest::IncarcaModel(
+        QList<Sectiune>(citit->sectiuni.begin(), citit->sectiuni.begin() + citit->nrSectiuni));
+    ModelTest::RaspundeSiPuncteaza(caz.alese);
+    Evaluare::Instanta().SeteazaPersoana(caz.persoana);
+    QVERIFY(QDir().mkpath(QFileInfo(cale).path()));
+    QVERIFY(SalveazaFisaRTF(cale).reusit);
+}
+
+// What the archive must hold of the evaluation on the model.
+FisaArhivata Asteptata()
+{
+    FisaArhivata f;
+    const StareEvaluare stare = Evaluare::Instanta().Stare();
+    const auto camp = [&](CampPersoana c) { return stare.persoana[size_t(c)]; };
+    f.nume = camp(CampPersoana::Nume);
+    f.prenume = camp(CampPersoana::Prenume);
+    f.varsta = camp(CampPersoana::Varsta);
+    f.adresa = camp(CampPersoana::Adresa);
+    f.tipHandicap = camp(CampPersoana::TipHandicap);
+    f.numeCompletator = camp(CampPersoana::NumeCompletator);
+    f.functiaLocMunca = camp(CampPersoana::FunctiaLocMunca);
+    f.dataCompletarii = camp(CampPersoana::DataCompletarii);
+    for (int i = 0; i < gNrSectiuni; ++i) {
+        SectiuneArhivata s;
+        s.titlu = gSectiuni[i].nume;
+        s.punctata = stare.sectiuni[i].punctata;
+        s.punctaj = stare.sectiuni[i].punctaj;
+        s.punctajMaxim = stare.sectiuni[i].punctajMaxim;
+        s.procent = stare.sectiuni[i].procent;
+        s.variante = QList<qint16>(stare.sectiuni[i].raspunsuri.begin(),
+                                   stare.sectiuni[i].raspunsuri.begin() + gSectiuni[i].nrIntrebari);
+        f.sectiuni.append(s);
+    }
+    return f;
+}
+
+QByteArray Citeste(const QString& cale)
+{
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool Scrie(const QString& cale, const QByteArray& octeti)
+{
+    QDir().mkpath(QFileInfo(cale).path());
+    QFile f(cale);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octeti) == octeti.size();
+}
+
+RezultatFisaVeche Importa(Arhiva& arhiva, const ChestionarArhivat& editie, const QString& cale)
+{
+    ImportFise import(arhiva, ParagrafeRTF, editie);
+    return import.importaFisier(cale);
+}
+
+// The sections of the refusal cases and the folder's sheets.
+QList<Sectiune> Doua()
+{
+    return {Dreptunghi(QStringLiteral("Autonomie"), 2, 3), Dreptunghi(QStringLiteral("Comunicare"), 1, 2)};
+}
+
+} // namespace
+
+class TestImportFise : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString cale(const QString& nume) const { return m_dir.filePath(nume); }
+
+private slots:
+    void cleanup() { ModelTest::StergeModel(); }
+
+    void fisaProgramului_data()
+    {
+        QTest::addColumn<int>("caz");
+        for (int i = 0; i < Cazuri().size(); ++i)
+            QTest::newRow(Cazuri()[i].first) << i;
+    }
+    // Written by the real writer, imported into an empty archive: the evaluation written.
+    void fisaProgramului()
+    {
+        QFETCH(int, caz);
+        const CazImport c = Cazuri()[caz].second();
+        const ChestionarArhivat editie = Editia(c.sectiuni);
+        const QString fisa = cale(QStringLiteral("fisa %1/FISA Pop Ion.rtf").arg(caz));
+        QDir().mkpath(QFileInfo(fisa).path());
+        ScrieFisa(editie, c, fisa);
+        const FisaArhivata asteptata = Asteptata();
+
+        Arhiva arhiva(cale(QStringLiteral("arhiva %1.sqlite").arg(caz)), OptiuniArhiva::Scriere());
+        const RezultatFisaVeche r = Importa(arhiva, editie, fisa);
+        QVERIFY2(r.soarta == SoartaFisa::Importata, qPrintable(r.motiv));
+        const std::optional<FisaArhivata> f = arhiva.citeste(r.id);
+        QVERIFY(f);
+        for (const ColoanaPersoana& coloana : ColoanePersoana())
+            QCOMPARE((*f).*coloana.camp, asteptata.*coloana.camp);
+        QCOMPARE(f->sectiuni, asteptata.sectiuni);
+        QCOMPARE(f->sha256Chestionar, editie.sha256);
+        QCOMPARE(f->stare, StareFisa::Salvata);
+        // Dated by the file, the save its own path.
+        const QDateTime scrisa = QFileInfo(fisa).lastModified().toUTC();
+        QCOMPARE(f->evenimente.size(), 1);
+        QCOMPARE(f->evenimente[0].tip, TipEveniment::Salvare);
+        QCOMPARE(f->evenimente[0].cale, QFileInfo(fisa).absoluteFilePath());
+        QCOMPARE(f->evenimente[0].moment, scrisa);
+        // The edition came with it.
+        QVERIFY(arhiva.chestionar(editie.sha256));
+
+        // The same sheet again is passed over.
+        const RezultatFisaVeche din_nou = Importa(arhiva, editie, fisa);
+        QCOMPARE(din_nou.soarta, SoartaFisa::Sarita);
+        QCOMPARE(arhiva.numarFise(), qint64(1));
+    }
+
+    void refuzuri_data()
+    {
+        QTest::addColumn<QString>("nume");
+        QTest::addColumn<Stricare>("strica");
+        QTest::addColumn<QString>("motiv");
+        using F = Stricare;
+        QTest::newRow("punctaje diferite") << QStringLiteral("FISA a.rtf") << F([](QByteArray b) {
+            return b.replace("Punctaj realizat: \\b0 3 punct", "Punctaj realizat: \\b0 4 punct");
+        }) << QStringLiteral("in fisa 4 din 4 puncte, 75%; calculat din raspunsuri 3 din 4 puncte, 75%");
+        QTest::newRow("alt chestionar") << QStringLiteral("FISA b.rtf") << F([](QByteArray b) {
+            return b.replace("Varianta 1.2", "Varianta 1.9");
+        }) << QStringLiteral("nicio editie a chestionarului");
+        QTest::newRow("taiata") << QStringLiteral("FISA c.rtf")
+                                << F([](QByteArray b) { return b.left(b.size() / 2); })
+                                << QStringLiteral("nu este intreaga");
+        QTest::newRow("doua marcaje") << QStringLiteral("FISA d.rtf") << F([](QByteArray b) {
+            return b.replace(b.indexOf("         . "), 11, "         x ");
+        }) << QStringLiteral("mai multe variante marcate");
+        QTest::newRow("RTF strain") << QStringLiteral("scrisoare.rtf") << F([](QByteArray) {
+            return QByteArray("{\\rtf1\\ansi Draga parinte,\\par}");
+        }) << QStringLiteral("nu este o fisa de evaluare");
+        QTest::newRow("PDF") << QStringLiteral("FISA e.pdf")
+                             << F([](QByteArray) { return QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"); })
+                             << QStringLiteral("PDF");
+        QTest::newRow("blocare") << QStringLiteral(".~lock.FISA f.rtf#") << F([](QByteArray) {
+            return QByteArray(",ana,gazda,03.01.2027 10:00,file:///home/ana;");
+        }) << QStringLiteral("blocare");
+        QTest::newRow("text") << QStringLiteral("note.txt")
+                              << F([](QByteArray) { return QByteArray("de sunat"); })
+                              << QStringLiteral("Nu este un document RTF");
+    }
+    // Each refused with its reason; nothing of it in the archive.
+    void refuzuri()
+    {
+        QFETCH(QString, nume);
+        QFETCH(Stricare, strica);
+        QFETCH(QString, motiv);
+        const CazImport c{Doua(), {{1, 2}, {1}}, Persoana("Pop", "Ion", "01.01.2005")};
+        const ChestionarArhivat editie = Editia(c.sectiuni);
+        const QString buna = cale(QStringLiteral("buna.rtf"));
+        ScrieFisa(editie, c, buna);
+        const QString stricata = cale(QStringLiteral("refuzuri/") + nume);
+        QVERIFY(Scrie(stricata, strica(Citeste(buna))));
+        Arhiva arhiva(
+            cale(QStringLiteral("refuzuri-%1.sqlite").arg(QString::fromLatin1(QTest::currentDataTag()))),
+            OptiuniArhiva::Scriere());
+        const RezultatFisaVeche r = Importa(arhiva, editie, stricata);
+        QCOMPARE(r.soarta, SoartaFisa::Refuzata);
+        QVERIFY2(r.motiv.contains(motiv), qPrintable(r.motiv));
+        QCOMPARE(arhiva.numarFise(), qint64(0));
+    }
+
+    // Larger than the largest sheet: refused without reading it.
+    void preaMare()
+    {
+        const QString mare = cale(QStringLiteral("mare/FISA mare.rtf"));
+        QDir().mkpath(QFileInfo(mare).path());
+        QFile f(mare);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kMarimeMaximaFisa + 1));
+        f.close();
+        Arhiva arhiva(cale(QStringLiteral("mare.sqlite")), OptiuniArhiva::Scriere());
+        bool citit = false;
+        ImportFise import(
+            arhiva,
+            [&](const QByteArray& b) {
+                citit = true;
+                return ParagrafeRTF(b);
+            },
+            Editia(Doua()));
+        const RezultatFisaVeche r = import.importaFisier(mare);
+        QCOMPARE(r.soarta, SoartaFisa::Refuzata);
+        QVERIFY2(r.motiv.contains(QStringLiteral("nu a fost citit")), qPrintable(r.motiv));
+        QVERIFY(!citit);
+    }
+
+    // A folder with sub-folders: one child's sheets of three years linked in date order whatever
+    // the files' order, the same sheet twice kept once, a child of the same names at another
+    // address listed and not linked, a refused file named with its reason.
+    void folder()
+    {
+        const QString folder = cale(QStringLiteral("folder"));
+        const ChestionarArhivat editie = Editia(Doua());
+        const QString adresa = QStringLiteral("Str. Lalelelor nr. 3, Cluj");
+        ScrieFisa(editie, {Doua(), {{0, 1}, {1}}, Persoana("Pop", "Ion", "12.05.2007", adresa)},
+                  folder + "/2007/FISA Pop Ion.rtf");
+        ScrieFisa(editie, {Doua(), {{0, 0}, {0}}, Persoana("Pop", "Ion", "10.05.2005", adresa)},
+                  folder + "/2005/FISA Pop Ion.rtf");
+        ScrieFisa(editie, {Doua(), {{1, 1}, {0}}, Persoana("Pop", "Ion", "11.05.2006", adresa)},
+                  folder + "/2006/a/FISA Pop Ion.rtf");
+        ScrieFisa(editie, {Doua(), {{2, 2}, {1}}, Persoana("Pop", "Ion", "11.05.2006", "Str. Alta 9, Deva")},
+                  folder + "/2006/FISA Pop Ion (Deva).rtf");
+        QVERIFY(QDir().mkpath(folder + "/copie"));
+        QVERIFY(QFile::copy(folder + "/2005/FISA Pop Ion.rtf", folder + "/copie/FISA Pop Ion.rtf"));
+        QVERIFY(Scrie(folder + "/2006/.~lock.FISA Pop Ion.rtf#", "blocat"));
+
+        Arhiva arhiva(cale(QStringLiteral("folder.sqlite")), OptiuniArhiva::Scriere());
+        ImportFise import(arhiva, ParagrafeRTF, editie);
+        QList<int> progres;
+        const RaportFiseVechi raport = import.importaFolder(folder, [&](int facute, int total) {
+            progres.append(facute);
+            return total == 6;
+        });
+        QCOMPARE(progres, QList<int>({1, 2, 3, 4, 5, 6}));
+        QCOMPARE(raport.numar(SoartaFisa::Importata), 4);
+        QCOMPARE(raport.numar(SoartaFisa::Sarita), 1);
+        QCOMPARE(raport.numar(SoartaFisa::Refuzata), 1);
+        QCOMPARE(raport.copii, 1);
+        QCOMPARE(raport.legaturi, 2);
+        QCOMPARE(raport.indoielnice.size(), 1);
+
+        qint64 id2005 = 0, id2006 = 0, id2007 = 0;
+        for (const FisaArhivata& f : arhiva.toate()) {
+            if (f.adresa != adresa)
+                continue;
+            (f.dataCompletarii.endsWith("2005")   ? id2005
+             : f.dataCompletarii.endsWith("2006") ? id2006
+                                                  : id2007) = f.id;
+        }
+        QCOMPARE(arhiva.evaluariCopil(id2007), QList<qint64>({id2005, id2006, id2007}));
+        QCOMPARE(arhiva.citeste(id2007)->anterioara, arhiva.citeste(id2006)->uid);
+        QCOMPARE(arhiva.citeste(id2006)->anterioara, arhiva.citeste(id2005)->uid);
+        QVERIFY(arhiva.citeste(id2005)->anterioara.isNull());
+
+        // Again: nothing new, nothing linked twice.
+        const RaportFiseVechi din_nou = import.importaFolder(folder);
+        QCOMPARE(din_nou.numar(SoartaFisa::Sarita), 5);
+        QCOMPARE(din_nou.legaturi, 0);
+        QCOMPARE(arhiva.numarFise(), qint64(4));
+    }
+
+    // Cancel after the second file keeps the two imported.
+    void anulare()
+    {
+        const QString folder = cale(QStringLiteral("anulare"));
+        const ChestionarArhivat editie = Editia(Doua());
+        for (int an = 2001; an <= 2004; ++an)
+            ScrieFisa(editie,
+                      {Doua(), {{0, 1}, {1}}, Persoana("Pop", "Ion", QStringLiteral("01.01.%1").arg(an))},
+                      folder + QStringLiteral("/FISA %1.rtf").arg(an));
+        Arhiva arhiva(cale(QStringLiteral("anulare.sqlite")), OptiuniArhiva::Scriere());
+        ImportFise import(arhiva, ParagrafeRTF, editie);
+        const RaportFiseVechi raport =
+            import.importaFolder(folder, [](int facute, int) { return facute < 2; });
+        QCOMPARE(raport.fise.size(), 2);
+        QCOMPARE(arhiva.numarFise(), qint64(2));
+        QCOMPARE(raport.legaturi, 1);
+    }
+
+    // The tool: the summary, and a status that says whether anything was refused.
+    void unealta()
+    {
+        const QString folder = cale(QStringLiteral("unealta"));
+        const ChestionarArhivat editie = Editia(Doua());
+        const QString resc = cale(QStringLiteral("unealta-resc.dat"));
+        QVERIFY(Scrie(resc, editie.octeti));
+        ScrieFisa(editie, {Doua(), {{0, 1}, {1}}, Persoana("Pop", "Ion", "01.01.2005")},
+                  folder + "/FISA Pop Ion.rtf");
+        ScrieFisa(editie, {Doua(), {{1, 1}, {1}}, Persoana("Pop", "Ion", "01.01.2006")},
+                  folder + "/b/FISA Pop Ion.rtf");
+        const QString arhiva = cale(QStringLiteral("unealta.sqlite"));
+        const QString exe = CaiTest::Cale("VELMORA_ARHIVA_EXE");
+
+        ProgrameArhiva::Rezultat r =
+            ProgrameArhiva::Ruleaza(exe, {"--db", arhiva, "import-fise", "--resc", resc, folder});
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        QVERIFY2(r.iesire.contains(
+                     "Importate: 2; deja in arhiva: 0; refuzate: 0; copii legati: 1 (1 reevaluari)."),
+                 r.iesire.constData());
+        // The edition is in the archive now: the second run finds it there without --resc.
+        QVERIFY(Scrie(folder + "/scrisoare.rtf", "{\\rtf1 Draga parinte\\par}"));
+        r = ProgrameArhiva::Ruleaza(exe, {"--db", arhiva, "import-fise", folder});
+        QCOMPARE(r.cod, 1);
+        QVERIFY2(r.iesire.contains("Importate: 0; deja in arhiva: 2; refuzate: 1;"), r.iesire.constData());
+        QVERIFY2(r.iesire.contains("refuzata\t" + (folder + "/scrisoare.rtf").toUtf8() +
+                                   "\tDocumentul nu este o fisa"),
+                 r.iesire.constData());
+        // Nothing of the children on standard error.
+        QVERIFY2(!r.erori.contains("Pop"), r.erori.constData());
+
+        r = ProgrameArhiva::Ruleaza(exe, {"--db", arhiva, "import-fise", cale(QStringLiteral("nu-exista"))});
+        QCOMPARE(r.cod, 1);
+    }
+};
+
+QTEST_MAIN(TestImportFise)
+#include "test_import_fise.moc"
