@@ -90,6 +90,12 @@ public:
     void verificaScriere() const;
     // The id the database gave the row q has just added.
     virtual qint64 idNou(QSqlQuery& q);
+    // Writes the answers of every section of the evaluation id; false when the common
+    // way (a statement per answer) is to be used.
+    virtual bool scrieRaspunsurile(qint64 /*id*/, const QList<QList<qint16>>& /*variante*/) { return false; }
+    // How many evaluations an import commits at a time (FiseIntregi::importa), 0 for all
+    // of them in one transaction.
+    virtual int fiseLaLotImport() const { return 0; }
 
     // A shared database's part, for what a local file does otherwise. Before an
     // evaluation is read to be worked on: a later write of it is refused when another

@@ -808,6 +808,30 @@ QString ConexiuneSqlite::pastreazaJurnaleleEi(const QString& numeActual)
     return pastrat;
 }
 
+// A section's answers in one statement, its variants as a JSON array that SQLite walks
+// itself: they are most of an evaluation's rows, and a statement for each costs more than
+// its row.
+bool ConexiuneSqlite::scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante)
+{
+    QSqlQuery& q =
+        interogare("INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) SELECT ?, ?, key, value "
+                   "FROM json_each(?) WHERE true "
+                   "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta");
+    QByteArray alese;
+    for (int s = 0; s < variante.size(); ++s) {
+        if (variante[s].isEmpty())
+            continue;
+        alese = "[";
+        for (qint16 v : variante[s]) {
+            alese += QByteArray::number(v);
+            alese += ',';
+        }
+        alese.back() = ']';
+        executa(q, {id, s, QString::fromLatin1(alese)}, "scrierea raspunsurilor");
+    }
+    return true;
+}
+
 void ConexiuneSqlite::parcurge(const char* sql, std::initializer_list<QVariant> valori,
                                const std::function<bool(const RandCitit&)>& rand, const char* ceFacea)
 {

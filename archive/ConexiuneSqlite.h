@@ -55,6 +55,10 @@ public:
     void parcurge(const char* sql, std::initializer_list<QVariant> valori,
                   const std::function<bool(const RandCitit&)>& rand, const char* ceFacea) override;
 
+    bool scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante) override;
+    // A program writing the file meanwhile waits for one batch only.
+    int fiseLaLotImport() const override { return 1000; }
+
 protected:
     QSqlDatabase& bd() override { return m_bd; }
     QString motiv(const QSqlQuery& q) override;

@@ -8,6 +8,7 @@
 #include "archive/SumeArhiva.h"
 #include "archive/ValoriArhiva.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QSet>
@@ -63,7 +64,7 @@ void FiseIntregi::scrieVersiune(const FisaArhivata& fisa, qint64 id)
                     "pastrarea versiunii");
 }
 
-qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id)
+qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id, bool noua)
 {
     QSqlQuery& q = m_c.interogare(
         "INSERT INTO fise (id, uid, creata, modificata, stare, inchisa, nume, prenume, varsta, adresa, "
@@ -90,7 +91,7 @@ qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id)
                 "scrierea fisei");
     if (id == 0)
         id = m_c.idNou(q);
-    else
+    else if (!noua)
         stergeSurplusul(fisa, id);
     scrieSectiuni(fisa, id);
     scrieEvenimente(fisa, id);
@@ -130,18 +131,29 @@ void FiseIntregi::scrieSectiuni(const FisaArhivata& fisa, qint64 id)
         "titlu = excluded.titlu, nr_intrebari = excluded.nr_intrebari, punctata = excluded.punctata, "
         "punctaj = excluded.punctaj, punctaj_maxim = excluded.punctaj_maxim, procent = excluded.procent, "
         "intrebare_curenta = excluded.intrebare_curenta");
-    QSqlQuery& raspuns = m_c.interogare(
-        "INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta");
     for (int s = 0; s < fisa.sectiuni.size(); ++s) {
         const SectiuneArhivata& sec = fisa.sectiuni[s];
         m_c.executa(sectiune,
                     {id, s, ValoareText(sec.titlu), int(sec.variante.size()), int(sec.punctata),
                      int(sec.punctaj), int(sec.punctajMaxim), double(sec.procent), int(sec.intrebareCurenta)},
                     "scrierea unei sectiuni");
-        for (int i = 0; i < sec.variante.size(); ++i)
-            m_c.executa(raspuns, {id, s, i, int(sec.variante[i])}, "scrierea unui raspuns");
     }
+    scrieRaspunsurile(fisa, id);
+}
+
+void FiseIntregi::scrieRaspunsurile(const FisaArhivata& fisa, qint64 id)
+{
+    QList<QList<qint16>> variante;
+    for (const SectiuneArhivata& sec : fisa.sectiuni)
+        variante.append(sec.variante);
+    if (m_c.scrieRaspunsurile(id, variante))
+        return;
+    QSqlQuery& raspuns = m_c.interogare(
+        "INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta");
+    for (int s = 0; s < variante.size(); ++s)
+        for (int i = 0; i < variante[s].size(); ++i)
+            m_c.executa(raspuns, {id, s, i, int(variante[s][i])}, "scrierea unui raspuns");
 }
 
 void FiseIntregi::scrieEvenimente(const FisaArhivata& fisa, qint64 id)
@@ -319,52 +331,74 @@ RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise, const std::fu
         laSfarsit);
 }
 
+// One evaluation of an import: left out when the archive or the file already had it.
+void FiseIntregi::importaUna(const FisaCuVersiuni& citita, int nr, QSet<QUuid>& vazute,
+                             QList<LegaturiArhiva::Importata>& legate, RaportImport& raport)
+{
+    const FisaArhivata& f = citita.fisa;
+    const std::optional<qint64> idExistent = idDupaUid(f.uid);
+    if (idExistent || vazute.contains(f.uid)) {
+        raport.sarite.append(
+            idExistent
+                ? QStringLiteral("Fisa %1 din fisier (id %2) exista deja in arhiva (id %3); a fost sarita.")
+                      .arg(nr)
+                      .arg(f.id)
+                      .arg(*idExistent)
+                : QStringLiteral("Fisa %1 din fisier (id %2) apare de doua ori in fisier; a fost sarita.")
+                      .arg(nr)
+                      .arg(f.id));
+        return;
+    }
+    vazute.insert(f.uid);
+    QSqlQuery& dupaId = m_c.interogare("SELECT 1 FROM fise WHERE id = ?");
+    m_c.executa(dupaId, {f.id}, "cautarea fisei");
+    const bool idOcupat = dupaId.next();
+    dupaId.finish();
+    const qint64 id = scrieFisa(f, idOcupat ? 0 : f.id, true);
+    for (const VersiuneFisa& v : citita.versiuni)
+        scrieVersiunePastrata(v, id);
+    scrieSuma(id);
+    raport.adaugate.append(id);
+    if (!f.anterioara.isNull())
+        legate.append({nr, f.uid});
+}
+
 RaportImport FiseIntregi::importa(const std::function<bool(FisaCuVersiuni&)>& urmatoarea,
                                   const std::function<void()>& laSfarsit)
 {
     m_c.verificaScriere();
+    const int laLot = m_c.fiseLaLotImport();
     RaportImport raport;
-    m_c.inTranzactie([&] {
-        QSet<QUuid> vazute;
-        QList<LegaturiArhiva::Importata> legate;
-        FisaCuVersiuni citita;
-        const FisaArhivata& f = citita.fisa;
-        for (int i = 0; urmatoarea(citita); ++i) {
-            QSqlQuery& dupaUid = m_c.interogare("SELECT id FROM fise WHERE uid = ?");
-            m_c.executa(dupaUid, {TextUid(f.uid)}, "cautarea fisei");
-            const bool exista = dupaUid.next();
-            const qint64 idExistent = exista ? dupaUid.value(0).toLongLong() : 0;
-            dupaUid.finish();
-            if (exista || vazute.contains(f.uid)) {
-                raport.sarite.append(
-                    exista ? QStringLiteral(
-                                 "Fisa %1 din fisier (id %2) exista deja in arhiva (id %3); a fost sarita.")
-                                 .arg(i + 1)
-                                 .arg(f.id)
-                                 .arg(idExistent)
-                           : QStringLiteral(
-                                 "Fisa %1 din fisier (id %2) apare de doua ori in fisier; a fost sarita.")
-                                 .arg(i + 1)
-                                 .arg(f.id));
-                continue;
-            }
-            vazute.insert(f.uid);
-            QSqlQuery& dupaId = m_c.interogare("SELECT 1 FROM fise WHERE id = ?");
-            m_c.executa(dupaId, {f.id}, "cautarea fisei");
-            const bool idOcupat = dupaId.next();
-            dupaId.finish();
-            const qint64 id = scrieFisa(f, idOcupat ? 0 : f.id);
-            for (const VersiuneFisa& v : citita.versiuni)
-                scrieVersiunePastrata(v, id);
-            scrieSuma(id);
-            raport.adaugate.append(id);
-            if (!f.anterioara.isNull())
-                legate.append({i + 1, f.uid});
+    QSet<QUuid> vazute;
+    QList<LegaturiArhiva::Importata> legate;
+    FisaCuVersiuni citita;
+    int nr = 0;
+    bool maiSunt = true;
+    qsizetype pastrate = 0; // added by the batches already committed
+    try {
+        while (maiSunt) {
+            m_c.inTranzactie([&] {
+                QElapsedTimer lot;
+                lot.start();
+                for (int inLot = 0; (laLot == 0 || (inLot < laLot && !lot.hasExpired(kDurataLotImportMs))) &&
+                                    (maiSunt = urmatoarea(citita));
+                     ++inLot)
+                    importaUna(citita, ++nr, vazute, legate, raport);
+                if (maiSunt)
+                    return;
+                LegaturiArhiva(m_c).refuzaCercurile(legate);
+                if (laSfarsit)
+                    laSfarsit();
+            });
+            pastrate = raport.adaugate.size();
         }
-        LegaturiArhiva(m_c).refuzaCercurile(legate);
-        if (laSfarsit)
-            laSfarsit();
-    });
+    } catch (...) {
+        // A file found wrong after some of it was committed adds nothing all the same.
+        raport.adaugate.resize(pastrate);
+        if (!raport.adaugate.isEmpty())
+            sterge(raport.adaugate);
+        throw;
+    }
     return raport;
 }
 

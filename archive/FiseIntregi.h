@@ -3,14 +3,20 @@
 #include "archive/ConexiuneArhiva.h"
 #include "archive/FisaArhivata.h"
 #include "archive/FisaCuVersiuni.h"
+#include "archive/LegaturiArhiva.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
+#include <QUuid>
 #include <functional>
 #include <optional>
 
 // What an import did: the evaluations added (their ids in this archive) and one
 // sentence for each one left out because the archive already held it.
+// The longest a batch of an import holds the archive's write lock.
+constexpr qint64 kDurataLotImportMs = 500;
+
 struct RaportImport {
     QList<qint64> adaugate;
     QStringList sarite;
@@ -53,10 +59,14 @@ public:
     void sterge(const QList<qint64>& ids);
     RaportImport importa(const QList<FisaArhivata>& fise, const std::function<void()>& laSfarsit = {});
     // The same for the evaluations urmatoarea gives one at a time until it returns
-    // false, each with its versions (kept under their numbers), all in the one
-    // transaction: what urmatoarea throws undoes the whole import. One left out is left
-    // out with its versions. laSfarsit runs last inside that transaction, once every
-    // evaluation was read.
+    // false, each with its versions (kept under their numbers). A connection that takes
+    // an import in batches (ConexiuneArhiva::fiseLaLotImport) commits every so many
+    // evaluations, and at least every kDurataLotImportMs, so that a program writing
+    // meanwhile waits no longer; otherwise it is one transaction. A program stopped
+    // meanwhile leaves whole evaluations only, and the import run again adds the rest. What
+    // urmatoarea throws (the file found wrong) undoes the whole import: the batches
+    // already committed are deleted. One left out is left out with its versions.
+    // laSfarsit runs last inside the last transaction, once every evaluation was read.
     RaportImport importa(const std::function<bool(FisaCuVersiuni&)>& urmatoarea,
                          const std::function<void()>& laSfarsit = {});
     // Every evaluation, by id, one at a time as one read sees the archive.
@@ -75,8 +85,12 @@ public:
     void scrieSuma(qint64 id);
 
 private:
-    qint64 scrieFisa(const FisaArhivata& fisa, qint64 id);
+    // noua: a row just made, with nothing of an earlier write to take away.
+    qint64 scrieFisa(const FisaArhivata& fisa, qint64 id, bool noua = false);
+    void importaUna(const FisaCuVersiuni& citita, int nr, QSet<QUuid>& vazute,
+                    QList<LegaturiArhiva::Importata>& legate, RaportImport& raport);
     void scrieSectiuni(const FisaArhivata& fisa, qint64 id);
+    void scrieRaspunsurile(const FisaArhivata& fisa, qint64 id);
     void scrieEvenimente(const FisaArhivata& fisa, qint64 id);
     void scrieRezumat(const FisaArhivata& fisa, qint64 id);
     void stergeSurplusul(const FisaArhivata& fisa, qint64 id);

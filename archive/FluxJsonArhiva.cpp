@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -151,9 +153,31 @@ void CititorFluxArhiva::adauga(QByteArray* captura, char c, qint64 maxim, int nr
     captura->append(c);
 }
 
+// The bytes up to the next one that matters (in oprire) copied at once, as many
+// adauga() calls would: a record is mostly plain runs. Stops at the end of the buffer.
+void CititorFluxArhiva::alearga(QByteArray* captura, const char* oprire, qint64 maxim)
+{
+    if (priveste() < 0)
+        return;
+    const char* const inceput = m_buffer.constData() + m_poz;
+    const char* const sfarsit = m_buffer.constData() + m_buffer.size();
+    const char* p = inceput;
+    while (p != sfarsit && std::strchr(oprire, *p) == nullptr)
+        ++p;
+    qsizetype n = p - inceput;
+    // A run that would pass the bound stops short of it, for adauga() to refuse the next byte.
+    if (captura != nullptr)
+        n = std::min(n, std::max<qsizetype>(0, qsizetype(maxim) - captura->size()));
+    if (captura != nullptr)
+        captura->append(inceput, n);
+    m_poz += n;
+    m_octet += n;
+}
+
 void CititorFluxArhiva::sirul(QByteArray* captura, qint64 maxim, int nrFisa)
 {
     for (;;) {
+        alearga(captura, "\"\\", maxim);
         int c = octet();
         if (c < 0)
             gresit(QStringLiteral("se termina in mijlocul unui text"));
@@ -182,6 +206,7 @@ void CititorFluxArhiva::valoare(QByteArray* captura, qint64 maxim, int nrFisa)
     } else if (c == '{' || c == '[') {
         std::string deschise(1, char(c));
         while (!deschise.empty()) {
+            alearga(captura, "\"{}[]", maxim);
             c = octet();
             if (c < 0)
                 gresit(QStringLiteral("se termina inainte de sfarsitul exportului"));

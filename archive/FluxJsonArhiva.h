@@ -68,6 +68,7 @@ private:
     void valoare(QByteArray* captura, qint64 maxim, int nrFisa);
     void sirul(QByteArray* captura, qint64 maxim, int nrFisa);
     void adauga(QByteArray* captura, char c, qint64 maxim, int nrFisa);
+    void alearga(QByteArray* captura, const char* oprire, qint64 maxim);
     QByteArray cheie();
     QJsonValue valoareMica(const char* camp);
     QJsonValue valoareMare(const char* camp, qint64 maxim);

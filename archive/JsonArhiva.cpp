@@ -47,23 +47,43 @@ QJsonObject evenimentInJson(const EvenimentFisa& e)
 }
 
 // Where in a record the reader is, for the message when something there is wrong.
+// Where a value lies in the file, for the messages. The path is put together only when
+// a message needs it: a record has a few hundred values, and nearly every file is right.
 class Loc
 {
 public:
-    Loc(int fisa, QString camp) : m_fisa(fisa), m_camp(std::move(camp)) {}
-    Loc camp(const QString& nume) const { return {m_fisa, m_camp.isEmpty() ? nume : m_camp + '.' + nume}; }
-    Loc element(qsizetype i) const { return {m_fisa, m_camp + QStringLiteral("[%1]").arg(i)}; }
+    Loc(int fisa, QString camp) : m_fisa(fisa), m_nume(std::move(camp)) {}
+    // Both keep this one: they live no longer than the call they are made for.
+    Loc camp(const QString& nume) const { return Loc(this, nume, -1); }
+    Loc element(qsizetype i) const { return Loc(this, QString(), i); }
     [[noreturn]] void esec(const QString& motiv) const
     {
         if (m_fisa == 0)
-            throw EroareArhiva(QStringLiteral("Fisierul, campul '%1': %2.").arg(m_camp, motiv));
+            throw EroareArhiva(QStringLiteral("Fisierul, campul '%1': %2.").arg(cale(), motiv));
         throw EroareArhiva(
-            QStringLiteral("Fisa %1 din fisier, campul '%2': %3.").arg(m_fisa).arg(m_camp, motiv));
+            QStringLiteral("Fisa %1 din fisier, campul '%2': %3.").arg(m_fisa).arg(cale(), motiv));
     }
 
 private:
+    Loc(const Loc* parinte, QString nume, qsizetype index)
+        : m_fisa(parinte->m_fisa), m_parinte(parinte), m_nume(std::move(nume)), m_index(index)
+    {
+    }
+
+    QString cale() const
+    {
+        if (m_parinte == nullptr)
+            return m_nume;
+        const QString inainte = m_parinte->cale();
+        if (m_index >= 0)
+            return inainte + QStringLiteral("[%1]").arg(m_index);
+        return inainte.isEmpty() ? m_nume : inainte + QLatin1Char('.') + m_nume;
+    }
+
     int m_fisa;
-    QString m_camp;
+    const Loc* m_parinte = nullptr;
+    QString m_nume;
+    qsizetype m_index = -1;
 };
 
 QJsonValue membru(const QJsonObject& o, const QString& nume, const Loc& loc)

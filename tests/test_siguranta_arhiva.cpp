@@ -28,6 +28,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -136,6 +137,47 @@ QByteArray ExportCu(const std::function<void(QJsonObject&, const QJsonObject& pr
         .toJson();
 }
 
+// An export of n evaluations of children of their own, every third re-evaluating the one
+// before it, each with a saved version, its records then changed by strica when given.
+// Large enough for an import to commit it in several batches.
+QByteArray ExportMare(int n, const std::function<void(QJsonArray&)>& strica = {})
+{
+    QList<FisaCuVersiuni> fise;
+    for (int i = 1; i <= n; ++i) {
+        FisaArhivata f = Completa(QStringLiteral("Copil%1").arg(i));
+        f.id = i;
+        if (i % 3 == 0)
+            f.anterioara = fise.last().fisa.uid;
+        FisaArhivata versiune = f;
+        versiune.prenume = QStringLiteral("la salvare");
+        fise.append({f, {{1, f.creata.addSecs(60), QStringLiteral("/home/ev/fisa.rtf"), versiune}}});
+    }
+    QByteArray json = ScrieJsonArhivaCuVersiuni(fise);
+    if (!strica)
+        return json;
+    QJsonObject tot = QJsonDocument::fromJson(json).object();
+    QJsonArray lista = tot["fise"].toArray();
+    strica(lista);
+    tot["fise"] = lista;
+    return QJsonDocument(tot).toJson(QJsonDocument::Compact);
+}
+
+// Whatever an archive holds, to compare two: every evaluation with its versions.
+QList<FisaCuVersiuni> CuVersiuni(const QString& cale)
+{
+    Arhiva a(cale, OptiuniArhiva::Citire());
+    QList<FisaCuVersiuni> toate;
+    for (const FisaArhivata& f : a.toate())
+        toate.append({f, a.versiuni(f.id)});
+    return toate;
+}
+
+qint64 NumarFise(const QString& cale)
+{
+    Arhiva a(cale, OptiuniArhiva::Citire());
+    return a.numarFise();
+}
+
 void InPersoana(QJsonObject& f, const char* camp, const QString& text)
 {
     QJsonObject p = f["persoana"].toObject();
@@ -215,6 +257,7 @@ private slots:
     void importNeclarRefuzat_data();
     void importNeclarRefuzat();
     void importPreaMareRefuzatInainteDeCitire();
+    void importOpritSiReluat();
     void exportulPropriuSeImportaInapoi();
     void unealtaNuTrimiteCaractereDeControl();
     void mesajeleCitiriiVorbescDeCitire();
@@ -407,6 +450,19 @@ void TestSigurantaArhiva::importGresitRefuzatIntreg_data()
         a.anterioara = c.uid;
         return ScrieJsonArhiva({a, b, c});
     }() << "Fisa 1 din fisier, campul 'anterioara': inchide un cerc";
+    // Found after the import committed its first batches: what they added goes too.
+    QTest::newRow("gresita dupa primele loturi") << ExportMare(1500, [](QJsonArray& fise) {
+        QJsonObject f = fise[1399].toObject();
+        f["sectiune_curenta"] = 8;
+        fise[1399] = f;
+    }) << "Fisa 1400 din fisier, campul 'sectiune_curenta': nu este una dintre sectiunile fisei";
+    // The third re-evaluates the second: the second re-evaluating the third closes a circle,
+    // found once the whole file is read.
+    QTest::newRow("cerc gasit dupa primele loturi") << ExportMare(1500, [](QJsonArray& fise) {
+        QJsonObject f = fise[1].toObject();
+        f["anterioara"] = fise[2].toObject()["uid"];
+        fise[1] = f;
+    }) << "campul 'anterioara': inchide un cerc";
     QTest::newRow("NUL in nume") << ExportCu([](QJsonObject& f, const QJsonObject&) {
         InPersoana(f, "nume", QStringLiteral("Ana") + QChar(0) + QStringLiteral("x"));
     }) << "Fisa 2 din fisier, campul 'persoana.nume': are la pozitia 4 un caracter de control (U+0000)";
@@ -466,6 +522,52 @@ void TestSigurantaArhiva::importGresitRefuzatIntreg_data()
         s[2] = a;
         f["sectiuni"] = s;
     }) << "campul 'sectiuni[2].intrebare_curenta': trece de ultima intrebare a sectiunii";
+}
+
+// An import commits a large file in batches, so that a program writing meanwhile waits for
+// one batch only: that program's write succeeds. Killed in the middle, the import leaves
+// whole evaluations only; run again, it adds the rest, and the archive is exactly that of
+// an import never stopped.
+void TestSigurantaArhiva::importOpritSiReluat()
+{
+    const QString json = cale(QStringLiteral("mare.json"));
+    QVERIFY(Scrie(json, ExportMare(3000)));
+    const QString intreaga = arhivaCu({}, QStringLiteral("intreaga/arhiva.sqlite"));
+    Rezultat r = Unealta(intreaga, {QStringLiteral("import"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    const QList<FisaCuVersiuni> asteptate = CuVersiuni(intreaga);
+    QCOMPARE(asteptate.size(), 3000);
+
+    const QString oprita = arhivaCu({}, QStringLiteral("oprita/arhiva.sqlite"));
+    const QStringList import{QStringLiteral("--db"), oprita, QStringLiteral("import"), json};
+    QVERIFY(ProgrameArhiva::OpresteCand(CaiTest::Cale("VELMORA_ARHIVA_EXE"), import,
+                                        [&](QProcess&) { return NumarFise(oprita) > 0; }));
+    const QList<FisaCuVersiuni> dupaOprire = CuVersiuni(oprita);
+    QVERIFY(!dupaOprire.isEmpty());
+    QVERIFY(dupaOprire.size() < 3000);
+    for (const FisaCuVersiuni& f : dupaOprire)
+        QVERIFY2(asteptate.contains(f), qPrintable(f.fisa.nume));
+    r = Unealta(oprita, {QStringLiteral("import"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY(CuVersiuni(oprita) == asteptate);
+
+    // A program's step while an import runs waits for one batch, not for the import.
+    const QString cuProgram = arhivaCu({}, QStringLiteral("program/arhiva.sqlite"));
+    QProcess unealta;
+    unealta.start(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
+                  {QStringLiteral("--db"), cuProgram, QStringLiteral("import"), json});
+    QVERIFY(QTest::qWaitFor([&] { return NumarFise(cuProgram) > 0; }, 60000));
+    const bool inTimpulImportului = unealta.state() != QProcess::NotRunning;
+    FisaArhivata pas = Completa(QStringLiteral("Pasul programului"));
+    QCOMPARE(Mesaj([&] {
+                 Arhiva program(cuProgram, OptiuniArhiva::Scriere());
+                 program.scrie(pas);
+             }),
+             QStringLiteral("<reusit>"));
+    QVERIFY(unealta.waitForFinished(60000));
+    QCOMPARE(unealta.exitCode(), 0);
+    QVERIFY(inTimpulImportului);
+    QCOMPARE(NumarFise(cuProgram), qint64(3001));
 }
 
 // Each bad file is refused whole by the tool, the archive left exactly as it was, and
