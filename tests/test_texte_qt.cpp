@@ -195,7 +195,8 @@ void TestTexteQt::alegereaFolderului()
     QString ales;
     CereFolder(&fereastra, QStringLiteral("Al doilea folder pentru copii"),
                folder.filePath(QStringLiteral("stick")), [&ales](const QString& f) { ales = f; });
-    auto* dialog = fereastra.findChild<frmFolder*>(QStringLiteral("frmFolder"));
+    // It deletes itself when it closes.
+    QPointer<frmFolder> dialog = fereastra.findChild<frmFolder*>(QStringLiteral("frmFolder"));
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     Activeaza(dialog);
@@ -214,7 +215,7 @@ void TestTexteQt::alegereaFolderului()
 
     // Escape leaves without a folder; OK takes the one the list is in.
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-    QVERIFY(!dialog->isVisible());
+    QVERIFY(!dialog || !dialog->isVisible());
     QVERIFY(ales.isEmpty());
     CereFolder(&fereastra, QStringLiteral("Al doilea folder pentru copii"), folder.path(),
                [&ales](const QString& f) { ales = f; });
