@@ -211,6 +211,22 @@ bool Scrie(const QString& cale, const QByteArray& octeti)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octeti) == octeti.size();
 }
 
+// tests/data/libreoffice/fa-fisele.sh takes the program's sheets from here to save them again.
+void PastreazaPentruRescriere(const QString& fisa)
+{
+    const QString folder = qEnvironmentVariable("VELMORA_SCRIE_FISE");
+    if (!folder.isEmpty())
+        QVERIFY(QFile::copy(
+            fisa, folder + QLatin1Char('/') +
+                      QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                      QStringLiteral(".rtf")));
+}
+
+QString CaleDate(const QString& nume)
+{
+    return CaiTest::Cale("VELMORA_TEST_DATA", "/") + nume;
+}
+
 RezultatFisaVeche Importa(Arhiva& arhiva, const ChestionarArhivat& editie, const QString& cale)
 {
     ImportFise import(arhiva, ParagrafeRTF, editie);
@@ -252,6 +268,7 @@ private slots:
         QDir().mkpath(QFileInfo(fisa).path());
         ScrieFisa(editie, c, fisa);
         const FisaArhivata asteptata = Asteptata();
+        PastreazaPentruRescriere(fisa);
 
         Arhiva arhiva(cale(QStringLiteral("arhiva %1.sqlite").arg(caz)), OptiuniArhiva::Scriere());
         const RezultatFisaVeche r = Importa(arhiva, editie, fisa);
@@ -276,6 +293,37 @@ private slots:
         const RezultatFisaVeche din_nou = Importa(arhiva, editie, fisa);
         QCOMPARE(din_nou.soarta, SoartaFisa::Sarita);
         QCOMPARE(arhiva.numarFise(), qint64(1));
+    }
+
+    void fiseRescrise_data()
+    {
+        QTest::addColumn<int>("caz");
+        for (const char* nume :
+             {"o sectiune", "diacritice", "texte goale", "randuri si tab", "100 la suta", "o treime"})
+            for (int i = 0; i < Cazuri().size(); ++i)
+                if (qstrcmp(Cazuri()[i].first, nume) == 0)
+                    QTest::newRow(nume) << i;
+    }
+    // The program's sheet opened and saved again by LibreOffice Writer (tests/data/libreoffice/
+    // fa-fisele.sh) imports as the evaluation it was written from.
+    void fiseRescrise()
+    {
+        QFETCH(int, caz);
+        const CazImport c = Cazuri()[caz].second();
+        const ChestionarArhivat editie = Editia(c.sectiuni);
+        ScrieFisa(editie, c, cale(QStringLiteral("rescrise/%1.rtf").arg(caz)));
+        const FisaArhivata asteptata = Asteptata();
+        const QString rescrisa = CaleDate(
+            QStringLiteral("libreoffice/import/%1.libreoffice.rtf")
+                .arg(QString::fromLatin1(Cazuri()[caz].first).replace(QLatin1Char(' '), QLatin1Char('_'))));
+        Arhiva arhiva(cale(QStringLiteral("rescrise-%1.sqlite").arg(caz)), OptiuniArhiva::Scriere());
+        const RezultatFisaVeche r = Importa(arhiva, editie, rescrisa);
+        QVERIFY2(r.soarta == SoartaFisa::Importata, qPrintable(r.motiv));
+        const std::optional<FisaArhivata> f = arhiva.citeste(r.id);
+        QVERIFY(f);
+        for (const ColoanaPersoana& coloana : ColoanePersoana())
+            QCOMPARE((*f).*coloana.camp, asteptata.*coloana.camp);
+        QCOMPARE(f->sectiuni, asteptata.sectiuni);
     }
 
     void refuzuri_data()
@@ -424,6 +472,52 @@ private slots:
         QCOMPARE(raport.fise.size(), 2);
         QCOMPARE(arhiva.numarFise(), qint64(2));
         QCOMPARE(raport.legaturi, 1);
+    }
+
+    // The tool killed in the middle of a folder: every sheet before the one it was reading is in the
+    // archive whole, and the next run adds the rest.
+    void oprita()
+    {
+        const QString folder = cale(QStringLiteral("oprita"));
+        const ChestionarArhivat editie = Editia(Doua());
+        const QString resc = cale(QStringLiteral("oprita-resc.dat"));
+        QVERIFY(Scrie(resc, editie.octeti));
+        constexpr int kFise = 400;
+        for (int i = 0; i < kFise; ++i)
+            ScrieFisa(editie,
+                      {Doua(),
+                       {{i % 3, (i / 3) % 3}, {i % 2}},
+                       Persoana(QStringLiteral("Pop%1").arg(i), "Ion", "01.01.2005")},
+                      folder + QStringLiteral("/%1/FISA Pop%2 Ion.rtf").arg(i % 7).arg(i));
+        const QString arhiva = cale(QStringLiteral("oprita.sqlite"));
+        const QString exe = CaiTest::Cale("VELMORA_ARHIVA_EXE");
+        {
+            // Made before, so that the reads while the tool writes find an archive.
+            Arhiva goala(arhiva, OptiuniArhiva::Scriere());
+        }
+        const QStringList argumente{"--db", arhiva, "import-fise", "--resc", resc, folder};
+        QVERIFY(ProgrameArhiva::OpresteCand(exe, argumente, [&](QProcess&) {
+            Arhiva citire(arhiva, OptiuniArhiva::Citire());
+            return citire.numarFise() >= 20;
+        }));
+        qint64 pastrate = 0;
+        {
+            Arhiva dupa(arhiva, OptiuniArhiva::Scriere());
+            pastrate = dupa.numarFise();
+            QVERIFY(pastrate >= 20 && pastrate < kFise);
+            for (const FisaArhivata& f : dupa.toate()) {
+                QCOMPARE(f.sectiuni.size(), 2);
+                QCOMPARE(f.sectiuni[0].variante.size(), 2);
+                QCOMPARE(f.evenimente.size(), 1);
+            }
+        }
+        const ProgrameArhiva::Rezultat r = ProgrameArhiva::Ruleaza(exe, argumente);
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        QVERIFY2(r.iesire.contains(QStringLiteral("Importate: %1; deja in arhiva: %2; refuzate: 0;")
+                                       .arg(kFise - pastrate)
+                                       .arg(pastrate)
+                                       .toUtf8()),
+                 r.iesire.right(300).constData());
     }
 
     // The tool: the summary, and a status that says whether anything was refused.

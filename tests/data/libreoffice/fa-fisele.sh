@@ -1,7 +1,8 @@
 #!/bin/bash
 # Makes the sheets of this folder: a few of the program's own sheets, written by the real writer
-# (test_citire_fisa writes them with VELMORA_SCRIE_FISE), each opened and saved again once by
-# LibreOffice Writer as RTF. The test reads both and wants the same evaluation from each, so the
+# (test_citire_fisa and test_import_fise write them with VELMORA_SCRIE_FISE), each opened and saved
+# again once by LibreOffice Writer as RTF. test_citire_fisa reads both and wants the same from each;
+# test_import_fise imports the copy saved again (import/) and wants the evaluation it wrote. So the
 # test command needs no word processor; run this again only to add a case.
 #   tests/data/libreoffice/fa-fisele.sh [build folder]     (build-tests by default)
 set -euo pipefail
@@ -21,4 +22,13 @@ for caz in o_sectiune_o_intrebare diacritice texte_goale randuri_si_tab texte_ca
         --outdir "$lucru/rescrise" "$aici/$caz.rtf" >/dev/null 2>&1
     cp "$lucru/rescrise/$caz.rtf" "$aici/$caz.libreoffice.rtf"
 done
-ls -l "$aici"
+# The import's own cases, of questionnaires a resc.dat can hold: imported from the copy saved again.
+mkdir -p "$aici/import" "$lucru/import" "$lucru/rescrise-import"
+VELMORA_SCRIE_FISE="$lucru/import" QT_QPA_PLATFORM=offscreen LC_ALL=ro_RO.UTF-8 \
+    "$build/tests/test_import_fise" fisaProgramului >/dev/null
+for caz in o_sectiune diacritice texte_goale randuri_si_tab 100_la_suta o_treime; do
+    soffice -env:UserInstallation="file://$lucru/profil" --headless --convert-to rtf \
+        --outdir "$lucru/rescrise-import" "$lucru/import/$caz.rtf" >/dev/null 2>&1
+    cp "$lucru/rescrise-import/$caz.rtf" "$aici/import/$caz.libreoffice.rtf"
+done
+ls -l "$aici" "$aici/import"
