@@ -169,34 +169,14 @@ bool momentCaInLinie(QByteArrayView text)
     return moment.isValid() && moment.timeSpec() == Qt::UTC;
 }
 
-// One number of a `rezultate` line, up to its separator, as RezultateDinText reads it.
-template <typename Numar> bool numar(const char*& p, const char* sfarsit, Numar& valoare)
-{
-    const auto [urmatorul, eroare] = std::from_chars(p, sfarsit, valoare);
-    if (eroare != std::errc() || urmatorul == sfarsit || *urmatorul != ';')
-        return false;
-    p = urmatorul + 1;
-    return true;
-}
-
 // Each section's percentage of a `rezultate` text, read as RezultateDinText reads it and
 // stopping where it stops, without making the titles.
 void adaugaProcente(QByteArray& linie, QByteArrayView utf8, Procente& procente)
 {
-    const char* p = utf8.data();
-    const char* const sfarsit = p + utf8.size();
-    while (p != sfarsit) {
-        int punctata = 0, punctaj = 0, maxim = 0;
-        float procent = 0.0f;
-        qsizetype lungime = 0;
-        if (!numar(p, sfarsit, punctata) || !numar(p, sfarsit, punctaj) || !numar(p, sfarsit, maxim) ||
-            !numar(p, sfarsit, procent) || !numar(p, sfarsit, lungime) || lungime < 0 ||
-            lungime >= sfarsit - p || p[lungime] != '\n')
-            return;
+    ParcurgeRezultate(utf8, [&](const SectiuneRezumat& s) {
         linie += '\t';
-        linie += procente.text(punctata != 0, procent);
-        p += lungime + 1;
-    }
+        linie += procente.text(s.punctata, s.procent);
+    });
 }
 
 enum Coloana { Id, Stare, Nume, Prenume, Data, Modificata, Rezultate };

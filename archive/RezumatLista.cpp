@@ -10,16 +10,6 @@
 namespace
 {
 
-// One number of a line, up to the separator, which is passed over.
-template <typename Numar> bool numar(const char*& p, const char* sfarsit, Numar& valoare)
-{
-    const auto [urmatorul, eroare] = std::from_chars(p, sfarsit, valoare);
-    if (eroare != std::errc() || urmatorul == sfarsit || *urmatorul != ';')
-        return false;
-    p = urmatorul + 1;
-    return true;
-}
-
 [[noreturn]] void esec(const QSqlQuery& q, const QString& cale)
 {
     throw EroareArhiva(
@@ -75,21 +65,10 @@ QString TitluriComune::titlu(QByteArrayView utf8)
 
 bool RezultateDinText(QByteArrayView utf8, QList<RezultatRand>& sectiuni, TitluriComune& titluri)
 {
-    const char* p = utf8.data();
-    const char* const sfarsit = p + utf8.size();
-    while (p != sfarsit) {
-        int punctata = 0, punctaj = 0, maxim = 0;
-        float procent = 0.0f;
-        qsizetype lungime = 0;
-        if (!numar(p, sfarsit, punctata) || !numar(p, sfarsit, punctaj) || !numar(p, sfarsit, maxim) ||
-            !numar(p, sfarsit, procent) || !numar(p, sfarsit, lungime) || lungime < 0 ||
-            lungime >= sfarsit - p || p[lungime] != '\n')
-            return false;
-        sectiuni.append({titluri.titlu(QByteArrayView(p, lungime)), punctata != 0, qint16(punctaj),
-                         qint16(maxim), procent});
-        p += lungime + 1;
-    }
-    return true;
+    return ParcurgeRezultate(utf8, [&](const SectiuneRezumat& s) {
+        sectiuni.append(
+            {titluri.titlu(s.titlu), s.punctata, qint16(s.punctaj), qint16(s.punctajMaxim), s.procent});
+    });
 }
 
 void CompleteazaRezumatele(QSqlDatabase& bd, const QString& cale)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <charconv>
 #include <vector>
 
 // What a row of the archive's list needs beyond the person's texts, kept on the
@@ -33,6 +34,51 @@ public:
 private:
     std::vector<std::pair<QByteArray, QString>> m_titluri;
 };
+
+// One section of a `rezultate` text as it is read; the title's bytes are the text's own.
+struct SectiuneRezumat {
+    bool punctata = false;
+    int punctaj = 0;
+    int punctajMaxim = 0;
+    float procent = 0.0f;
+    QByteArrayView titlu;
+};
+
+namespace detaliiRezumat
+{
+// One number of a line, up to the separator, which is passed over.
+template <typename Numar> bool numar(const char*& p, const char* sfarsit, Numar& valoare)
+{
+    const auto [urmatorul, eroare] = std::from_chars(p, sfarsit, valoare);
+    if (eroare != std::errc() || urmatorul == sfarsit || *urmatorul != ';')
+        return false;
+    p = urmatorul + 1;
+    return true;
+}
+} // namespace detaliiRezumat
+
+// Hands each section of a `rezultate` text to laSectiune, in order; false when the text is
+// not one (the sections before the fault were handed on).
+template <typename LaSectiune> bool ParcurgeRezultate(QByteArrayView utf8, LaSectiune&& laSectiune)
+{
+    using detaliiRezumat::numar;
+    const char* p = utf8.data();
+    const char* const sfarsit = p + utf8.size();
+    while (p != sfarsit) {
+        int punctata = 0;
+        SectiuneRezumat s;
+        qsizetype lungime = 0;
+        if (!numar(p, sfarsit, punctata) || !numar(p, sfarsit, s.punctaj) ||
+            !numar(p, sfarsit, s.punctajMaxim) || !numar(p, sfarsit, s.procent) ||
+            !numar(p, sfarsit, lungime) || lungime < 0 || lungime >= sfarsit - p || p[lungime] != '\n')
+            return false;
+        s.punctata = punctata != 0;
+        s.titlu = QByteArrayView(p, lungime);
+        laSectiune(s);
+        p += lungime + 1;
+    }
+    return true;
+}
 
 // The sections of a `rezultate` text; false when it is not one (the sections read so
 // far are kept).
