@@ -45,6 +45,19 @@ QList<VersiuneFisa> Arhiva::versiuniRamase(const QUuid& uid)
 
 void Arhiva::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<FisaArhivata>& amanate)
 {
+    try {
+        scrieLaLoc(fisa, cuVersiune, amanate);
+    } catch (const EroareArhivaDeteriorata&) {
+        // The file is damaged where this write went: it goes aside whole, and the evaluation is
+        // written whole into the archive started again at its place.
+        if (!m_conexiune->marcheazaDeteriorata())
+            throw;
+        scrieLaLoc(fisa, cuVersiune, amanate);
+    }
+}
+
+void Arhiva::scrieLaLoc(FisaArhivata& fisa, bool cuVersiune, const QList<FisaArhivata>& amanate)
+{
     m_conexiune->verificaScriere();
     if (m_conexiune->mutata()) {
         // Read once: a start again that failed has closed the file they were read from.

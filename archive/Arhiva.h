@@ -176,6 +176,7 @@ public:
 
 private:
     void verificaLocul();
+    void scrieLaLoc(FisaArhivata& fisa, bool cuVersiune, const QList<FisaArhivata>& amanate);
     void pastreazaEditia(const QString& sha256);
     QList<VersiuneFisa> versiuniRamase(const QUuid& uid);
 

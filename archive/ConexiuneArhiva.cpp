@@ -64,8 +64,12 @@ QSqlQuery& ConexiuneArhiva::interogare(const char* sql)
 
 void ConexiuneArhiva::esec(const QSqlQuery& q, const char* ceFacea)
 {
-    throw EroareArhiva(QStringLiteral("Arhiva '%1': %2 nu a reusit: %3.")
-                           .arg(cale(), QString::fromLatin1(ceFacea), motiv(q)));
+    const QString mesaj = QStringLiteral("Arhiva '%1': %2 nu a reusit: %3.")
+                              .arg(cale(), QString::fromLatin1(ceFacea), motiv(q));
+    const int cod = CodSqlite(q.lastError());
+    if (cod == 11 /* SQLITE_CORRUPT */ || cod == 26 /* SQLITE_NOTADB */)
+        throw EroareArhivaDeteriorata(mesaj);
+    throw EroareArhiva(mesaj);
 }
 
 void ConexiuneArhiva::executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea)

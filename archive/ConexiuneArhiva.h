@@ -57,6 +57,10 @@ public:
     // Starts the archive again at its place, keeping aside anything found there, and
     // returns the sentence for the user. Throws EroareArhiva when it can't.
     virtual QString reporneste() = 0;
+    // A write found the file damaged (SQLite's EroareArhivaDeteriorata): true when the file is to
+    // be moved aside and started again at its place at the next write (mutata() then holds),
+    // false when such a file is only reported.
+    virtual bool marcheazaDeteriorata() { return false; }
 
     // Runs lucru in one write transaction: all of it is kept or, when lucru throws or the
     // commit fails, none. Throws what lucru throws or EroareArhiva.

@@ -591,10 +591,18 @@ bool ConexiuneSqlite::mutataDupaSqlite()
            mutat != 0;
 }
 
+bool ConexiuneSqlite::marcheazaDeteriorata()
+{
+    m_deteriorata = m_optiuni.mutaDeteriorata && !m_optiuni.doarCitire;
+    return m_deteriorata;
+}
+
 bool ConexiuneSqlite::mutata()
 {
     if (m_optiuni.doarCitire)
         return false;
+    if (m_deteriorata)
+        return true;
     // Closed by a start again that failed: it is tried again at this write.
     if (!m_bd.isOpen())
         return true;
@@ -626,6 +634,8 @@ QString ConexiuneSqlite::reporneste()
             QStringLiteral("Arhiva '%1' nu mai este in locul ei: folderul sau fisierul ei a fost "
                            "sters, mutat sau inlocuit.")
                 .arg(m_cale));
+    if (m_deteriorata)
+        return repornesteDeteriorata();
     // Closed by a start again that failed: what became of the file open was settled then.
     const Identitate deschisa = m_fisier;
     if (m_bd.isOpen())
@@ -649,6 +659,24 @@ QString ConexiuneSqlite::reporneste()
     else if (!(gasita == deschisa))
         mesaj += QStringLiteral(" Programul foloseste de acum arhiva gasita in locul ei, cu fisele ei.");
     return mesaj;
+}
+
+// The file at its place, found damaged by a write: kept aside whole with its journal files under
+// one name, and a new archive started at its place.
+QString ConexiuneSqlite::repornesteDeteriorata()
+{
+    m_deteriorata = false;
+    inchide();
+    m_caleMutata.clear();
+    m_goala = false;
+    mutaDeoparte();
+    const QString pastrata = std::exchange(m_caleMutata, QString());
+    deschide();
+    return QStringLiteral(
+               "Arhiva '%1' este deteriorata: o scriere a gasit-o asa. A fost pastrata sub numele "
+               "'%2' si a fost inceputa o arhiva noua in acelasi loc; o copie a arhivei poate aduce "
+               "inapoi fisele de dinainte (velmora-arhiva restore).")
+        .arg(m_cale, pastrata);
 }
 
 // The file open is no longer the archive at its place. Everything it holds is left whole in

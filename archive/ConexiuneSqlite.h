@@ -44,6 +44,7 @@ public:
 
     bool mutata() override;
     QString reporneste() override;
+    bool marcheazaDeteriorata() override;
 
     void inTranzactie(const std::function<void()>& lucru) override;
     void inCitire(const std::function<void()>& lucru) override;
@@ -83,6 +84,7 @@ private:
     bool uidLaLoculLui() const;
     void inchide();
     bool mutataDupaSqlite();
+    QString repornesteDeteriorata();
 
     // When the file open is no longer the archive at its place (reporneste()).
     QString lasaArhivaVeche();
@@ -100,7 +102,8 @@ private:
     QString m_conexiune;
     bool m_goala = false;
     int m_versiune = 0;
-    bool m_dupaEsec = false; // a write failed: the journal is emptied after the next one
+    bool m_dupaEsec = false;    // a write failed: the journal is emptied after the next one
+    bool m_deteriorata = false; // a write found the file damaged: moved aside at the next one
     Identitate m_fisier;
     Identitate m_jurnal;  // -wal
     Identitate m_memorie; // -shm

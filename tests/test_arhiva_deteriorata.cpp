@@ -140,6 +140,7 @@ private slots:
     void fisaStricataNumitaSiSarita();
     void sumeleUrmeazaFiecareScriere();
     void sumeleDateArhivelorVechi();
+    void scriereaGasesteDeteriorarea();
 };
 
 void TestArhivaDeteriorata::init()
@@ -470,6 +471,59 @@ void TestArhivaDeteriorata::sumeleDateArhivelorVechi()
     bd.close();
     bd = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("noua"));
+}
+
+// Pages of the answers' table overwritten on a day whose copy was made already (the opening does
+// not read the file through): the next step that writes there finds it damaged; the archive goes
+// aside whole, the evaluation on screen is written whole into a new one at its place, and the
+// user is told where the damaged one is.
+void TestArhivaDeteriorata::scriereaGasesteDeteriorarea()
+{
+    const QString arhiva = cale(QStringLiteral("a/arhiva.sqlite"));
+    FisaArhivata lucrata;
+    {
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        for (int i = 0; i < 40; ++i) {
+            FisaArhivata f = FiseArhiva::Completa(QStringLiteral("Copil %1").arg(i));
+            a.scrie(f);
+            lucrata = f;
+        }
+    }
+    QList<qint64> pagini;
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pagini"));
+        bd.setDatabaseName(arhiva);
+        QVERIFY(bd.open());
+        QSqlQuery q(bd);
+        QVERIFY(q.exec(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'raspunsuri'")));
+        while (q.next())
+            pagini.append(q.value(0).toLongLong());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pagini"));
+    QVERIFY(pagini.size() > 5);
+    QFile f(arhiva);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    for (qint64 pagina : pagini) {
+        QVERIFY(f.seek((pagina - 1) * 4096));
+        QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
+    }
+    f.close();
+    const QByteArray stricata = Continut(arhiva);
+
+    Arhiva a(arhiva, OptiuniArhiva::Program());
+    FiseArhiva::Pas(lucrata, 3);
+    a.scrie(lucrata);
+    const QString mesaj = a.iaMesajRepornire();
+    QVERIFY2(mesaj.contains(QStringLiteral("este deteriorata: o scriere a gasit-o asa")), qPrintable(mesaj));
+    const QStringList deoparte =
+        QDir(QFileInfo(arhiva).absolutePath()).entryList({QStringLiteral("arhiva-deteriorata-*.sqlite")});
+    QCOMPARE(deoparte.size(), 1);
+    QVERIFY(mesaj.contains(deoparte[0]));
+    QCOMPARE(Continut(QFileInfo(arhiva).absolutePath() + QLatin1Char('/') + deoparte[0]), stricata);
+    const QList<FisaArhivata> fise = a.toate();
+    QCOMPARE(fise.size(), 1);
+    QCOMPARE(fise[0].uid, lucrata.uid);
+    QCOMPARE(fise[0].sectiuni, lucrata.sectiuni);
 }
 
 QTEST_GUILESS_MAIN(TestArhivaDeteriorata)
