@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace
 {
@@ -24,6 +25,10 @@ class EroareServer : public EroareArhiva
 public:
     using EroareArhiva::EroareArhiva;
 };
+
+// The senders' threads left waiting for a server as their sender went (see ~TrimitereServer).
+std::mutex gLasateMutex;
+std::vector<QThread*> gLasate;
 
 template <typename F> auto peServer(F&& lucru)
 {
@@ -463,8 +468,17 @@ TrimitereServer::~TrimitereServer()
         return;
     }
     // Waiting for a server that does not answer: left to end by itself when it does (or its
-    // connection is given up); the thread goes once it has.
-    connect(m_fir, &QThread::finished, m_fir, &QObject::deleteLater);
+    // connection is given up); the thread goes once it has, and is held here until then.
+    QThread* fir = m_fir;
+    {
+        const std::lock_guard<std::mutex> blocare(gLasateMutex);
+        gLasate.push_back(fir);
+    }
+    connect(fir, &QObject::destroyed, [fir] {
+        const std::lock_guard<std::mutex> blocare(gLasateMutex);
+        gLasate.erase(std::remove(gLasate.begin(), gLasate.end(), fir), gLasate.end());
+    });
+    connect(fir, &QThread::finished, fir, &QObject::deleteLater);
 }
 
 void TrimitereServer::trimiteAcum()
