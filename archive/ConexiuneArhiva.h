@@ -54,8 +54,11 @@ public:
     // removed, renamed or replaced). What is still readable through the connection may be
     // read before reporneste().
     virtual bool mutata() = 0;
-    // Starts the archive again at its place, keeping aside anything found there, and
-    // returns the sentence for the user. Throws EroareArhiva when it can't.
+    // Starts the archive again at its place and returns the sentence for the user: the
+    // database it had open is kept whole where it now is or beside the place, and what is at
+    // the place is opened as at a start (an archive there used, a damaged file kept aside, a
+    // new archive when there is none). Throws EroareArhiva when it can't (another program's
+    // database there).
     virtual QString reporneste() = 0;
     // A write found the file damaged (SQLite's EroareArhivaDeteriorata): true when the file is to
     // be moved aside and started again at its place at the next write (mutata() then holds),
