@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
@@ -121,22 +123,17 @@ bool EsteFisierBlocare(const QString& nume)
     return nume.startsWith(QStringLiteral(".~lock.")) && nume.endsWith(QLatin1Char('#'));
 }
 
-QString ListaIduri(QList<qint64> iduri)
+QString ListaIduri(const QList<ImportFise::Evaluata>& evaluari)
 {
+    QList<qint64> iduri;
+    for (const ImportFise::Evaluata& e : evaluari)
+        iduri.append(e.id);
     std::sort(iduri.begin(), iduri.end());
     QStringList texte;
     for (const qint64 id : iduri)
         texte.append(QString::number(id));
     return texte.join(QStringLiteral(", "));
 }
-
-struct Evaluata {
-    qint64 id;
-    QDate zi;
-    QDateTime creata;
-    QUuid anterioara;
-    QUuid uid;
-};
 
 } // namespace
 
@@ -212,6 +209,7 @@ RezultatFisaVeche ImportFise::importaFisier(const QString& cale)
             const RaportImport raport = m_arhiva.importa({fisa}, {editie.chestionar});
             if (raport.adaugate.isEmpty())
                 return {cale, SoartaFisa::Sarita, QStringLiteral("Fisa este deja in arhiva."), 0};
+            m_numeImportate.insert(raport.adaugate.first(), {fisa.nume, fisa.prenume});
             return {cale, SoartaFisa::Importata, QString(), raport.adaugate.first()};
         } catch (const EroareImport& e) {
             return Refuz(cale, e.mesaj());
@@ -278,66 +276,77 @@ RaportFiseVechi ImportFise::importaFolder(const QString& folder, const std::func
 
 void ImportFise::leagaCopiii(const QList<qint64>& importate, RaportFiseVechi& raport)
 {
-    QSet<qint64> facute;
-    QSet<QString> indoielnice;
+    if (importate.isEmpty())
+        return;
+    const QSet<qint64> noi(importate.begin(), importate.end());
+    // The names of the sheets imported, then every evaluation of those names in one reading of the
+    // list: a folder of thousands of sheets costs one pass over the archive, not one per sheet.
+    QSet<NumeCopil> nume;
     for (const qint64 id : importate) {
-        if (facute.contains(id))
-            continue;
-        const std::optional<FisaArhivata> aceasta = m_arhiva.citeste(id);
-        if (!aceasta)
-            continue;
-        // The child: every evaluation reached through links from this one and from each with the
-        // same names and address.
-        QSet<qint64> copil;
-        for (const qint64 i : m_arhiva.evaluariCopil(id))
-            copil.insert(i);
-        QList<qint64> altaAdresa;
-        for (const qint64 alta : m_arhiva.aceleasiNume(id)) {
-            const std::optional<FisaArhivata> f = m_arhiva.citeste(alta);
-            if (!f)
-                continue;
-            if (f->adresa != aceasta->adresa) {
-                altaAdresa.append(alta);
-                continue;
-            }
-            for (const qint64 i : m_arhiva.evaluariCopil(alta))
-                copil.insert(i);
+        const auto gasit = m_numeImportate.constFind(id);
+        if (gasit != m_numeImportate.constEnd()) {
+            nume.insert(*gasit);
+        } else if (const std::optional<FisaArhivata> f = m_arhiva.citeste(id)) {
+            nume.insert({f->nume, f->prenume});
         }
-        if (!altaAdresa.isEmpty()) {
-            // Named once for the two children, whichever of them comes first.
-            const QString unul = ListaIduri(QList<qint64>(copil.begin(), copil.end()));
-            const QString altul = ListaIduri(altaAdresa);
-            indoielnice.insert(
-                QStringLiteral("Fisele %1 si fisele %2 au aceleasi nume, dar alta adresa: nu au fost legate.")
-                    .arg(std::min(unul, altul), std::max(unul, altul)));
-        }
-        QList<Evaluata> ordine;
-        for (const qint64 i : copil) {
-            facute.insert(i);
-            const std::optional<FisaArhivata> f = m_arhiva.citeste(i);
-            if (f)
-                ordine.append(
-                    {i, ZiuaEvaluarii(f->dataCompletarii, f->creata), f->creata, f->anterioara, f->uid});
-        }
-        std::sort(ordine.begin(), ordine.end(), [](const Evaluata& a, const Evaluata& b) {
-            return a.zi != b.zi ? a.zi < b.zi : (a.creata != b.creata ? a.creata < b.creata : a.id < b.id);
-        });
-        int legaturi = 0;
-        for (qsizetype k = 1; k < ordine.size(); ++k) {
-            // A link the evaluator made stays; two sheets of one day are not an evaluation and its
-            // re-evaluation.
-            if (!ordine[k].anterioara.isNull() || !(ordine[k - 1].zi < ordine[k].zi))
+    }
+    QHash<NumeCopil, QList<Evaluata>> dupaNume;
+    m_arhiva.parcurgeLista([&](RandArhiva&& r) {
+        const NumeCopil cheie{r.nume, r.prenume};
+        if (r.id > 0 && (!r.nume.isEmpty() || !r.prenume.isEmpty()) && nume.contains(cheie))
+            dupaNume[cheie].append(
+                {r.id, ZiuaEvaluarii(r.dataCompletarii, r.creata), r.creata, r.anterioara, r.adresa});
+        return true;
+    });
+
+    QSet<QString> indoielnice;
+    for (auto it = dupaNume.begin(); it != dupaNume.end(); ++it) {
+        // One child per address.
+        QMap<QString, QList<Evaluata>> copii;
+        for (const Evaluata& e : it.value())
+            copii[e.adresa].append(e);
+        for (auto copil = copii.begin(); copil != copii.end(); ++copil) {
+            const bool cuNoi = std::any_of(copil->begin(), copil->end(),
+                                           [&](const Evaluata& e) { return noi.contains(e.id); });
+            if (!cuNoi)
                 continue;
-            try {
-                m_arhiva.leaga(ordine[k].id, ordine[k - 1].id);
-                ++legaturi;
-            } catch (const EroareArhiva&) {
-                // A circle through links made by hand: left as the evaluator made them.
+            const int legaturi = leagaInOrdine(*copil);
+            raport.legaturi += legaturi;
+            raport.copii += legaturi > 0 ? 1 : 0;
+            for (auto alt = copii.begin(); alt != copii.end(); ++alt) {
+                if (alt == copil)
+                    continue;
+                // Named once for the two children, whichever of them comes first.
+                const QString unul = ListaIduri(*copil);
+                const QString altul = ListaIduri(*alt);
+                indoielnice.insert(
+                    QStringLiteral(
+                        "Fisele %1 si fisele %2 au aceleasi nume, dar alta adresa: nu au fost legate.")
+                        .arg(std::min(unul, altul), std::max(unul, altul)));
             }
         }
-        raport.legaturi += legaturi;
-        raport.copii += legaturi > 0 ? 1 : 0;
     }
     raport.indoielnice = QStringList(indoielnice.begin(), indoielnice.end());
     raport.indoielnice.sort();
+}
+
+int ImportFise::leagaInOrdine(QList<Evaluata> copil)
+{
+    std::sort(copil.begin(), copil.end(), [](const Evaluata& a, const Evaluata& b) {
+        return a.zi != b.zi ? a.zi < b.zi : (a.creata != b.creata ? a.creata < b.creata : a.id < b.id);
+    });
+    int legaturi = 0;
+    for (qsizetype k = 1; k < copil.size(); ++k) {
+        // A link the evaluator made stays; two sheets of one day are not an evaluation and its
+        // re-evaluation.
+        if (!copil[k].anterioara.isNull() || !(copil[k - 1].zi < copil[k].zi))
+            continue;
+        try {
+            m_arhiva.leaga(copil[k].id, copil[k - 1].id);
+            ++legaturi;
+        } catch (const EroareArhiva&) {
+            // A circle through links made by hand: left as the evaluator made them.
+        }
+    }
+    return legaturi;
 }

@@ -5,9 +5,13 @@
 #include "sheet/CitireFisa.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <array>
 #include <functional>
 #include <map>
@@ -66,7 +70,19 @@ public:
     // imported among them; the doubtful ones listed.
     void leagaCopiii(const QList<qint64>& importate, RaportFiseVechi& raport);
 
+    // One evaluation as the links need it.
+    struct Evaluata {
+        qint64 id;
+        QDate zi;
+        QDateTime creata;
+        QUuid anterioara;
+        QString adresa;
+    };
+
 private:
+    using NumeCopil = std::pair<QString, QString>;
+    // Links one child's evaluations in date order; the number of links made.
+    int leagaInOrdine(QList<Evaluata> copil);
     struct Editie {
         ChestionarArhivat chestionar;
         std::shared_ptr<const ChestionarCitit> citit;
@@ -79,4 +95,5 @@ private:
     ParagrafeDinRTF m_paragrafe;
     std::optional<ChestionarArhivat> m_curent;
     std::optional<QList<Editie>> m_editii;
+    QHash<qint64, NumeCopil> m_numeImportate;
 };
