@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -250,7 +251,7 @@ private slots:
     void fisierGresitRefuzatIntreg_data();
     void fisierGresitRefuzatIntreg();
     void fisaFaraSfarsitRefuzata();
-    void importOpritNuSchimbaNimic();
+    void importOpritLasaFiseIntregi();
     void verificareaLaDeschidere_data();
     void verificareaLaDeschidere();
     void verificareLaCerere();
@@ -549,25 +550,43 @@ void TestFluxArhiva::fisaFaraSfarsitRefuzata()
     QCOMPARE(Toate(c).size(), 1);
 }
 
-// Killed in the middle of its transaction, the import leaves the file byte for byte as
-// it was; the next opening reads it through (the journal shows the crash) and finds it
-// sound, with exactly the records it had.
-void TestFluxArhiva::importOpritNuSchimbaNimic()
+// Killed in the middle, the import leaves what the archive had and only whole evaluations of
+// the file, those of the batches it committed (each as the file has it); the next opening
+// reads the file through (the journal shows the crash) and finds it sound. Run again, the
+// import adds the rest, each evaluation once.
+void TestFluxArhiva::importOpritLasaFiseIntregi()
 {
     const QString c = arhivaCu(Numerotate(20, QStringLiteral("Veche")));
-    const QByteArray octeti = Continut(c);
     const QList<FisaArhivata> inainte = Toate(c);
-    QCOMPARE(QFileInfo(c + QStringLiteral("-wal")).size(), 0); // all of it in the file
     QVERIFY(importOprit(c, 3000));
-    QCOMPARE(Continut(c), octeti);
+    const QString json = cale(QStringLiteral("mare.json"));
+    QHash<QUuid, FisaArhivata> dinFisier;
+    {
+        QFile f(json);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        CititorFluxArhiva cititor(f);
+        FisaCuVersiuni citita;
+        while (cititor.urmatoarea(citita))
+            dinFisier.insert(citita.fisa.uid, citita.fisa);
+    }
+    QList<FisaArhivata> dupa;
     {
         Arhiva a(c, OptiuniArhiva::Program());
         QCOMPARE(a.caleMutata(), QString());
-        QCOMPARE(a.toate(), inainte);
+        dupa = a.toate();
     }
-    const Rezultat r = Unealta(c, {QStringLiteral("check")});
+    QCOMPARE(dupa.first(inainte.size()), inainte);
+    for (FisaArhivata f : dupa.sliced(inainte.size())) {
+        QVERIFY(dinFisier.contains(f.uid));
+        f.id = dinFisier[f.uid].id;
+        QCOMPARE(f, dinFisier[f.uid]);
+    }
+    Rezultat r = Unealta(c, {QStringLiteral("check")});
     QVERIFY2(r.cod == 0, r.erori.constData());
     QVERIFY2(r.iesire.contains("este intreaga"), r.iesire.constData());
+    r = Unealta(c, {QStringLiteral("import"), json});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QCOMPARE(Toate(c).size(), inainte.size() + 3000);
 }
 
 void TestFluxArhiva::verificareaLaDeschidere_data()
