@@ -198,6 +198,23 @@ FisaArhivata Asteptata()
     return f;
 }
 
+// The sheet the program writes of an evaluation kept in the archive, with its edition.
+QByteArray FisaDinArhiva(const FisaArhivata& f, const ChestionarArhivat& editie)
+{
+    const std::unique_ptr<ChestionarCitit> citit =
+        CitesteSectiuniDinOcteti(editie.octeti, QStringLiteral("resc.dat"));
+    ModelTest::IncarcaModel(
+        QList<Sectiune>(citit->sectiuni.begin(), citit->sectiuni.begin() + citit->nrSectiuni));
+    QList<QList<int>> alese;
+    for (const SectiuneArhivata& s : f.sectiuni)
+        alese.append(QList<int>(s.variante.begin(), s.variante.end()));
+    ModelTest::RaspundeSiPuncteaza(alese);
+    Evaluare::Instanta().SeteazaPersoana({f.nume, f.prenume, f.varsta, f.adresa, f.tipHandicap,
+                                          f.numeCompletator, f.functiaLocMunca, f.dataCompletarii});
+    ConstruiesteFisaRTF();
+    return OctetiRTF(gTextRTF);
+}
+
 QByteArray Citeste(const QString& cale)
 {
     QFile f(cale);
@@ -288,6 +305,8 @@ private slots:
         QCOMPARE(f->evenimente[0].moment, scrisa);
         // The edition came with it.
         QVERIFY(arhiva.chestionar(editie.sha256));
+        // Printed again from the archive, with the edition it keeps: the sheet, byte for byte.
+        QCOMPARE(FisaDinArhiva(*f, *arhiva.chestionar(editie.sha256)), Citeste(fisa));
 
         // The same sheet again is passed over.
         const RezultatFisaVeche din_nou = Importa(arhiva, editie, fisa);
