@@ -547,7 +547,7 @@ void ConexiuneSqlite::citesteIdentitatea()
     // Just given by the step up, it is only in the journal: copied into the file now, or by
     // a later write's copy when another program's reading holds the journal.
     try {
-        GolesteJurnalul(m_bd);
+        CopiazaJurnalulInFisier(m_bd);
     } catch (const QSqlError&) {
     }
     m_uidInFisier = uidLaLoculLui();
@@ -700,7 +700,7 @@ QString ConexiuneSqlite::lasaArhivaVeche()
     // no name left is copied whole beside the place.
     bool golit = false;
     try {
-        golit = GolesteJurnalul(m_bd);
+        golit = CopiazaJurnalulInFisier(m_bd);
     } catch (const QSqlError&) {
     }
     const QString numeActual = numeleActual(m_fisier.disc, m_fisier.inod);

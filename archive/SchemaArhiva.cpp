@@ -374,6 +374,15 @@ bool GolesteJurnalul(QSqlDatabase& bd)
     return q.value(0).toInt() == 0;
 }
 
+bool CopiazaJurnalulInFisier(QSqlDatabase& bd)
+{
+    QSqlQuery q(bd);
+    // The columns: whether it was kept from running, the journal's pages, those now in the file.
+    if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) || !q.next())
+        throw q.lastError();
+    return q.value(0).toInt() == 0 && q.value(1).toInt() == q.value(2).toInt();
+}
+
 void CopiazaArhiva(QSqlDatabase& bd, const QString& tinta)
 {
     QSqlQuery q(bd);

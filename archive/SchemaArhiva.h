@@ -79,6 +79,11 @@ QString VerificaIntegritatea(QSqlDatabase& bd);
 // QSqlError of a failed statement.
 bool GolesteJurnalul(QSqlDatabase& bd);
 
+// Copies the journal into the file without waiting for anyone: true when all of it is in the
+// file then (another program's reading may keep it from being emptied, not from being copied
+// up to what that reading sees). Throws the QSqlError of a failed statement.
+bool CopiazaJurnalulInFisier(QSqlDatabase& bd);
+
 // Copies of the archive (CopieArhiva).
 
 // Writes the whole archive, as one reading sees it at one moment, into tinta, a file

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace
@@ -113,6 +115,35 @@ void LasaJurnal(const QString& cale)
     QVERIFY(QFileInfo(cale + QStringLiteral("-wal")).size() > 0);
 }
 
+// Another program's reading of the archive at cale, begun now and kept open: what is written
+// after is not in what it sees.
+class Citire
+{
+public:
+    explicit Citire(const QString& cale)
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("citire"));
+        bd.setDatabaseName(cale);
+        bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(bd.open());
+        m_citire = std::make_unique<QSqlQuery>(bd);
+        QVERIFY(m_citire->exec(QStringLiteral("BEGIN")));
+        QVERIFY(m_citire->exec(QStringLiteral("SELECT count(*) FROM fise")) && m_citire->next());
+    }
+    ~Citire()
+    {
+        m_citire->exec(QStringLiteral("ROLLBACK"));
+        m_citire.reset();
+        QSqlDatabase::database(QStringLiteral("citire"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("citire"));
+    }
+    Citire(const Citire&) = delete;
+    Citire& operator=(const Citire&) = delete;
+
+private:
+    std::unique_ptr<QSqlQuery> m_citire;
+};
+
 // An empty archive as the program made them before version 6: no uid of its own.
 void ArhivaDinVersiunea5(const QString& cale)
 {
@@ -200,6 +231,11 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou_data()
                                     << "A fost inceputa o arhiva noua in acelasi loc.";
     QTest::newRow("fisierul redenumit") << "redenumit" << QStringList{fisa} << "mutata.sqlite" << false
                                         << "tot ce avea este in fisierul '%1'";
+    // A reading that began before the last write keeps the journal from being copied whole:
+    // it goes with the file, under its new name.
+    QTest::newRow("fisierul redenumit in timpul unei citiri")
+        << "redenumit in citire" << QStringList{fisa} << "mutata.sqlite" << false
+        << "tot ce avea este in fisierul '%1'";
     QTest::newRow("fisierul inlocuit cu altceva")
         << "inlocuit" << QStringList{fisa} << "alt-nume.sqlite" << true << "era deteriorata";
     QTest::newRow("alta arhiva mutata peste el")
@@ -248,6 +284,7 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
     FisaArhivata f = Completa();
     FisaArhivata alta = Completa(QStringLiteral("Alta"));
     FisaArhivata primaSalvare;
+    std::optional<Citire> citire;
     if (fel.endsWith(QLatin1String("veche")))
         ArhivaDinVersiunea5(c);
     {
@@ -263,7 +300,13 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
 
         if (fel == QLatin1String("folder")) {
             QVERIFY(QDir(folder).removeRecursively());
-        } else if (fel == QLatin1String("redenumit")) {
+        } else if (fel.startsWith(QLatin1String("redenumit"))) {
+            if (fel.endsWith(QLatin1String("citire"))) {
+                citire.emplace(c);
+                FiseArhiva::Pas(alta, 1);
+                fundal.scrie(alta);
+                fundal.goleste();
+            }
             QVERIFY(QFile::rename(c, folder + QStringLiteral("/mutata.sqlite")));
         } else if (fel == QLatin1String("inlocuit")) {
             QVERIFY(QFile::rename(c, folder + QStringLiteral("/alt-nume.sqlite")));
@@ -297,6 +340,10 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
             spus.contains(QLatin1String("%1")) ? spus.arg(folder + QStringLiteral("/mutata.sqlite")) : spus;
         QVERIFY2(mesaj.contains(parte), qPrintable(mesaj));
         QVERIFY2(!mesaj.contains(f.nume), qPrintable(mesaj));
+    }
+    if (citire) {
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/mutata.sqlite-wal")));
+        citire.reset();
     }
     QCOMPARE(Deoparte(folder).size(), gasitDeoparte ? 1 : 0);
     if (gasitDeoparte) {
