@@ -695,6 +695,11 @@ QString ConexiuneSqlite::lasaArhivaVeche()
                    "Jurnalul arhivei '%1' a fost sters. Arhiva a fost deschisa din nou in acelasi loc.")
             .arg(m_cale);
     }
+    return lasaArhivaMutata();
+}
+
+QString ConexiuneSqlite::lasaArhivaMutata()
+{
     // Renamed, or gone (removed, or another file renamed over it): the journal is copied into
     // the file open, wherever it is now, or else goes with it under its new name; a file with
     // no name left is copied whole beside the place.

@@ -88,6 +88,7 @@ private:
 
     // When the file open is no longer the archive at its place (reporneste()).
     QString lasaArhivaVeche();
+    QString lasaArhivaMutata();
     QString lasaArhivaSuprascrisa();
     QString copiazaIntreaga();
     void faraCopiereLaInchidere();
