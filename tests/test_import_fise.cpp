@@ -397,6 +397,23 @@ private slots:
         QCOMPARE(arhiva.numarFise(), qint64(0));
     }
 
+    // A sheet written where the decimal separator is a point reads the same.
+    void procentCuPunct()
+    {
+        const QList<Sectiune> sectiuni{Dreptunghi(QStringLiteral("Motricitate"), 3, 2)};
+        const CazImport c{sectiuni, {{1, 0, 0}}, Persoana("Pop", "Ion", "05.06.2007")};
+        const ChestionarArhivat editie = Editia(sectiuni);
+        const QString fisa = cale(QStringLiteral("punct/FISA Pop Ion.rtf"));
+        ScrieFisa(editie, c, fisa);
+        QByteArray octeti = Citeste(fisa);
+        QVERIFY(octeti.count("33,33%") == 2);
+        QVERIFY(Scrie(fisa, octeti.replace("33,33%", "33.33%")));
+        Arhiva arhiva(cale(QStringLiteral("punct.sqlite")), OptiuniArhiva::Scriere());
+        const RezultatFisaVeche r = Importa(arhiva, editie, fisa);
+        QVERIFY2(r.soarta == SoartaFisa::Importata, qPrintable(r.motiv));
+        QCOMPARE(arhiva.citeste(r.id)->sectiuni[0].punctaj, 1);
+    }
+
     // Larger than the largest sheet: refused without reading it.
     void preaMare()
     {
