@@ -9,6 +9,7 @@
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -22,6 +23,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -229,6 +231,31 @@ quint32 intregBigEndian(const char* p, int octeti)
     for (int i = 0; i < octeti; ++i)
         v = (v << 8) | quint8(p[i]);
     return v;
+}
+
+// Waits until nobody writes the file at cale any more (its size and time of change the same
+// for a second), at most a quarter of a minute: a copy written over the archive is
+// noticed at its first bytes, and what it leaves is looked at only once it is whole.
+void asteaptaSaSeOpreasca(const QString& cale)
+{
+    const auto stare = [&] {
+        struct stat st {
+        };
+        if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
+            return std::pair<qint64, qint64>(-1, -1);
+        return std::pair<qint64, qint64>(st.st_size,
+                                         qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    };
+    QElapsedTimer ceas;
+    ceas.start();
+    auto inainte = stare();
+    int neschimbata = 0;
+    while (neschimbata < 10 && ceas.elapsed() < 15000) {
+        QThread::msleep(100);
+        const auto acum = stare();
+        neschimbata = acum == inainte ? neschimbata + 1 : 0;
+        inainte = acum;
+    }
 }
 
 // A row of a statement stepped through SQLite's interface.
@@ -753,6 +780,7 @@ QString ConexiuneSqlite::lasaArhivaSuprascrisa()
     }
     faraCopiereLaInchidere();
     inchide();
+    asteaptaSaSeOpreasca(m_cale);
     const QString mesaj =
         QStringLiteral("Fisierul arhivei '%1' a fost scris din nou, cu alt continut, cat timp "
                        "programul il folosea.")

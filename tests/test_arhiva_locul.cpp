@@ -253,6 +253,9 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou_data()
         << "a fost scris din nou";
     QTest::newRow("alta arhiva mare copiata peste el") << "mare copiata peste" << QStringList{straina, fisa}
                                                        << "*-pastrata-*" << false << "a fost scris din nou";
+    // Noticed at the copy's first half: what is there is looked at only once it is whole.
+    QTest::newRow("alta arhiva mare copiata incet peste el")
+        << "mare copiata incet" << QStringList{straina, fisa} << "" << false << "a fost scris din nou";
     QTest::newRow("jurnalul sters") << "jurnal" << QStringList{alta, fisa} << "" << false
                                     << "Jurnalul arhivei";
 }
@@ -317,6 +320,21 @@ void TestArhivaLocul::arhivaPierdutaSubProgramInceputaDinNou()
             for (const QString& sufix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
                 if (sufix.isEmpty() || QFileInfo::exists(cealalta + sufix))
                     QVERIFY(Ruleaza(QStringLiteral("mv"), {cealalta + sufix, c + sufix}));
+        } else if (fel.endsWith(QLatin1String("incet"))) {
+            // Half of it, a pause in which the program writes, then the rest, into the same file.
+            const qint64 jumatate = QFileInfo(cealalta).size() / 2;
+            QProcess copie;
+            copie.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                               QStringLiteral("head -c %1 \"$0\" > \"$1\"; "
+                                                              "sleep 0.4; tail -c +%2 \"$0\" >> \"$1\"")
+                                                   .arg(jumatate)
+                                                   .arg(jumatate + 1),
+                                               cealalta, c});
+            QVERIFY(QTest::qWaitFor([&] { return QFileInfo(c).size() == jumatate; }, 30000));
+            FiseArhiva::Pas(f, 0);
+            fundal.scrie(f);
+            QVERIFY(copie.waitForFinished(30000));
+            QCOMPARE(copie.exitCode(), 0);
         } else if (fel.contains(QLatin1String("copiata peste"))) {
             QVERIFY(Ruleaza(QStringLiteral("cp"), {cealalta, c}));
         } else {
