@@ -62,7 +62,7 @@ bool ChestionareArhiva::are(const QString& sha256)
 {
     if (!areTabela())
         return false;
-    QSqlQuery& q = m_c.interogare("SELECT 1 FROM chestionare WHERE sha256 = ?");
+    Interogare& q = m_c.interogare("SELECT 1 FROM chestionare WHERE sha256 = ?");
     m_c.executa(q, {ValoareText(sha256)}, "cautarea chestionarului");
     const bool gasit = q.next();
     q.finish();
@@ -73,7 +73,7 @@ std::optional<ChestionarArhivat> ChestionareArhiva::citeste(const QString& sha25
 {
     if (!areTabela())
         return std::nullopt;
-    QSqlQuery& q = m_c.interogare("SELECT continut, adaugat FROM chestionare WHERE sha256 = ?");
+    Interogare& q = m_c.interogare("SELECT continut, adaugat FROM chestionare WHERE sha256 = ?");
     m_c.executa(q, {ValoareText(sha256)}, "citirea chestionarului");
     std::optional<ChestionarArhivat> c;
     if (q.next())
@@ -87,7 +87,7 @@ QList<ChestionarArhivat> ChestionareArhiva::toate()
     QList<ChestionarArhivat> toate;
     if (!areTabela())
         return toate;
-    QSqlQuery& q =
+    Interogare& q =
         m_c.interogare("SELECT sha256, continut, adaugat FROM chestionare ORDER BY adaugat, sha256");
     m_c.executa(q, {}, "citirea chestionarelor");
     while (q.next())
@@ -102,7 +102,7 @@ QList<EditieArhivata> ChestionareArhiva::editii()
     if (m_c.goala())
         return editii;
     if (areTabela()) {
-        QSqlQuery& q = m_c.interogare(
+        Interogare& q = m_c.interogare(
             "SELECT c.sha256, c.adaugat, (SELECT count(*) FROM fise f WHERE f.chestionar_sha256 = c.sha256) "
             "FROM chestionare c ORDER BY c.adaugat, c.sha256");
         m_c.executa(q, {}, "citirea chestionarelor");
@@ -111,7 +111,7 @@ QList<EditieArhivata> ChestionareArhiva::editii()
                 {q.value(0).toString(), true, MomentDinText(q.value(1).toString()), q.value(2).toInt()});
         q.finish();
     }
-    QSqlQuery& q = m_c.interogare(
+    Interogare& q = m_c.interogare(
         "SELECT chestionar_sha256, count(*) FROM fise GROUP BY chestionar_sha256 ORDER BY chestionar_sha256");
     m_c.executa(q, {}, "citirea chestionarelor");
     while (q.next()) {
@@ -128,7 +128,7 @@ bool ChestionareArhiva::folosita(const QString& sha256)
 {
     if (m_c.goala())
         return false;
-    QSqlQuery& q = m_c.interogare("SELECT 1 FROM fise WHERE chestionar_sha256 = ? LIMIT 1");
+    Interogare& q = m_c.interogare("SELECT 1 FROM fise WHERE chestionar_sha256 = ? LIMIT 1");
     m_c.executa(q, {ValoareText(sha256)}, "cautarea fiselor chestionarului");
     const bool gasit = q.next();
     q.finish();
@@ -140,7 +140,7 @@ QList<qint64> ChestionareArhiva::neterminate(const QString& shaCurent)
     QList<qint64> iduri;
     if (!areTabela())
         return iduri;
-    QSqlQuery& q = m_c.interogare(
+    Interogare& q = m_c.interogare(
         "SELECT id FROM fise WHERE stare = 'neterminata' AND inchisa = 0 AND (chestionar_sha256 = ? OR "
         "chestionar_sha256 IN (SELECT sha256 FROM chestionare)) ORDER BY modificata DESC, id DESC");
     m_c.executa(q, {ValoareText(shaCurent)}, "cautarea fiselor neterminate");

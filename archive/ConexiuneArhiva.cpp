@@ -12,7 +12,7 @@ namespace
 class RandQt final : public RandCitit
 {
 public:
-    explicit RandQt(const QSqlQuery& q) : m_q(q) {}
+    explicit RandQt(const Interogare& q) : m_q(q) {}
     bool nul(int coloana) const override { return m_q.isNull(coloana); }
     qint64 intreg(int coloana) const override { return m_q.value(coloana).toLongLong(); }
     QByteArrayView utf8(int coloana) const override
@@ -22,7 +22,7 @@ public:
     }
 
 private:
-    const QSqlQuery& m_q;
+    const Interogare& m_q;
     mutable QByteArray m_text; // holds the last text given
 };
 
@@ -31,7 +31,7 @@ private:
 void ConexiuneArhiva::parcurge(const char* sql, std::initializer_list<QVariant> valori,
                                const std::function<bool(const RandCitit&)>& rand, const char* ceFacea)
 {
-    QSqlQuery& q = interogare(sql);
+    Interogare& q = interogare(sql);
     executa(q, valori, ceFacea);
     const RandQt citit(q);
     try {
@@ -46,38 +46,26 @@ void ConexiuneArhiva::parcurge(const char* sql, std::initializer_list<QVariant> 
     q.finish();
 }
 
-QSqlQuery& ConexiuneArhiva::interogare(const char* sql)
+Interogare& ConexiuneArhiva::interogare(const char* sql)
 {
-    auto& q = m_interogari[sql];
-    if (!q) {
-        q = std::make_unique<QSqlQuery>(bd());
-        // Every reader here goes through its rows once; the driver then keeps none.
-        q->setForwardOnly(true);
-        if (!q->prepare(formaSql(sql))) {
-            const std::unique_ptr<QSqlQuery> esuata = std::move(q);
-            m_interogari.erase(sql);
-            esec(*esuata, "pregatirea unei cereri");
-        }
-    }
-    return *q;
+    const auto gasita = m_interogari.find(sql);
+    if (gasita != m_interogari.end())
+        return *gasita->second;
+    return *m_interogari.emplace(sql, pregateste(sql)).first->second;
 }
 
-void ConexiuneArhiva::esec(const QSqlQuery& q, const char* ceFacea)
+void ConexiuneArhiva::esec(const Interogare& q, const char* ceFacea)
 {
     const QString mesaj = QStringLiteral("Arhiva '%1': %2 nu a reusit: %3.")
                               .arg(cale(), QString::fromLatin1(ceFacea), motiv(q));
-    const int cod = CodSqlite(q.lastError());
-    if (cod == 11 /* SQLITE_CORRUPT */ || cod == 26 /* SQLITE_NOTADB */)
+    if (deteriorata(q))
         throw EroareArhivaDeteriorata(mesaj);
     throw EroareArhiva(mesaj);
 }
 
-void ConexiuneArhiva::executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea)
+void ConexiuneArhiva::executa(Interogare& q, std::initializer_list<QVariant> valori, const char* ceFacea)
 {
-    int i = 0;
-    for (const QVariant& v : valori)
-        q.bindValue(i++, v);
-    if (!q.exec())
+    if (!q.exec(valori))
         esec(q, ceFacea);
 }
 
@@ -92,12 +80,11 @@ void ConexiuneArhiva::uitaInterogarile()
     m_interogari.clear();
 }
 
-qint64 ConexiuneArhiva::idNou(QSqlQuery& q)
+bool ConexiuneArhiva::pastreazaIdul(qint64 id)
 {
-    return q.lastInsertId().toLongLong();
-}
-
-QString ConexiuneArhiva::formaSql(const char* sql) const
-{
-    return QString::fromLatin1(sql);
+    Interogare& q = interogare("SELECT 1 FROM fise WHERE id = ?");
+    executa(q, {id}, "cautarea fisei");
+    const bool ocupat = q.next();
+    q.finish();
+    return !ocupat;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "archive/Interogare.h"
+
 #include <QByteArrayView>
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -89,14 +89,21 @@ public:
                           const std::function<bool(const RandCitit&)>& rand, const char* ceFacea);
 
     // A statement prepared once for this connection and kept; forward only.
-    QSqlQuery& interogare(const char* sql);
+    Interogare& interogare(const char* sql);
     // Binds the values in order and runs q; throws EroareArhiva naming ceFacea.
-    void executa(QSqlQuery& q, std::initializer_list<QVariant> valori, const char* ceFacea);
-    [[noreturn]] void esec(const QSqlQuery& q, const char* ceFacea);
+    virtual void executa(Interogare& q, std::initializer_list<QVariant> valori, const char* ceFacea);
+    // Runs lucru, whose statements read no rows and depend on none before them in it: a
+    // server is sent them all without waiting for each one's answer. A failure of any is
+    // an EroareArhiva by the end, naming it.
+    virtual void inSerie(const std::function<void()>& lucru) { lucru(); }
+    [[noreturn]] void esec(const Interogare& q, const char* ceFacea);
     // Throws EroareArhiva when the archive was opened only for reading.
     void verificaScriere() const;
     // The id the database gave the row q has just added.
-    virtual qint64 idNou(QSqlQuery& q);
+    virtual qint64 idNou(Interogare& q) = 0;
+    // Whether an imported evaluation keeps its id (one no other row holds) rather than
+    // take the next one.
+    virtual bool pastreazaIdul(qint64 id);
     // Writes the answers of every section of the evaluation id; false when the common
     // way (a statement per answer) is to be used.
     virtual bool scrieRaspunsurile(qint64 /*id*/, const QList<QList<qint16>>& /*variante*/) { return false; }
@@ -117,14 +124,16 @@ public:
 
 protected:
     ConexiuneArhiva() = default;
-    virtual QSqlDatabase& bd() = 0;
-    // Why a statement failed, as the end of a sentence, without the data it carried.
-    virtual QString motiv(const QSqlQuery& q) = 0;
-    // The statement as this database runs it.
-    virtual QString formaSql(const char* sql) const;
+    // Prepares sql for this connection; throws EroareArhiva when it can't.
+    virtual std::unique_ptr<Interogare> pregateste(const char* sql) = 0;
+    // Why a statement of this connection failed, as the end of a sentence, without the
+    // data it carried.
+    virtual QString motiv(const Interogare& q) = 0;
+    // Whether q failed on a damaged file.
+    virtual bool deteriorata(const Interogare& /*q*/) const { return false; }
     // Before the database handle is closed or replaced.
     void uitaInterogarile();
 
 private:
-    std::map<const char*, std::unique_ptr<QSqlQuery>> m_interogari;
+    std::map<const char*, std::unique_ptr<Interogare>> m_interogari;
 };

@@ -2,75 +2,74 @@
 
 #include "archive/CauzaConectare.h"
 #include "archive/EroareArhiva.h"
+#include "archive/InterogarePostgres.h"
 #include "archive/SchemaArhiva.h"
 #include "archive/SchemaPostgres.h"
 #include "archive/SetariServer.h"
 
-#include <QAtomicInteger>
-#include <QSqlError>
-#include <cstring>
+#include <libpq-fe.h>
 
 namespace
 {
 
-QString numeConexiune()
+// A row of a result read row by row, straight from libpq's buffers.
+class RandPostgres final : public RandCitit
 {
-    static QAtomicInteger<quint64> numar;
-    return QStringLiteral("velmora-server-%1").arg(numar.fetchAndAddRelaxed(1));
-}
+public:
+    explicit RandPostgres(const InterogarePostgres& q) : m_q(q) {}
+    bool nul(int coloana) const override { return m_q.isNull(coloana); }
+    qint64 intreg(int coloana) const override { return m_q.intreg(coloana); }
+    QByteArrayView utf8(int coloana) const override { return m_q.text(coloana); }
 
-// The statements of the common SQL whose parameters PostgreSQL can't type from where
-// they stand, and the import's look for a free id: on a server a new evaluation always
-// takes the next id, so that it never lands on one another service holds.
-struct FormaServer {
-    const char* comuna;
-    const char* server;
+private:
+    const InterogarePostgres& m_q;
 };
-const FormaServer kForme[] = {
-    {"INSERT INTO versiuni (fisa_id, nr, moment, cale, continut) "
-     "SELECT ?, coalesce(max(nr), 0) + 1, ?, ?, ? FROM versiuni WHERE fisa_id = ?",
-     "INSERT INTO versiuni (fisa_id, nr, moment, cale, continut) "
-     "SELECT ?::bigint, coalesce(max(nr), 0) + 1, ?::timestamptz, ?::text, ?::jsonb FROM versiuni "
-     "WHERE fisa_id = ?"},
-    {"SELECT 1 FROM fise WHERE id = ?", "SELECT 1 WHERE ?::bigint IS NOT NULL"},
-};
+
+// An array of integers as the server reads it in text.
+QString TablouIntregi(const std::vector<int>& numere)
+{
+    QByteArray text = "{";
+    for (size_t i = 0; i < numere.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += QByteArray::number(numere[i]);
+    }
+    return QString::fromLatin1(text + '}');
+}
 
 } // namespace
 
 ConexiunePostgres::ConexiunePostgres(const QString& conninfo, Scop scop, const QString& parola)
-    : m_nume(NumeServer(conninfo)), m_scop(scop), m_conexiune(numeConexiune()), m_cuParola(!parola.isEmpty())
+    : m_nume(NumeServer(conninfo)), m_scop(scop), m_cuParola(!parola.isEmpty())
 {
     if (AreParola(conninfo))
         throw EroareArhiva(
             QStringLiteral("Legatura cu serverul nu poate contine parola (nici password=, nici "
                            "utilizator:parola@ intr-o adresa): parola se pune in fisierul "
                            "~/.pgpass (drepturi 0600) sau se scrie la pornirea programului."));
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        throw EroareArhiva(QStringLiteral("Programul nu are driverul PostgreSQL al bibliotecii Qt (pachetul "
-                                          "libqt6sql6-psql)."));
-    m_bd = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_conexiune);
-    // The driver joins its options to the connection string it gives libpq.
-    m_bd.setConnectOptions(conninfo);
-    // Given to libpq apart from the connection string, which the messages quote.
-    m_bd.setPassword(parola);
     try {
-        const bool deschisa = m_bd.open();
-        m_bd.setPassword(QString());
-        if (!deschisa) {
+        // The password goes to libpq apart from the connection string, which the messages quote.
+        m_pg = std::make_unique<ClientPostgres>(conninfo, parola);
+        if (!m_pg->conectat()) {
             const QString mesaj = QStringLiteral("Serverul arhivei nu poate fi folosit (%1): %2.")
                                       .arg(m_nume, motivConectare());
             if (autentificareRefuzata())
                 throw EroareAutentificare(mesaj);
-            if (SeReincearca(CauzaDin(m_bd.lastError().databaseText())))
+            if (SeReincearca(CauzaDin(m_pg->mesaj())))
                 throw EroareNeaccesibil(mesaj);
             throw EroareArhiva(mesaj);
         }
-        QSqlQuery q(m_bd);
-        // Moments travel as UTC, as the local archive keeps them.
-        if (!q.exec(QStringLiteral("SET TIME ZONE 'UTC'")) ||
+        // Moments travel as UTC, written as the archive reads them back.
+        if (!m_pg->executa(QStringLiteral("SET TIME ZONE 'UTC'")) ||
+            !m_pg->executa(QStringLiteral("SET DateStyle = ISO")) ||
+            // Every statement planned for the tables as they are when it runs: a plan kept
+            // from when they were small (a new server, a long import in one transaction)
+            // would go through whole tables for each row, its cost growing with them.
+            !m_pg->executa(QStringLiteral("SET plan_cache_mode = force_custom_plan")) ||
             // The server's notices are for its administrator, not the user's terminal.
-            !q.exec(QStringLiteral("SET client_min_messages = error")))
-            esec(q, "pregatirea legaturii");
+            !m_pg->executa(QStringLiteral("SET client_min_messages = error")))
+            throw EroareArhiva(QStringLiteral("Arhiva '%1': pregatirea legaturii nu a reusit: %2.")
+                                   .arg(m_nume, motivCerere()));
         verificaSchema();
     } catch (...) {
         inchide();
@@ -86,26 +85,24 @@ ConexiunePostgres::~ConexiunePostgres()
 void ConexiunePostgres::inchide()
 {
     uitaInterogarile();
-    m_bd.close();
-    m_bd = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_conexiune);
+    m_pg.reset();
 }
 
 // libpq's sentence names the server and the reason, never a person's data; the usual
 // causes are told in the user's words before it.
 QString ConexiunePostgres::motivConectare() const
 {
-    return DescrieCauza(m_bd.lastError().databaseText(), m_cuParola);
+    return DescrieCauza(m_pg ? m_pg->mesaj() : QString(), m_cuParola);
 }
 
 bool ConexiunePostgres::autentificareRefuzata() const
 {
-    return CauzaDin(m_bd.lastError().databaseText()) == CauzaConectare::Autentificare;
+    return m_pg && CauzaDin(m_pg->mesaj()) == CauzaConectare::Autentificare;
 }
 
 QString ConexiunePostgres::rol()
 {
-    QSqlQuery& q = interogare("SELECT session_user");
+    Interogare& q = interogare("SELECT session_user");
     executa(q, {}, "citirea utilizatorului");
     const QString rol = q.next() ? q.value(0).toString() : QString();
     q.finish();
@@ -114,7 +111,7 @@ QString ConexiunePostgres::rol()
 
 bool ConexiunePostgres::coordonator()
 {
-    QSqlQuery& q = interogare("SELECT velmora_coordonator()");
+    Interogare& q = interogare("SELECT velmora_coordonator()");
     executa(q, {}, "citirea drepturilor");
     const bool da = q.next() && q.value(0).toBool();
     q.finish();
@@ -136,7 +133,7 @@ QHash<qint64, QString> ConexiunePostgres::inceputeDe()
 
 void ConexiunePostgres::verificaSchema()
 {
-    const int versiune = VersiunePostgres(m_bd, m_nume);
+    const int versiune = VersiunePostgres(*m_pg, m_nume);
     if (versiune > kVersiunePostgres)
         throw EroareArhiva(QStringLiteral("Arhiva '%1' a fost facuta de o versiune mai noua a programului; "
                                           "aceasta versiune nu o poate folosi si nu o modifica.")
@@ -162,33 +159,130 @@ QString ConexiunePostgres::reporneste()
 void ConexiunePostgres::inTranzactie(const std::function<void()>& lucru)
 {
     verificaScriere();
-    if (!m_bd.transaction())
+    if (!m_pg->executa(QStringLiteral("BEGIN")))
         throw EroareArhiva(
-            QStringLiteral("Arhiva '%1': inceperea scrierii nu a reusit: %2.").arg(m_nume, motivConectare()));
+            QStringLiteral("Arhiva '%1': inceperea scrierii nu a reusit: %2.").arg(m_nume, motivCerere()));
     try {
         lucru();
-        if (!m_bd.commit())
+        if (!m_pg->executa(QStringLiteral("COMMIT")))
             throw EroareArhiva(QStringLiteral("Arhiva '%1': incheierea scrierii nu a reusit: %2.")
-                                   .arg(m_nume, motivConectare()));
+                                   .arg(m_nume, motivCerere()));
     } catch (...) {
-        m_bd.rollback();
+        m_pg->executa(QStringLiteral("ROLLBACK"));
         throw;
     }
 }
 
 void ConexiunePostgres::inCitire(const std::function<void()>& lucru)
 {
-    QSqlQuery q(m_bd);
-    if (!q.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")))
-        esec(q, "citirea listei de fise");
+    if (!m_pg->executa(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")))
+        throw EroareArhiva(QStringLiteral("Arhiva '%1': citirea listei de fise nu a reusit: %2.")
+                               .arg(m_nume, motivCerere()));
     try {
         lucru();
-        if (!q.exec(QStringLiteral("COMMIT")))
-            esec(q, "citirea listei de fise");
+        if (!m_pg->executa(QStringLiteral("COMMIT")))
+            throw EroareArhiva(QStringLiteral("Arhiva '%1': citirea listei de fise nu a reusit: %2.")
+                                   .arg(m_nume, motivCerere()));
     } catch (...) {
-        QSqlQuery(m_bd).exec(QStringLiteral("ROLLBACK"));
+        m_pg->executa(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+void ConexiunePostgres::parcurge(const char* sql, std::initializer_list<QVariant> valori,
+                                 const std::function<bool(const RandCitit&)>& rand, const char* ceFacea)
+{
+    // Every statement of this connection is one of pregateste()'s.
+    auto& q = static_cast<InterogarePostgres&>(interogare(sql));
+    if (!q.trimite(valori))
+        esec(q, ceFacea);
+    const RandPostgres citit(q);
+    try {
+        while (q.next())
+            if (!rand(citit))
+                break;
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    const bool esuata = q.esuata();
+    q.finish();
+    if (esuata)
+        esec(q, ceFacea);
+}
+
+void ConexiunePostgres::executa(Interogare& q, std::initializer_list<QVariant> valori, const char* ceFacea)
+{
+    if (!m_inSerie) {
+        ConexiuneArhiva::executa(q, valori, ceFacea);
+        return;
+    }
+    auto& pg = static_cast<InterogarePostgres&>(q);
+    const int rezultate = pg.trimiteInSerie(valori);
+    if (rezultate == 0) {
+        m_pg->cod(QString());
+        esec(q, ceFacea);
+    }
+    if (rezultate == 2)
+        m_asteptate.push_back({ceFacea, &pg});
+    m_asteptate.push_back({ceFacea, nullptr});
+}
+
+void ConexiunePostgres::inSerie(const std::function<void()>& lucru)
+{
+    if (m_inSerie || PQenterPipelineMode(m_pg->pg()) != 1) {
+        lucru();
+        return;
+    }
+    m_inSerie = true;
+    try {
+        lucru();
+    } catch (...) {
+        incheieSeria();
+        throw;
+    }
+    if (const char* esuata = incheieSeria())
+        throw EroareArhiva(QStringLiteral("Arhiva '%1': %2 nu a reusit: %3.")
+                               .arg(m_nume, QString::fromLatin1(esuata), motivCerere()));
+}
+
+// Reads every result awaited, up to the pipeline's sync, and leaves pipeline mode: what
+// the first statement that failed was doing (its SQLSTATE kept), or nullptr. After it the
+// server passed over the rest, which the transaction's end rolls back.
+const char* ConexiunePostgres::incheieSeria()
+{
+    m_inSerie = false;
+    PGconn* pg = m_pg->pg();
+    const char* esuata = nullptr;
+    bool legatura = PQpipelineSync(pg) == 1;
+    for (const Asteptat& a : m_asteptate) {
+        const RezultatPostgres r(legatura ? PQgetResult(pg) : nullptr);
+        legatura = legatura && r;
+        if (!r.reusit()) {
+            if (!esuata) {
+                esuata = a.ceFacea;
+                m_pg->cod(r.cod());
+            }
+            if (a.pregatita)
+                a.pregatita->uitaPregatirea();
+        }
+        // The end of this statement's results.
+        while (legatura)
+            if (PGresult* rest = PQgetResult(pg))
+                PQclear(rest);
+            else
+                break;
+    }
+    m_asteptate.clear();
+    const RezultatPostgres sync(legatura ? PQgetResult(pg) : nullptr);
+    if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
+        if (!esuata) {
+            esuata = "scrierea";
+            m_pg->cod(QString());
+        }
+    }
+    PQexitPipelineMode(pg);
+    return esuata;
 }
 
 // Taken before the evaluation is read: a change made between the two makes a later
@@ -197,15 +291,15 @@ void ConexiunePostgres::citesteRevizia(qint64 id)
 {
     if (m_goala)
         return;
-    QSqlQuery& q = interogare("SELECT set_config('velmora.r' || ?::bigint, coalesce((SELECT revizie FROM "
-                              "fise WHERE id = ?)::text, ''), false)");
+    Interogare& q = interogare("SELECT set_config('velmora.r' || ?::bigint, coalesce((SELECT revizie FROM "
+                               "fise WHERE id = ?)::text, ''), false)");
     executa(q, {id, id}, "citirea reviziei");
     q.finish();
 }
 
 std::optional<qint64> ConexiunePostgres::revizia(qint64 id)
 {
-    QSqlQuery& q = interogare("SELECT revizie FROM fise WHERE id = ?::bigint");
+    Interogare& q = interogare("SELECT revizie FROM fise WHERE id = ?::bigint");
     executa(q, {id}, "citirea reviziei");
     std::optional<qint64> revizie;
     if (q.next())
@@ -216,15 +310,17 @@ std::optional<qint64> ConexiunePostgres::revizia(qint64 id)
 
 void ConexiunePostgres::bazeazaPeRevizia(qint64 id, qint64 revizie)
 {
-    QSqlQuery& q = interogare("SELECT set_config('velmora.r' || ?::bigint, ?::bigint::text, false)");
+    Interogare& q = interogare("SELECT set_config('velmora.r' || ?::bigint, ?::bigint::text, false)");
     executa(q, {id, revizie}, "citirea reviziei");
     q.finish();
 }
 
 qint64 ConexiunePostgres::reviziaScrisa(qint64 id)
 {
-    QSqlQuery& q = interogare("SELECT coalesce(current_setting('velmora.r' || ?::bigint, true), '')");
-    executa(q, {id}, "citirea reviziei");
+    // A row this transaction added has the revision its insert gave it, set by no update.
+    Interogare& q = interogare("SELECT coalesce(nullif(current_setting('velmora.r' || ?::bigint, true), ''), "
+                               "(SELECT revizie FROM fise WHERE id = ?)::text, '')");
+    executa(q, {id, id}, "citirea reviziei");
     const qint64 revizie = q.next() ? q.value(0).toString().toLongLong() : 0;
     q.finish();
     return revizie;
@@ -232,7 +328,7 @@ qint64 ConexiunePostgres::reviziaScrisa(qint64 id)
 
 bool ConexiunePostgres::iaFisa(qint64 id)
 {
-    QSqlQuery& q = interogare("SELECT velmora_deschide(?::bigint)");
+    Interogare& q = interogare("SELECT velmora_deschide(?::bigint)");
     executa(q, {id}, "deschiderea fisei");
     const bool luata = q.next() && q.value(0).toBool();
     q.finish();
@@ -241,7 +337,7 @@ bool ConexiunePostgres::iaFisa(qint64 id)
 
 void ConexiunePostgres::lasaFisa(qint64 id)
 {
-    QSqlQuery& q = interogare("SELECT velmora_inchide(?::bigint)");
+    Interogare& q = interogare("SELECT velmora_inchide(?::bigint)");
     executa(q, {id}, "inchiderea fisei");
     q.finish();
 }
@@ -250,7 +346,7 @@ bool ConexiunePostgres::stergeFise(const QList<qint64>& ids)
 {
     inTranzactie([&] {
         for (qint64 id : ids) {
-            QSqlQuery& voie =
+            Interogare& voie =
                 interogare("SELECT evaluator = session_user OR velmora_coordonator() FROM fise WHERE id = ?");
             executa(voie, {id}, "cautarea fisei");
             const bool vazuta = voie.next();
@@ -272,20 +368,24 @@ bool ConexiunePostgres::stergeFise(const QList<qint64>& ids)
 
 void ConexiunePostgres::initializeaza()
 {
-    InitializeazaPostgres(m_bd, m_nume);
+    InitializeazaPostgres(*m_pg, m_nume);
     verificaSchema();
 }
 
 QString ConexiunePostgres::adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator)
 {
-    return AdaugaInServiciu(m_bd, m_nume, rol, serviciu, coordonator);
+    return AdaugaInServiciu(*m_pg, m_nume, rol, serviciu, coordonator);
 }
 
-QString ConexiunePostgres::motiv(const QSqlQuery& q)
+QString ConexiunePostgres::motiv(const Interogare&)
 {
-    const QSqlError e = q.lastError();
-    // Only the code: the server's text may quote the data being written.
-    const QString cod = e.nativeErrorCode();
+    return motivCerere();
+}
+
+// Only the code: the server's text may quote the data being written.
+QString ConexiunePostgres::motivCerere() const
+{
+    const QString& cod = m_pg->cod();
     if (cod == QLatin1String(kStareRevizie))
         return QStringLiteral("fisa a fost corectata in alt program dupa ce a fost deschisa aici; corectura "
                               "de aici nu a fost scrisa. Deschideti fisa din nou");
@@ -302,18 +402,42 @@ QString ConexiunePostgres::motiv(const QSqlQuery& q)
     return QStringLiteral("serverul a raspuns cu codul %1").arg(cod);
 }
 
-QString ConexiunePostgres::formaSql(const char* sql) const
+std::unique_ptr<Interogare> ConexiunePostgres::pregateste(const char* sql)
 {
-    for (const FormaServer& f : kForme)
-        if (std::strcmp(f.comuna, sql) == 0)
-            return QString::fromLatin1(f.server);
-    return QString::fromLatin1(sql);
+    return std::make_unique<InterogarePostgres>(*m_pg, sql);
+}
+
+// On a server every imported evaluation takes the next id: never one another service holds.
+bool ConexiunePostgres::pastreazaIdul(qint64)
+{
+    return false;
+}
+
+// One statement for all of them: an evaluation's answers are most of its rows.
+bool ConexiunePostgres::scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante)
+{
+    std::vector<int> sectiuni, intrebari, alese;
+    for (int s = 0; s < variante.size(); ++s)
+        for (int i = 0; i < variante[s].size(); ++i) {
+            sectiuni.push_back(s);
+            intrebari.push_back(i);
+            alese.push_back(variante[s][i]);
+        }
+    if (alese.empty())
+        return true;
+    executa(interogare(
+                "INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) SELECT ?::bigint, s, i, v "
+                "FROM unnest(?::integer[], ?::integer[], ?::integer[]) AS t(s, i, v) "
+                "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta"),
+            {id, TablouIntregi(sectiuni), TablouIntregi(intrebari), TablouIntregi(alese)},
+            "scrierea raspunsurilor");
+    return true;
 }
 
 // The new row's id came from the sequence, in this session's last call to it.
-qint64 ConexiunePostgres::idNou(QSqlQuery&)
+qint64 ConexiunePostgres::idNou(Interogare&)
 {
-    QSqlQuery& q = interogare("SELECT velmora_id_nou()");
+    Interogare& q = interogare("SELECT velmora_id_nou()");
     executa(q, {}, "citirea numarului fisei");
     const qint64 id = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "archive/ClientPostgres.h"
 #include "archive/ConexiuneArhiva.h"
 #include "archive/EroareArhiva.h"
 
 #include <QHash>
 #include <QList>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class InterogarePostgres;
 
 // The server refused the login: no password, a wrong one or a role it does not know.
 class EroareAutentificare : public EroareArhiva
@@ -22,7 +27,8 @@ public:
     using EroareArhiva::EroareArhiva;
 };
 
-// A service's shared archive on a PostgreSQL server through Qt's QPSQL driver, reached
+// A service's shared archive on a PostgreSQL server through libpq (ClientPostgres: every
+// value bound, never in a statement's text), reached
 // with a libpq connection string ("host=... port=... dbname=... user=... sslmode=..." or
 // "service=NAME" from the user's pg_service.conf). The password is libpq's own, from
 // ~/.pgpass (or PGPASSFILE), or one typed at start, held in memory only and never part
@@ -56,11 +62,18 @@ public:
     QString reporneste() override;
 
     void inTranzactie(const std::function<void()>& lucru) override;
+    void executa(Interogare& q, std::initializer_list<QVariant> valori, const char* ceFacea) override;
+    // In libpq's pipeline mode: one round trip for all of lucru's statements.
+    void inSerie(const std::function<void()>& lucru) override;
     void inCitire(const std::function<void()>& lucru) override;
     // A server keeps deleted rows until VACUUM: that is its administrator's.
     void dupaStergere() override {}
 
-    qint64 idNou(QSqlQuery& q) override;
+    void parcurge(const char* sql, std::initializer_list<QVariant> valori,
+                  const std::function<bool(const RandCitit&)>& rand, const char* ceFacea) override;
+    qint64 idNou(Interogare& q) override;
+    bool pastreazaIdul(qint64 id) override;
+    bool scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante) override;
     void citesteRevizia(qint64 id) override;
     bool iaFisa(qint64 id) override;
     void lasaFisa(qint64 id) override;
@@ -69,7 +82,7 @@ public:
     // For a copy kept elsewhere (TrimitereServer): the evaluation's revision now (nullopt
     // when this role can't see it), the one a later write of it must find (else the
     // write is refused as corrected in another program) and the one this connection's
-    // last write of it left.
+    // last write of it left (read in that write's transaction for a row it added).
     std::optional<qint64> revizia(qint64 id);
     void bazeazaPeRevizia(qint64 id, qint64 revizie);
     qint64 reviziaScrisa(qint64 id);
@@ -86,22 +99,30 @@ public:
     QString adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator);
 
 protected:
-    QSqlDatabase& bd() override { return m_bd; }
-    QString motiv(const QSqlQuery& q) override;
-    QString formaSql(const char* sql) const override;
+    std::unique_ptr<Interogare> pregateste(const char* sql) override;
+    QString motiv(const Interogare& q) override;
 
 private:
     void inchide();
     void verificaSchema();
     QString motivConectare() const;
+    QString motivCerere() const;
+    const char* incheieSeria();
     bool autentificareRefuzata() const;
 
     QString m_nume;
     Scop m_scop;
-    QString m_conexiune;
     QString m_caleMutata;
     bool m_cuParola = false;
     bool m_goala = false;
     int m_versiune = 0;
-    QSqlDatabase m_bd;
+    std::unique_ptr<ClientPostgres> m_pg;
+    // The statements sent in the pipeline whose results are awaited, in order: what each
+    // was doing, and the statement when the result is its preparing.
+    struct Asteptat {
+        const char* ceFacea;
+        InterogarePostgres* pregatita;
+    };
+    std::vector<Asteptat> m_asteptate;
+    bool m_inSerie = false;
 };

@@ -2,6 +2,7 @@
 
 #include "archive/EroareArhiva.h"
 #include "archive/FiseIntregi.h"
+#include "archive/InterogareQt.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
 #include "archive/UrmeCadere.h"
@@ -874,7 +875,7 @@ QString ConexiuneSqlite::pastreazaJurnaleleEi(const QString& numeActual)
 // its row.
 bool ConexiuneSqlite::scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante)
 {
-    QSqlQuery& q =
+    Interogare& q =
         interogare("INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) SELECT ?, ?, key, value "
                    "FROM json_each(?) WHERE true "
                    "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta");
@@ -935,9 +936,30 @@ void ConexiuneSqlite::parcurge(const char* sql, std::initializer_list<QVariant> 
         esec(sqlite3_extended_errcode(maner));
 }
 
-QString ConexiuneSqlite::motiv(const QSqlQuery& q)
+std::unique_ptr<Interogare> ConexiuneSqlite::pregateste(const char* sql)
 {
-    return m_optiuni.doarCitire ? MotivSqlCitire(q.lastError(), m_cale) : MotivSql(q.lastError(), m_cale);
+    auto q = std::make_unique<InterogareQt>(m_bd, sql);
+    if (!q->pregatita())
+        esec(*q, "pregatirea unei cereri");
+    return q;
+}
+
+QString ConexiuneSqlite::motiv(const Interogare& q)
+{
+    // Every statement of this connection is one of pregateste()'s.
+    const QSqlError eroare = static_cast<const InterogareQt&>(q).qt().lastError();
+    return m_optiuni.doarCitire ? MotivSqlCitire(eroare, m_cale) : MotivSql(eroare, m_cale);
+}
+
+bool ConexiuneSqlite::deteriorata(const Interogare& q) const
+{
+    const int cod = CodSqlite(static_cast<const InterogareQt&>(q).qt().lastError());
+    return cod == 11 /* SQLITE_CORRUPT */ || cod == 26 /* SQLITE_NOTADB */;
+}
+
+qint64 ConexiuneSqlite::idNou(Interogare& q)
+{
+    return static_cast<const InterogareQt&>(q).qt().lastInsertId().toLongLong();
 }
 
 void ConexiuneSqlite::inTranzactie(const std::function<void()>& lucru)

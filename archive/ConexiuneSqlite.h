@@ -4,6 +4,7 @@
 #include "archive/OptiuniArhiva.h"
 #include "archive/SchemaArhiva.h"
 
+#include <QSqlDatabase>
 #include <sys/types.h>
 
 // The archive in one local SQLite file through Qt's QSQLITE driver. With SchemaArhiva,
@@ -59,10 +60,12 @@ public:
     bool scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante) override;
     // A program writing the file meanwhile waits for one batch only.
     int fiseLaLotImport() const override { return 1000; }
+    qint64 idNou(Interogare& q) override;
 
 protected:
-    QSqlDatabase& bd() override { return m_bd; }
-    QString motiv(const QSqlQuery& q) override;
+    std::unique_ptr<Interogare> pregateste(const char* sql) override;
+    QString motiv(const Interogare& q) override;
+    bool deteriorata(const Interogare& q) const override;
 
 private:
     // A file's place on its disk: the same file as long as both are the same.

@@ -19,7 +19,7 @@ StareTrimitere stareDin(qint64 schimbare, qint64 trimisa, bool conflict)
     return schimbare > trimisa ? StareTrimitere::Netrimisa : StareTrimitere::PeServer;
 }
 
-TrimitereFisa trimitereDin(const QSqlQuery& q)
+TrimitereFisa trimitereDin(const Interogare& q)
 {
     TrimitereFisa t;
     t.uid = QUuid::fromString(q.value(0).toString());
@@ -41,7 +41,7 @@ bool EvidentaTrimiteri::inceputa()
 {
     if (!areTabela())
         return false;
-    QSqlQuery& q = m_c.interogare("SELECT 1 FROM trimitere");
+    Interogare& q = m_c.interogare("SELECT 1 FROM trimitere");
     m_c.executa(q, {}, "citirea trimiterilor");
     const bool da = q.next();
     q.finish();
@@ -68,7 +68,7 @@ std::map<QUuid, StareTrimitere> EvidentaTrimiteri::stari()
     std::map<QUuid, StareTrimitere> stari;
     if (!areTabela())
         return stari;
-    QSqlQuery& q = m_c.interogare("SELECT uid, schimbare, trimisa, conflict FROM trimiteri");
+    Interogare& q = m_c.interogare("SELECT uid, schimbare, trimisa, conflict FROM trimiteri");
     m_c.executa(q, {}, "citirea trimiterilor");
     while (q.next())
         stari[QUuid::fromString(q.value(0).toString())] =
@@ -81,7 +81,7 @@ std::optional<StareTrimitere> EvidentaTrimiteri::stare(const QUuid& uid)
 {
     if (!areTabela())
         return std::nullopt;
-    QSqlQuery& q = m_c.interogare("SELECT schimbare, trimisa, conflict FROM trimiteri WHERE uid = ?");
+    Interogare& q = m_c.interogare("SELECT schimbare, trimisa, conflict FROM trimiteri WHERE uid = ?");
     m_c.executa(q, {TextUid(uid)}, "citirea trimiterilor");
     std::optional<StareTrimitere> stare;
     if (q.next())
@@ -95,7 +95,7 @@ QHash<qint64, QUuid> EvidentaTrimiteri::copiiServer()
     QHash<qint64, QUuid> copii;
     if (!areTabela())
         return copii;
-    QSqlQuery& q =
+    Interogare& q =
         m_c.interogare("SELECT fise.id, fise.uid FROM fise JOIN trimiteri ON trimiteri.uid = fise.uid "
                        "WHERE trimiteri.schimbare <= trimiteri.trimisa AND trimiteri.conflict = 0");
     m_c.executa(q, {}, "citirea trimiterilor");
@@ -110,9 +110,9 @@ QList<TrimitereFisa> EvidentaTrimiteri::deTrimis()
     QList<TrimitereFisa> fise;
     if (!areTabela())
         return fise;
-    QSqlQuery& q = m_c.interogare("SELECT uid, schimbare, coalesce(server_id, 0), coalesce(revizie, 0), "
-                                  "versiuni_trimise FROM trimiteri "
-                                  "WHERE schimbare > trimisa AND conflict = 0 ORDER BY schimbare");
+    Interogare& q = m_c.interogare("SELECT uid, schimbare, coalesce(server_id, 0), coalesce(revizie, 0), "
+                                   "versiuni_trimise FROM trimiteri "
+                                   "WHERE schimbare > trimisa AND conflict = 0 ORDER BY schimbare");
     m_c.executa(q, {}, "citirea trimiterilor");
     while (q.next())
         fise.append(trimitereDin(q));
@@ -124,8 +124,8 @@ std::optional<TrimitereFisa> EvidentaTrimiteri::fisa(const QUuid& uid)
 {
     if (!areTabela())
         return std::nullopt;
-    QSqlQuery& q = m_c.interogare("SELECT uid, schimbare, coalesce(server_id, 0), coalesce(revizie, 0), "
-                                  "versiuni_trimise FROM trimiteri WHERE uid = ?");
+    Interogare& q = m_c.interogare("SELECT uid, schimbare, coalesce(server_id, 0), coalesce(revizie, 0), "
+                                   "versiuni_trimise FROM trimiteri WHERE uid = ?");
     m_c.executa(q, {TextUid(uid)}, "citirea trimiterilor");
     std::optional<TrimitereFisa> t;
     if (q.next())
@@ -138,7 +138,7 @@ std::optional<CopieServer> EvidentaTrimiteri::copieServer(const QUuid& uid)
 {
     if (!areTabela())
         return std::nullopt;
-    QSqlQuery& q = m_c.interogare(
+    Interogare& q = m_c.interogare(
         "SELECT server_id, server_revizie, copie_server FROM trimiteri WHERE uid = ? AND conflict = 1");
     m_c.executa(q, {TextUid(uid)}, "citirea copiei de pe server");
     std::optional<CopieServer> copie;

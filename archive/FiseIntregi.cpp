@@ -24,12 +24,14 @@ void FiseIntregi::scrie(FisaArhivata& fisa, bool cuVersiune, const QList<Versiun
         if (inceput)
             inceput();
         id = scrieFisa(fisa, fisa.id);
-        for (const VersiuneFisa& v : pastrate)
-            scrieVersiunePastrata(v, id);
-        for (const FisaArhivata& f : amanate)
-            scrieVersiune(f, id);
-        if (cuVersiune)
-            scrieVersiune(fisa, id);
+        m_c.inSerie([&] {
+            for (const VersiuneFisa& v : pastrate)
+                scrieVersiunePastrata(v, id);
+            for (const FisaArhivata& f : amanate)
+                scrieVersiune(f, id);
+            if (cuVersiune)
+                scrieVersiune(fisa, id);
+        });
         if (laSfarsit)
             laSfarsit(id);
         // Last, over all the transaction changed of it (laSfarsit may change its link).
@@ -53,10 +55,10 @@ void FiseIntregi::scrieVersiune(const FisaArhivata& fisa, qint64 id)
     }
     const QString text =
         QString::fromUtf8(QJsonDocument(FisaInJson(continut)).toJson(QJsonDocument::Compact));
-    QSqlQuery& q =
-        m_c.interogare("INSERT INTO versiuni (fisa_id, nr, moment, cale, continut) "
-                       "SELECT ?, coalesce(max(nr), 0) + 1, ?, ?, ? FROM versiuni WHERE fisa_id = ?");
-    m_c.executa(q, {id, TextMoment(moment), ValoareText(cale), text, id}, "pastrarea versiunii");
+    Interogare& q =
+        m_c.interogare("INSERT INTO versiuni (fisa_id, nr, moment, cale, continut) VALUES (?, (SELECT "
+                       "coalesce(max(nr), 0) + 1 FROM versiuni WHERE fisa_id = ?), ?, ?, ?)");
+    m_c.executa(q, {id, id, TextMoment(moment), ValoareText(cale), text}, "pastrarea versiunii");
     if (m_c.areSume())
         m_c.executa(m_c.interogare("UPDATE versiuni SET suma = ? WHERE fisa_id = ? AND nr = "
                                    "(SELECT max(nr) FROM versiuni WHERE fisa_id = ?)"),
@@ -66,11 +68,12 @@ void FiseIntregi::scrieVersiune(const FisaArhivata& fisa, qint64 id)
 
 qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id, bool noua)
 {
-    QSqlQuery& q = m_c.interogare(
+    Interogare& q = m_c.interogare(
         "INSERT INTO fise (id, uid, creata, modificata, stare, inchisa, nume, prenume, varsta, adresa, "
         "tip_handicap, data_completarii, nume_completator, functia_loc_munca, chestionar_sha256, "
-        "sectiune_curenta, intrebare_curenta, anterioara, schimbata) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "sectiune_curenta, intrebare_curenta, anterioara, schimbata, ultima_salvare, ultima_tiparire, "
+        "rezultate) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (id) DO UPDATE SET uid = excluded.uid, creata = excluded.creata, "
         "modificata = excluded.modificata, schimbata = excluded.schimbata, stare = excluded.stare, "
         "inchisa = excluded.inchisa, "
@@ -78,7 +81,9 @@ qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id, bool noua)
         "adresa = excluded.adresa, tip_handicap = excluded.tip_handicap, "
         "data_completarii = excluded.data_completarii, nume_completator = excluded.nume_completator, "
         "functia_loc_munca = excluded.functia_loc_munca, chestionar_sha256 = excluded.chestionar_sha256, "
-        "sectiune_curenta = excluded.sectiune_curenta, intrebare_curenta = excluded.intrebare_curenta");
+        "sectiune_curenta = excluded.sectiune_curenta, intrebare_curenta = excluded.intrebare_curenta, "
+        "ultima_salvare = excluded.ultima_salvare, ultima_tiparire = excluded.ultima_tiparire, "
+        "rezultate = excluded.rezultate");
     m_c.executa(q,
                 {id == 0 ? QVariant(QMetaType::fromType<qint64>()) : QVariant(id), TextUid(fisa.uid),
                  TextMoment(fisa.creata), TextMoment(fisa.modificata), TextStare(fisa.stare),
@@ -87,27 +92,24 @@ qint64 FiseIntregi::scrieFisa(const FisaArhivata& fisa, qint64 id, bool noua)
                  ValoareText(fisa.dataCompletarii), ValoareText(fisa.numeCompletator),
                  ValoareText(fisa.functiaLocMunca), ValoareText(fisa.sha256Chestionar),
                  int(fisa.sectiuneCurenta), int(fisa.intrebareCurenta), ValoareUid(fisa.anterioara),
-                 ValoareMoment(fisa.schimbata)},
+                 ValoareMoment(fisa.schimbata),
+                 // What the evaluation's row of the list shows, from its sections and events,
+                 // in the same statement: a server's new row then takes no update of its own.
+                 ValoareMoment(UltimulEveniment(fisa, TipEveniment::Salvare)),
+                 ValoareMoment(UltimulEveniment(fisa, TipEveniment::Tiparire)),
+                 ValoareText(TextRezultate(fisa.sectiuni))},
                 "scrierea fisei");
+    // A row just added has nothing of an older write to remove.
+    const bool faraSurplus = noua || id == 0;
     if (id == 0)
         id = m_c.idNou(q);
-    else if (!noua)
-        stergeSurplusul(fisa, id);
-    scrieSectiuni(fisa, id);
-    scrieEvenimente(fisa, id);
-    scrieRezumat(fisa, id);
+    m_c.inSerie([&] {
+        if (!faraSurplus)
+            stergeSurplusul(fisa, id);
+        scrieSectiuni(fisa, id);
+        scrieEvenimente(fisa, id);
+    });
     return id;
-}
-
-// What the evaluation's row of the list shows, from the sections and events just written.
-void FiseIntregi::scrieRezumat(const FisaArhivata& fisa, qint64 id)
-{
-    m_c.executa(
-        m_c.interogare("UPDATE fise SET ultima_salvare = ?, ultima_tiparire = ?, rezultate = ? WHERE id = ?"),
-        {ValoareMoment(UltimulEveniment(fisa, TipEveniment::Salvare)),
-         ValoareMoment(UltimulEveniment(fisa, TipEveniment::Tiparire)),
-         ValoareText(TextRezultate(fisa.sectiuni)), id},
-        "scrierea randului din lista");
 }
 
 // Rows of sections, questions and events that the evaluation no longer has.
@@ -125,7 +127,7 @@ void FiseIntregi::stergeSurplusul(const FisaArhivata& fisa, qint64 id)
 
 void FiseIntregi::scrieSectiuni(const FisaArhivata& fisa, qint64 id)
 {
-    QSqlQuery& sectiune = m_c.interogare(
+    Interogare& sectiune = m_c.interogare(
         "INSERT INTO sectiuni (fisa_id, nr, titlu, nr_intrebari, punctata, punctaj, punctaj_maxim, procent, "
         "intrebare_curenta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (fisa_id, nr) DO UPDATE SET "
         "titlu = excluded.titlu, nr_intrebari = excluded.nr_intrebari, punctata = excluded.punctata, "
@@ -148,7 +150,7 @@ void FiseIntregi::scrieRaspunsurile(const FisaArhivata& fisa, qint64 id)
         variante.append(sec.variante);
     if (m_c.scrieRaspunsurile(id, variante))
         return;
-    QSqlQuery& raspuns = m_c.interogare(
+    Interogare& raspuns = m_c.interogare(
         "INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta");
     for (int s = 0; s < variante.size(); ++s)
@@ -158,7 +160,7 @@ void FiseIntregi::scrieRaspunsurile(const FisaArhivata& fisa, qint64 id)
 
 void FiseIntregi::scrieEvenimente(const FisaArhivata& fisa, qint64 id)
 {
-    QSqlQuery& q = m_c.interogare(
+    Interogare& q = m_c.interogare(
         "INSERT INTO evenimente (fisa_id, nr, tip, moment, cale, imprimanta) VALUES (?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (fisa_id, nr) DO UPDATE SET tip = excluded.tip, moment = excluded.moment, "
         "cale = excluded.cale, imprimanta = excluded.imprimanta");
@@ -176,7 +178,7 @@ std::optional<FisaArhivata> FiseIntregi::citeste(qint64 id)
     std::optional<FisaArhivata> f = citesteFisa(id);
     if (!f || !m_c.areSume())
         return f;
-    QSqlQuery& q = m_c.interogare("SELECT suma FROM fise WHERE id = ?");
+    Interogare& q = m_c.interogare("SELECT suma FROM fise WHERE id = ?");
     m_c.executa(q, {id}, "citirea fisei");
     const QVariant suma = q.next() ? q.value(0) : QVariant();
     q.finish();
@@ -194,7 +196,7 @@ std::optional<FisaArhivata> FiseIntregi::citesteFisa(qint64 id)
 {
     if (m_c.goala())
         return std::nullopt;
-    QSqlQuery& q = m_c.interogare(
+    Interogare& q = m_c.interogare(
         "SELECT uid, creata, modificata, stare, inchisa, nume, prenume, varsta, adresa, tip_handicap, "
         "data_completarii, nume_completator, functia_loc_munca, chestionar_sha256, sectiune_curenta, "
         "intrebare_curenta, anterioara, schimbata FROM fise WHERE id = ?");
@@ -227,7 +229,7 @@ std::optional<FisaArhivata> FiseIntregi::citesteFisa(qint64 id)
 
 void FiseIntregi::citesteSectiuni(FisaArhivata& f)
 {
-    QSqlQuery& s =
+    Interogare& s =
         m_c.interogare("SELECT nr, titlu, nr_intrebari, punctata, punctaj, punctaj_maxim, procent, "
                        "intrebare_curenta FROM sectiuni WHERE fisa_id = ? ORDER BY nr");
     m_c.executa(s, {f.id}, "citirea sectiunilor");
@@ -246,7 +248,7 @@ void FiseIntregi::citesteSectiuni(FisaArhivata& f)
         f.sectiuni.append(sec);
     }
     s.finish();
-    QSqlQuery& r =
+    Interogare& r =
         m_c.interogare("SELECT sectiune, intrebare, varianta FROM raspunsuri WHERE fisa_id = ? ORDER "
                        "BY sectiune, intrebare");
     m_c.executa(r, {f.id}, "citirea raspunsurilor");
@@ -273,7 +275,7 @@ void FiseIntregi::citesteSectiuni(FisaArhivata& f)
 
 void FiseIntregi::citesteEvenimente(FisaArhivata& f)
 {
-    QSqlQuery& q =
+    Interogare& q =
         m_c.interogare("SELECT tip, moment, cale, imprimanta FROM evenimente WHERE fisa_id = ? ORDER BY nr");
     m_c.executa(q, {f.id}, "citirea evenimentelor");
     while (q.next())
@@ -287,7 +289,7 @@ QList<qint64> FiseIntregi::iduri()
     QList<qint64> rezultat;
     if (m_c.goala())
         return rezultat;
-    QSqlQuery& q = m_c.interogare("SELECT id FROM fise ORDER BY id");
+    Interogare& q = m_c.interogare("SELECT id FROM fise ORDER BY id");
     m_c.executa(q, {}, "citirea listei de fise");
     while (q.next())
         rezultat.append(q.value(0).toLongLong());
@@ -309,8 +311,9 @@ QList<qint64> FiseIntregi::neterminate(const QString& sha256Chestionar)
     QList<qint64> iduri;
     if (m_c.goala())
         return iduri;
-    QSqlQuery& q = m_c.interogare("SELECT id FROM fise WHERE chestionar_sha256 = ? AND stare = 'neterminata' "
-                                  "AND inchisa = 0 ORDER BY modificata DESC, id DESC");
+    Interogare& q =
+        m_c.interogare("SELECT id FROM fise WHERE chestionar_sha256 = ? AND stare = 'neterminata' "
+                       "AND inchisa = 0 ORDER BY modificata DESC, id DESC");
     m_c.executa(q, {ValoareText(sha256Chestionar)}, "cautarea fiselor neterminate");
     while (q.next())
         iduri.append(q.value(0).toLongLong());
@@ -350,13 +353,11 @@ void FiseIntregi::importaUna(const FisaCuVersiuni& citita, int nr, QSet<QUuid>& 
         return;
     }
     vazute.insert(f.uid);
-    QSqlQuery& dupaId = m_c.interogare("SELECT 1 FROM fise WHERE id = ?");
-    m_c.executa(dupaId, {f.id}, "cautarea fisei");
-    const bool idOcupat = dupaId.next();
-    dupaId.finish();
-    const qint64 id = scrieFisa(f, idOcupat ? 0 : f.id, true);
-    for (const VersiuneFisa& v : citita.versiuni)
-        scrieVersiunePastrata(v, id);
+    const qint64 id = scrieFisa(f, m_c.pastreazaIdul(f.id) ? f.id : 0, true);
+    m_c.inSerie([&] {
+        for (const VersiuneFisa& v : citita.versiuni)
+            scrieVersiunePastrata(v, id);
+    });
     scrieSuma(id);
     raport.adaugate.append(id);
     if (!f.anterioara.isNull())
@@ -462,7 +463,7 @@ void FiseIntregi::completeazaSumele()
         QString suma;
     };
     QList<Versiune> versiuni;
-    QSqlQuery& q = m_c.interogare("SELECT fisa_id, nr, moment, cale, continut FROM versiuni");
+    Interogare& q = m_c.interogare("SELECT fisa_id, nr, moment, cale, continut FROM versiuni");
     m_c.executa(q, {}, "citirea versiunilor");
     while (q.next())
         versiuni.append({q.value(0).toLongLong(), q.value(1).toInt(),
@@ -478,10 +479,10 @@ QList<VersiuneFisa> FiseIntregi::versiuni(qint64 id, QStringList* deteriorate)
     QList<VersiuneFisa> rezultat;
     if (m_c.goala())
         return rezultat;
-    QSqlQuery& q = m_c.interogare(m_c.areSume() ? "SELECT nr, moment, cale, continut, suma FROM versiuni "
-                                                  "WHERE fisa_id = ? ORDER BY nr"
-                                                : "SELECT nr, moment, cale, continut, NULL FROM versiuni "
-                                                  "WHERE fisa_id = ? ORDER BY nr");
+    Interogare& q = m_c.interogare(m_c.areSume() ? "SELECT nr, moment, cale, continut, suma FROM versiuni "
+                                                   "WHERE fisa_id = ? ORDER BY nr"
+                                                 : "SELECT nr, moment, cale, continut, NULL FROM versiuni "
+                                                   "WHERE fisa_id = ? ORDER BY nr");
     m_c.executa(q, {id}, "citirea versiunilor");
     while (q.next()) {
         VersiuneFisa v;
@@ -516,7 +517,7 @@ QList<VersiuneFisa> FiseIntregi::versiuni(qint64 id, QStringList* deteriorate)
 
 std::optional<QUuid> FiseIntregi::uidFisei(qint64 id)
 {
-    QSqlQuery& q = m_c.interogare("SELECT uid FROM fise WHERE id = ?");
+    Interogare& q = m_c.interogare("SELECT uid FROM fise WHERE id = ?");
     m_c.executa(q, {id}, "cautarea fisei");
     std::optional<QUuid> uid;
     if (q.next())
@@ -548,7 +549,7 @@ std::optional<qint64> FiseIntregi::idDupaUid(const QUuid& uid)
 {
     if (m_c.goala())
         return std::nullopt;
-    QSqlQuery& q = m_c.interogare("SELECT id FROM fise WHERE uid = ?");
+    Interogare& q = m_c.interogare("SELECT id FROM fise WHERE uid = ?");
     m_c.executa(q, {TextUid(uid)}, "cautarea fisei");
     std::optional<qint64> id;
     if (q.next())
@@ -580,7 +581,7 @@ void FiseIntregi::sterge(const QList<qint64>& ids)
         for (qint64 id : ids) {
             QList<qint64> urmatoare;
             if (m_c.areSume()) {
-                QSqlQuery& q = m_c.interogare(
+                Interogare& q = m_c.interogare(
                     "SELECT id FROM fise WHERE anterioara = (SELECT uid FROM fise WHERE id = ?)");
                 m_c.executa(q, {id}, "pastrarea legaturilor");
                 while (q.next())

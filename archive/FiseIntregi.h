@@ -92,7 +92,6 @@ private:
     void scrieSectiuni(const FisaArhivata& fisa, qint64 id);
     void scrieRaspunsurile(const FisaArhivata& fisa, qint64 id);
     void scrieEvenimente(const FisaArhivata& fisa, qint64 id);
-    void scrieRezumat(const FisaArhivata& fisa, qint64 id);
     void stergeSurplusul(const FisaArhivata& fisa, qint64 id);
     std::optional<FisaArhivata> citesteFisa(qint64 id);
     void citesteSectiuni(FisaArhivata& fisa);

@@ -10,7 +10,7 @@
 
 std::optional<QUuid> LegaturiArhiva::uidFisei(qint64 id)
 {
-    QSqlQuery& q = m_c.interogare("SELECT uid FROM fise WHERE id = ?");
+    Interogare& q = m_c.interogare("SELECT uid FROM fise WHERE id = ?");
     m_c.executa(q, {id}, "cautarea fisei");
     std::optional<QUuid> uid;
     if (q.next())
@@ -36,7 +36,7 @@ void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId, const std::function<v
                     QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(anterioaraId).arg(m_c.cale()));
             anterioara = *gasita;
             // Going back from the earlier one must never come to this one.
-            QSqlQuery& inapoi = m_c.interogare("SELECT anterioara FROM fise WHERE uid = ?");
+            Interogare& inapoi = m_c.interogare("SELECT anterioara FROM fise WHERE uid = ?");
             QSet<QUuid> vazute;
             for (QUuid pas = anterioara; !pas.isNull() && !vazute.contains(pas);) {
                 if (pas == *uid)
@@ -59,7 +59,7 @@ void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId, const std::function<v
 
 void LegaturiArhiva::refuzaCercurile(const QList<Importata>& noi)
 {
-    QSqlQuery& inapoi = m_c.interogare("SELECT anterioara FROM fise WHERE uid = ?");
+    Interogare& inapoi = m_c.interogare("SELECT anterioara FROM fise WHERE uid = ?");
     const auto anterioara = [&](const QUuid& uid) {
         m_c.executa(inapoi, {TextUid(uid)}, "cautarea legaturilor");
         const QUuid gasita = inapoi.next() ? UidDinValoare(inapoi.value(0)) : QUuid();
@@ -89,7 +89,7 @@ void LegaturiArhiva::refuzaCercurile(const QList<Importata>& noi)
 
 // Ids with their typed date and beginning (columns 0, 1, 2), in the order of a child's
 // evaluations.
-QList<qint64> LegaturiArhiva::ordoneaza(QSqlQuery& q)
+QList<qint64> LegaturiArhiva::ordoneaza(Interogare& q)
 {
     struct Loc {
         QDate zi;
@@ -116,7 +116,7 @@ QList<qint64> LegaturiArhiva::evaluariCopil(qint64 id)
     if (m_c.goala())
         return {};
     // The links taken both ways, followed from this evaluation as far as they go.
-    QSqlQuery& q = m_c.interogare(
+    Interogare& q = m_c.interogare(
         "WITH RECURSIVE muchii (de, la) AS ("
         "  SELECT uid, anterioara FROM fise WHERE anterioara IS NOT NULL"
         "  UNION ALL SELECT anterioara, uid FROM fise WHERE anterioara IS NOT NULL), "
@@ -132,7 +132,7 @@ QList<qint64> LegaturiArhiva::aceleasiNume(qint64 id)
 {
     if (m_c.goala())
         return {};
-    QSqlQuery& q = m_c.interogare(
+    Interogare& q = m_c.interogare(
         "SELECT alta.id, alta.data_completarii, alta.creata FROM fise alta JOIN fise aceasta "
         "ON alta.nume = aceasta.nume AND alta.prenume = aceasta.prenume "
         "WHERE aceasta.id = ? AND alta.id <> aceasta.id AND (aceasta.nume <> '' OR aceasta.prenume <> '')");

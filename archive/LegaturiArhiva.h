@@ -34,7 +34,7 @@ public:
 
 private:
     std::optional<QUuid> uidFisei(qint64 id);
-    QList<qint64> ordoneaza(QSqlQuery& q);
+    QList<qint64> ordoneaza(Interogare& q);
 
     ConexiuneArhiva& m_c;
 };

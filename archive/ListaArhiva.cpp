@@ -224,9 +224,10 @@ QList<RandArhiva> ListaArhiva::listaVeche()
 void ListaArhiva::citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsizetype>& unde,
                                    QList<QDateTime>& schimbari)
 {
-    QSqlQuery& q = m_c.interogare("SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, "
-                                  "nume_completator, functia_loc_munca, tip_handicap, adresa, stare, creata, "
-                                  "modificata, schimbata, chestionar_sha256 FROM fise");
+    Interogare& q =
+        m_c.interogare("SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, "
+                       "nume_completator, functia_loc_munca, tip_handicap, adresa, stare, creata, "
+                       "modificata, schimbata, chestionar_sha256 FROM fise");
     m_c.executa(q, {}, "citirea listei de fise");
     while (q.next()) {
         RandArhiva r;
@@ -259,7 +260,7 @@ void ListaArhiva::citesteStariLista(QList<RandArhiva>& randuri, const QHash<qint
                                     const QList<QDateTime>& schimbari)
 {
     QList<QString> salvari(randuri.size()), tiparari(randuri.size());
-    QSqlQuery& q = m_c.interogare("SELECT fisa_id, tip, moment FROM evenimente");
+    Interogare& q = m_c.interogare("SELECT fisa_id, tip, moment FROM evenimente");
     m_c.executa(q, {}, "citirea istoricului");
     while (q.next()) {
         const auto it = unde.constFind(q.value(0).toLongLong());
@@ -283,7 +284,7 @@ void ListaArhiva::citesteStariLista(QList<RandArhiva>& randuri, const QHash<qint
 
 void ListaArhiva::citesteSectiuniLista(QList<RandArhiva>& randuri, const QHash<qint64, qsizetype>& unde)
 {
-    QSqlQuery& q =
+    Interogare& q =
         m_c.interogare("SELECT fisa_id, nr, titlu, punctata, punctaj, punctaj_maxim, procent FROM sectiuni");
     m_c.executa(q, {}, "citirea rezultatelor");
     while (q.next()) {

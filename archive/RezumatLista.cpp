@@ -1,28 +1,10 @@
 #include "archive/RezumatLista.h"
 
 #include "archive/EroareArhiva.h"
+#include "archive/InterogareQt.h"
 #include "archive/ValoriArhiva.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <charconv>
-
-namespace
-{
-
-[[noreturn]] void esec(const QSqlQuery& q, const QString& cale)
-{
-    throw EroareArhiva(
-        QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.").arg(cale, MotivSql(q.lastError(), cale)));
-}
-
-void executa(QSqlQuery& q, const QString& cale)
-{
-    if (!q.exec())
-        esec(q, cale);
-}
-
-} // namespace
 
 QDateTime UltimulEveniment(const FisaArhivata& fisa, TipEveniment tip)
 {
@@ -71,52 +53,67 @@ bool RezultateDinText(QByteArrayView utf8, QList<RezultatRand>& sectiuni, Titlur
     });
 }
 
-void CompleteazaRezumatele(QSqlDatabase& bd, const QString& cale)
+void CompleteazaRezumatele(const std::function<std::unique_ptr<Interogare>(const char* sql)>& pregateste,
+                           const std::function<void(const Interogare&)>& esec)
 {
-    QSqlQuery momente(bd);
-    momente.prepare(QStringLiteral(
+    const auto executa = [&](Interogare& q, std::initializer_list<QVariant> valori) {
+        if (!q.exec(valori))
+            esec(q);
+    };
+    const std::unique_ptr<Interogare> momente = pregateste(
         "UPDATE fise SET "
         "ultima_salvare = (SELECT max(moment) FROM evenimente WHERE fisa_id = fise.id AND tip = 'salvare'), "
         "ultima_tiparire = (SELECT max(moment) FROM evenimente WHERE fisa_id = fise.id AND tip = "
-        "'tiparire')"));
-    executa(momente, cale);
+        "'tiparire')");
+    executa(*momente, {});
 
     // Section by section, in the order of the evaluations: one evaluation's text is
     // written when the next one's sections begin.
-    QSqlQuery sectiuni(bd);
-    // A server's driver reads a forward-only result row by row and loses it when the
-    // connection runs the updates meanwhile: there the sections are fetched whole first.
-    sectiuni.setForwardOnly(!bd.driverName().startsWith(QLatin1String("QPSQL")));
-    sectiuni.prepare(QStringLiteral("SELECT fisa_id, titlu, punctata, punctaj, punctaj_maxim, procent "
-                                    "FROM sectiuni ORDER BY fisa_id, nr"));
-    executa(sectiuni, cale);
-    QSqlQuery scrie(bd);
-    scrie.prepare(QStringLiteral("UPDATE fise SET rezultate = ? WHERE id = ?"));
+    const std::unique_ptr<Interogare> sectiuni =
+        pregateste("SELECT fisa_id, titlu, punctata, punctaj, punctaj_maxim, procent "
+                   "FROM sectiuni ORDER BY fisa_id, nr");
+    executa(*sectiuni, {});
+    const std::unique_ptr<Interogare> scrie = pregateste("UPDATE fise SET rezultate = ? WHERE id = ?");
     qint64 fisa = 0;
     QList<SectiuneArhivata> aleFisei;
     const auto scrieFisa = [&] {
         if (fisa == 0)
             return;
-        scrie.bindValue(0, ValoareText(TextRezultate(aleFisei)));
-        scrie.bindValue(1, fisa);
-        executa(scrie, cale);
+        executa(*scrie, {ValoareText(TextRezultate(aleFisei)), fisa});
         aleFisei.clear();
     };
-    while (sectiuni.next()) {
-        const qint64 id = sectiuni.value(0).toLongLong();
+    while (sectiuni->next()) {
+        const qint64 id = sectiuni->value(0).toLongLong();
         if (id != fisa) {
             scrieFisa();
             fisa = id;
         }
         SectiuneArhivata s;
-        s.titlu = sectiuni.value(1).toString();
-        s.punctata = sectiuni.value(2).toInt() != 0;
-        s.punctaj = qint16(sectiuni.value(3).toInt());
-        s.punctajMaxim = qint16(sectiuni.value(4).toInt());
-        s.procent = float(sectiuni.value(5).toDouble());
+        s.titlu = sectiuni->value(1).toString();
+        s.punctata = sectiuni->value(2).toInt() != 0;
+        s.punctaj = qint16(sectiuni->value(3).toInt());
+        s.punctajMaxim = qint16(sectiuni->value(4).toInt());
+        s.procent = float(sectiuni->value(5).toDouble());
         aleFisei.append(s);
     }
-    if (sectiuni.lastError().isValid())
-        esec(sectiuni, cale);
+    if (sectiuni->esuata())
+        esec(*sectiuni);
     scrieFisa();
+}
+
+void CompleteazaRezumatele(QSqlDatabase& bd, const QString& cale)
+{
+    const auto esec = [&](const Interogare& q) {
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
+                .arg(cale, MotivSql(static_cast<const InterogareQt&>(q).qt().lastError(), cale)));
+    };
+    CompleteazaRezumatele(
+        [&](const char* sql) {
+            auto q = std::make_unique<InterogareQt>(bd, sql);
+            if (!q->pregatita())
+                esec(*q);
+            return q;
+        },
+        esec);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/FisaArhivata.h"
+#include "archive/Interogare.h"
 #include "archive/RandArhiva.h"
 
 #include <QByteArrayView>
@@ -8,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <charconv>
+#include <functional>
+#include <memory>
 #include <vector>
 
 // What a row of the archive's list needs beyond the person's texts, kept on the
@@ -85,6 +88,10 @@ template <typename LaSectiune> bool ParcurgeRezultate(QByteArrayView utf8, LaSec
 bool RezultateDinText(QByteArrayView utf8, QList<RezultatRand>& sectiuni, TitluriComune& titluri);
 
 // Fills the columns for every evaluation of an archive written before they were kept,
-// from its sections and its events (the step to version 3). Common SQL; throws
-// EroareArhiva naming cale.
+// from its sections and its events (the step to version 3, the server's to version 2).
+// Common SQL, through the statements pregateste makes; a failed one is given to esec,
+// which throws.
+void CompleteazaRezumatele(const std::function<std::unique_ptr<Interogare>(const char* sql)>& pregateste,
+                           const std::function<void(const Interogare&)>& esec);
+// The same on a local file; throws EroareArhiva naming cale.
 void CompleteazaRezumatele(QSqlDatabase& bd, const QString& cale);

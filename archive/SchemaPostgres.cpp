@@ -2,11 +2,10 @@
 
 #include "archive/ChestionareArhiva.h"
 #include "archive/EroareArhiva.h"
+#include "archive/InterogarePostgres.h"
 #include "archive/RezumatLista.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <initializer_list>
 #include <vector>
 
@@ -410,9 +409,9 @@ enum class Drept {
     Proprietar, // the owner's commands
 };
 
-QString motivServer(const QSqlError& e, Drept drept)
+QString motivServer(const QString& cod, Drept drept)
 {
-    if (e.nativeErrorCode() == QLatin1String("42501"))
+    if (cod == QLatin1String("42501"))
         return drept == Drept::Citire
                    ? QStringLiteral(
                          "rolul cu care v-ati conectat nu este evaluator, coordonator sau statistica "
@@ -420,18 +419,17 @@ QString motivServer(const QSqlError& e, Drept drept)
                          "--server ... evaluator ROL SERVICIU'")
                    : QStringLiteral("numai proprietarul bazei de date poate face asta");
     // The server's text may quote the data: only its code is told.
-    return QStringLiteral("serverul a raspuns cu codul %1").arg(e.nativeErrorCode());
+    return QStringLiteral("serverul a raspuns cu codul %1").arg(cod);
 }
 
-void executa(QSqlDatabase& bd, const QString& sql, const QString& unde)
+void executa(ClientPostgres& bd, const QString& sql, const QString& unde)
 {
-    QSqlQuery q(bd);
-    if (!q.exec(sql))
+    if (!bd.executa(sql))
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
-                               .arg(unde, motivServer(q.lastError(), Drept::Proprietar)));
+                               .arg(unde, motivServer(bd.cod(), Drept::Proprietar)));
 }
 
-void politiciCopii(QSqlDatabase& bd, const QString& unde)
+void politiciCopii(ClientPostgres& bd, const QString& unde)
 {
     const QString poateVedea = QStringLiteral("EXISTS (SELECT 1 FROM fise WHERE fise.id = fisa_id)");
     const QString poateSchimba = QStringLiteral(
@@ -466,23 +464,27 @@ const std::vector<std::initializer_list<const char*>> kPasi = {kPostgres1, kPost
 // What a step does beyond its statements. The rows' summaries are filled without the
 // revision trigger: nothing of an evaluation's content changes, and a program that has
 // one open may still write it.
-void dupaPas(QSqlDatabase& bd, const QString& unde, int versiuneNoua)
+void dupaPas(ClientPostgres& bd, const QString& unde, int versiuneNoua)
 {
     if (versiuneNoua != 2)
         return;
     executa(bd, QStringLiteral("ALTER TABLE fise DISABLE TRIGGER fise_schimbare"), unde);
-    CompleteazaRezumatele(bd, unde);
+    CompleteazaRezumatele([&](const char* sql) { return std::make_unique<InterogarePostgres>(bd, sql); },
+                          [&](const Interogare&) {
+                              throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
+                                                     .arg(unde, motivServer(bd.cod(), Drept::Proprietar)));
+                          });
     executa(bd, QStringLiteral("ALTER TABLE fise ENABLE TRIGGER fise_schimbare"), unde);
 }
 
-void inTranzactie(QSqlDatabase& bd, const QString& unde, const std::function<void()>& lucru)
+void inTranzactie(ClientPostgres& bd, const QString& unde, const std::function<void()>& lucru)
 {
     executa(bd, QStringLiteral("BEGIN"), unde);
     try {
         lucru();
         executa(bd, QStringLiteral("COMMIT"), unde);
     } catch (...) {
-        QSqlQuery(bd).exec(QStringLiteral("ROLLBACK"));
+        bd.executa(QStringLiteral("ROLLBACK"));
         throw;
     }
 }
@@ -511,21 +513,22 @@ QString AvertismentRol(const QString& rol, bool super, bool proprietar)
 
 } // namespace
 
-int VersiunePostgres(QSqlDatabase& bd, const QString& unde)
+int VersiunePostgres(ClientPostgres& bd, const QString& unde)
 {
-    QSqlQuery q(bd);
-    if (!q.exec(QStringLiteral("SELECT to_regclass('schema_versiune') IS NOT NULL")) || !q.next())
+    InterogarePostgres exista(bd, "SELECT to_regclass('schema_versiune') IS NOT NULL");
+    if (!exista.exec({}) || !exista.next())
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
-                               .arg(unde, motivServer(q.lastError(), Drept::Citire)));
-    if (!q.value(0).toBool())
+                               .arg(unde, motivServer(bd.cod(), Drept::Citire)));
+    if (!exista.value(0).toBool())
         return 0;
-    if (!q.exec(QStringLiteral("SELECT versiune FROM schema_versiune")) || !q.next())
+    InterogarePostgres q(bd, "SELECT versiune FROM schema_versiune");
+    if (!q.exec({}) || !q.next())
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
-                               .arg(unde, motivServer(q.lastError(), Drept::Citire)));
+                               .arg(unde, motivServer(bd.cod(), Drept::Citire)));
     return q.value(0).toInt();
 }
 
-void InitializeazaPostgres(QSqlDatabase& bd, const QString& unde)
+void InitializeazaPostgres(ClientPostgres& bd, const QString& unde)
 {
     static_assert(kVersiunePostgres > 0);
     if (kPasi.size() != size_t(kVersiunePostgres))
@@ -567,7 +570,7 @@ void InitializeazaPostgres(QSqlDatabase& bd, const QString& unde)
     });
 }
 
-QString AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& rol, const QString& serviciu,
+QString AdaugaInServiciu(ClientPostgres& bd, const QString& unde, const QString& rol, const QString& serviciu,
                          bool coordonator)
 {
     static const QRegularExpression kNume(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
@@ -583,15 +586,13 @@ QString AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& r
                                .arg(serviciu));
     QString avertisment;
     inTranzactie(bd, unde, [&] {
-        QSqlQuery q(bd);
-        q.prepare(
-            QStringLiteral("SELECT rolcanlogin, rolsuper OR rolbypassrls, pg_has_role(oid, (SELECT relowner "
-                           "FROM pg_class WHERE oid = 'public.fise'::regclass), 'MEMBER') FROM pg_roles "
-                           "WHERE rolname = ?"));
-        q.addBindValue(rol);
-        if (!q.exec())
+        InterogarePostgres q(
+            bd, "SELECT rolcanlogin, rolsuper OR rolbypassrls, pg_has_role(oid, (SELECT relowner "
+                "FROM pg_class WHERE oid = 'public.fise'::regclass), 'MEMBER') FROM pg_roles "
+                "WHERE rolname = ?");
+        if (!q.exec({rol}))
             throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
-                                   .arg(unde, motivServer(q.lastError(), Drept::Proprietar)));
+                                   .arg(unde, motivServer(bd.cod(), Drept::Proprietar)));
         if (!q.next() || !q.value(0).toBool())
             throw EroareArhiva(
                 QStringLiteral("Rolul '%1' nu exista pe server sau nu se poate autentifica.").arg(rol));
@@ -610,16 +611,12 @@ QString AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& r
                                    "REVOKE velmora_coordonator FROM %1; END IF; END $$")
                         .arg(rol),
                     unde);
-        QSqlQuery m(bd);
-        m.prepare(QStringLiteral("INSERT INTO velmora_membri (rol, serviciu, coordonator) VALUES (?, ?, ?) "
+        InterogarePostgres m(bd, "INSERT INTO velmora_membri (rol, serviciu, coordonator) VALUES (?, ?, ?) "
                                  "ON CONFLICT (rol) DO UPDATE SET serviciu = excluded.serviciu, "
-                                 "coordonator = excluded.coordonator"));
-        m.addBindValue(rol);
-        m.addBindValue(serviciu);
-        m.addBindValue(coordonator);
-        if (!m.exec())
+                                 "coordonator = excluded.coordonator");
+        if (!m.exec({rol, serviciu, coordonator}))
             throw EroareArhiva(QStringLiteral("Arhiva '%1': rolul nu a putut fi adaugat: %2.")
-                                   .arg(unde, motivServer(m.lastError(), Drept::Proprietar)));
+                                   .arg(unde, motivServer(bd.cod(), Drept::Proprietar)));
     });
     return avertisment;
 }

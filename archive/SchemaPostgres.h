@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "archive/ClientPostgres.h"
+
 #include <QString>
 
 // The shared archive's tables on a PostgreSQL server, their versions and the rights the
@@ -38,10 +39,10 @@ constexpr int VersiuneLocalaPentruServer(int versiunePostgres)
 // version, each in its own transaction with the version change, and makes sure the
 // group roles exist with their rights. Run by the database's owner, who may create
 // roles; running it again changes nothing. Throws EroareArhiva naming unde.
-void InitializeazaPostgres(QSqlDatabase& bd, const QString& unde);
+void InitializeazaPostgres(ClientPostgres& bd, const QString& unde);
 
 // The version the database holds (0 when it was never set up). Throws EroareArhiva.
-int VersiunePostgres(QSqlDatabase& bd, const QString& unde);
+int VersiunePostgres(ClientPostgres& bd, const QString& unde);
 
 // Makes the existing login role rol an evaluator (or the coordinator) of serviciu: a
 // member of the group role, listed under the service. Run by the owner. Throws
@@ -49,7 +50,7 @@ int VersiunePostgres(QSqlDatabase& bd, const QString& unde);
 // warning (empty when none) for a role the archive's rights do not bind: a superuser, one
 // that bypasses row-level security, the owner or a member of it; the role is added all the
 // same.
-QString AdaugaInServiciu(QSqlDatabase& bd, const QString& unde, const QString& rol, const QString& serviciu,
+QString AdaugaInServiciu(ClientPostgres& bd, const QString& unde, const QString& rol, const QString& serviciu,
                          bool coordonator);
 
 // The SQLSTATE the server raises when a write finds the evaluation corrected by another

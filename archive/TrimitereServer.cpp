@@ -282,8 +282,9 @@ private:
                     if (peste.idServer != 0)
                         m_server->executa(m_server->interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
                                           {ValoareUid(locala.fisa.anterioara), id}, "pastrarea legaturii");
+                    // Read before the commit: nobody else's change can be taken for this one.
+                    revizie = m_postgres->reviziaScrisa(id);
                 });
-                revizie = m_postgres->reviziaScrisa(fisa.id);
             });
         } catch (const EroareServer&) {
             // Changed there between the look and the write: a conflict, not a refusal.
@@ -319,7 +320,7 @@ private:
     bool traieste()
     {
         try {
-            QSqlQuery& q = m_server->interogare("SELECT 1");
+            Interogare& q = m_server->interogare("SELECT 1");
             m_server->executa(q, {}, "verificarea legaturii");
             q.finish();
             return true;

@@ -4,6 +4,7 @@
 #include "archive/ConexiunePostgres.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -13,7 +14,10 @@
 // The list of 10,000 evaluations of 8 sections each read from a PostgreSQL server over
 // loopback with TLS (ServerPostgres: a server of its own, started for the run), as an
 // evaluator of the service sees it through row-level security, against the same list
-// read from the local SQLite file. Needs root (the server runs as the user postgres).
+// read from the local SQLite file; and the move of a service's archive: velmora-arhiva
+// --server ... import of 10,000 evaluations (a child process, the whole of it in one
+// transaction), against the same file imported into a new SQLite file. Needs root (the
+// server runs as the user postgres).
 
 namespace
 {
@@ -26,6 +30,10 @@ struct Pregatire {
     std::unique_ptr<ServerPostgres> server;
     QString conexiune;
     QString sqlite;
+    QString json;
+    // A server of its own for the import, new as a service's is when it moves to it.
+    std::unique_ptr<ServerPostgres> serverNou;
+    QString conexiuneNoua;
 };
 Pregatire* g_pregatire = nullptr;
 
@@ -77,17 +85,33 @@ void Multiplica(const QString& conexiune)
     QSqlDatabase::removeDatabase(QStringLiteral("pregatire"));
 }
 
+// The tool as a child process; its exit code.
+int Unealta(const QStringList& argumente)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(VELMORA_ARHIVA_EXE), argumente);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return p.exitCode();
+}
+
+// A server set up with the evaluator ana in her service; her connection string.
+QString ServerCuEvaluator(std::unique_ptr<ServerPostgres>& server)
+{
+    server = std::make_unique<ServerPostgres>();
+    server->login(QStringLiteral("ana"));
+    ConexiunePostgres proprietar(server->conexiune(QStringLiteral("proprietar")),
+                                 ConexiunePostgres::Scop::Init);
+    proprietar.initializeaza();
+    proprietar.adaugaInServiciu(QStringLiteral("ana"), QStringLiteral("sec-brasov"), false);
+    return server->conexiune(QStringLiteral("ana"));
+}
+
 void Pregateste(Pregatire& p)
 {
-    p.server = std::make_unique<ServerPostgres>();
-    p.server->login(QStringLiteral("ana"));
-    {
-        ConexiunePostgres proprietar(p.server->conexiune(QStringLiteral("proprietar")),
-                                     ConexiunePostgres::Scop::Init);
-        proprietar.initializeaza();
-        proprietar.adaugaInServiciu(QStringLiteral("ana"), QStringLiteral("sec-brasov"), false);
-    }
-    p.conexiune = p.server->conexiune(QStringLiteral("ana"));
+    p.conexiune = ServerCuEvaluator(p.server);
     // The copy's map is a temporary table, a right init gives no login.
     p.server->superuser(QStringLiteral("velmora"),
                         QStringLiteral("GRANT TEMPORARY ON DATABASE velmora TO ana"));
@@ -108,6 +132,9 @@ void Pregateste(Pregatire& p)
             toate.append(f);
         }
     locala.importa(toate);
+    p.json = p.folder.filePath(QStringLiteral("arhiva.json"));
+    if (Unealta({QStringLiteral("--db"), p.sqlite, QStringLiteral("export"), p.json}) != 0)
+        throw std::runtime_error("the export of the local archive failed");
 }
 
 void Lista(benchmark::State& state, Arhiva& arhiva)
@@ -145,6 +172,33 @@ void ConectareSiListaServer(benchmark::State& state)
     }
 }
 BENCHMARK(ConectareSiListaServer)->Unit(benchmark::kMillisecond);
+
+void Import(benchmark::State& state, const QStringList& tinta)
+{
+    for (auto _ : state) {
+        if (Unealta(tinta + QStringList{QStringLiteral("import"), g_pregatire->json}) != 0)
+            state.SkipWithError("velmora-arhiva import failed");
+    }
+    state.counters["fise_pe_s"] =
+        benchmark::Counter(double(kEvaluari) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Last: the new server's password file is the one libpq reads from then on.
+void ImportServer(benchmark::State& state)
+{
+    if (!g_pregatire->serverNou)
+        g_pregatire->conexiuneNoua = ServerCuEvaluator(g_pregatire->serverNou);
+    Import(state, {QStringLiteral("--server"), g_pregatire->conexiuneNoua});
+}
+BENCHMARK(ImportServer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void ImportSqlite(benchmark::State& state)
+{
+    static int numar = 0;
+    Import(state, {QStringLiteral("--db"),
+                   g_pregatire->folder.filePath(QStringLiteral("import-%1.sqlite").arg(++numar))});
+}
+BENCHMARK(ImportSqlite)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

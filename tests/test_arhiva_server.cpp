@@ -1165,38 +1165,132 @@ private slots:
         QCOMPARE(r.iesire, QByteArray());
     }
 
-    // The server stopped at once in the middle of an import: after it starts again,
-    // none of that import is there, and the import done again is whole.
-    void serverOpritInTimpulImportului()
+    // What the server's monitoring (pg_stat_activity, read by a login with
+    // pg_read_all_stats) and its statement log (every statement, with its duration, the
+    // values' logging off as the administrator's section asks) show while an evaluation
+    // is written, worked on step by step, imported and listed: the statements, never the
+    // child's data, which the server does hold.
+    void dateleCopiluluiNuAparInActivitateSauJurnal()
     {
+        m_server->login(QStringLiteral("monitor"));
+        m_server->superuser(QStringLiteral("postgres"), QStringLiteral("GRANT pg_read_all_stats TO monitor"));
+        m_server->superuser(QStringLiteral("postgres"),
+                            QStringLiteral("GRANT CONNECT ON DATABASE velmora TO monitor"));
+        const auto jurnalizeaza = [&](bool da) {
+            for (const char* setare :
+                 {"log_statement = 'all'", "log_min_duration_statement = 0", "log_parameter_max_length = 0"})
+                m_server->superuser(
+                    QStringLiteral("postgres"),
+                    da ? QStringLiteral("ALTER SYSTEM SET %1").arg(QString::fromLatin1(setare))
+                       : QStringLiteral("ALTER SYSTEM RESET %1")
+                             .arg(QString::fromLatin1(setare).section(QLatin1Char(' '), 0, 0)));
+            m_server->superuser(QStringLiteral("postgres"), QStringLiteral("SELECT pg_reload_conf()"));
+        };
+        jurnalizeaza(true);
+        QFile jurnal(m_server->folder() + QStringLiteral("/server.log"));
+        QVERIFY(jurnal.open(QIODevice::ReadOnly));
+        jurnal.seek(jurnal.size());
+        const QStringList secrete = {QStringLiteral("Latentaqz"), QStringLiteral("Pasqz"),
+                                     QStringLiteral("Strada Ascunsa qz"), QStringLiteral("surdocecitate qz")};
+        FisaArhivata fisa = Fisa(secrete[0]);
+        fisa.prenume = secrete[1];
+        fisa.adresa = secrete[2];
+        fisa.tipHandicap = secrete[3];
+        QByteArray activitate;
+        const auto citesteActivitatea = [&] {
+            const auto r =
+                m_server->psql(QStringLiteral("monitor"),
+                               {QStringLiteral("SELECT query FROM pg_stat_activity WHERE usename = "
+                                               "'ana'")});
+            QVERIFY2(r.reusit, r.erori.constData());
+            activitate += r.iesire + '\n';
+        };
+        {
+            const auto arhiva = arhivaCa(QStringLiteral("ana"));
+            fisa.id = 0;
+            arhiva->scrie(fisa, true);
+            citesteActivitatea();
+            for (int pas = 0; pas < 3; ++pas) {
+                FiseArhiva::PasSalvat(fisa, pas);
+                arhiva->scrie(fisa, true);
+                citesteActivitatea();
+            }
+            QCOMPARE(arhiva->citeste(fisa.id)->adresa, secrete[2]);
+            QVERIFY(!arhiva->lista().isEmpty());
+            citesteActivitatea();
+        }
+        FisaArhivata importata = Fisa(secrete[0]);
+        importata.adresa = secrete[2];
+        importata.tipHandicap = secrete[3];
+        QVERIFY(importa(QStringLiteral("ana"), {importata}).value(0) > 0);
+        jurnalizeaza(false);
+        const QByteArray scrise = jurnal.readAll();
+        QCOMPARE(citeste(QStringLiteral("SELECT count(*) FROM fise WHERE adresa = '%1'").arg(secrete[2])),
+                 QStringLiteral("2"));
+        // The log shows the statements, and the monitoring role sees them.
+        QVERIFY(scrise.contains("INSERT INTO fise"));
+        QVERIFY(scrise.contains("INSERT INTO versiuni"));
+        QVERIFY(activitate.contains("SELECT") || activitate.contains("INSERT") ||
+                activitate.contains("UPDATE"));
+        for (const QString& secret : secrete) {
+            QVERIFY2(!scrise.contains(secret.toUtf8()), qPrintable(secret));
+            QVERIFY2(!activitate.contains(secret.toUtf8()), qPrintable(secret));
+        }
+    }
+
+    // An import stopped in the middle (the server stopped at once, the tool killed):
+    // none of it is there, and the import done again is whole.
+    void importOpritLaJumatate_data()
+    {
+        QTest::addColumn<bool>("serverOprit");
+        QTest::newRow("server oprit") << true;
+        QTest::newRow("unealta omorata") << false;
+    }
+
+    void importOpritLaJumatate()
+    {
+        QFETCH(bool, serverOprit);
         QList<FisaArhivata> fise;
-        for (int i = 0; i < 200; ++i)
-            fise.append(Fisa(QStringLiteral("Import")));
-        const QString json = m_lucru.filePath(QStringLiteral("mare.json"));
+        const QString nume = serverOprit ? QStringLiteral("Import") : QStringLiteral("ImportOmorat");
+        for (int i = 0; i < 2000; ++i)
+            fise.append(Fisa(nume));
+        const QString json = m_lucru.filePath(nume + QStringLiteral(".json"));
         QFile f(json);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(ScrieJsonArhiva(fise));
         f.close();
-        const QString proprii = QStringLiteral("SELECT count(*) FROM fise WHERE nume = 'Import'");
+        const QString proprii = QStringLiteral("SELECT count(*) FROM fise WHERE nume = '%1'").arg(nume);
         QProcess import;
         import.start(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                      {QStringLiteral("--server"), m_server->conexiune(QStringLiteral("ana")),
                       QStringLiteral("import"), json});
         // Some of it written in the import's transaction.
         QTRY_VERIFY_WITH_TIMEOUT(
-            citeste(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = "
-                                   "'ana' AND xact_start IS NOT NULL")) == QLatin1String("1"),
+            citeste(QStringLiteral(
+                "SELECT count(*) FROM pg_stat_activity WHERE usename = 'ana' AND xact_start IS "
+                "NOT NULL AND query LIKE 'INSERT%'")) == QLatin1String("1") ||
+                import.state() == QProcess::NotRunning,
             60000);
-        QTest::qWait(500);
-        m_server->opreste(QStringLiteral("immediate"));
-        QVERIFY(import.waitForFinished(60000));
-        QCOMPARE(import.exitCode(), 1);
-        QVERIFY(import.readAllStandardError().contains("velmora-arhiva:"));
-        m_server->porneste();
+        QCOMPARE(import.state(), QProcess::Running);
+        if (serverOprit) {
+            m_server->opreste(QStringLiteral("immediate"));
+            QVERIFY(import.waitForFinished(60000));
+            QCOMPARE(import.exitCode(), 1);
+            QVERIFY(import.readAllStandardError().contains("velmora-arhiva:"));
+            m_server->porneste();
+        } else {
+            import.kill();
+            QVERIFY(import.waitForFinished(60000));
+            // The server sees the connection gone and rolls its transaction back.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                citeste(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename "
+                                       "= 'ana'")),
+                QStringLiteral("0"), 30000);
+        }
         QCOMPARE(citeste(proprii), QStringLiteral("0"));
         const auto dinNou = ca(QStringLiteral("ana"), {QStringLiteral("import"), json});
         QVERIFY2(dinNou.cod == 0, dinNou.erori.constData());
-        QCOMPARE(citeste(proprii), QStringLiteral("200"));
+        QCOMPARE(citeste(proprii), QString::number(fise.size()));
     }
 
     // A server set up by the previous version: the owner's init adds the list's row and

@@ -7,7 +7,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-packages=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libpq-dev libgl-dev fonts-liberation2 libbenchmark-dev)
+packages=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libpq-dev libgl-dev fonts-liberation2 libbenchmark-dev)
 # Qt's own texts in Romanian are compiled by Qt's lrelease.
 packages+=(qt6-l10n-tools)
 # Building the Debian package: dpkg-shlibdeps and file.
@@ -22,7 +22,7 @@ if [ "${1:-}" = "--tests" ]; then
     packages+=(clang libclang-rt-14-dev)
     # The test command's compiler cache and linker (tools/build-lib.sh).
     packages+=(ccache mold)
-    # The shared archive's tests run a PostgreSQL 15 server of their own through the Qt driver.
+    # The shared archive's tests run a PostgreSQL 15 server of their own (and read it through the Qt driver).
     packages+=(postgresql libqt6sql6-psql openssl)
 fi
 

@@ -1,0 +1,3 @@
+#include "archive/Interogare.h"
+
+Interogare::~Interogare() = default;
