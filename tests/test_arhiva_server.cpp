@@ -1260,17 +1260,15 @@ private slots:
         f.write(ScrieJsonArhiva(fise));
         f.close();
         const QString proprii = QStringLiteral("SELECT count(*) FROM fise WHERE nume = '%1'").arg(nume);
+        const QString ultimulId = QStringLiteral("SELECT last_value FROM fise_id_seq");
+        const qint64 inainte = citeste(ultimulId).toLongLong();
         QProcess import;
         import.start(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                      {QStringLiteral("--server"), m_server->conexiune(QStringLiteral("ana")),
                       QStringLiteral("import"), json});
-        // Some of it written in the import's transaction.
+        // Some of it written in the import's transaction: the ids it took, seen at once.
         QTRY_VERIFY_WITH_TIMEOUT(
-            citeste(QStringLiteral(
-                "SELECT count(*) FROM pg_stat_activity WHERE usename = 'ana' AND xact_start IS "
-                "NOT NULL AND query LIKE 'INSERT%'")) == QLatin1String("1") ||
-                import.state() == QProcess::NotRunning,
-            60000);
+            citeste(ultimulId).toLongLong() > inainte + 50 || import.state() == QProcess::NotRunning, 120000);
         QCOMPARE(import.state(), QProcess::Running);
         if (serverOprit) {
             m_server->opreste(QStringLiteral("immediate"));
