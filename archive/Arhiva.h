@@ -56,6 +56,10 @@ public:
     // it is started again there first and the evaluation goes into it whole, with the
     // versions the old file still shows (iaMesajRepornire() then says so).
     void scrie(FisaArhivata& fisa, bool cuVersiune = false, const QList<FisaArhivata>& amanate = {});
+    // The file was found damaged by another reading of it (the day's copy): the program's archive
+    // is kept aside and started again at its place at the next write, as after a write that finds
+    // it damaged. False when this opening only reports such a file.
+    bool marcheazaDeteriorata() { return m_conexiune->marcheazaDeteriorata(); }
 
     // On a server, a later write of it is refused when another program changed it
     // after this read.

@@ -215,6 +215,9 @@ void ArhivaInFundal::copiaZilei()
         return;
     m_ziuaCopiei = acum.date();
     const RaportCopie raport = CopieZilnica(m_arhiva->cale(), acum);
+    // The write that follows keeps the damaged file aside and says so (arhivaRepornita).
+    if (raport.arhivaDeteriorata && m_arhiva->marcheazaDeteriorata())
+        return;
     if (!raport.probleme.isEmpty())
         emit copieEsuata(raport.probleme.join(QLatin1Char('\n')));
 }

@@ -689,8 +689,8 @@ QString ConexiuneSqlite::reporneste()
     return mesaj;
 }
 
-// The file at its place, found damaged by a write: kept aside whole with its journal files under
-// one name, and a new archive started at its place.
+// The file at its place, found damaged by a write or the day's copy: kept aside whole with its
+// journal files under one name, and a new archive started at its place.
 QString ConexiuneSqlite::repornesteDeteriorata()
 {
     m_deteriorata = false;
@@ -701,7 +701,7 @@ QString ConexiuneSqlite::repornesteDeteriorata()
     const QString pastrata = std::exchange(m_caleMutata, QString());
     deschide();
     return QStringLiteral(
-               "Arhiva '%1' este deteriorata: o scriere a gasit-o asa. A fost pastrata sub numele "
+               "Arhiva '%1' are pagini deteriorate. A fost pastrata sub numele "
                "'%2' si a fost inceputa o arhiva noua in acelasi loc; o copie a arhivei poate aduce "
                "inapoi fisele de dinainte (velmora-arhiva restore).")
         .arg(m_cale, pastrata);

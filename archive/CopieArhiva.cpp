@@ -245,7 +245,19 @@ void scrieSiVerifica(const QString& caleArhiva, const QString& temporar,
                 throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
                                        .arg(caleArhiva, MotivSqlCitire(e, caleArhiva)));
             }
-            CopiazaArhiva(sursa.bd(), temporar);
+            try {
+                CopiazaArhiva(sursa.bd(), temporar);
+            } catch (const QSqlError& e) {
+                // The archive itself, read through for the copy, is damaged: not the copy's folder.
+                if (const int cod = CodSqlite(e);
+                    cod == 11 /* SQLITE_CORRUPT */ || cod == 26 /* SQLITE_NOTADB */)
+                    throw EroareArhivaDeteriorata(
+                        QStringLiteral(
+                            "Arhiva '%1' este deteriorata: citita intreaga pentru copie, are pagini "
+                            "stricate.")
+                            .arg(caleArhiva));
+                throw;
+            }
         }
         Conexiune copie(temporar, false);
         FaraJurnal(copie.bd());
@@ -599,6 +611,11 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum)
         try {
             raport.copii.append(FaCopie(caleArhiva, folder, acum));
             PastreazaCopiile(caleArhiva, folder, acum);
+        } catch (const EroareArhivaDeteriorata& e) {
+            // No folder would get a sound copy of it.
+            raport.probleme.append(e.mesaj());
+            raport.arhivaDeteriorata = true;
+            break;
         } catch (const EroareArhiva& e) {
             raport.probleme.append(e.mesaj());
         }

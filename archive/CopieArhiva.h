@@ -71,6 +71,8 @@ CopieGasita UltimaCopieBuna(const QString& caleArhiva);
 struct RaportCopie {
     QStringList copii;
     QStringList probleme;
+    // The archive itself was found damaged as it was read through for the copy.
+    bool arhivaDeteriorata = false;
 };
 // The copy of the day, taken at the first write of a day: into the copies folder unless
 // it holds one of this day already (those dated after acum do not count), and then into the second folder

@@ -104,6 +104,32 @@ bool Inverseaza16Octeti(const QString& cale, const QByteArray& marcaj)
     return f.seek(unde) && f.write(octeti) == 16 && f.flush();
 }
 
+// Overwrites every page of one table of a closed archive (dbstat names them), as a disk failing
+// under it would.
+bool StricaTabela(const QString& cale, const char* tabela)
+{
+    QList<qint64> pagini;
+    {
+        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pagini"));
+        bd.setDatabaseName(cale);
+        QSqlQuery q(bd);
+        if (bd.open() && q.prepare(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?"))) {
+            q.addBindValue(QString::fromLatin1(tabela));
+            if (q.exec())
+                while (q.next())
+                    pagini.append(q.value(0).toLongLong());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pagini"));
+    QFile f(cale);
+    if (pagini.size() < 5 || !f.open(QIODevice::ReadWrite))
+        return false;
+    for (qint64 pagina : pagini)
+        if (!f.seek((pagina - 1) * 4096) || f.write(QByteArray(4096, '\x5a')) != 4096)
+            return false;
+    return f.flush();
+}
+
 bool CopiazaSetul(const QString& din, const QString& in)
 {
     if (!QDir().mkpath(QFileInfo(in).absolutePath()))
@@ -141,6 +167,7 @@ private slots:
     void sumeleUrmeazaFiecareScriere();
     void sumeleDateArhivelorVechi();
     void scriereaGasesteDeteriorarea();
+    void copiaZileiGasesteDeteriorarea();
 };
 
 void TestArhivaDeteriorata::init()
@@ -489,32 +516,14 @@ void TestArhivaDeteriorata::scriereaGasesteDeteriorarea()
             lucrata = f;
         }
     }
-    QList<qint64> pagini;
-    {
-        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pagini"));
-        bd.setDatabaseName(arhiva);
-        QVERIFY(bd.open());
-        QSqlQuery q(bd);
-        QVERIFY(q.exec(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'raspunsuri'")));
-        while (q.next())
-            pagini.append(q.value(0).toLongLong());
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("pagini"));
-    QVERIFY(pagini.size() > 5);
-    QFile f(arhiva);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    for (qint64 pagina : pagini) {
-        QVERIFY(f.seek((pagina - 1) * 4096));
-        QVERIFY(f.write(QByteArray(4096, '\x5a')) == 4096);
-    }
-    f.close();
+    QVERIFY(StricaTabela(arhiva, "raspunsuri"));
     const QByteArray stricata = Continut(arhiva);
 
     Arhiva a(arhiva, OptiuniArhiva::Program());
     FiseArhiva::Pas(lucrata, 3);
     a.scrie(lucrata);
     const QString mesaj = a.iaMesajRepornire();
-    QVERIFY2(mesaj.contains(QStringLiteral("este deteriorata: o scriere a gasit-o asa")), qPrintable(mesaj));
+    QVERIFY2(mesaj.contains(QStringLiteral("are pagini deteriorate")), qPrintable(mesaj));
     const QStringList deoparte =
         QDir(QFileInfo(arhiva).absolutePath()).entryList({QStringLiteral("arhiva-deteriorata-*.sqlite")});
     QCOMPARE(deoparte.size(), 1);
@@ -524,6 +533,44 @@ void TestArhivaDeteriorata::scriereaGasesteDeteriorarea()
     QCOMPARE(fise.size(), 1);
     QCOMPARE(fise[0].uid, lucrata.uid);
     QCOMPARE(fise[0].sectiuni, lucrata.sectiuni);
+}
+
+// The same damage found by the copy of a new day, which reads the whole file: no copy is made of
+// it and the report says the archive is damaged (not a folder); the program's archive is then kept
+// aside at its next write, the evaluation written whole into a new one; a reader only reports it.
+void TestArhivaDeteriorata::copiaZileiGasesteDeteriorarea()
+{
+    const QString arhiva = cale(QStringLiteral("a/arhiva.sqlite"));
+    FisaArhivata lucrata;
+    {
+        Arhiva a(arhiva, OptiuniArhiva::Program());
+        for (int i = 0; i < 40; ++i) {
+            lucrata = FiseArhiva::Completa(QStringLiteral("Copil %1").arg(i));
+            a.scrie(lucrata);
+        }
+    }
+    QVERIFY(StricaTabela(arhiva, "raspunsuri"));
+    const RaportCopie raport = CopieZilnica(arhiva, QDateTime::currentDateTime());
+    QVERIFY(raport.arhivaDeteriorata);
+    QVERIFY(raport.copii.isEmpty());
+    QVERIFY2(raport.probleme.value(0).contains(QStringLiteral("este deteriorata")),
+             qPrintable(raport.probleme.join('|')));
+    QCOMPARE(QDir(FolderCopii()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    {
+        Arhiva citire(arhiva, OptiuniArhiva::Citire());
+        QVERIFY(!citire.marcheazaDeteriorata());
+    }
+    Arhiva a(arhiva, OptiuniArhiva::Program());
+    QVERIFY(a.marcheazaDeteriorata());
+    FiseArhiva::Pas(lucrata, 1);
+    a.scrie(lucrata);
+    QVERIFY2(a.iaMesajRepornire().contains(QStringLiteral("are pagini deteriorate")), "nespus");
+    QCOMPARE(QDir(QFileInfo(arhiva).absolutePath())
+                 .entryList({QStringLiteral("arhiva-deteriorata-*.sqlite")})
+                 .size(),
+             1);
+    QCOMPARE(a.iduri().size(), 1);
+    QCOMPARE(a.citeste(a.iduri()[0])->sectiuni, lucrata.sectiuni);
 }
 
 QTEST_GUILESS_MAIN(TestArhivaDeteriorata)
