@@ -253,7 +253,7 @@ FisaArhivata ImportFise::fisaDin(const FisaCitita& citita, const Editie& editie,
     return f;
 }
 
-RaportFiseVechi ImportFise::importaFolder(const QString& folder, const std::function<bool(int, int)>& progres)
+RaportFiseVechi ImportFise::importaFolder(const QString& folder, const Progres& progres)
 {
     RaportFiseVechi raport;
     QStringList fisiere;
@@ -267,7 +267,7 @@ RaportFiseVechi ImportFise::importaFolder(const QString& folder, const std::func
         raport.fise.append(importaFisier(fisiere[i]));
         if (raport.fise.last().soarta == SoartaFisa::Importata)
             importate.append(raport.fise.last().id);
-        if (progres && !progres(int(i + 1), int(fisiere.size())))
+        if (progres && !progres(raport.fise.last(), int(i + 1), int(fisiere.size())))
             break;
     }
     leagaCopiii(importate, raport);

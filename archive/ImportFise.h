@@ -62,10 +62,10 @@ public:
     // One file, in a transaction of its own.
     RezultatFisaVeche importaFisier(const QString& cale);
     // Every file under the folder and its sub-folders, by path; then the links. progres is told
-    // each file done (and how many there are); when it returns false the import stops there,
-    // keeping what was imported.
-    RaportFiseVechi importaFolder(const QString& folder,
-                                  const std::function<bool(int facute, int total)>& progres = {});
+    // each file done with what became of it (and how many are done of how many); when it returns
+    // false the import stops there, keeping what was imported, and links what it imported.
+    using Progres = std::function<bool(const RezultatFisaVeche& rezultat, int facute, int total)>;
+    RaportFiseVechi importaFolder(const QString& folder, const Progres& progres = {});
     // Links the evaluations of the same child (same names and address) in date order, those
     // imported among them; the doubtful ones listed.
     void leagaCopiii(const QList<qint64>& importate, RaportFiseVechi& raport);

@@ -8,6 +8,7 @@
 #include "archive/FiseServiciu.h"
 #include "archive/LegaturaServer.h"
 #include "archive/ListaInFundal.h"
+#include "evaluare/IncarcareChestionar.h"
 #include "files/PreferinteArhiva.h"
 #include "screens/AntetSortare.h"
 #include "screens/ArhivaProgramului.h"
@@ -23,6 +24,8 @@
 #include "screens/frmConflict.h"
 #include "screens/frmDate.h"
 #include "screens/frmExport.h"
+#include "screens/frmFiseVechi.h"
+#include "screens/frmFolder.h"
 #include "screens/frmServer.h"
 #include "shell/Controale.h"
 #include "shell/CursorOcupat.h"
@@ -161,12 +164,16 @@ frmArhiva::frmArhiva()
     imgServer->setAccessibleName(QStringLiteral("Setarile arhivei comune"));
     // Beside the buttons, where the row has room.
     rndCopii = new RandCopii(this, RectTwips(8370, 9150, 3150, 600));
+    // Under the versions, left of the chosen one's link: a whole folder, not the chosen one.
+    imgFiseVechi =
+        ButonNou(this, QStringLiteral("imgFiseVechi"), QStringLiteral("btnfisevechi"), 2880, 8580, 1455, 390);
+    imgFiseVechi->setAccessibleName(QStringLiteral("Aduce in arhiva fisele RTF ale anilor trecuti"));
 
     QWidget* anterior = txtCauta;
     for (QWidget* urmator : std::initializer_list<QWidget*>{
              tblFise, panDetalii->imgConflict, panDetalii->lstVersiuni, panDetalii->imgLeaga,
              panDetalii->imgGraficPng, panDetalii->imgGraficPdf, imgDeschide, imgReevaluare, imgExportCsv,
-             imgSterge, imgStergeTot, rndCopii->lblAlDoileaFolder, imgServer, imgInchide}) {
+             imgSterge, imgStergeTot, imgFiseVechi, rndCopii->lblAlDoileaFolder, imgServer, imgInchide}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;
     }
@@ -187,6 +194,7 @@ frmArhiva::frmArhiva()
     connect(imgStergeTot, &ButonImagine::clicked, this, &frmArhiva::imgStergeTot_Click);
     connect(imgInchide, &ButonImagine::clicked, this, &frmArhiva::imgInchide_Click);
     connect(imgServer, &ButonImagine::clicked, this, &frmArhiva::imgServer_Click);
+    connect(imgFiseVechi, &ButonImagine::clicked, this, &frmArhiva::imgFiseVechi_Click);
     connect(panDetalii->imgConflict, &ButonImagine::clicked, this, &frmArhiva::imgConflict_Click);
     connect(&LegaturaServer::Instanta(), &LegaturaServer::stareSchimbata, this, [this] {
         m_serviciu.clear();
@@ -408,6 +416,30 @@ void frmArhiva::arataServerul()
 void frmArhiva::imgServer_Click()
 {
     connect(ArataSetariServer(this), &frmServer::copiaGolita, this, [this] { IncarcaLista(); });
+}
+
+void frmArhiva::imgFiseVechi_Click()
+{
+    CereFolder(this, QStringLiteral("Folderul fiselor vechi"), QDir::homePath(),
+               [this](const QString& folder) { aduFiseleVechi(folder); });
+}
+
+// Into the local archive, the one the program writes every step to.
+void frmArhiva::aduFiseleVechi(const QString& folder)
+{
+    const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    if (arhivare == nullptr || !arhivare->Deschisa()) {
+        AfiseazaMesaj(kCaptiune, QStringLiteral("Arhiva nu poate fi folosita.") + MotivArhivaNefolosibila());
+        return;
+    }
+    std::optional<ChestionarArhivat> curent;
+    if (const std::shared_ptr<const EditieChestionar> editie = EditiaCurenta())
+        curent = ChestionarArhivat{editie->sha256, editie->octeti, QDateTime::currentDateTimeUtc()};
+    auto* fereastra = new frmFiseVechi(this, folder, arhivare->Cale(), std::move(curent));
+    connect(fereastra, &frmFiseVechi::terminat, this, [this] { IncarcaLista(); });
+    fereastra->show();
+    fereastra->raise();
+    fereastra->activateWindow();
 }
 
 void frmArhiva::imgConflict_Click()

@@ -52,6 +52,8 @@ public:
     // Which archive the program uses, and the shared archive's settings.
     QLabel* lblServer;
     ButonImagine* imgServer;
+    // A folder of sheets (RTF) of past years brought into the archive.
+    ButonImagine* imgFiseVechi;
     // The archive's copies: the last one and the second folder.
     RandCopii* rndCopii;
 
@@ -86,6 +88,7 @@ private slots:
     void imgInchide_Click();
     void imgServer_Click();
     void imgConflict_Click();
+    void imgFiseVechi_Click();
 
 private:
     void latimiSectiuni();
@@ -100,6 +103,7 @@ private:
     void cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                     const std::function<void(const QString&)>& scrie);
     void exportaGrafic(const QString& extensie);
+    void aduFiseleVechi(const QString& folder);
 
     ModelArhiva* m_model;
     DelegatProcent* m_delegat;

@@ -92,6 +92,7 @@ QString ButonImagine::NumeAccesibil(const QString& cheieEliberat)
         {QStringLiteral("btngolestecopia1"), QStringLiteral("Goleste copia")},
         {QStringLiteral("btncopiamea1"), QStringLiteral("Copia mea")},
         {QStringLiteral("btncopiaserver1"), QStringLiteral("Copia serverului")},
+        {QStringLiteral("btnfisevechi1"), QStringLiteral("Fise vechi")},
     };
     return nume.value(cheieEliberat);
 }

@@ -101,6 +101,10 @@ const QList<Intrare> kIlsData1 = {
     {"btncopiaserver1", 113, 26},
     {"btncopiaserver2", 113, 26},
     {"frmconflict", 559, 419},
+    // The sheets of past years brought in, from the archive window: its button, and the window
+    // of the import's progress and results, on the conflict's background.
+    {"btnfisevechi1", 97, 26},
+    {"btnfisevechi2", 97, 26},
 };
 
 const QList<Intrare> kIlsData2 = {

@@ -26,7 +26,9 @@ enum class IdFereastra {
     // An evaluation in conflict with the server's copy: owned by the archive window.
     frmConflict,
     // A folder asked for in the program's own dialog: owned by the window it asks for.
-    frmFolder
+    frmFolder,
+    // The sheets of past years brought into the archive: owned by the archive window.
+    frmFiseVechi
 };
 
 namespace Ferestre

@@ -10,6 +10,7 @@
 #include "archive/ArhivareEvaluare.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SeriiProgres.h"
+#include "questionnaire/ChestionarJson.h"
 #include "scoring/Punctaj.h"
 #include "screens/AntetSortare.h"
 #include "screens/GraficProgres.h"
@@ -20,9 +21,12 @@
 #include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
 #include "screens/frmExport.h"
+#include "screens/frmFiseVechi.h"
+#include "screens/frmFolder.h"
 #include "screens/frmMain.h"
 #include "screens/frmSalveaza.h"
 #include "screens/frmTest.h"
+#include "sheet/SalvareFisaRTF.h"
 #include "shell/Twips.h"
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
@@ -45,6 +49,7 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void fiseVechi();
     void butoaneleArhivei_data();
     void butoaneleArhivei();
     void arhivaNefolosibila();
@@ -130,6 +135,75 @@ void TestFrmArhiva::deschideArhiva()
     m_cale = m_dir.filePath(QStringLiteral("a%1/arhiva.sqlite").arg(++m_arhive));
     QCOMPARE(m_arhivare->Deschide(m_cale, chestionar), QString());
     QVERIFY(m_arhivare->Deschisa());
+}
+
+// "Fise vechi...": a folder chosen in the program's folder dialog, its sheets of past years
+// brought in while the window shows each file done, then the totals; the list has them.
+void TestFrmArhiva::fiseVechi()
+{
+    chestionar();
+    // Two sheets of one child a year apart, written as the program writes them, and a letter.
+    const QString folder = m_dir.filePath(QStringLiteral("fise vechi"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/2006")));
+    const auto fisa = [](const QString& data, int v0, int v1, const QString& cale) {
+        Evaluare::Instanta().SeteazaPersoana(
+            {QStringLiteral("Popa"), QStringLiteral("Ion"), QStringLiteral("7"), QStringLiteral("Cluj"),
+             QStringLiteral("usor"), QStringLiteral("Ionescu Maria"), QStringLiteral("psiholog"), data});
+        Evaluare::Instanta().AlegeVarianta(0, 0, v0);
+        Evaluare::Instanta().PuncteazaSectiune(0);
+        Evaluare::Instanta().AlegeVarianta(1, 0, v1);
+        Evaluare::Instanta().PuncteazaSectiune(1);
+        QVERIFY(SalveazaFisaRTF(cale).reusit);
+    };
+    fisa(QStringLiteral("10.05.2005"), 1, 2, folder + QStringLiteral("/FISA Popa Ion.rtf"));
+    fisa(QStringLiteral("11.05.2006"), 2, 2, folder + QStringLiteral("/2006/FISA Popa Ion.rtf"));
+    QFile scrisoare(folder + QStringLiteral("/scrisoare.rtf"));
+    QVERIFY(scrisoare.open(QIODevice::WriteOnly) && scrisoare.write("{\\rtf1 Draga parinte\\par}") > 0);
+    scrisoare.close();
+    // The questionnaire they were made with, as an edition the archive keeps.
+    ChestionarArhivat editie;
+    QString eroare;
+    QVERIFY(CodificaChestionar(ChestionarDinSectiuni(gSectiuni, gNrSectiuni), editie.octeti, eroare));
+    editie.sha256 =
+        QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
+    editie.adaugat = QDateTime::currentDateTimeUtc();
+    chestionar();
+    Evaluare::Instanta().SeteazaPersoana({});
+    deschideArhiva();
+    {
+        Arhiva a(m_cale, OptiuniArhiva::Fereastra());
+        a.importa({}, {editie});
+    }
+    QVERIFY(deschideFereastra());
+    QVERIFY(numeAfisate().isEmpty());
+
+    Click(arhiva()->imgFiseVechi);
+    frmFolder* dialog = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        dialog = arhiva()->findChild<frmFolder*>(QStringLiteral("frmFolder"));
+        return dialog && dialog->isVisible();
+    }));
+    QVERIFY(dialog->lstDir->SeteazaCale(folder));
+    Click(dialog->imgOK);
+    frmFiseVechi* import = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        import = arhiva()->findChild<frmFiseVechi*>(QStringLiteral("frmFiseVechi"));
+        return import && import->isVisible() && import->imgInchide->isEnabled();
+    }));
+    QCOMPARE(import->tblRezultate->rowCount(), 3);
+    const auto celula = [&](int r, int c) { return import->tblRezultate->item(r, c)->text(); };
+    QCOMPARE(celula(0, 0), QStringLiteral("FISA Popa Ion.rtf"));
+    QCOMPARE(celula(0, 1), QStringLiteral("adusa"));
+    QCOMPARE(celula(1, 1), QStringLiteral("adusa"));
+    QCOMPARE(celula(2, 0), QStringLiteral("scrisoare.rtf"));
+    QCOMPARE(celula(2, 1), QStringLiteral("refuzata"));
+    QVERIFY2(celula(2, 2).contains(QStringLiteral("nu este o fisa")), qPrintable(celula(2, 2)));
+    QCOMPARE(import->lblStare->text(), QStringLiteral("Gata."));
+    QVERIFY2(import->lblTotal->text().startsWith(QStringLiteral(
+                 "Aduse: 2; erau deja in arhiva: 0; refuzate: 1; copii legati: 1 (1 reevaluari).")),
+             qPrintable(import->lblTotal->text()));
+    Click(import->imgInchide);
+    QTRY_COMPARE(numeAfisate(), QStringList({QStringLiteral("Popa Ion"), QStringLiteral("Popa Ion")}));
 }
 
 void TestFrmArhiva::butoaneleArhivei_data()
@@ -1057,12 +1131,19 @@ void TestFrmArhiva::tabulatorulTreceDeLista()
     QTRY_VERIFY(!arhiva()->panDetalii->imgLeaga->isHidden());
 
     const PanouDetalii* panou = arhiva()->panDetalii;
-    const QList<QWidget*> asteptate{panou->lstVersiuni,     panou->imgLeaga,
-                                    panou->imgGraficPng,    panou->imgGraficPdf,
-                                    arhiva()->imgDeschide,  arhiva()->imgReevaluare,
-                                    arhiva()->imgExportCsv, arhiva()->imgSterge,
-                                    arhiva()->imgStergeTot, arhiva()->rndCopii->lblAlDoileaFolder,
-                                    arhiva()->imgServer,    arhiva()->imgInchide,
+    const QList<QWidget*> asteptate{panou->lstVersiuni,
+                                    panou->imgLeaga,
+                                    panou->imgGraficPng,
+                                    panou->imgGraficPdf,
+                                    arhiva()->imgDeschide,
+                                    arhiva()->imgReevaluare,
+                                    arhiva()->imgExportCsv,
+                                    arhiva()->imgSterge,
+                                    arhiva()->imgStergeTot,
+                                    arhiva()->imgFiseVechi,
+                                    arhiva()->rndCopii->lblAlDoileaFolder,
+                                    arhiva()->imgServer,
+                                    arhiva()->imgInchide,
                                     arhiva()->txtCauta};
     for (QWidget* urmatorul : asteptate) {
         tasta(Qt::Key_Tab);

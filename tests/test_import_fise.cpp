@@ -460,10 +460,11 @@ private slots:
         Arhiva arhiva(cale(QStringLiteral("folder.sqlite")), OptiuniArhiva::Scriere());
         ImportFise import(arhiva, ParagrafeRTF, editie);
         QList<int> progres;
-        const RaportFiseVechi raport = import.importaFolder(folder, [&](int facute, int total) {
-            progres.append(facute);
-            return total == 6;
-        });
+        const RaportFiseVechi raport =
+            import.importaFolder(folder, [&](const RezultatFisaVeche&, int facute, int total) {
+                progres.append(facute);
+                return total == 6;
+            });
         QCOMPARE(progres, QList<int>({1, 2, 3, 4, 5, 6}));
         QCOMPARE(raport.numar(SoartaFisa::Importata), 4);
         QCOMPARE(raport.numar(SoartaFisa::Sarita), 1);
@@ -503,8 +504,8 @@ private slots:
                       folder + QStringLiteral("/FISA %1.rtf").arg(an));
         Arhiva arhiva(cale(QStringLiteral("anulare.sqlite")), OptiuniArhiva::Scriere());
         ImportFise import(arhiva, ParagrafeRTF, editie);
-        const RaportFiseVechi raport =
-            import.importaFolder(folder, [](int facute, int) { return facute < 2; });
+        const RaportFiseVechi raport = import.importaFolder(
+            folder, [](const RezultatFisaVeche&, int facute, int) { return facute < 2; });
         QCOMPARE(raport.fise.size(), 2);
         QCOMPARE(arhiva.numarFise(), qint64(2));
         QCOMPARE(raport.legaturi, 1);

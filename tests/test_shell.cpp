@@ -231,7 +231,7 @@ private slots:
     void ordineCatalog()
     {
         const QStringList d1 = CatalogImagini::Chei(ListaImagini::ilsData1);
-        QCOMPARE(d1.size(), 78);
+        QCOMPARE(d1.size(), 80);
         QCOMPARE(d1.first(), QStringLiteral("backvarianta"));
         QCOMPARE(d1.mid(1, 2), QStringList({"btncompleteaza1", "btncompleteaza2"}));
         QCOMPARE(d1.at(27), QStringLiteral("frmtest"));
@@ -246,7 +246,9 @@ private slots:
         QCOMPARE(d1.at(70), QStringLiteral("frmserver"));
         // Then the conflict's with the server, its window last.
         QCOMPARE(d1.at(71), QStringLiteral("btnconflict1"));
-        QCOMPARE(d1.last(), QStringLiteral("frmconflict"));
+        QCOMPARE(d1.at(77), QStringLiteral("frmconflict"));
+        // Then the button of the sheets of past years.
+        QCOMPARE(d1.mid(78), QStringList({"btnfisevechi1", "btnfisevechi2"}));
         QCOMPARE(CatalogImagini::Chei(ListaImagini::ilsData2),
                  QStringList({"frmsplash", "frmnf", "backsectiune"}));
         // Each pair: released picture first, both the same size.

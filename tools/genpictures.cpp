@@ -447,6 +447,8 @@ QImage ButonDupaCheie(const QString& cheie, QSize marime)
         return Rotund(marime, SemnDosar, apasat, kCamp);
     if (baza == "btnserver")
         return Pastila(marime, QStringLiteral("Server"), apasat);
+    if (baza == "btnfisevechi")
+        return Pastila(marime, QStringLiteral("Fise vechi..."), apasat);
     if (baza == "btnconflict")
         return Pastila(marime, QStringLiteral("Conflict"), apasat);
     if (baza == "btncopiamea")
