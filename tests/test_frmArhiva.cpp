@@ -50,6 +50,7 @@ private slots:
     void cleanup();
 
     void fiseVechi();
+    void fiseVechiOprite();
     void butoaneleArhivei_data();
     void butoaneleArhivei();
     void arhivaNefolosibila();
@@ -204,6 +205,62 @@ void TestFrmArhiva::fiseVechi()
              qPrintable(import->lblTotal->text()));
     Click(import->imgInchide);
     QTRY_COMPARE(numeAfisate(), QStringList({QStringLiteral("Popa Ion"), QStringLiteral("Popa Ion")}));
+}
+
+// "X" in the middle of a folder: the sheets brought in until then stay, and are those listed.
+void TestFrmArhiva::fiseVechiOprite()
+{
+    chestionar();
+    const QString folder = m_dir.filePath(QStringLiteral("fise oprite"));
+    QVERIFY(QDir().mkpath(folder));
+    constexpr int kFise = 300;
+    for (int i = 0; i < kFise; ++i) {
+        Evaluare::Instanta().SeteazaPersoana({QStringLiteral("Copil%1").arg(i), QStringLiteral("Ion"),
+                                              QStringLiteral("7"), QStringLiteral("Cluj"),
+                                              QStringLiteral("usor"), QStringLiteral("Ionescu Maria"),
+                                              QStringLiteral("psiholog"), QStringLiteral("10.05.2005")});
+        Evaluare::Instanta().AlegeVarianta(0, 0, i % 3);
+        Evaluare::Instanta().PuncteazaSectiune(0);
+        Evaluare::Instanta().PuncteazaSectiune(1);
+        QVERIFY(
+            SalveazaFisaRTF(folder + QStringLiteral("/FISA Copil%1 Ion.rtf").arg(i, 3, 10, QLatin1Char('0')))
+                .reusit);
+    }
+    ChestionarArhivat editie;
+    QString eroare;
+    QVERIFY(CodificaChestionar(ChestionarDinSectiuni(gSectiuni, gNrSectiuni), editie.octeti, eroare));
+    editie.sha256 =
+        QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
+    editie.adaugat = QDateTime::currentDateTimeUtc();
+    chestionar();
+    Evaluare::Instanta().SeteazaPersoana({});
+    deschideArhiva();
+    {
+        Arhiva a(m_cale, OptiuniArhiva::Fereastra());
+        a.importa({}, {editie});
+    }
+    QVERIFY(deschideFereastra());
+
+    Click(arhiva()->imgFiseVechi);
+    frmFolder* dialog = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        dialog = arhiva()->findChild<frmFolder*>(QStringLiteral("frmFolder"));
+        return dialog && dialog->isVisible();
+    }));
+    QVERIFY(dialog->lstDir->SeteazaCale(folder));
+    Click(dialog->imgOK);
+    frmFiseVechi* import = arhiva()->findChild<frmFiseVechi*>(QStringLiteral("frmFiseVechi"));
+    QVERIFY(import && import->imgRenunta->isEnabled());
+    Click(import->imgRenunta);
+    QVERIFY(!import->imgRenunta->isEnabled());
+    QVERIFY(QTest::qWaitFor([&] { return import->imgInchide->isEnabled(); }));
+    QCOMPARE(import->lblStare->text(), QStringLiteral("Oprit: fisele aduse pana acum raman in arhiva."));
+    const int aduse = import->tblRezultate->rowCount();
+    QVERIFY2(aduse < kFise, qPrintable(QString::number(aduse)));
+    for (int r = 0; r < aduse; ++r)
+        QCOMPARE(import->tblRezultate->item(r, 1)->text(), QStringLiteral("adusa"));
+    Click(import->imgInchide);
+    QTRY_COMPARE(numeAfisate().size(), aduse);
 }
 
 void TestFrmArhiva::butoaneleArhivei_data()
