@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/FisaArhivata.h"
 #include "archive/Interogare.h"
 
 #include <QByteArrayView>
@@ -107,6 +108,12 @@ public:
     // Writes the answers of every section of the evaluation id; false when the common
     // way (a statement per answer) is to be used.
     virtual bool scrieRaspunsurile(qint64 /*id*/, const QList<QList<qint16>>& /*variante*/) { return false; }
+    // The same for its sections and for its events (a statement each).
+    virtual bool scrieSectiunile(qint64 /*id*/, const QList<SectiuneArhivata>& /*sectiuni*/) { return false; }
+    virtual bool scrieEvenimentele(qint64 /*id*/, const QList<EvenimentFisa>& /*evenimente*/)
+    {
+        return false;
+    }
     // How many evaluations an import commits at a time (FiseIntregi::importa), 0 for all
     // of them in one transaction.
     virtual int fiseLaLotImport() const { return 0; }

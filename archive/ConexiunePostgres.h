@@ -74,6 +74,8 @@ public:
     qint64 idNou(Interogare& q) override;
     bool pastreazaIdul(qint64 id) override;
     bool scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante) override;
+    bool scrieSectiunile(qint64 id, const QList<SectiuneArhivata>& sectiuni) override;
+    bool scrieEvenimentele(qint64 id, const QList<EvenimentFisa>& evenimente) override;
     void citesteRevizia(qint64 id) override;
     bool iaFisa(qint64 id) override;
     void lasaFisa(qint64 id) override;

@@ -127,6 +127,10 @@ void FiseIntregi::stergeSurplusul(const FisaArhivata& fisa, qint64 id)
 
 void FiseIntregi::scrieSectiuni(const FisaArhivata& fisa, qint64 id)
 {
+    if (m_c.scrieSectiunile(id, fisa.sectiuni)) {
+        scrieRaspunsurile(fisa, id);
+        return;
+    }
     Interogare& sectiune = m_c.interogare(
         "INSERT INTO sectiuni (fisa_id, nr, titlu, nr_intrebari, punctata, punctaj, punctaj_maxim, procent, "
         "intrebare_curenta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (fisa_id, nr) DO UPDATE SET "
@@ -160,6 +164,8 @@ void FiseIntregi::scrieRaspunsurile(const FisaArhivata& fisa, qint64 id)
 
 void FiseIntregi::scrieEvenimente(const FisaArhivata& fisa, qint64 id)
 {
+    if (m_c.scrieEvenimentele(id, fisa.evenimente))
+        return;
     Interogare& q = m_c.interogare(
         "INSERT INTO evenimente (fisa_id, nr, tip, moment, cale, imprimanta) VALUES (?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (fisa_id, nr) DO UPDATE SET tip = excluded.tip, moment = excluded.moment, "
