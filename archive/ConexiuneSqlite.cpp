@@ -2,7 +2,7 @@
 
 #include "archive/EroareArhiva.h"
 #include "archive/FiseIntregi.h"
-#include "archive/InterogareQt.h"
+#include "archive/InterogareSqlite.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SchemaArhiva.h"
 #include "archive/UrmeCadere.h"
@@ -938,7 +938,11 @@ void ConexiuneSqlite::parcurge(const char* sql, std::initializer_list<QVariant> 
 
 std::unique_ptr<Interogare> ConexiuneSqlite::pregateste(const char* sql)
 {
-    auto q = std::make_unique<InterogareQt>(m_bd, sql);
+    sqlite3* maner = manerSqlite(m_bd);
+    if (maner == nullptr)
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1' nu poate fi citita: legatura cu fisierul s-a pierdut.").arg(m_cale));
+    auto q = std::make_unique<InterogareSqlite>(maner, sql);
     if (!q->pregatita())
         esec(*q, "pregatirea unei cereri");
     return q;
@@ -947,19 +951,19 @@ std::unique_ptr<Interogare> ConexiuneSqlite::pregateste(const char* sql)
 QString ConexiuneSqlite::motiv(const Interogare& q)
 {
     // Every statement of this connection is one of pregateste()'s.
-    const QSqlError eroare = static_cast<const InterogareQt&>(q).qt().lastError();
+    const QSqlError eroare = static_cast<const InterogareSqlite&>(q).eroare();
     return m_optiuni.doarCitire ? MotivSqlCitire(eroare, m_cale) : MotivSql(eroare, m_cale);
 }
 
 bool ConexiuneSqlite::deteriorata(const Interogare& q) const
 {
-    const int cod = CodSqlite(static_cast<const InterogareQt&>(q).qt().lastError());
+    const int cod = CodSqlite(static_cast<const InterogareSqlite&>(q).eroare());
     return cod == 11 /* SQLITE_CORRUPT */ || cod == 26 /* SQLITE_NOTADB */;
 }
 
 qint64 ConexiuneSqlite::idNou(Interogare& q)
 {
-    return static_cast<const InterogareQt&>(q).qt().lastInsertId().toLongLong();
+    return static_cast<const InterogareSqlite&>(q).idNou();
 }
 
 void ConexiuneSqlite::inTranzactie(const std::function<void()>& lucru)
