@@ -557,6 +557,18 @@ void ConexiuneSqlite::deschideConexiunea()
     m_jurnal = identitatea(fisier + QStringLiteral("-wal"));
     m_memorie = identitatea(fisier + QStringLiteral("-shm"));
     citesteIdentitatea();
+    // The journal is copied into the file only after the file was found to be still the
+    // archive: a copy written over it while a write was being committed is never written into.
+    if (sqlite3* maner = manerSqlite(m_bd))
+        sqlite3_wal_hook(maner, &ConexiuneSqlite::dupaCommit, this);
+}
+
+int ConexiuneSqlite::dupaCommit(void* conexiune, sqlite3* maner, const char* baza, int pagini)
+{
+    auto* c = static_cast<ConexiuneSqlite*>(conexiune);
+    if (pagini >= kPaginiJurnal && !c->mutata())
+        sqlite3_wal_checkpoint_v2(maner, baza, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 // The uid is looked for in the file itself before each write: SQLite's cache and journal
@@ -728,50 +740,50 @@ QString ConexiuneSqlite::lasaArhivaVeche()
 
 QString ConexiuneSqlite::lasaArhivaMutata()
 {
-    // Renamed, or gone (removed, or another file renamed over it): the journal is copied into
-    // the file open, wherever it is now, or else goes with it under its new name; a file with
-    // no name left is copied whole beside the place.
-    bool golit = false;
-    try {
-        golit = CopiazaJurnalulInFisier(m_bd);
-    } catch (const QSqlError&) {
-    }
+    // Renamed, or gone (removed, or another file renamed over it). Its journal leaves the place
+    // first of all, so that a program killed from here on never leaves it beside what is there
+    // now: with the file under its new name, or aside. The connection goes on reading it.
     const QString numeActual = numeleActual(m_fisier.disc, m_fisier.inod);
-    QString pastrata = golit ? numeActual : QString();
-    if (pastrata.isEmpty() && (numeActual.isEmpty() || !jurnaleleIncap(numeActual)))
-        pastrata = copiazaIntreaga();
+    const QString jurnale = pastreazaJurnaleleEi(numeActual);
+    if (!numeActual.isEmpty() && (jurnale.isEmpty() || jurnale == numeActual)) {
+        // The moved file holds everything with its journal; copied in, it holds it alone too.
+        try {
+            CopiazaJurnalulInFisier(m_bd);
+        } catch (const QSqlError&) {
+        }
+        faraCopiereLaInchidere();
+        inchide();
+        return QStringLiteral("Arhiva '%1' a fost mutata sau redenumita cat timp programul o folosea: tot ce "
+                              "avea este in fisierul '%2'.")
+            .arg(m_cale, numeActual);
+    }
+    // With no name left, or no room for its journal there: written whole beside the place.
+    const QString pastrata = copiazaIntreaga();
     faraCopiereLaInchidere();
     inchide();
-    if (pastrata.isEmpty() && !numeActual.isEmpty() && jurnaleleIncap(numeActual)) {
-        pastreazaJurnaleleEi(numeActual);
-        pastrata = numeActual;
-    } else if (pastrata.isEmpty()) {
-        const QString jurnal = pastreazaJurnaleleEi(numeActual);
+    if (pastrata.isEmpty()) {
         QString mesaj = QStringLiteral("Arhiva '%1' nu mai era in locul ei: folderul sau fisierul ei a fost "
                                        "sters, mutat sau inlocuit, si nu a putut fi pastrata intreaga.")
                             .arg(m_cale);
-        if (!jurnal.isEmpty())
-            mesaj += QStringLiteral(" Jurnalul ei a fost pastrat sub numele '%1'.").arg(jurnal);
+        if (!jurnale.isEmpty())
+            mesaj += QStringLiteral(" Jurnalul ei a fost pastrat sub numele '%1-wal'.").arg(jurnale);
         return mesaj;
     }
-    stergeJurnaleleEi();
-    if (pastrata == numeActual)
-        return QStringLiteral("Arhiva '%1' a fost mutata sau redenumita cat timp programul o folosea: tot ce "
-                              "avea este in fisierul '%2'.")
-            .arg(m_cale, pastrata);
+    stergeJurnalele(jurnale);
     return QStringLiteral("Arhiva '%1' nu mai era in locul ei: folderul sau fisierul ei a fost sters, mutat "
                           "sau inlocuit. Tot ce avea a fost pastrat sub numele '%2'.")
         .arg(m_cale, pastrata);
 }
 
 // The same file written over with another's content (a copy over it): its pages are that
-// other archive's now, and nothing of this one's journal may be copied into them. What the
-// connection still reads of it (its cache and journal, over the other's pages) is kept only
-// when it reads as a whole sound archive, its own: a small one, or one whose pages were all
-// read since it was opened. Else what was in the file is gone with the content written over
-// it.
+// other archive's now, and nothing of this one's journal may be copied into them; the journal
+// leaves the place at once. What the connection still reads of it (its cache and journal, over
+// the other's pages) is kept only when it reads as a whole sound archive, its own: a small
+// one, or one whose pages were all read since it was opened. Else what was in the file is gone
+// with the content written over it.
 QString ConexiuneSqlite::lasaArhivaSuprascrisa()
 {
+    const QString jurnale = pastreazaJurnaleleEi(QString());
     QString pastrata;
     try {
         if (VerificaIntegritateaIntreaga(m_bd) == QLatin1String("ok") &&
@@ -781,14 +793,14 @@ QString ConexiuneSqlite::lasaArhivaSuprascrisa()
     }
     faraCopiereLaInchidere();
     inchide();
+    // Without the file it belongs to, the journal opens as nothing and only holds children's
+    // data where nobody looks.
+    stergeJurnalele(jurnale);
     asteaptaSaSeOpreasca(m_cale);
     const QString mesaj =
         QStringLiteral("Fisierul arhivei '%1' a fost scris din nou, cu alt continut, cat timp "
                        "programul il folosea.")
             .arg(m_cale);
-    // Without the file it belongs to, the journal opens as nothing and only holds children's
-    // data where nobody looks.
-    stergeJurnaleleEi();
     if (!pastrata.isEmpty())
         return mesaj + QStringLiteral(" Tot ce avea inainte a fost pastrat sub numele '%1'.").arg(pastrata);
     return mesaj + QStringLiteral(" Ce avea inainte nu mai este in el; poate fi adus inapoi dintr-o copie a "
@@ -842,32 +854,34 @@ bool ConexiuneSqlite::jurnaleleIncap(const QString& cale)
     return true;
 }
 
-// Once what they held is in a whole file.
-void ConexiuneSqlite::stergeJurnaleleEi()
+// Once what they held is in a whole file, or of no use without theirs.
+void ConexiuneSqlite::stergeJurnalele(const QString& baza)
 {
+    if (baza.isEmpty())
+        return;
     for (const QString& sufix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (jurnaleleSuntAleEi(sufix))
-            QFile::remove(m_cale + sufix);
+        QFile::remove(baza + sufix);
 }
 
-// With the file they belong to, under its new name (when it has one and no journal there), or
-// under one name beside the place, with no file they could be taken up for; the name of the
-// -wal kept, empty when there was none.
+// Away from the place, while the connection still reads them: with the file they belong to
+// under its new name (when it has one and no journal there), or under one name beside the
+// place, with no file they could be taken up for. The name they went under, empty when none
+// was there.
 QString ConexiuneSqlite::pastreazaJurnaleleEi(const QString& numeActual)
 {
     const QString deoparte =
         !numeActual.isEmpty() && jurnaleleIncap(numeActual) ? numeActual : numeDeoparte(m_cale);
-    QString pastrat;
+    QString unde;
     for (const QString& sufix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         if (!jurnaleleSuntAleEi(sufix))
             continue;
         // Left at the place, it would be copied into another file.
         if (!redenumeste(m_cale + sufix, deoparte + sufix))
             QFile::remove(m_cale + sufix);
-        else if (sufix == QLatin1String("-wal"))
-            pastrat = deoparte + sufix;
+        else
+            unde = deoparte;
     }
-    return pastrat;
+    return unde;
 }
 
 // A section's answers in one statement, its variants as a JSON array that SQLite walks

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <sys/types.h>
 
+struct sqlite3;
+
 // The archive in one local SQLite file through Qt's QSQLITE driver. With SchemaArhiva,
 // the only unit that knows the archive is SQLite: it creates the file whole or not at
 // all, looks for damage and moves a damaged file aside, keeps the journal small, and
@@ -84,6 +86,7 @@ private:
     void pastreazaJurnaleleFaraArhiva();
     void deschideConexiunea();
     void citesteIdentitatea();
+    static int dupaCommit(void* conexiune, sqlite3* maner, const char* baza, int pagini);
     bool uidLaLoculLui() const;
     void inchide();
     bool mutataDupaSqlite();
@@ -97,7 +100,7 @@ private:
     void faraCopiereLaInchidere();
     bool jurnaleleSuntAleEi(const QString& sufix) const;
     static bool jurnaleleIncap(const QString& cale);
-    void stergeJurnaleleEi();
+    static void stergeJurnalele(const QString& baza);
     QString pastreazaJurnaleleEi(const QString& numeActual);
 
     QString m_cale;

@@ -254,9 +254,7 @@ void treceLaWal(QSqlDatabase& bd)
     }
 }
 
-// Pages of the journal after which a commit copies it into the file (SQLite's own
-// is 1000, 4 MB), and the size it is cut back to after.
-constexpr int kPaginiJurnal = 64;
+// The size the journal is cut back to after it was copied into the file.
 constexpr int kMarimeJurnal = 512 * 1024;
 
 } // namespace

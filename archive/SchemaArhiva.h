@@ -33,6 +33,10 @@ constexpr int kVersiuneSchema = 7;
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;
 
+// Pages of the journal after which a commit copies it into the file (SQLite's own is 1000,
+// 4 MB).
+constexpr int kPaginiJurnal = 64;
+
 // The settings every connection needs: WAL journal kept small, full sync at each
 // commit, foreign keys, deleted data overwritten. Throws EroareArhiva.
 void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire);
