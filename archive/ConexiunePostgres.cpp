@@ -370,10 +370,11 @@ bool ConexiunePostgres::stergeFise(const QList<qint64>& ids)
     return true;
 }
 
-void ConexiunePostgres::initializeaza()
+QString ConexiunePostgres::initializeaza()
 {
     InitializeazaPostgres(*m_pg, m_nume);
     verificaSchema();
+    return AvertismentJurnal(*m_pg, m_nume);
 }
 
 QString ConexiunePostgres::adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator)

@@ -96,8 +96,8 @@ public:
     QHash<qint64, QString> inceputeDe();
 
     // The owner's commands (velmora-arhiva init, evaluator, coordonator); the warning
-    // AdaugaInServiciu gives, empty when none.
-    void initializeaza();
+    // AvertismentJurnal and AdaugaInServiciu give, empty when none.
+    QString initializeaza();
     QString adaugaInServiciu(const QString& rol, const QString& serviciu, bool coordonator);
 
 protected:

@@ -513,6 +513,22 @@ QString AvertismentRol(const QString& rol, bool super, bool proprietar)
 
 } // namespace
 
+QString AvertismentJurnal(ClientPostgres& bd, const QString& unde)
+{
+    InterogarePostgres q(bd, "SELECT (current_setting('log_statement') IN ('all', 'mod') OR "
+                             "current_setting('log_min_duration_statement') <> '-1') AND "
+                             "current_setting('log_parameter_max_length') <> '0'");
+    if (!q.exec({}) || !q.next())
+        throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi citita: %2.")
+                               .arg(unde, motivServer(bd.cod(), Drept::Proprietar)));
+    if (!q.value(0).toBool())
+        return QString();
+    return QStringLiteral("Atentie: serverul isi scrie in jurnal instructiunile cu valorile lor "
+                          "(log_statement, log_min_duration_statement), deci si numele, adresele si "
+                          "handicapul copiilor. Administratorul serverului pune log_parameter_max_length = 0 "
+                          "in postgresql.conf.");
+}
+
 int VersiunePostgres(ClientPostgres& bd, const QString& unde)
 {
     InterogarePostgres exista(bd, "SELECT to_regclass('schema_versiune') IS NOT NULL");

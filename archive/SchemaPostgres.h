@@ -41,6 +41,11 @@ constexpr int VersiuneLocalaPentruServer(int versiunePostgres)
 // roles; running it again changes nothing. Throws EroareArhiva naming unde.
 void InitializeazaPostgres(ClientPostgres& bd, const QString& unde);
 
+// A warning (empty when none) for a server that writes the statements' values to its log:
+// statements logged (log_statement, log_min_duration_statement) with their parameters
+// (log_parameter_max_length not 0) put the children's data in the log. Throws EroareArhiva.
+QString AvertismentJurnal(ClientPostgres& bd, const QString& unde);
+
 // The version the database holds (0 when it was never set up). Throws EroareArhiva.
 int VersiunePostgres(ClientPostgres& bd, const QString& unde);
 

@@ -1186,7 +1186,16 @@ private slots:
                              .arg(QString::fromLatin1(setare).section(QLatin1Char(' '), 0, 0)));
             m_server->superuser(QStringLiteral("postgres"), QStringLiteral("SELECT pg_reload_conf()"));
         };
+        // Logged with their values, as the server does by default: the owner's init says so.
+        for (const char* setare : {"log_statement = 'all'", "log_min_duration_statement = 0"})
+            m_server->superuser(QStringLiteral("postgres"),
+                                QStringLiteral("ALTER SYSTEM SET %1").arg(QString::fromLatin1(setare)));
+        m_server->superuser(QStringLiteral("postgres"), QStringLiteral("SELECT pg_reload_conf()"));
+        const QString proprietar = m_server->conexiune(QStringLiteral("proprietar"));
+        QTRY_VERIFY(
+            Unealta(proprietar, {QStringLiteral("init")}).erori.contains("log_parameter_max_length = 0"));
         jurnalizeaza(true);
+        QTRY_COMPARE(Unealta(proprietar, {QStringLiteral("init")}).erori, QByteArray());
         QFile jurnal(m_server->folder() + QStringLiteral("/server.log"));
         QVERIFY(jurnal.open(QIODevice::ReadOnly));
         jurnal.seek(jurnal.size());

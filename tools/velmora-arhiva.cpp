@@ -450,7 +450,9 @@ int ruleazaPeServer(const QString& server, const QStringList& args)
         return utilizare();
     ConexiunePostgres conexiune(server, ConexiunePostgres::Scop::Init);
     if (!rol) {
-        conexiune.initializeaza();
+        const QString avertisment = conexiune.initializeaza();
+        if (!avertisment.isEmpty())
+            QTextStream(stderr) << "velmora-arhiva: " << avertisment << '\n';
         scrieIesirea(QByteArrayLiteral("Arhiva de pe server este pregatita.\n"));
         return 0;
     }
