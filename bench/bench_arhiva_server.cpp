@@ -1,12 +1,11 @@
 #include "FiseArhiva.h"
 #include "ServerPostgres.h"
 #include "archive/Arhiva.h"
+#include "archive/ClientPostgres.h"
 #include "archive/ConexiunePostgres.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -53,9 +52,8 @@ QList<FisaArhivata> Modele()
 // a write of 10,000 evaluations one by one over the network would take the run's time.
 void Multiplica(const QString& conexiune)
 {
-    QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pregatire"));
-    bd.setConnectOptions(conexiune);
-    if (!bd.open())
+    ClientPostgres bd(conexiune, QString());
+    if (!bd.conectat())
         throw std::runtime_error("the server can't be reached");
     const char* const pasi[] = {
         "CREATE TEMP TABLE harta AS SELECT f.id AS vechi, gen_random_uuid() AS uid FROM fise f, "
@@ -63,10 +61,12 @@ void Multiplica(const QString& conexiune)
         "INSERT INTO fise (uid, creata, modificata, stare, inchisa, nume, prenume, varsta, adresa, "
         "tip_handicap, "
         "data_completarii, nume_completator, functia_loc_munca, chestionar_sha256, sectiune_curenta, "
-        "intrebare_curenta, anterioara, schimbata) SELECT h.uid, f.creata, f.modificata, f.stare, f.inchisa, "
+        "intrebare_curenta, anterioara, schimbata, ultima_salvare, ultima_tiparire, rezultate) SELECT h.uid, "
+        "f.creata, f.modificata, f.stare, f.inchisa, "
         "f.nume, f.prenume, f.varsta, f.adresa, f.tip_handicap, f.data_completarii, f.nume_completator, "
         "f.functia_loc_munca, f.chestionar_sha256, f.sectiune_curenta, f.intrebare_curenta, f.anterioara, "
-        "f.schimbata FROM harta h JOIN fise f ON f.id = h.vechi",
+        "f.schimbata, f.ultima_salvare, f.ultima_tiparire, f.rezultate FROM harta h JOIN fise f ON f.id = "
+        "h.vechi",
         "INSERT INTO sectiuni SELECT n.id, s.nr, s.titlu, s.nr_intrebari, s.punctata, s.punctaj, "
         "s.punctaj_maxim, s.procent, s.intrebare_curenta FROM harta h JOIN fise n ON n.uid = h.uid "
         "JOIN sectiuni s ON s.fisa_id = h.vechi",
@@ -74,15 +74,9 @@ void Multiplica(const QString& conexiune)
         "ON n.uid = h.uid JOIN raspunsuri r ON r.fisa_id = h.vechi",
         "INSERT INTO evenimente SELECT n.id, e.nr, e.tip, e.moment, e.cale, e.imprimanta FROM harta h "
         "JOIN fise n ON n.uid = h.uid JOIN evenimente e ON e.fisa_id = h.vechi"};
-    {
-        QSqlQuery q(bd);
-        for (const char* sql : pasi)
-            if (!q.exec(QString::fromLatin1(sql)))
-                throw std::runtime_error("copying the models failed: " + q.lastError().text().toStdString());
-    }
-    bd.close();
-    bd = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("pregatire"));
+    for (const char* sql : pasi)
+        if (!bd.executa(QString::fromLatin1(sql)))
+            throw std::runtime_error("copying the models failed: SQLSTATE " + bd.cod().toStdString());
 }
 
 // The tool as a child process; its exit code.

@@ -22,8 +22,8 @@ if [ "${1:-}" = "--tests" ]; then
     packages+=(clang libclang-rt-14-dev)
     # The test command's compiler cache and linker (tools/build-lib.sh).
     packages+=(ccache mold)
-    # The shared archive's tests run a PostgreSQL 15 server of their own (and read it through the Qt driver).
-    packages+=(postgresql libqt6sql6-psql openssl)
+    # The shared archive's tests run a PostgreSQL 15 server of their own.
+    packages+=(postgresql openssl)
 fi
 
 missing=()
