@@ -1247,6 +1247,36 @@ private slots:
         }
     }
 
+    // The first of an evaluation's parts refused by the server (a trigger of the
+    // administrator's on sectiuni) in the middle of the pipeline that carries them: the write
+    // fails naming it, nothing of it is kept, and the same connection, whose later statements
+    // the server passed over unprepared, writes the evaluation whole once the refusal is gone.
+    void parteRefuzataInSerie()
+    {
+        m_server->superuser(
+            QStringLiteral("velmora"),
+            QStringLiteral("CREATE FUNCTION refuza() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "RAISE EXCEPTION 'refuzat'; END $$"));
+        m_server->superuser(QStringLiteral("velmora"),
+                            QStringLiteral("CREATE TRIGGER refuza BEFORE INSERT ON "
+                                           "sectiuni FOR EACH ROW EXECUTE FUNCTION "
+                                           "refuza()"));
+        const auto arhiva = arhivaCa(QStringLiteral("ana"));
+        FisaArhivata fisa = Fisa(QStringLiteral("InSerie"));
+        fisa.id = 0;
+        const QString mesaj = Mesaj([&] { arhiva->scrie(fisa); });
+        QVERIFY2(mesaj.contains(QLatin1String("scrierea sectiunilor nu a reusit")), qPrintable(mesaj));
+        const QString aleSale = QStringLiteral("SELECT count(*) FROM fise WHERE nume = 'InSerie'");
+        QCOMPARE(citeste(aleSale), QStringLiteral("0"));
+        m_server->superuser(QStringLiteral("velmora"),
+                            QStringLiteral("DROP TRIGGER refuza ON sectiuni; DROP FUNCTION refuza()"));
+        QCOMPARE(Mesaj([&] { arhiva->scrie(fisa); }), QStringLiteral("<reusit>"));
+        QCOMPARE(citeste(aleSale), QStringLiteral("1"));
+        const FisaArhivata scrisa = arhiva->citeste(fisa.id).value();
+        QCOMPARE(scrisa.sectiuni, fisa.sectiuni);
+        QCOMPARE(scrisa.evenimente.size(), fisa.evenimente.size());
+    }
+
     // An import stopped in the middle (the server stopped at once, the tool killed):
     // none of it is there, and the import done again is whole.
     void importOpritLaJumatate_data()
