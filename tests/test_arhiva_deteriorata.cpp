@@ -10,6 +10,7 @@
 #include "archive/ArhivaInFundal.h"
 #include "archive/CopieArhiva.h"
 #include "archive/LocatieArhiva.h"
+#include "archive/SumeArhiva.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 namespace
@@ -164,6 +167,8 @@ private slots:
 
     void fisaStricataNumitaSiSarita_data();
     void fisaStricataNumitaSiSarita();
+    void sumaCuprindeFiecareCamp_data();
+    void sumaCuprindeFiecareCamp();
     void sumeleUrmeazaFiecareScriere();
     void sumeleDateArhivelorVechi();
     void scriereaGasesteDeteriorarea();
@@ -426,6 +431,70 @@ void TestArhivaDeteriorata::fisaStricataNumitaSiSarita()
 
 // Every way a record's row changes keeps its sum with it: steps, saves, a link, a deletion that
 // relinks the child's chain, an import.
+using Schimbare = std::function<void(FisaArhivata&)>;
+
+// A record's sum stands for all of it: a change to any field, however small, is a record
+// that was not written so; only the id, which an import may give anew, is left out.
+void TestArhivaDeteriorata::sumaCuprindeFiecareCamp_data()
+{
+    QTest::addColumn<Schimbare>("schimba");
+    QTest::addColumn<bool>("alta");
+    const auto rand = [](const char* nume, bool alta, Schimbare schimba) {
+        QTest::newRow(nume) << schimba << alta;
+    };
+    rand("id", false, [](FisaArhivata& f) { f.id += 7; });
+    rand("uid", true, [](FisaArhivata& f) { f.uid = QUuid::createUuid(); });
+    rand("anterioara", true, [](FisaArhivata& f) { f.anterioara = QUuid::createUuid(); });
+    rand("creata", true, [](FisaArhivata& f) { f.creata = f.creata.addMSecs(1); });
+    rand("modificata", true, [](FisaArhivata& f) { f.modificata = f.modificata.addMSecs(1); });
+    rand("schimbata", true, [](FisaArhivata& f) { f.schimbata = f.modificata; });
+    rand("stare", true, [](FisaArhivata& f) { f.stare = StareFisa::Salvata; });
+    rand("inchisa", true, [](FisaArhivata& f) { f.inchisa = true; });
+    rand("nume", true, [](FisaArhivata& f) { f.nume += QLatin1Char('x'); });
+    rand("prenume", true, [](FisaArhivata& f) { f.prenume.chop(1); });
+    rand("varsta", true, [](FisaArhivata& f) { f.varsta = QStringLiteral("7"); });
+    rand("adresa", true, [](FisaArhivata& f) { f.adresa.replace(QLatin1Char('5'), QLatin1Char('6')); });
+    rand("tip", true, [](FisaArhivata& f) { f.tipHandicap += QLatin1Char(' '); });
+    rand("completator", true, [](FisaArhivata& f) { f.numeCompletator = f.numeCompletator.toUpper(); });
+    rand("functia", true, [](FisaArhivata& f) { f.functiaLocMunca.clear(); });
+    rand("data", true, [](FisaArhivata& f) { f.dataCompletarii = QStringLiteral("15.03.2026"); });
+    // Two texts side by side: a byte moved from one into the next is another record.
+    rand("granita intre texte", true, [](FisaArhivata& f) {
+        f.nume += f.prenume.front();
+        f.prenume.remove(0, 1);
+    });
+    rand("chestionar", true, [](FisaArhivata& f) { f.sha256Chestionar[0] = QLatin1Char('0'); });
+    rand("sectiunea curenta", true, [](FisaArhivata& f) { ++f.sectiuneCurenta; });
+    rand("intrebarea curenta", true, [](FisaArhivata& f) { ++f.intrebareCurenta; });
+    rand("titlu", true, [](FisaArhivata& f) { f.sectiuni[3].titlu += QLatin1Char('.'); });
+    rand("punctata", true, [](FisaArhivata& f) { f.sectiuni[6].punctata = true; });
+    rand("punctaj", true, [](FisaArhivata& f) { ++f.sectiuni[0].punctaj; });
+    rand("punctaj maxim", true, [](FisaArhivata& f) { ++f.sectiuni[0].punctajMaxim; });
+    rand("procent", true,
+         [](FisaArhivata& f) { f.sectiuni[1].procent = std::nextafter(f.sectiuni[1].procent, 200.0f); });
+    rand("intrebarea sectiunii", true, [](FisaArhivata& f) { ++f.sectiuni[2].intrebareCurenta; });
+    rand("un raspuns", true, [](FisaArhivata& f) { f.sectiuni[7].variante[20] ^= 1; });
+    rand("un raspuns mai putin", true, [](FisaArhivata& f) { f.sectiuni[7].variante.removeLast(); });
+    rand("o sectiune mai putin", true, [](FisaArhivata& f) { f.sectiuni.removeLast(); });
+    rand("tipul evenimentului", true, [](FisaArhivata& f) { f.evenimente[0].tip = TipEveniment::Tiparire; });
+    rand("momentul evenimentului", true,
+         [](FisaArhivata& f) { f.evenimente[1].moment = f.evenimente[1].moment.addSecs(1); });
+    rand("calea", true, [](FisaArhivata& f) { f.evenimente[0].cale += QLatin1Char('x'); });
+    rand("imprimanta", true, [](FisaArhivata& f) { f.evenimente[1].imprimanta = QStringLiteral("Alta"); });
+    rand("un eveniment mai putin", true, [](FisaArhivata& f) { f.evenimente.removeLast(); });
+}
+
+void TestArhivaDeteriorata::sumaCuprindeFiecareCamp()
+{
+    QFETCH(Schimbare, schimba);
+    QFETCH(bool, alta);
+    const FisaArhivata fisa = FiseArhiva::Completa();
+    FisaArhivata schimbata = fisa;
+    schimba(schimbata);
+    QCOMPARE(SumaFisei(fisa), SumaFisei(fisa));
+    QCOMPARE(SumaFisei(schimbata) != SumaFisei(fisa), alta);
+}
+
 void TestArhivaDeteriorata::sumeleUrmeazaFiecareScriere()
 {
     const QString arhiva = cale(QStringLiteral("a/arhiva.sqlite"));
