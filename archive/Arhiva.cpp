@@ -111,6 +111,16 @@ RaportImport Arhiva::importa(const QList<FisaArhivata>& fise, const QList<Chesti
     });
 }
 
+RaportImport Arhiva::importaDinFisa(const FisaArhivata& fisa, const ChestionarArhivat& chestionar,
+                                    const FisaVeche& veche)
+{
+    verificaLocul();
+    return m_fise.importaCu(fisa, [&](qint64 id) {
+        m_chestionare.pastreaza(chestionar);
+        FiseVechi(*m_conexiune).pastreaza(id, veche);
+    });
+}
+
 // Inside the write of an evaluation.
 void Arhiva::pastreazaEditia(const QString& sha256)
 {

@@ -4,6 +4,7 @@
 #include "archive/ConexiuneArhiva.h"
 #include "archive/FisaArhivata.h"
 #include "archive/FiseIntregi.h"
+#include "archive/FiseVechi.h"
 #include "archive/LegaturiArhiva.h"
 #include "archive/ListaArhiva.h"
 #include "archive/OptiuniArhiva.h"
@@ -136,6 +137,13 @@ public:
     // are kept too.
     RaportImport importaFlux(const std::function<bool(FisaCuVersiuni&)>& urmatoarea,
                              const std::function<QList<ChestionarArhivat>()>& chestionare = {});
+    // An evaluation read back from a sheet of past years (ImportFise), added as importa()
+    // adds it with its edition, and the sheet itself in the same transaction where the archive
+    // keeps sheets (ConexiuneArhiva::areFiseVechi): a kill leaves both or neither.
+    RaportImport importaDinFisa(const FisaArhivata& fisa, const ChestionarArhivat& chestionar,
+                                const FisaVeche& veche);
+    // The sheet the evaluation was read back from, byte for byte; nullopt for any other.
+    std::optional<FisaVeche> fisaVeche(qint64 id) { return FiseVechi(*m_conexiune).citeste(id); }
     // Every evaluation, by id, handed to laFisa one at a time as one read sees the
     // archive: memory stays that of one evaluation whatever the archive's size.
     void parcurge(const std::function<void(const FisaArhivata&)>& laFisa) { m_fise.parcurge(laFisa); }

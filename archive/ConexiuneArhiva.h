@@ -81,6 +81,9 @@ public:
     // Whether each record and saved version carries its SHA-256 (SumeArhiva), written with it
     // and checked when it is read: a local archive of version 7 on.
     virtual bool areSume() const { return false; }
+    // Whether an evaluation read back from a sheet keeps the sheet's bytes (FiseVechi): a local
+    // archive of version 8 on. A service's server keeps the evaluation alone.
+    virtual bool areFiseVechi() const { return false; }
 
     // Runs sql with the values bound in order and hands each row to rand as it is read,
     // until rand returns false: nothing is kept in between, so that a large result never

@@ -409,6 +409,21 @@ RaportImport FiseIntregi::importa(const std::function<bool(FisaCuVersiuni&)>& ur
     return raport;
 }
 
+RaportImport FiseIntregi::importaCu(const FisaArhivata& fisa, const std::function<void(qint64 id)>& cuEa)
+{
+    m_c.verificaScriere();
+    RaportImport raport;
+    m_c.inTranzactie([&] {
+        QSet<QUuid> vazute;
+        QList<LegaturiArhiva::Importata> legate;
+        importaUna({fisa, {}}, 1, vazute, legate, raport);
+        LegaturiArhiva(m_c).refuzaCercurile(legate);
+        if (!raport.adaugate.isEmpty() && cuEa)
+            cuEa(raport.adaugate.first());
+    });
+    return raport;
+}
+
 void FiseIntregi::parcurge(const std::function<void(const FisaArhivata&)>& laFisa)
 {
     m_c.inCitire([&] {

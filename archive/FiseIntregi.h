@@ -69,6 +69,10 @@ public:
     // laSfarsit runs last inside the last transaction, once every evaluation was read.
     RaportImport importa(const std::function<bool(FisaCuVersiuni&)>& urmatoarea,
                          const std::function<void()>& laSfarsit = {});
+    // One evaluation as importa() adds it, in a transaction of its own; cuEa runs in that
+    // transaction once it was added (not when the archive already held it), for what is
+    // kept with it.
+    RaportImport importaCu(const FisaArhivata& fisa, const std::function<void(qint64 id)>& cuEa);
     // Every evaluation, by id, one at a time as one read sees the archive.
     void parcurge(const std::function<void(const FisaArhivata&)>& laFisa);
     // The same with the versions of each, read in that same view. With deteriorari, a damaged

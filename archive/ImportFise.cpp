@@ -206,7 +206,10 @@ RezultatFisaVeche ImportFise::importaFisier(const QString& cale)
         fisa.creata = fisa.modificata = fisa.schimbata = moment;
         fisa.evenimente = {{TipEveniment::Salvare, moment, info.absoluteFilePath(), QString()}};
         try {
-            const RaportImport raport = m_arhiva.importa({fisa}, {editie.chestionar});
+            const FisaVeche veche{
+                QString::fromLatin1(QCryptographicHash::hash(octeti, QCryptographicHash::Sha256).toHex()),
+                info.absoluteFilePath(), moment, octeti};
+            const RaportImport raport = m_arhiva.importaDinFisa(fisa, editie.chestionar, veche);
             if (raport.adaugate.isEmpty())
                 return {cale, SoartaFisa::Sarita, QStringLiteral("Fisa este deja in arhiva."), 0};
             m_numeImportate.insert(raport.adaugate.first(), {fisa.nume, fisa.prenume});

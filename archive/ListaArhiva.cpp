@@ -42,6 +42,8 @@ StareRand StareDinUtf8(QByteArrayView text)
 {
     if (text == "tiparita")
         return StareRand::Tiparita;
+    if (text == "din fisa veche")
+        return StareRand::DinFisaVeche;
     return text == "salvata" ? StareRand::Salvata : StareRand::Neterminata;
 }
 
@@ -68,13 +70,21 @@ enum Coloana {
     Rezultate,
     Chestionar
 };
-#define VELMORA_STARE_RAND                                                                                   \
+#define VELMORA_STARE_RAND_CU(VECHE)                                                                         \
     "CASE WHEN ultima_tiparire >= coalesce(schimbata, CASE WHEN stare = 'salvata' AND ultima_salvare IS "    \
-    "NOT NULL THEN ultima_salvare ELSE modificata END) THEN 'tiparita' ELSE stare END"
-#define VELMORA_COLOANE_RAND                                                                                 \
+    "NOT NULL THEN ultima_salvare ELSE modificata END) THEN 'tiparita' " VECHE "ELSE stare END"
+// A sheet's evaluation keeps the file's time as its last change until it is changed.
+#define VELMORA_DIN_FISA_VECHE                                                                               \
+    "WHEN stare = 'salvata' AND EXISTS (SELECT 1 FROM fise_vechi v WHERE v.fisa_id = fise.id AND "           \
+    "v.modificat = fise.schimbata) THEN 'din fisa veche' "
+#define VELMORA_COLOANE_RAND_CU(VECHE)                                                                       \
     "SELECT id, uid, anterioara, nume, prenume, varsta, data_completarii, nume_completator, "                \
-    "functia_loc_munca, tip_handicap, adresa, " VELMORA_STARE_RAND                                           \
-    ", creata, modificata, rezultate, chestionar_sha256 FROM fise "
+    "functia_loc_munca, tip_handicap, adresa, " VELMORA_STARE_RAND_CU(                                       \
+        VECHE) ", creata, modificata, rezultate, chestionar_sha256 FROM fise "
+
+#define VELMORA_COLOANE_TEXT(VECHE)                                                                          \
+    "SELECT id, " VELMORA_STARE_RAND_CU(VECHE) ", nume, prenume, data_completarii, modificata, rezultate "   \
+                                               "FROM fise ORDER BY id"
 
 bool MaiNou(const RandArhiva& a, const RandArhiva& b)
 {
@@ -133,8 +143,9 @@ void ListaArhiva::parcurge(const std::function<bool(RandArhiva&&)>& rand, bool c
     }
     TitluriComune titluri;
     m_c.parcurge(
-        VELMORA_COLOANE_RAND "ORDER BY id", {},
-        [&](const RandCitit& c) { return rand(randDin(c, titluri, cuCheie)); }, "citirea listei de fise");
+        m_c.areFiseVechi() ? VELMORA_COLOANE_RAND_CU(VELMORA_DIN_FISA_VECHE) "ORDER BY id"
+                           : VELMORA_COLOANE_RAND_CU("") "ORDER BY id",
+        {}, [&](const RandCitit& c) { return rand(randDin(c, titluri, cuCheie)); }, "citirea listei de fise");
 }
 
 bool ListaArhiva::parcurgeColoaneText(const std::function<bool(const RandCitit&)>& rand)
@@ -143,8 +154,7 @@ bool ListaArhiva::parcurgeColoaneText(const std::function<bool(const RandCitit&)
         return true;
     if (m_c.versiune() < 3)
         return false;
-    m_c.parcurge("SELECT id, " VELMORA_STARE_RAND ", nume, prenume, data_completarii, modificata, rezultate "
-                 "FROM fise ORDER BY id",
+    m_c.parcurge(m_c.areFiseVechi() ? VELMORA_COLOANE_TEXT(VELMORA_DIN_FISA_VECHE) : VELMORA_COLOANE_TEXT(""),
                  {}, rand, "citirea listei de fise");
     return true;
 }
@@ -161,7 +171,10 @@ QList<RandArhiva> ListaArhiva::primele(int cate)
     TitluriComune titluri;
     // The index on the moment gives them in this order without reading the others.
     m_c.parcurge(
-        VELMORA_COLOANE_RAND "ORDER BY modificata DESC, id DESC LIMIT ?", {cate},
+        m_c.areFiseVechi()
+            ? VELMORA_COLOANE_RAND_CU(VELMORA_DIN_FISA_VECHE) "ORDER BY modificata DESC, id DESC LIMIT ?"
+            : VELMORA_COLOANE_RAND_CU("") "ORDER BY modificata DESC, id DESC LIMIT ?",
+        {cate},
         [&](const RandCitit& c) {
             randuri.append(randDin(c, titluri, true));
             return true;

@@ -203,7 +203,8 @@ class ScriitorLinii
 public:
     explicit ScriitorLinii(QByteArray& bucata) : m_bucata(bucata)
     {
-        for (StareRand s : {StareRand::Neterminata, StareRand::Salvata, StareRand::Tiparita})
+        for (StareRand s :
+             {StareRand::Neterminata, StareRand::Salvata, StareRand::Tiparita, StareRand::DinFisaVeche})
             m_stari[int(s)] = TextStareRand(s).toUtf8();
     }
 
@@ -242,7 +243,7 @@ private:
     }
 
     QByteArray& m_bucata;
-    QByteArray m_stari[3];
+    QByteArray m_stari[4];
     Procente m_procente;
 };
 

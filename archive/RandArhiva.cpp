@@ -9,6 +9,8 @@ QString TextStareRand(StareRand stare)
         return QStringLiteral("salvata");
     case StareRand::Tiparita:
         return QStringLiteral("tiparita");
+    case StareRand::DinFisaVeche:
+        return QStringLiteral("din fisa veche");
     case StareRand::Neterminata:
         break;
     }
@@ -48,7 +50,7 @@ int RangStare(const RandArhiva& r)
 {
     if (r.stare == StareRand::Neterminata)
         return TotPunctat(r.sectiuni) ? 1 : 0;
-    return r.stare == StareRand::Salvata ? 2 : 3;
+    return r.stare == StareRand::Tiparita ? 3 : 2;
 }
 
 StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDateTime& modificata,

@@ -14,9 +14,12 @@ enum class StareRand {
     Neterminata, // never saved, or changed since its last save and not printed since
     Salvata,     // saved as a sheet and not changed since
     Tiparita,    // printed after its last change
+    // Read back from a sheet of past years (ImportFise), never changed nor printed since: the
+    // archive holds the sheet itself (FiseVechi).
+    DinFisaVeche,
 };
 
-// "neterminata", "salvata", "tiparita".
+// "neterminata", "salvata", "tiparita", "din fisa veche".
 QString TextStareRand(StareRand stare);
 
 // "Popescu Ana", or "fara nume": how messages name the child of an evaluation.
@@ -73,7 +76,7 @@ StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDate
 // every section scored is "completata, nesalvata", not "neterminata".
 QString TextStare(const RandArhiva& r);
 QString TextStare(StareRand stare, const QList<RezultatRand>& sectiuni);
-// 0, 1, 2, 3 in the order neterminata, completata, salvata, tiparita.
+// 0, 1, 2, 3 in the order neterminata, completata, salvata (or din fisa veche), tiparita.
 int RangStare(const RandArhiva& r);
 
 // The list's own order: the most recently changed first, the newer id first at one moment.

@@ -158,6 +158,18 @@ const char* const kSchema7[] = {
     "ALTER TABLE versiuni ADD COLUMN suma TEXT",
 };
 
+// Version 8: what an evaluation read back from a sheet of past years (ImportFise) keeps of the
+// sheet: the file's exact bytes, their SHA-256, its path and modification time, written in the
+// evaluation's transaction and deleted with it.
+const char* const kSchema8[] = {
+    R"(CREATE TABLE fise_vechi (
+        fisa_id INTEGER PRIMARY KEY REFERENCES fise (id) ON DELETE CASCADE,
+        sha256 TEXT NOT NULL,
+        cale TEXT NOT NULL,
+        modificat TEXT NOT NULL,
+        continut BLOB NOT NULL))",
+};
+
 void executa(QSqlDatabase& bd, const QString& sql, const QString& cale, bool doarCitire = false)
 {
     QSqlQuery q(bd);
@@ -221,9 +233,15 @@ void pasul7(QSqlDatabase& bd, const QString& cale)
         executa(bd, QString::fromLatin1(sql), cale);
 }
 
+void pasul8(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema8)
+        executa(bd, QString::fromLatin1(sql), cale);
+}
+
 // pasi[v] takes an archive from version v to v + 1.
 const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {
-    pasul1, pasul2, pasul3, pasul4, pasul5, pasul6, pasul7};
+    pasul1, pasul2, pasul3, pasul4, pasul5, pasul6, pasul7, pasul8};
 
 int citesteIntreg(QSqlDatabase& bd, const QString& sql)
 {

@@ -22,13 +22,15 @@
 //               revision the local copy is based on, the server's copy in a conflict
 //   identitate  one row: the archive's own uid and when it was given (ConexiuneSqlite
 //               checks the file at its path is still this archive before each write)
+//   fise_vechi  one row per evaluation read back from a sheet of past years: the sheet's
+//               bytes as the file held them, their SHA-256, the file's path and time
 // An evaluation that evaluates a child again names the earlier one by its uid
 // (fise.anterioara), so that the link survives an export and an import.
 // Times are ISO 8601 text in UTC with milliseconds ("2026-03-14T09:26:53.589Z"),
 // which sorts as it reads.
 
 // The version this program writes, kept in PRAGMA user_version.
-constexpr int kVersiuneSchema = 7;
+constexpr int kVersiuneSchema = 8;
 
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;

@@ -7,7 +7,9 @@
 #include "ModelTest.h"
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
+#include "archive/ExportCsv.h"
 #include "archive/ImportFise.h"
+#include "archive/ListaText.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
@@ -15,6 +17,8 @@
 #include "rtf/ScriitorRTF.h"
 #include "sheet/SalvareFisaRTF.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -239,6 +243,29 @@ void PastreazaPentruRescriere(const QString& fisa)
                       QStringLiteral(".rtf")));
 }
 
+// What the archive's files hold, the journal too.
+bool InFisiere(const QString& arhiva, const QByteArray& octeti)
+{
+    for (const QString& fisier : {arhiva, arhiva + QStringLiteral("-wal")}) {
+        QFile f(fisier);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(octeti))
+            return true;
+    }
+    return false;
+}
+
+// The line of the evaluation in the tool's list, as `velmora-arhiva list` prints it.
+QByteArray LiniaDinLista(Arhiva& arhiva, qint64 id)
+{
+    QBuffer iesire;
+    iesire.open(QIODevice::WriteOnly);
+    ScrieLista(arhiva, iesire);
+    for (const QByteArray& linie : iesire.data().split('\n'))
+        if (linie.startsWith(QByteArray::number(id) + '\t'))
+            return linie;
+    return {};
+}
+
 QString CaleDate(const QString& nume)
 {
     return CaiTest::Cale("VELMORA_TEST_DATA", "/") + nume;
@@ -343,6 +370,81 @@ private slots:
         for (const ColoanaPersoana& coloana : ColoanePersoana())
             QCOMPARE((*f).*coloana.camp, asteptata.*coloana.camp);
         QCOMPARE(f->sectiuni, asteptata.sectiuni);
+    }
+
+    // What the archive keeps of the sheet itself: the file's bytes as they were (a sheet saved
+    // again by LibreOffice, which the program's writer would not make again), their SHA-256, the
+    // path and time; "din fisa veche" until the evaluation is changed; the bytes written back by
+    // the tool; nothing of them left in the files once it is deleted.
+    void fisaVechePastrata()
+    {
+        const CazImport c = Cazuri()[0].second();
+        const ChestionarArhivat editie = Editia(c.sectiuni);
+        const QString fisa = cale(QStringLiteral("pastrata/FISA Popescu Ana.rtf"));
+        const QByteArray octeti =
+            Citeste(CaleDate(QStringLiteral("libreoffice/import/o_sectiune.libreoffice.rtf")));
+        QVERIFY(octeti.size() > 1000);
+        QVERIFY(Scrie(fisa, octeti));
+        const QString caleArhiva = cale(QStringLiteral("pastrata.sqlite"));
+        Arhiva arhiva(caleArhiva, OptiuniArhiva::Scriere());
+        const RezultatFisaVeche r = Importa(arhiva, editie, fisa);
+        QVERIFY2(r.soarta == SoartaFisa::Importata, qPrintable(r.motiv));
+
+        const std::optional<FisaVeche> veche = arhiva.fisaVeche(r.id);
+        QVERIFY(veche);
+        QCOMPARE(veche->continut, octeti);
+        QCOMPARE(veche->sha256,
+                 QString::fromLatin1(QCryptographicHash::hash(octeti, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(veche->cale, QFileInfo(fisa).absoluteFilePath());
+        QCOMPARE(veche->modificat, QFileInfo(fisa).lastModified().toUTC());
+
+        // The status the list, the details, the CSV and the tool show.
+        const QList<RandArhiva> lista = arhiva.lista();
+        QCOMPARE(lista.size(), 1);
+        QCOMPARE(lista[0].stare, StareRand::DinFisaVeche);
+        QCOMPARE(TextStare(lista[0]), QStringLiteral("din fisa veche"));
+        QCOMPARE(RangStare(lista[0]), 2);
+        QCOMPARE(arhiva.primeleDinLista(1).value(0).stare, StareRand::DinFisaVeche);
+        QVERIFY2(LiniaDinLista(arhiva, r.id).startsWith(QByteArray::number(r.id) + "\tdin fisa veche\t"),
+                 LiniaDinLista(arhiva, r.id).constData());
+        QVERIFY(CsvEvaluari(lista, QLocale::c()).contains(",din fisa veche,"));
+
+        // The tool writes the sheet back byte for byte; another evaluation has none.
+        const QString exe = CaiTest::Cale("VELMORA_ARHIVA_EXE");
+        const QString scrisa = cale(QStringLiteral("inapoi/FISA.rtf"));
+        QVERIFY(QDir().mkpath(QFileInfo(scrisa).path()));
+        ProgrameArhiva::Rezultat rulare =
+            ProgrameArhiva::Ruleaza(exe, {"--db", caleArhiva, "fisa-veche", QString::number(r.id), scrisa});
+        QVERIFY2(rulare.cod == 0, rulare.erori.constData());
+        QCOMPARE(Citeste(scrisa), octeti);
+        QCOMPARE(QFileInfo(scrisa).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        FisaArhivata alta = *arhiva.citeste(r.id);
+        alta.id = 0;
+        alta.uid = QUuid::createUuid();
+        arhiva.scrie(alta);
+        rulare = ProgrameArhiva::Ruleaza(exe, {"--db", caleArhiva, "fisa-veche", QString::number(alta.id),
+                                               cale(QStringLiteral("inapoi/alta.rtf"))});
+        QCOMPARE(rulare.cod, 1);
+        QVERIFY(!QFileInfo::exists(cale(QStringLiteral("inapoi/alta.rtf"))));
+        QVERIFY(LiniaDinLista(arhiva, alta.id).startsWith(QByteArray::number(alta.id) + "\tsalvata\t"));
+
+        // Changed, it is an evaluation like the others; the sheet stays with it.
+        FisaArhivata schimbata = *arhiva.citeste(r.id);
+        schimbata.varsta = QStringLiteral("8");
+        schimbata.modificata = schimbata.schimbata = QDateTime::currentDateTimeUtc();
+        arhiva.scrie(schimbata, true);
+        for (const RandArhiva& rand : arhiva.lista())
+            QCOMPARE(rand.stare, StareRand::Salvata);
+        QVERIFY(LiniaDinLista(arhiva, r.id).startsWith(QByteArray::number(r.id) + "\tsalvata\t"));
+        QCOMPARE(arhiva.fisaVeche(r.id)->continut, octeti);
+
+        // Deleted: nothing of the sheet's bytes in the archive's files.
+        const QByteArray bucata = octeti.mid(octeti.size() / 2, 64);
+        QVERIFY(InFisiere(caleArhiva, bucata));
+        arhiva.sterge({r.id});
+        QVERIFY2(!InFisiere(caleArhiva, bucata), "fisa veche a ramas in fisierele arhivei");
+        QVERIFY(!arhiva.fisaVeche(r.id));
     }
 
     void refuzuri_data()

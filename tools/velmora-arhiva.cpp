@@ -9,6 +9,7 @@
 //   velmora-arhiva [--db ARHIVA] check
 //   velmora-arhiva [--db ARHIVA] chestionare
 //   velmora-arhiva [--db ARHIVA] import-fise [--resc RESC.DAT] FOLDER
+//   velmora-arhiva [--db ARHIVA] fisa-veche ID FISIER.rtf
 //   velmora-arhiva --server CONEXIUNE list | show | export | import | delete | chestionare (as above)
 //   velmora-arhiva --server CONEXIUNE init
 //   velmora-arhiva --server CONEXIUNE evaluator ROL SERVICIU
@@ -83,6 +84,7 @@ int utilizare()
            "  velmora-arhiva [--db ARHIVA] check\n"
            "  velmora-arhiva [--db ARHIVA] chestionare\n"
            "  velmora-arhiva [--db ARHIVA] import-fise [--resc RESC.DAT] FOLDER\n"
+           "  velmora-arhiva [--db ARHIVA] fisa-veche ID FISIER.rtf\n"
            "  velmora-arhiva --server CONEXIUNE list|show|export|import|delete|chestionare ...\n"
            "  velmora-arhiva --server CONEXIUNE init\n"
            "  velmora-arhiva --server CONEXIUNE evaluator|coordonator ROL SERVICIU\n"
@@ -333,6 +335,32 @@ int importaFise(const Tinta& t, QStringList args)
     return raport.numar(SoartaFisa::Refuzata) == 0 ? 0 : kEsec;
 }
 
+// The sheet an evaluation was read back from, written again exactly as the file held it.
+int scrieFisaVeche(const Tinta& t, const QString& textId, const QString& fisier)
+{
+    bool ok = false;
+    const qint64 id = textId.toLongLong(&ok);
+    if (!ok || id <= 0)
+        return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(textId));
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
+    if (!arhiva->citeste(id))
+        return esec(QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(t.nume()));
+    const std::optional<FisaVeche> veche = arhiva->fisaVeche(id);
+    if (!veche)
+        return esec(QStringLiteral("Fisa %1 nu a fost adusa dintr-o fisa veche.").arg(id));
+    QSaveFile iesire(fisier);
+    // The sheet holds a child's data: only its owner reads it.
+    if (!iesire.open(QIODevice::WriteOnly) ||
+        !iesire.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        iesire.write(veche->continut) != veche->continut.size() || !iesire.commit())
+        return esec(QStringLiteral("Fisierul '%1' nu poate fi scris: %2.").arg(fisier, iesire.errorString()));
+    scrieIesirea(TextPentruTerminal(QStringLiteral("Fisa %1 a fost scrisa in '%2' asa cum era in '%3'.\n")
+                                        .arg(id)
+                                        .arg(fisier, veche->cale))
+                     .toUtf8());
+    return 0;
+}
+
 // Every page and index read through. A damaged file is moved aside as the program would
 // at its next start, unless a program has it open now.
 int verifica(const QString& cale)
@@ -495,6 +523,8 @@ int ruleaza(QStringList args)
         return listeazaChestionarele(t);
     if (comanda == QLatin1String("import-fise") && args.size() >= 2)
         return importaFise(t, args.mid(1));
+    if (comanda == QLatin1String("fisa-veche") && args.size() == 3)
+        return scrieFisaVeche(t, args[1], args[2]);
     if (!t.server.isEmpty())
         return ruleazaPeServer(t.server, args);
     if (comanda == QLatin1String("backup") && args.size() <= 2)
