@@ -281,14 +281,15 @@ const char* const kSqlIncepeScrierea = "BEGIN IMMEDIATE";
 
 void ConfigureazaConexiunea(QSqlDatabase& bd, bool doarCitire)
 {
-    QStringList pragme{QStringLiteral("PRAGMA foreign_keys = ON"),
-                       QStringLiteral("PRAGMA secure_delete = ON"),
-                       QStringLiteral("PRAGMA synchronous = FULL"),
-                       // The list of a large archive is read whole each time the window
-                       // opens: enough pages stay in memory for it (about 20 MB at most).
-                       QStringLiteral("PRAGMA cache_size = -20000")};
-    // Changing the journal mode writes to the file, so a reader leaves it to writers.
+    // The list of a large archive is read whole each time the window opens: enough pages
+    // stay in memory for it (about 20 MB at most).
+    QStringList pragme{QStringLiteral("PRAGMA cache_size = -20000")};
+    // What only writes heed is left to writers: a reader's opening (the tool's show, the
+    // window's list) costs a statement less for each. Changing the journal mode writes to
+    // the file, so a reader leaves that to writers too.
     if (!doarCitire) {
+        pragme << QStringLiteral("PRAGMA foreign_keys = ON") << QStringLiteral("PRAGMA secure_delete = ON")
+               << QStringLiteral("PRAGMA synchronous = FULL");
         treceLaWal(bd);
         // The journal grows with every write until it is copied into the file: copied
         // at a small size and cut back after, it stays well under a megabyte, so that
