@@ -77,7 +77,7 @@ PanouDetalii::PanouDetalii(QWidget* parinte, int stanga, int sus)
     SemnFocus::Pune(lstVersiuni);
     connect(lstVersiuni, &QListWidget::currentRowChanged, this, &PanouDetalii::lstVersiuni_CurrentRowChanged);
     connect(lstVersiuni, &QListWidget::itemActivated, this, [this] {
-        if (VersiuneAleasa() != nullptr)
+        if (VersiuneAleasa() != nullptr || FisaVecheAleasa() != nullptr)
             emit versiuneDeschisa();
     });
 
@@ -161,6 +161,7 @@ void PanouDetalii::Arata(const RandArhiva* r, const ModelArhiva& model)
     for (ButonImagine* b : {imgGraficPng, imgGraficPdf})
         b->setEnabled(r != nullptr);
     m_versiuni.clear();
+    m_fisaVeche.reset();
     lstVersiuni->clear();
     ArataLinia(lblVersiune, QString());
     m_copil.clear();
@@ -234,34 +235,55 @@ void PanouDetalii::arataVersiunile(qint64 id)
         return;
     }
     QList<VersiuneFisa> versiuni;
-    ExecutaInArhiva([&](Arhiva& arhiva) { versiuni = arhiva.versiuni(id); },
-                    QStringLiteral("Versiunile fisei nu pot fi citite."));
+    std::optional<FisaVeche> veche;
+    ExecutaInArhiva(
+        [&](Arhiva& arhiva) {
+            versiuni = arhiva.versiuni(id);
+            veche = arhiva.fisaVeche(id);
+        },
+        QStringLiteral("Versiunile fisei nu pot fi citite."));
     m_versiuni = versiuni;
+    m_fisaVeche = veche;
+    // The sheet it was read back from comes before anything saved since.
+    if (veche) {
+        auto* rand = new QListWidgetItem(
+            QStringLiteral("Fisa veche, din '%1'").arg(QFileInfo(veche->cale).fileName()), lstVersiuni);
+        rand->setToolTip(QStringLiteral("Fisa asa cum era in '%1' (%2): Enter o salveaza.")
+                             .arg(veche->cale, Moment(veche->modificat)));
+    }
     for (const VersiuneFisa& v : versiuni) {
         auto* rand = new QListWidgetItem(TextVersiune(v), lstVersiuni);
         rand->setToolTip(RezultateVersiune(v.continut));
     }
-    if (versiuni.isEmpty())
+    if (versiuni.isEmpty() && !veche)
         new QListWidgetItem(QStringLiteral("Fisa nu a fost salvata inca."), lstVersiuni);
 }
 
 const VersiuneFisa* PanouDetalii::VersiuneAleasa() const
 {
-    const int rand = lstVersiuni->currentRow();
+    const int rand = lstVersiuni->currentRow() - (m_fisaVeche ? 1 : 0);
     return rand >= 0 && rand < m_versiuni.size() ? &m_versiuni[rand] : nullptr;
+}
+
+const FisaVeche* PanouDetalii::FisaVecheAleasa() const
+{
+    return m_fisaVeche && lstVersiuni->currentRow() == 0 ? &*m_fisaVeche : nullptr;
 }
 
 void PanouDetalii::lstVersiuni_CurrentRowChanged(int)
 {
     const VersiuneFisa* v = VersiuneAleasa();
+    const FisaVeche* veche = FisaVecheAleasa();
     ArataLinia(
         lblVersiune,
-        v == nullptr
+        veche != nullptr ? QStringLiteral("Fisa veche: '%1', %2; Enter o salveaza asa cum era.")
+                               .arg(veche->cale, Moment(veche->modificat))
+        : v == nullptr
             ? QString()
             : QStringLiteral("Versiunea %1: %2")
                   .arg(v->nr)
                   .arg(RezultateVersiune(v->continut).replace(QLatin1Char('\n'), QStringLiteral("; "))));
-    if (v != nullptr)
+    if (v != nullptr || veche != nullptr)
         QTimer::singleShot(0, this, [this] {
             if (!lblVersiune->isHidden())
                 scrDetalii->ensureWidgetVisible(lblVersiune, 0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/FisaArhivata.h"
+#include "archive/FiseVechi.h"
 #include "archive/RandArhiva.h"
 #include "archive/StareTrimitere.h"
 #include "shell/ButonImagine.h"
@@ -61,6 +62,9 @@ public:
 
     // The saved version chosen in the list, nullptr when none is.
     const VersiuneFisa* VersiuneAleasa() const;
+    // The sheet of past years the evaluation was read back from, first in the list when it has
+    // one, when it is the one chosen; nullptr otherwise.
+    const FisaVeche* FisaVecheAleasa() const;
 
     // The chosen one's child: every evaluation linked to it.
     const QList<qint64>& Copil() const { return m_copil; }
@@ -68,7 +72,8 @@ public:
     const QList<qint64>& AceleasiNume() const { return m_aceleasiNume; }
 
 signals:
-    // Enter or a double click on a saved version: to be opened and read.
+    // Enter or a double click on a saved version: to be opened and read; on the sheet of past
+    // years: to be saved as it was.
     void versiuneDeschisa();
 
 private:
@@ -86,5 +91,6 @@ private:
     int m_sus;
     QList<qint64> m_copil;
     QList<qint64> m_aceleasiNume;
-    QList<VersiuneFisa> m_versiuni; // in the rows of the list
+    QList<VersiuneFisa> m_versiuni; // in the rows of the list, after the sheet's
+    std::optional<FisaVeche> m_fisaVeche;
 };

@@ -10,6 +10,7 @@
 #include "archive/ListaInFundal.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "files/PreferinteArhiva.h"
+#include "files/ScriereAtomica.h"
 #include "screens/AntetSortare.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/DelegatProcent.h"
@@ -554,9 +555,32 @@ void frmArhiva::imgDeschide_Click()
 void frmArhiva::lstVersiuni_DblClick()
 {
     const RandArhiva* r = Aleasa();
-    const VersiuneFisa* v = panDetalii->VersiuneAleasa();
-    if (r != nullptr && v != nullptr)
+    if (r == nullptr)
+        return;
+    if (const FisaVeche* veche = panDetalii->FisaVecheAleasa()) {
+        salveazaFisaVeche(*veche);
+        return;
+    }
+    if (const VersiuneFisa* v = panDetalii->VersiuneAleasa())
         m_flux->DeschideVersiunea(*r, *v);
+}
+
+// The sheet of past years as its file held it, byte for byte: the original, not the program's
+// sheet made again from the evaluation.
+void frmArhiva::salveazaFisaVeche(const FisaVeche& veche)
+{
+    const QByteArray octeti = veche.continut;
+    cereFisier(QStringLiteral("Salveaza fisa veche"), NumeFisierCurat(QFileInfo(veche.cale).fileName()),
+               QStringLiteral("Document RTF (*.rtf)"), [octeti](const QString& cale) {
+                   const RezultatScriere r = [&] {
+                       const CursorOcupat ocupat;
+                       return ScrieAtomic(cale, octeti, true);
+                   }();
+                   AfiseazaMesaj(kCaptiune,
+                                 r.reusit
+                                     ? QStringLiteral("Fisa veche a fost salvata ca '%1'.").arg(cale)
+                                     : QStringLiteral("Fisa veche nu a putut fi salvata.\r%1").arg(r.motiv));
+               });
 }
 
 void frmArhiva::imgReevaluare_Click()

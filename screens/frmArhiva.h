@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/FiseVechi.h"
 #include "archive/RandArhiva.h"
 #include "archive/StareTrimitere.h"
 #include "evaluare/Evaluare.h"
@@ -103,6 +104,7 @@ private:
     void cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                     const std::function<void(const QString&)>& scrie);
     void exportaGrafic(const QString& extensie);
+    void salveazaFisaVeche(const FisaVeche& veche);
     void aduFiseleVechi(const QString& folder);
 
     ModelArhiva* m_model;

@@ -205,6 +205,38 @@ void TestFrmArhiva::fiseVechi()
              qPrintable(import->lblTotal->text()));
     Click(import->imgInchide);
     QTRY_COMPARE(numeAfisate(), QStringList({QStringLiteral("Popa Ion"), QStringLiteral("Popa Ion")}));
+
+    // Each shows where it came from, in the list and in its details, and keeps the sheet itself:
+    // Enter on it in the versions saves it, byte for byte as its file held it.
+    const QAbstractItemModel* model = arhiva()->tblFise->model();
+    QCOMPARE(model->index(0, ModelArhiva::Stare).data().toString(), QStringLiteral("din fisa veche"));
+    alegeRandul(0);
+    QVERIFY2(arhiva()->panDetalii->lblStare->text().endsWith(QStringLiteral(", din fisa veche")),
+             qPrintable(arhiva()->panDetalii->lblStare->text()));
+    QListWidget* versiuni = arhiva()->panDetalii->lstVersiuni;
+    QCOMPARE(versiuni->count(), 1);
+    QCOMPARE(versiuni->item(0)->text(), QStringLiteral("Fisa veche, din 'FISA Popa Ion.rtf'"));
+    versiuni->setFocus();
+    QTRY_VERIFY(versiuni->hasFocus());
+    versiuni->setCurrentRow(0);
+    const FisaVeche* veche = arhiva()->panDetalii->FisaVecheAleasa();
+    QVERIFY(veche);
+    QFile originala(veche->cale);
+    QVERIFY(originala.open(QIODevice::ReadOnly));
+    const QByteArray octeti = originala.readAll();
+    QTest::keyClick(versiuni, Qt::Key_Return);
+    const QString salvata = m_dir.filePath(QStringLiteral("salvate/FISA Popa Ion.rtf"));
+    QVERIFY(QDir().mkpath(QFileInfo(salvata).path()));
+    raspundeDialogului(salvata);
+    QTRY_VERIFY(mesaj() && mesaj()->isVisible());
+    QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Fisa veche a fost salvata ca '%1'.").arg(salvata));
+    Click(mesaj()->imgX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile scrisa(salvata);
+    QVERIFY(scrisa.open(QIODevice::ReadOnly));
+    QCOMPARE(scrisa.readAll(), octeti);
+    QCOMPARE(scrisa.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
 }
 
 // "X" in the middle of a folder: the sheets brought in until then stay, and are those listed.
