@@ -648,6 +648,10 @@ private slots:
                 QCOMPARE(f.sectiuni.size(), 2);
                 QCOMPARE(f.sectiuni[0].variante.size(), 2);
                 QCOMPARE(f.evenimente.size(), 1);
+                // The sheet with each, written in its transaction.
+                const std::optional<FisaVeche> veche = dupa.fisaVeche(f.id);
+                QVERIFY(veche);
+                QCOMPARE(veche->continut, Citeste(f.evenimente[0].cale));
             }
         }
         const ProgrameArhiva::Rezultat r = ProgrameArhiva::Ruleaza(exe, argumente);
