@@ -190,18 +190,21 @@ BENCHMARK(ModelPrimulEcran)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 
 // The memory the window's table keeps for the whole list: the heap in use (mallinfo2) after
 // the rows were read and put in the model, less before, and per row. The list read is the
-// window's background reading (Arhiva::lista()); what it keeps is what stays.
+// window's background reading (Arhiva::lista()) on a connection of its own, closed once the
+// list is read, as there: SQLite's page cache (20 MB) is not what the window keeps.
 void MemorieModel(benchmark::State& state)
 {
     const QString cale = ArhivaSau(state);
     if (cale.isEmpty())
         return;
-    Arhiva arhiva(cale, FaraVerificare());
     double octeti = 0;
     for (auto _ : state) {
         const size_t inainte = mallinfo2().uordblks;
         auto tabel = std::make_unique<TabelArhiva>();
-        tabel->model.SeteazaRanduri(arhiva.lista());
+        {
+            Arhiva arhiva(cale, FaraVerificare());
+            tabel->model.SeteazaRanduri(arhiva.lista());
+        }
         octeti = double(mallinfo2().uordblks) - double(inainte);
         benchmark::DoNotOptimize(tabel->model.rowCount());
         state.PauseTiming();

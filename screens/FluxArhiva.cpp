@@ -37,12 +37,12 @@ QPointer<FluxArhiva> gIntrebator;
 // The first evaluation of the chain of re-evaluations that id belongs to, as the list knows it.
 qint64 PrimaDinLant(const ModelArhiva& model, qint64 id)
 {
-    const RandArhiva* r = model.Fisa(id);
-    for (int pasi = 0; r != nullptr && !r->anterioara.isNull() && pasi < model.NumarTotal(); ++pasi) {
-        const RandArhiva* anterioara = model.FisaDupaUid(r->anterioara);
-        if (anterioara == nullptr)
+    std::optional<RandArhiva> r = model.Fisa(id);
+    for (int pasi = 0; r && !r->anterioara.isNull() && pasi < model.NumarTotal(); ++pasi) {
+        std::optional<RandArhiva> anterioara = model.FisaDupaUid(r->anterioara);
+        if (!anterioara)
             break;
-        r = anterioara;
+        r = std::move(anterioara);
     }
     return r ? r->id : id;
 }
@@ -60,8 +60,8 @@ QList<RandArhiva> Randuri(const QList<qint64>& ids, const ModelArhiva& model)
 {
     QList<RandArhiva> randuri;
     for (qint64 id : ids) {
-        if (const RandArhiva* r = model.Fisa(id))
-            randuri.append(*r);
+        if (std::optional<RandArhiva> r = model.Fisa(id))
+            randuri.append(std::move(*r));
     }
     return randuri;
 }
@@ -312,7 +312,7 @@ void FluxArhiva::IntreabaLegarea(const RandArhiva& aleasa, const QList<qint64>& 
     QStringList care;
     QList<qint64> inceputuri;
     for (qint64 id : aceleasiNume) {
-        if (const RandArhiva* altul = model.Fisa(id))
+        if (const std::optional<RandArhiva> altul = model.Fisa(id))
             care << QStringLiteral("- %1%2").arg(NumeFisa(altul->nume, altul->prenume), DinData(*altul));
         const qint64 inceput = PrimaDinLant(model, id);
         if (!inceputuri.contains(inceput))

@@ -57,6 +57,18 @@ int AniDin(const QString& text)
     return numar ? ani : std::numeric_limits<int>::max();
 }
 
+constexpr qint64 kFaraMoment = std::numeric_limits<qint64>::min();
+
+qint64 Milisecunde(const QDateTime& moment)
+{
+    return moment.isValid() ? moment.toMSecsSinceEpoch() : kFaraMoment;
+}
+
+QDateTime Moment(qint64 milisecunde)
+{
+    return milisecunde == kFaraMoment ? QDateTime() : QDateTime::fromMSecsSinceEpoch(milisecunde, Qt::UTC);
+}
+
 template <typename Cheie> void SorteazaDupa(std::vector<int>& ordine, Cheie cheie, bool descrescator)
 {
     std::stable_sort(ordine.begin(), ordine.end(),
@@ -70,89 +82,224 @@ ModelArhiva::ModelArhiva(QObject* parinte) : QAbstractTableModel(parinte) {}
 // The reading still going on is stopped and waited for.
 ModelArhiva::~ModelArhiva() = default;
 
+QStringView ModelArhiva::Pastrate::text(const RandPastrat& r, int camp) const
+{
+    qsizetype inceput = r.texte;
+    for (int k = 0; k < camp; ++k)
+        inceput += r.lungimi[k];
+    return QStringView(texte).sliced(inceput, r.lungimi[camp]);
+}
+
+// The row as the archive gave it, but for its search key, kept only in chei.
+RandArhiva ModelArhiva::Pastrate::rand(int i) const
+{
+    const RandPastrat& p = randuri[size_t(i)];
+    RandArhiva r;
+    r.id = p.id;
+    r.uid = p.uid;
+    r.anterioara = p.anterioara;
+    r.nume = text(p, 0).toString();
+    r.prenume = text(p, 1).toString();
+    r.adresa = text(p, 2).toString();
+    r.varsta = comune[p.comune[ComunVarsta]];
+    r.dataCompletarii = comune[p.comune[ComunData]];
+    r.numeCompletator = comune[p.comune[ComunCompletator]];
+    r.functiaLocMunca = comune[p.comune[ComunFunctia]];
+    r.tipHandicap = comune[p.comune[ComunTipHandicap]];
+    r.inceputaDe = comune[p.comune[ComunInceputaDe]];
+    r.chestionar = comune[p.comune[ComunChestionar]];
+    r.stare = p.stare;
+    r.creata = Moment(p.creata);
+    r.modificata = Moment(p.modificata);
+    const QStringList& aleRandului = feluri[size_t(p.fel)];
+    r.sectiuni.reserve(aleRandului.size());
+    for (qsizetype k = 0; k < aleRandului.size(); ++k) {
+        const size_t loc = p.rezultate + size_t(k);
+        const RezultatPastrat& s = rezultate[loc];
+        r.sectiuni.append(RezultatRand{aleRandului[k], punctate[loc], s.punctaj, s.punctajMaxim, s.procent});
+    }
+    return r;
+}
+
+// Packs rows one after another into a Pastrate: each row's own texts and results go into
+// its shared buffers, and the texts most rows share (an evaluator, an age, a date, an
+// edition) and each list of section titles are kept once.
+struct ModelArhiva::Impachetare {
+    Pastrate& p;
+    QHash<QString, quint32> dupaText{{QString(), 0}};
+    QHash<QStringList, int> dupaTitluri;
+    int ultimul = -1;
+    // Another packing's shared texts and lists of titles, as they are here (or not yet).
+    std::vector<quint32> dinComune;
+    std::vector<int> dinFeluri;
+
+    Impachetare(Pastrate& tinta, qsizetype randuri, qsizetype texte, qsizetype chei, qsizetype rezultate)
+        : p(tinta)
+    {
+        p.randuri.reserve(size_t(randuri));
+        p.texte.reserve(texte);
+        p.chei.reserve(chei);
+        p.inceputChei.reserve(size_t(randuri) + 1);
+        p.inceputChei.push_back(0);
+        p.rezultate.reserve(size_t(rezultate));
+        p.punctate.reserve(size_t(rezultate));
+        p.comune.emplace_back();
+    }
+
+    quint32 comun(const QString& text)
+    {
+        const auto gasit = dupaText.constFind(text);
+        if (gasit != dupaText.constEnd())
+            return *gasit;
+        const auto loc = quint32(p.comune.size());
+        p.comune.push_back(text);
+        dupaText.insert(text, loc);
+        return loc;
+    }
+
+    int fel(QStringList titluri)
+    {
+        const auto gasit = dupaTitluri.constFind(titluri);
+        if (gasit != dupaTitluri.constEnd())
+            return *gasit;
+        const int loc = int(p.feluri.size());
+        dupaTitluri.insert(titluri, loc);
+        p.feluri.push_back(std::move(titluri));
+        return loc;
+    }
+
+    void cheie(QStringView text)
+    {
+        p.chei += text;
+        p.inceputChei.push_back(quint32(p.chei.size()));
+    }
+
+    void adauga(const RandArhiva& r)
+    {
+        RandPastrat q;
+        q.id = r.id;
+        q.uid = r.uid;
+        q.anterioara = r.anterioara;
+        q.creata = Milisecunde(r.creata);
+        q.modificata = Milisecunde(r.modificata);
+        q.stare = r.stare;
+        q.texte = quint32(p.texte.size());
+        int k = 0;
+        for (const QString* text : {&r.nume, &r.prenume, &r.adresa}) {
+            q.lungimi[k++] = quint32(text->size());
+            p.texte += *text;
+        }
+        k = 0;
+        for (const QString* text : {&r.varsta, &r.dataCompletarii, &r.numeCompletator, &r.functiaLocMunca,
+                                    &r.tipHandicap, &r.inceputaDe, &r.chestionar})
+            q.comune[k++] = comun(*text);
+        // The rows of an edition all have the same titles: mostly the same list as the
+        // row before's.
+        if (ultimul < 0 || !AceleasiTitluri(r.sectiuni, p.feluri[size_t(ultimul)]))
+            ultimul = fel(TitluriRand(r));
+        q.fel = ultimul;
+        q.rezultate = quint32(p.rezultate.size());
+        for (const RezultatRand& s : r.sectiuni) {
+            p.rezultate.push_back(RezultatPastrat{s.procent, s.punctaj, s.punctajMaxim});
+            p.punctate.push_back(s.punctata);
+        }
+        cheie(r.cheieCautare);
+        p.randuri.push_back(q);
+    }
+
+    // Row i of din, begun by inceputaDe when that is given.
+    void adauga(const Pastrate& din, int i, const QString* inceputaDe)
+    {
+        const RandPastrat& d = din.randuri[size_t(i)];
+        RandPastrat q = d;
+        q.texte = quint32(p.texte.size());
+        p.texte +=
+            QStringView(din.texte).sliced(d.texte, qsizetype(d.lungimi[0]) + d.lungimi[1] + d.lungimi[2]);
+        dinComune.resize(din.comune.size(), kNecunoscut);
+        for (quint32& c : q.comune) {
+            if (dinComune[c] == kNecunoscut)
+                dinComune[c] = comun(din.comune[c]);
+            c = dinComune[c];
+        }
+        if (inceputaDe != nullptr)
+            q.comune[ComunInceputaDe] = comun(*inceputaDe);
+        dinFeluri.resize(din.feluri.size(), -1);
+        if (dinFeluri[size_t(d.fel)] < 0)
+            dinFeluri[size_t(d.fel)] = fel(din.feluri[size_t(d.fel)]);
+        q.fel = dinFeluri[size_t(d.fel)];
+        q.rezultate = quint32(p.rezultate.size());
+        const auto n = size_t(din.feluri[size_t(d.fel)].size());
+        for (size_t k = d.rezultate; k < d.rezultate + n; ++k) {
+            p.rezultate.push_back(din.rezultate[k]);
+            p.punctate.push_back(din.punctate[k]);
+        }
+        cheie(QStringView(din.chei).sliced(din.inceputChei[size_t(i)],
+                                           din.inceputChei[size_t(i) + 1] - din.inceputChei[size_t(i)]));
+        p.randuri.push_back(q);
+    }
+
+    // The sections' columns: every title, in the order first met (the newest rows' edition
+    // first), and where each list of titles has each.
+    void termina()
+    {
+        for (const QStringList& titluri : p.feluri)
+            for (const QString& t : titluri)
+                if (!p.titluri.contains(t))
+                    p.titluri.append(t);
+        p.locuri.assign(p.feluri.size(), {});
+        for (size_t f = 0; f < p.feluri.size(); ++f) {
+            p.locuri[f].reserve(size_t(p.titluri.size()));
+            for (const QString& t : std::as_const(p.titluri))
+                p.locuri[f].push_back(int(p.feluri[f].indexOf(t)));
+        }
+    }
+
+    static constexpr quint32 kNecunoscut = std::numeric_limits<quint32>::max();
+};
+
 // The rows in the archive's order, the most recently changed first: the order shown at
 // first.
 void ModelArhiva::puneRanduri(QList<RandArhiva> randuri)
 {
-    m_randuri = std::move(randuri);
-    m_cheiSortare.clear();
-    asazaSectiunile();
-    m_ordine.resize(m_randuri.size());
-    std::iota(m_ordine.begin(), m_ordine.end(), 0);
-    m_chei.clear();
-    m_inceputChei.assign(1, 0);
-    m_inceputChei.reserve(m_randuri.size() + 1);
-    // The texts most rows share (an evaluator, an age, a date) are kept once, and each
-    // row's search key lives only in m_chei: a hundred thousand rows stay small.
-    QSet<QString> texte;
-    const auto comun = [&texte](QString& text) {
-        if (!text.isEmpty())
-            text = *texte.insert(text);
-    };
-    m_randuri.squeeze();
-    for (RandArhiva& r : m_randuri) {
-        m_chei += r.cheieCautare;
-        m_inceputChei.push_back(m_chei.size());
-        r.cheieCautare = QString();
-        r.sectiuni.squeeze();
-        for (QString* text : {&r.nume, &r.prenume, &r.varsta, &r.dataCompletarii, &r.numeCompletator,
-                              &r.functiaLocMunca, &r.tipHandicap, &r.inceputaDe})
-            comun(*text);
+    qsizetype texte = 0, chei = 0, rezultate = 0;
+    for (const RandArhiva& r : std::as_const(randuri)) {
+        texte += r.nume.size() + r.prenume.size() + r.adresa.size();
+        chei += r.cheieCautare.size();
+        rezultate += r.sectiuni.size();
     }
+    m_p = Pastrate();
+    Impachetare impachetare(m_p, randuri.size(), texte, chei, rezultate);
+    for (RandArhiva& r : randuri) {
+        impachetare.adauga(r);
+        r = RandArhiva();
+    }
+    impachetare.termina();
+    dupaImpachetare();
 }
 
-// The rows of an edition all have the same titles: each distinct list of titles is
-// matched to the columns once, and each row only says which list it has.
-void ModelArhiva::asazaSectiunile()
+void ModelArhiva::dupaImpachetare()
 {
-    std::vector<QStringList> feluri;
-    QHash<QStringList, int> dupaTitluri;
-    m_felRand.clear();
-    m_felRand.reserve(size_t(m_randuri.size()));
-    int ultimul = -1;
-    for (const RandArhiva& r : std::as_const(m_randuri)) {
-        if (ultimul < 0 || !AceleasiTitluri(r.sectiuni, feluri[size_t(ultimul)])) {
-            QStringList titluri = TitluriRand(r);
-            const auto gasit = dupaTitluri.constFind(titluri);
-            if (gasit != dupaTitluri.constEnd()) {
-                ultimul = *gasit;
-            } else {
-                ultimul = int(feluri.size());
-                dupaTitluri.insert(titluri, ultimul);
-                feluri.push_back(std::move(titluri));
-            }
-        }
-        m_felRand.push_back(ultimul);
-    }
-    // Every title, in the order first met: the newest rows' edition first.
-    m_titluri.clear();
-    for (const QStringList& titluri : feluri)
-        for (const QString& t : titluri)
-            if (!m_titluri.contains(t))
-                m_titluri.append(t);
-    m_locuri.assign(feluri.size(), {});
-    for (size_t f = 0; f < feluri.size(); ++f) {
-        m_locuri[f].reserve(size_t(m_titluri.size()));
-        for (const QString& t : std::as_const(m_titluri))
-            m_locuri[f].push_back(int(feluri[f].indexOf(t)));
-    }
+    m_cheiSortare.clear();
+    m_ordine.resize(m_p.randuri.size());
+    std::iota(m_ordine.begin(), m_ordine.end(), 0);
 }
 
-const RezultatRand* ModelArhiva::sectiunea(int rand, int coloana) const
+int ModelArhiva::sectiunea(int rand, int coloana) const
 {
     const int k = coloana - PrimaSectiune;
-    if (k < 0 || k >= m_titluri.size())
-        return nullptr;
-    const int loc = m_locuri[size_t(m_felRand[size_t(rand)])][size_t(k)];
-    return loc < 0 ? nullptr : &m_randuri[rand].sectiuni[loc];
+    if (k < 0 || k >= m_p.titluri.size())
+        return -1;
+    const RandPastrat& r = m_p.randuri[size_t(rand)];
+    const int loc = m_p.locuri[size_t(r.fel)][size_t(k)];
+    return loc < 0 ? -1 : int(r.rezultate) + loc;
 }
 
 // A scored section's percentage; -1 for one not scored or that the row's edition lacks, so
 // that they sort first.
 double ModelArhiva::procent(int rand, int coloana) const
 {
-    const RezultatRand* s = sectiunea(rand, coloana);
-    return s && s->punctata ? s->procent : -1.0;
+    const int s = sectiunea(rand, coloana);
+    return s >= 0 && m_p.punctate[size_t(s)] ? double(m_p.rezultate[size_t(s)].procent) : -1.0;
 }
 
 void ModelArhiva::SeteazaRanduri(QList<RandArhiva> randuri)
@@ -202,24 +349,24 @@ void ModelArhiva::TerminaIncarcarea()
     }
     // Until now the first rows were shown in the archive's order, unfiltered: when the
     // whole list begins with them, the rest only goes under them.
-    bool subEle = m_cheie.isEmpty() && randuri.size() >= m_randuri.size();
-    for (qsizetype i = 0; subEle && i < m_randuri.size(); ++i)
-        subEle = randuri[i].id == m_randuri[i].id;
+    bool subEle = m_cheie.isEmpty() && randuri.size() >= m_p.numar();
+    for (int i = 0; subEle && i < m_p.numar(); ++i)
+        subEle = randuri[i].id == m_p.randuri[size_t(i)].id;
     const int inainte = int(m_afisate.size());
-    const qsizetype titluri = m_titluri.size();
-    QList<RandArhiva> vechi = std::exchange(m_randuri, {});
+    const qsizetype titluri = m_p.titluri.size();
+    Pastrate vechi = std::exchange(m_p, {});
     puneRanduri(std::move(randuri));
-    subEle = subEle && m_titluri.size() == titluri;
-    if (subEle && int(m_randuri.size()) > inainte) {
-        std::swap(m_randuri, vechi);
-        beginInsertRows(QModelIndex(), inainte, int(vechi.size()) - 1);
-        std::swap(m_randuri, vechi);
+    subEle = subEle && m_p.titluri.size() == titluri;
+    if (subEle && m_p.numar() > inainte) {
+        std::swap(m_p, vechi);
+        beginInsertRows(QModelIndex(), inainte, vechi.numar() - 1);
+        std::swap(m_p, vechi);
         filtreaza();
         endInsertRows();
     } else if (!subEle) {
-        std::swap(m_randuri, vechi);
+        std::swap(m_p, vechi);
         beginResetModel();
-        std::swap(m_randuri, vechi);
+        std::swap(m_p, vechi);
         if (m_coloana >= 0)
             sorteaza();
         filtreaza();
@@ -232,34 +379,57 @@ void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
 {
     TerminaIncarcarea();
     beginResetModel();
-    // Both lists come in the list's own order: merged, not sorted again.
-    QList<RandArhiva> locale = std::exchange(m_randuri, {});
-    // Their search keys back from where puneRanduri() keeps them, for it to keep them again.
-    for (qsizetype i = 0; i < locale.size(); ++i)
-        locale[i].cheieCautare =
-            m_chei.mid(m_inceputChei[size_t(i)], m_inceputChei[size_t(i) + 1] - m_inceputChei[size_t(i)]);
-    locale.removeIf([](const RandArhiva& r) { return r.id < 0; });
-    QHash<QUuid, qsizetype> dupaUid;
-    dupaUid.reserve(locale.size());
-    for (qsizetype i = 0; i < locale.size(); ++i)
-        dupaUid.insert(locale[i].uid, i);
+    const Pastrate vechi = std::exchange(m_p, {});
+    std::vector<int> locale;
+    locale.reserve(vechi.randuri.size());
+    QHash<QUuid, int> dupaUid;
+    dupaUid.reserve(vechi.numar());
+    qsizetype texte = 0, chei = 0, rezultate = 0;
+    for (int i = 0; i < vechi.numar(); ++i) {
+        const RandPastrat& r = vechi.randuri[size_t(i)];
+        if (r.id < 0)
+            continue;
+        locale.push_back(i);
+        dupaUid.insert(r.uid, i);
+        texte += qsizetype(r.lungimi[0]) + r.lungimi[1] + r.lungimi[2];
+        chei += vechi.inceputChei[size_t(i) + 1] - vechi.inceputChei[size_t(i)];
+        rezultate += vechi.feluri[size_t(r.fel)].size();
+    }
+    QHash<int, QString> inceputaDe;
     QList<RandArhiva> doarAcolo;
     for (RandArhiva& r : serviciu) {
         const auto aici = dupaUid.constFind(r.uid);
         if (aici != dupaUid.constEnd()) {
-            locale[*aici].inceputaDe = r.inceputaDe;
+            inceputaDe.insert(*aici, r.inceputaDe);
             continue;
         }
         r.id = -r.id;
+        texte += r.nume.size() + r.prenume.size() + r.adresa.size();
+        chei += r.cheieCautare.size();
+        rezultate += r.sectiuni.size();
         doarAcolo.append(std::move(r));
     }
-    QList<RandArhiva> randuri;
-    randuri.reserve(locale.size() + doarAcolo.size());
-    std::merge(std::make_move_iterator(locale.begin()), std::make_move_iterator(locale.end()),
-               std::make_move_iterator(doarAcolo.begin()), std::make_move_iterator(doarAcolo.end()),
-               std::back_inserter(randuri), InainteInLista);
+    // Both lists come in the list's own order (InainteInLista): merged, not sorted again.
+    Impachetare impachetare(m_p, qsizetype(locale.size()) + doarAcolo.size(), texte, chei, rezultate);
+    const auto inainte = [&vechi](const RandArhiva& r, int i) {
+        const RandPastrat& l = vechi.randuri[size_t(i)];
+        const qint64 modificata = Milisecunde(r.modificata);
+        return modificata != l.modificata ? modificata > l.modificata : r.id > l.id;
+    };
+    size_t l = 0;
+    qsizetype s = 0;
+    while (l < locale.size() || s < doarAcolo.size()) {
+        if (l == locale.size() || (s < doarAcolo.size() && inainte(doarAcolo[s], locale[l]))) {
+            impachetare.adauga(doarAcolo[s++]);
+            continue;
+        }
+        const auto deAcolo = inceputaDe.constFind(locale[l]);
+        impachetare.adauga(vechi, locale[l], deAcolo == inceputaDe.constEnd() ? nullptr : &*deAcolo);
+        ++l;
+    }
+    impachetare.termina();
+    dupaImpachetare();
     m_cuServiciul = true;
-    puneRanduri(std::move(randuri));
     if (m_coloana >= 0)
         sorteaza();
     filtreaza();
@@ -278,8 +448,8 @@ void ModelArhiva::SchimbaStareaTrimiterii(const QUuid& uid, StareTrimitere stare
 {
     m_stariTrimitere[uid] = stare;
     m_cheiSortare.remove(Server);
-    const RandArhiva* r = FisaDupaUid(uid);
-    const int rand = r ? RandulFisei(r->id) : -1;
+    const int fisa = cautaUid(uid);
+    const int rand = fisa < 0 ? -1 : RandulFisei(m_p.randuri[size_t(fisa)].id);
     if (rand >= 0)
         emit dataChanged(index(rand, Server), index(rand, Server));
 }
@@ -295,15 +465,25 @@ void ModelArhiva::SeteazaEditii(std::map<QString, QString> nume, const QString& 
 
 QString ModelArhiva::NumeEditie(const RandArhiva& r) const
 {
-    const auto nume = m_numeEditii.find(r.chestionar);
+    return numeEditie(r.chestionar);
+}
+
+QString ModelArhiva::numeEditie(const QString& chestionar) const
+{
+    const auto nume = m_numeEditii.find(chestionar);
     return nume == m_numeEditii.end() ? QString() : nume->second;
 }
 
 std::optional<StareTrimitere> ModelArhiva::StareaTrimiterii(const RandArhiva& r) const
 {
-    if (r.id < 0)
+    return stareaTrimiterii(r.id, r.uid);
+}
+
+std::optional<StareTrimitere> ModelArhiva::stareaTrimiterii(qint64 id, const QUuid& uid) const
+{
+    if (id < 0)
         return StareTrimitere::PeServer;
-    const auto stare = m_stariTrimitere.find(r.uid);
+    const auto stare = m_stariTrimitere.find(uid);
     return stare == m_stariTrimitere.end() ? std::nullopt : std::optional(stare->second);
 }
 
@@ -311,18 +491,19 @@ QList<qint64> ModelArhiva::EvaluariCopil(qint64 id) const
 {
     QHash<QUuid, qsizetype> dupaUid;
     QMultiHash<QUuid, qsizetype> urmatoare;
-    for (qsizetype i = 0; i < m_randuri.size(); ++i) {
-        dupaUid.insert(m_randuri[i].uid, i);
-        if (!m_randuri[i].anterioara.isNull())
-            urmatoare.insert(m_randuri[i].anterioara, i);
+    const std::vector<RandPastrat>& randuri = m_p.randuri;
+    for (qsizetype i = 0; i < qsizetype(randuri.size()); ++i) {
+        dupaUid.insert(randuri[size_t(i)].uid, i);
+        if (!randuri[size_t(i)].anterioara.isNull())
+            urmatoare.insert(randuri[size_t(i)].anterioara, i);
     }
-    const RandArhiva* inceput = Fisa(id);
-    if (inceput == nullptr)
+    const int inceput = cautaId(id);
+    if (inceput < 0)
         return {};
-    QSet<qsizetype> vazute{dupaUid.value(inceput->uid)};
+    QSet<qsizetype> vazute{dupaUid.value(randuri[size_t(inceput)].uid)};
     QList<qsizetype> deVazut(vazute.begin(), vazute.end());
     while (!deVazut.isEmpty()) {
-        const RandArhiva& r = m_randuri[deVazut.takeLast()];
+        const RandPastrat& r = randuri[size_t(deVazut.takeLast())];
         QList<qsizetype> vecini = urmatoare.values(r.uid);
         if (const auto anterioara = dupaUid.constFind(r.anterioara); anterioara != dupaUid.constEnd())
             vecini.append(*anterioara);
@@ -334,14 +515,14 @@ QList<qint64> ModelArhiva::EvaluariCopil(qint64 id) const
         }
     }
     QList<qsizetype> copil(vazute.begin(), vazute.end());
-    const auto loc = [this](qsizetype i) {
-        const RandArhiva& r = m_randuri[i];
-        return std::make_tuple(ZiuaEvaluarii(r.dataCompletarii, r.creata), r.creata, r.id);
+    const auto loc = [&](qsizetype i) {
+        const RandPastrat& r = randuri[size_t(i)];
+        return std::make_tuple(ZiuaEvaluarii(comun(int(i), ComunData), Moment(r.creata)), r.creata, r.id);
     };
     std::sort(copil.begin(), copil.end(), [&](qsizetype a, qsizetype b) { return loc(a) < loc(b); });
     QList<qint64> iduri;
     for (qsizetype i : std::as_const(copil))
-        iduri.append(m_randuri[i].id);
+        iduri.append(randuri[size_t(i)].id);
     return iduri;
 }
 
@@ -365,15 +546,15 @@ void ModelArhiva::filtreaza()
         m_afisate = m_ordine;
         return;
     }
-    // As PotrivesteCautarea, on the keys kept side by side (m_chei): a key typed goes
+    // As PotrivesteCautarea, on the keys kept side by side (m_p.chei): a key typed goes
     // through memory in order, not from one row's text to another's.
-    const QStringView chei(m_chei);
+    const QStringView chei(m_p.chei);
     QList<QStringView> cuvinte;
     for (QStringView cuvant : QStringView(m_cheie).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts))
         cuvinte.append(cuvant);
     for (int i : m_ordine) {
-        const QStringView cheie =
-            chei.sliced(m_inceputChei[size_t(i)], m_inceputChei[size_t(i) + 1] - m_inceputChei[size_t(i)]);
+        const QStringView cheie = chei.sliced(m_p.inceputChei[size_t(i)],
+                                              m_p.inceputChei[size_t(i) + 1] - m_p.inceputChei[size_t(i)]);
         bool gasit = true;
         for (QStringView cuvant : std::as_const(cuvinte))
             gasit = gasit && cheie.contains(cuvant);
@@ -382,36 +563,44 @@ void ModelArhiva::filtreaza()
     }
 }
 
-const RandArhiva& ModelArhiva::Rand(int rand) const
+RandArhiva ModelArhiva::Rand(int rand) const
 {
-    return m_randuri[m_afisate.at(size_t(rand))];
+    return m_p.rand(m_afisate.at(size_t(rand)));
 }
 
 int ModelArhiva::RandulFisei(qint64 id) const
 {
     for (size_t k = 0; k < m_afisate.size(); ++k) {
-        if (m_randuri[m_afisate[k]].id == id)
+        if (m_p.randuri[size_t(m_afisate[k])].id == id)
             return int(k);
     }
     return -1;
 }
 
-const RandArhiva* ModelArhiva::Fisa(qint64 id) const
+int ModelArhiva::cautaId(qint64 id) const
 {
-    for (const RandArhiva& r : m_randuri) {
-        if (r.id == id)
-            return &r;
-    }
-    return nullptr;
+    const auto r = std::find_if(m_p.randuri.begin(), m_p.randuri.end(),
+                                [id](const RandPastrat& p) { return p.id == id; });
+    return r == m_p.randuri.end() ? -1 : int(r - m_p.randuri.begin());
 }
 
-const RandArhiva* ModelArhiva::FisaDupaUid(const QUuid& uid) const
+int ModelArhiva::cautaUid(const QUuid& uid) const
 {
-    for (const RandArhiva& r : m_randuri) {
-        if (r.uid == uid)
-            return &r;
-    }
-    return nullptr;
+    const auto r = std::find_if(m_p.randuri.begin(), m_p.randuri.end(),
+                                [&uid](const RandPastrat& p) { return p.uid == uid; });
+    return r == m_p.randuri.end() ? -1 : int(r - m_p.randuri.begin());
+}
+
+std::optional<RandArhiva> ModelArhiva::Fisa(qint64 id) const
+{
+    const int i = cautaId(id);
+    return i < 0 ? std::nullopt : std::optional(m_p.rand(i));
+}
+
+std::optional<RandArhiva> ModelArhiva::FisaDupaUid(const QUuid& uid) const
+{
+    const int i = cautaUid(uid);
+    return i < 0 ? std::nullopt : std::optional(m_p.rand(i));
 }
 
 QList<RandArhiva> ModelArhiva::RanduriAfisate() const
@@ -420,7 +609,7 @@ QList<RandArhiva> ModelArhiva::RanduriAfisate() const
     QList<RandArhiva> randuri;
     randuri.reserve(qsizetype(m_afisate.size()));
     for (int i : m_afisate)
-        randuri.append(m_randuri[i]);
+        randuri.append(m_p.rand(i));
     return randuri;
 }
 
@@ -431,35 +620,42 @@ int ModelArhiva::rowCount(const QModelIndex& parinte) const
 
 int ModelArhiva::columnCount(const QModelIndex& parinte) const
 {
-    return parinte.isValid() ? 0 : PrimaSectiune + int(m_titluri.size());
+    return parinte.isValid() ? 0 : PrimaSectiune + int(m_p.titluri.size());
 }
 
 QString ModelArhiva::textCelula(int rand, int coloana) const
 {
-    const RandArhiva& r = m_randuri[rand];
+    const RandPastrat& r = m_p.randuri[size_t(rand)];
     switch (coloana) {
     case Nume:
-        return r.nume;
+        return m_p.text(r, 0).toString();
     case Prenume:
-        return r.prenume;
+        return m_p.text(r, 1).toString();
     case Varsta:
-        return r.varsta;
+        return comun(rand, ComunVarsta);
     case DataCompletarii:
-        return r.dataCompletarii;
+        return comun(rand, ComunData);
     case Evaluator:
-        return r.numeCompletator;
-    case Stare:
-        return TextStare(r);
+        return comun(rand, ComunCompletator);
+    case Stare: {
+        // TextStare looks only at whether every section is scored.
+        static const QList<RezultatRand> kPunctata = [] {
+            RezultatRand s;
+            s.punctata = true;
+            return QList<RezultatRand>{s};
+        }();
+        return TextStare(r.stare, totPunctat(rand) ? kPunctata : QList<RezultatRand>());
+    }
     case Modificata:
-        return TextModificata(r.modificata);
+        return TextModificata(Moment(r.modificata));
     case InceputaDe:
-        return r.inceputaDe;
+        return comun(rand, ComunInceputaDe);
     case Server: {
-        const std::optional<StareTrimitere> stare = StareaTrimiterii(r);
+        const std::optional<StareTrimitere> stare = stareaTrimiterii(r.id, r.uid);
         return stare ? TextStareTrimitere(*stare) : QString();
     }
     case Editia:
-        return NumeEditie(r);
+        return numeEditie(comun(rand, ComunChestionar));
     default:
         break;
     }
@@ -479,12 +675,12 @@ QVariant ModelArhiva::data(const QModelIndex& index, int rol) const
         return textCelula(rand, coloana).simplified();
     case Qt::ToolTipRole:
         if (coloana >= PrimaSectiune) {
-            const RezultatRand* s = sectiunea(rand, coloana);
-            if (s && s->punctata)
+            const int s = sectiunea(rand, coloana);
+            if (s >= 0 && m_p.punctate[size_t(s)])
                 return QStringLiteral("%1: %2 din %3 puncte")
-                    .arg(s->titlu)
-                    .arg(s->punctaj)
-                    .arg(s->punctajMaxim);
+                    .arg(m_p.titluri[coloana - PrimaSectiune])
+                    .arg(m_p.rezultate[size_t(s)].punctaj)
+                    .arg(m_p.rezultate[size_t(s)].punctajMaxim);
             return {};
         }
         return textCelula(rand, coloana);
@@ -503,7 +699,8 @@ QVariant ModelArhiva::headerData(int sectiune, Qt::Orientation orientare, int ro
 {
     if (orientare != Qt::Horizontal || sectiune < 0 || sectiune >= columnCount())
         return QAbstractTableModel::headerData(sectiune, orientare, rol);
-    const QString titlu = sectiune < PrimaSectiune ? kAntete[sectiune] : m_titluri[sectiune - PrimaSectiune];
+    const QString titlu =
+        sectiune < PrimaSectiune ? kAntete[sectiune] : m_p.titluri[sectiune - PrimaSectiune];
     if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole)
         return titlu;
     return {};
@@ -515,8 +712,8 @@ const std::vector<QString>& ModelArhiva::cheiText(int coloana)
     if (it != m_cheiSortare.end())
         return *it;
     std::vector<QString> chei;
-    chei.reserve(m_randuri.size());
-    for (int i = 0; i < int(m_randuri.size()); ++i)
+    chei.reserve(m_p.randuri.size());
+    for (int i = 0; i < m_p.numar(); ++i)
         chei.push_back(CheieCautare(textCelula(i, coloana)));
     return *m_cheiSortare.insert(coloana, std::move(chei));
 }
@@ -558,7 +755,7 @@ void ModelArhiva::sorteaza()
     // Equal keys keep the archive's order, the most recently changed first.
     std::iota(m_ordine.begin(), m_ordine.end(), 0);
     const bool desc = m_ordinea == Qt::DescendingOrder;
-    const QList<RandArhiva>& r = m_randuri;
+    const std::vector<RandPastrat>& r = m_p.randuri;
     switch (coloana) {
     case Nume:
     case Prenume:
@@ -573,30 +770,50 @@ void ModelArhiva::sorteaza()
     }
     case Varsta:
         SorteazaDupa(
-            m_ordine, [&](int i) { return AniDin(r[i].varsta); }, desc);
+            m_ordine, [&](int i) { return AniDin(comun(i, ComunVarsta)); }, desc);
         break;
     case DataCompletarii:
         // Typed dates in time order; a text that is no date after them, as text.
         SorteazaDupa(
             m_ordine,
             [&](int i) {
-                const QDate zi = DataTastata(r[i].dataCompletarii);
+                const QString& data = comun(i, ComunData);
+                const QDate zi = DataTastata(data);
                 return std::make_pair(zi.isValid() ? zi.toJulianDay() : std::numeric_limits<qint64>::max(),
-                                      zi.isValid() ? QString() : r[i].dataCompletarii);
+                                      zi.isValid() ? QString() : data);
             },
             desc);
         break;
     case Stare:
         SorteazaDupa(
-            m_ordine, [&](int i) { return RangStare(r[i]); }, desc);
+            m_ordine, [&](int i) { return rangStare(i); }, desc);
         break;
     case Modificata:
         SorteazaDupa(
-            m_ordine, [&](int i) { return r[i].modificata; }, desc);
+            m_ordine, [&](int i) { return r[size_t(i)].modificata; }, desc);
         break;
     default:
         SorteazaDupa(
             m_ordine, [&](int i) { return procent(i, coloana); }, desc);
         break;
     }
+}
+
+bool ModelArhiva::totPunctat(int rand) const
+{
+    const RandPastrat& r = m_p.randuri[size_t(rand)];
+    const auto n = size_t(m_p.feluri[size_t(r.fel)].size());
+    for (size_t k = r.rezultate; k < r.rezultate + n; ++k)
+        if (!m_p.punctate[k])
+            return false;
+    return n > 0;
+}
+
+// As RangStare.
+int ModelArhiva::rangStare(int rand) const
+{
+    const StareRand stare = m_p.randuri[size_t(rand)].stare;
+    if (stare == StareRand::Neterminata)
+        return totPunctat(rand) ? 1 : 0;
+    return stare == StareRand::Salvata ? 2 : 3;
 }

@@ -84,15 +84,16 @@ public:
     // case and the accents.
     void Cauta(const QString& text);
 
-    const RandArhiva& Rand(int rand) const; // a row as shown
+    // The rows are kept packed (see Pastrate): each of these makes its row again, a copy.
+    RandArhiva Rand(int rand) const; // a row as shown
     // The row shown for that evaluation, or -1.
     int RandulFisei(qint64 id) const;
-    // An evaluation of the list, shown or not (nullptr when the list does not hold it).
-    const RandArhiva* Fisa(qint64 id) const;
-    const RandArhiva* FisaDupaUid(const QUuid& uid) const;
+    // An evaluation of the list, shown or not (nullopt when the list does not hold it).
+    std::optional<RandArhiva> Fisa(qint64 id) const;
+    std::optional<RandArhiva> FisaDupaUid(const QUuid& uid) const;
     QList<RandArhiva> RanduriAfisate() const;
-    int NumarTotal() const { return m_rest ? m_total : int(m_randuri.size()); }
-    int NumarSectiuni() const { return int(m_titluri.size()); }
+    int NumarTotal() const { return m_rest ? m_total : m_p.numar(); }
+    int NumarSectiuni() const { return int(m_p.titluri.size()); }
 
     int rowCount(const QModelIndex& parinte = QModelIndex()) const override;
     int columnCount(const QModelIndex& parinte = QModelIndex()) const override;
@@ -105,31 +106,86 @@ signals:
     void incarcata(const QString& eroare);
 
 private:
+    // A row as kept: its numbers, and where its texts and results are in Pastrate.
+    struct RandPastrat {
+        qint64 id = 0;
+        qint64 creata = 0; // milliseconds since 1970 UTC, kFaraMoment for none
+        qint64 modificata = 0;
+        QUuid uid;
+        QUuid anterioara;
+        quint32 texte = 0;       // where its surname, first name and address begin in Pastrate::texte
+        quint32 lungimi[3] = {}; // their lengths
+        quint32 rezultate = 0;   // where its sections' results begin in Pastrate::rezultate
+        quint32 comune[7] = {};  // its shared texts, in Pastrate::comune (see CampComun)
+        int fel = 0;             // which list of titles it has (Pastrate::feluri)
+        StareRand stare = StareRand::Neterminata;
+    };
+    enum CampComun {
+        ComunVarsta,
+        ComunData,
+        ComunCompletator,
+        ComunFunctia,
+        ComunTipHandicap,
+        ComunInceputaDe,
+        ComunChestionar
+    };
+    struct RezultatPastrat {
+        float procent = 0.0f;
+        qint16 punctaj = 0;
+        qint16 punctajMaxim = 0;
+    };
+    // Every row of the list, packed: as RandArhiva each row has its texts and its list of
+    // results each in a block of its own, which for a hundred thousand evaluations is
+    // tens of megabytes more than the texts themselves.
+    struct Pastrate {
+        std::vector<RandPastrat> randuri;
+        QString texte;               // every row's own texts one after another
+        std::vector<QString> comune; // the texts rows share, each once; the first is empty
+        std::vector<RezultatPastrat> rezultate;
+        std::vector<bool> punctate; // beside rezultate
+        // The sections' columns: every title of the editions the rows use, matched by title,
+        // so that a section stands under its own heading whatever edition it was scored in.
+        QStringList titluri;
+        std::vector<QStringList> feluri;      // each list of titles met
+        std::vector<std::vector<int>> locuri; // for each: each column's section in it, or -1
+        // Every row's search key one after another, and where each begins (one more: the end).
+        QString chei;
+        std::vector<quint32> inceputChei;
+
+        int numar() const { return int(randuri.size()); }
+        QStringView text(const RandPastrat& r, int camp) const;
+        RandArhiva rand(int i) const;
+    };
+
+    struct Impachetare;
+
     void preiaRestul();
     void puneRanduri(QList<RandArhiva> randuri);
+    void dupaImpachetare();
     void sorteaza();
-    void asazaSectiunile();
-    // The section of row rand (of m_randuri) under a section's column, nullptr where its
-    // edition has none of that title.
-    const RezultatRand* sectiunea(int rand, int coloana) const;
+    // The section of row rand (of m_p.randuri) under a section's column, -1 where its
+    // edition has none of that title; else its place in m_p.rezultate.
+    int sectiunea(int rand, int coloana) const;
     double procent(int rand, int coloana) const;
     QString textCelula(int rand, int coloana) const;
+    const QString& comun(int rand, CampComun camp) const
+    {
+        return m_p.comune[m_p.randuri[size_t(rand)].comune[camp]];
+    }
     void filtreaza();
     const std::vector<QString>& cheiText(int coloana);
+    int cautaId(qint64 id) const;
+    bool totPunctat(int rand) const;
+    int rangStare(int rand) const;
+    std::optional<StareTrimitere> stareaTrimiterii(qint64 id, const QUuid& uid) const;
+    QString numeEditie(const QString& chestionar) const;
+    int cautaUid(const QUuid& uid) const;
 
-    QList<RandArhiva> m_randuri;
-    // The sections' columns: every title of the editions the rows use, matched by title,
-    // so that a section stands under its own heading whatever edition it was scored in.
-    QStringList m_titluri;
-    std::vector<std::vector<int>> m_locuri; // for each list of titles met: each column's section in it, or -1
-    std::vector<int> m_felRand;             // for each row: which of those lists it has
-    std::vector<int> m_ordine;              // every row, in the order chosen
-    std::vector<int> m_afisate;             // the rows found, in that order
-    QString m_cheie;                        // the search as CheieCautare gives it
-    // Every row's search key one after another, and where each begins (one more: the end).
-    QString m_chei;
-    std::vector<qsizetype> m_inceputChei;
-    int m_coloana = -1; // the order chosen: a column (none: the archive's), and its way
+    Pastrate m_p;
+    std::vector<int> m_ordine;  // every row, in the order chosen
+    std::vector<int> m_afisate; // the rows found, in that order
+    QString m_cheie;            // the search as CheieCautare gives it
+    int m_coloana = -1;         // the order chosen: a column (none: the archive's), and its way
     Qt::SortOrder m_ordinea = Qt::AscendingOrder;
     std::unique_ptr<ListaInFundal> m_rest; // the whole list, while it is being read
     int m_total = 0;                       // how many rows it has, meanwhile

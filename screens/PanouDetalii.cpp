@@ -156,17 +156,17 @@ ButonImagine* PanouDetalii::buton(const QString& nume, const QString& cheie, int
     return ButonNou(this, nume, cheie, stanga - m_stanga, sus - m_sus, 1455, 390);
 }
 
-void PanouDetalii::Arata(const RandArhiva* r, const ModelArhiva& model)
+void PanouDetalii::Arata(const std::optional<RandArhiva>& r, const ModelArhiva& model)
 {
     for (ButonImagine* b : {imgGraficPng, imgGraficPdf})
-        b->setEnabled(r != nullptr);
+        b->setEnabled(r.has_value());
     m_versiuni.clear();
     m_fisaVeche.reset();
     lstVersiuni->clear();
     ArataLinia(lblVersiune, QString());
     m_copil.clear();
     m_aceleasiNume.clear();
-    if (r == nullptr) {
+    if (!r) {
         ArataLinia(lblCopil, model.NumarTotal() == 0 ? QStringLiteral("Arhiva nu are inca nicio evaluare.")
                                                      : QStringLiteral("Alegeti o evaluare din lista."));
         for (QLabel* l : {lblTipHandicap, lblAdresa, lblEvaluator, lblStare, lblTrimitere, lblEditie})
@@ -301,8 +301,8 @@ void PanouDetalii::arataProgresul(qint64 id, const ModelArhiva& model)
                         QStringLiteral("Evaluarile copilului nu pot fi citite."));
     QList<RandArhiva> randuri;
     for (qint64 e : std::as_const(m_copil)) {
-        if (const RandArhiva* r = model.Fisa(e))
-            randuri.append(*r);
+        if (std::optional<RandArhiva> r = model.Fisa(e))
+            randuri.append(std::move(*r));
     }
     picGrafic->seteazaSerii(CalculeazaProgres(randuri));
 }

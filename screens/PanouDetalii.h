@@ -51,9 +51,9 @@ public:
     ButonImagine* imgGraficPng;
     ButonImagine* imgGraficPdf;
 
-    // Shows r, read again from the archive, or (nullptr) that none is chosen; the list
+    // Shows r, read again from the archive, or (nullopt) that none is chosen; the list
     // lends the rows of the child's evaluations to the chart.
-    void Arata(const RandArhiva* r, const ModelArhiva& model);
+    void Arata(const std::optional<RandArhiva>& r, const ModelArhiva& model);
 
     // The chosen one's state with the server (nullopt: none), why the server refused it and
     // the login that began it there (with whether this login may correct it).

@@ -445,7 +445,7 @@ void frmArhiva::aduFiseleVechi(const QString& folder)
 
 void frmArhiva::imgConflict_Click()
 {
-    if (const RandArhiva* r = Aleasa())
+    if (const std::optional<RandArhiva> r = Aleasa())
         ArataConflict(this, r->uid);
 }
 
@@ -460,9 +460,9 @@ void frmArhiva::arataNumarul()
         lblNumar->setText(QStringLiteral("Gasite: %1 din %2").arg(gasite).arg(total));
 }
 
-const RandArhiva* frmArhiva::Aleasa() const
+std::optional<RandArhiva> frmArhiva::Aleasa() const
 {
-    return m_aleasa == 0 ? nullptr : m_model->Fisa(m_aleasa);
+    return m_aleasa == 0 ? std::nullopt : m_model->Fisa(m_aleasa);
 }
 
 void frmArhiva::Alege(qint64 id)
@@ -507,12 +507,12 @@ void frmArhiva::tblFise_Click()
 
 void frmArhiva::arataAleasa()
 {
-    const RandArhiva* r = Aleasa();
+    const std::optional<RandArhiva> r = Aleasa();
     for (ButonImagine* b : {imgDeschide, imgReevaluare})
-        b->setEnabled(r != nullptr);
+        b->setEnabled(r.has_value());
     // One held only on the server is deleted there, by whoever may.
     for (ButonImagine* b : {imgSterge, imgStergeTot})
-        b->setEnabled(r != nullptr && r->id > 0);
+        b->setEnabled(r.has_value() && r->id > 0);
     panDetalii->Arata(r, *m_model);
     arataTrimiterea();
 }
@@ -520,8 +520,8 @@ void frmArhiva::arataAleasa()
 void frmArhiva::laStareaTrimiterii(const QUuid& uid)
 {
     const std::optional<StareTrimitere> stare = TrimitereProgramului::Instanta().Stare(uid);
-    const RandArhiva* r = uid.isNull() ? nullptr : m_model->FisaDupaUid(uid);
-    const bool eraInConflict = r != nullptr && m_model->StareaTrimiterii(*r) == StareTrimitere::InConflict;
+    const std::optional<RandArhiva> r = uid.isNull() ? std::nullopt : m_model->FisaDupaUid(uid);
+    const bool eraInConflict = r.has_value() && m_model->StareaTrimiterii(*r) == StareTrimitere::InConflict;
     if (stare)
         m_model->SchimbaStareaTrimiterii(uid, *stare);
     // A conflict resolved with the server's copy changed the evaluation here: its row, its chart
@@ -535,8 +535,8 @@ void frmArhiva::laStareaTrimiterii(const QUuid& uid)
 
 void frmArhiva::arataTrimiterea()
 {
-    const RandArhiva* r = Aleasa();
-    if (r == nullptr) {
+    const std::optional<RandArhiva> r = Aleasa();
+    if (!r) {
         panDetalii->ArataTrimiterea(std::nullopt, QString());
         return;
     }
@@ -548,14 +548,14 @@ void frmArhiva::arataTrimiterea()
 
 void frmArhiva::imgDeschide_Click()
 {
-    if (const RandArhiva* r = Aleasa())
+    if (const std::optional<RandArhiva> r = Aleasa())
         m_flux->Deschide(*r);
 }
 
 void frmArhiva::lstVersiuni_DblClick()
 {
-    const RandArhiva* r = Aleasa();
-    if (r == nullptr)
+    const std::optional<RandArhiva> r = Aleasa();
+    if (!r)
         return;
     if (const FisaVeche* veche = panDetalii->FisaVecheAleasa()) {
         salveazaFisaVeche(*veche);
@@ -585,8 +585,8 @@ void frmArhiva::salveazaFisaVeche(const FisaVeche& veche)
 
 void frmArhiva::imgReevaluare_Click()
 {
-    const RandArhiva* r = Aleasa();
-    if (r == nullptr || !m_flux->Reevalueaza(*r))
+    const std::optional<RandArhiva> r = Aleasa();
+    if (!r || !m_flux->Reevalueaza(*r))
         return;
     // A new evaluation: the evaluator corrects the age and the date on the data form, filled in.
     Ferestre::Inchide(IdFereastra::frmArhiva);
@@ -600,7 +600,7 @@ void frmArhiva::imgReevaluare_Click()
 
 void frmArhiva::imgLeaga_Click()
 {
-    if (const RandArhiva* r = Aleasa())
+    if (const std::optional<RandArhiva> r = Aleasa())
         m_flux->IntreabaLegarea(*r, panDetalii->AceleasiNume(), *m_model);
 }
 
@@ -649,8 +649,8 @@ void frmArhiva::imgGraficPdf_Click()
 
 void frmArhiva::exportaGrafic(const QString& extensie)
 {
-    const RandArhiva* r = Aleasa();
-    if (r == nullptr)
+    const std::optional<RandArhiva> r = Aleasa();
+    if (!r)
         return;
     const QString nume = QStringLiteral("progres %1.%2").arg(NumeFisa(r->nume, r->prenume), extensie);
     const bool png = extensie == QLatin1String("png");
@@ -677,8 +677,8 @@ void frmArhiva::exportaGrafic(const QString& extensie)
 
 void frmArhiva::imgSterge_Click()
 {
-    const RandArhiva* r = Aleasa();
-    if (r == nullptr || r->id < 0)
+    const std::optional<RandArhiva> r = Aleasa();
+    if (!r || r->id < 0)
         return;
     m_flux->IntreabaStergerea(
         {r->id},
@@ -688,8 +688,8 @@ void frmArhiva::imgSterge_Click()
 
 void frmArhiva::imgStergeTot_Click()
 {
-    const RandArhiva* r = Aleasa();
-    if (r == nullptr)
+    const std::optional<RandArhiva> r = Aleasa();
+    if (!r)
         return;
     QList<qint64> ids = panDetalii->Copil();
     if (!ids.contains(r->id))

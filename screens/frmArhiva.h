@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class DelegatProcent;
 class ListaInFundal;
@@ -63,8 +64,8 @@ public:
     // Reads the archive's list anew, keeping the search and, if it is still there, the
     // evaluation chosen. Returns what went wrong, empty when all went well.
     QString IncarcaLista();
-    // The evaluation chosen in the list (nullptr when none is).
-    const RandArhiva* Aleasa() const;
+    // The evaluation chosen in the list (nullopt when none is).
+    std::optional<RandArhiva> Aleasa() const;
     // Chooses the row of that evaluation, if it is shown.
     void Alege(qint64 id);
 

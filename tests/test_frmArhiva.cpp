@@ -1469,7 +1469,7 @@ void TestFrmArhiva::modelulCuFiseleServiciului()
     QCOMPARE(model.NumarTotal(), 4);
     QCOMPARE(model.Fisa(1)->inceputaDe, QStringLiteral("ana"));
     QCOMPARE(model.Fisa(2)->inceputaDe, QString());
-    QVERIFY(model.Fisa(10) == nullptr);
+    QVERIFY(!model.Fisa(10));
     QCOMPARE(model.Fisa(-11)->uid, c);
     QCOMPARE(model.index(model.RandulFisei(-11), ModelArhiva::InceputaDe).data().toString(),
              QStringLiteral("carmen"));

@@ -161,7 +161,7 @@ private:
     // Chooses the row of that evaluation with a click, as the user does.
     static bool alege(frmArhiva* arhiva, const QUuid& uid)
     {
-        const RandArhiva* r = arhiva->Model()->FisaDupaUid(uid);
+        const std::optional<RandArhiva> r = arhiva->Model()->FisaDupaUid(uid);
         const int rand = r ? arhiva->Model()->RandulFisei(r->id) : -1;
         if (rand < 0)
             return false;
