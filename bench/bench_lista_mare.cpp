@@ -312,6 +312,42 @@ BENCHMARK(CautareRandCuRand)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 
 } // namespace
 
+// A field of /proc/self/status in megabytes (VmRSS: resident now, VmHWM: the most resident).
+double MegaocetiProces(const QByteArray& camp)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linie : status.readAll().split('\n'))
+        if (linie.startsWith(camp))
+            return linie.mid(camp.size()).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
+
+// The window's process with the whole list shown, read as the window reads it: its first rows
+// at once, the rest in the background (ListaInFundal). What the process holds resident after
+// it, and at most meanwhile; run alone (--benchmark_filter=FereastraMemorie), since the other
+// benchmarks leave their own memory in the process.
+void FereastraMemorie(benchmark::State& state)
+{
+    const QString cale = ArhivaSau(state);
+    if (cale.isEmpty())
+        return;
+    const double inainte = MegaocetiProces("VmRSS:");
+    Arhiva arhiva(cale, FaraVerificare());
+    TabelArhiva tabel;
+    for (auto _ : state) {
+        const qint64 total = arhiva.numarFise();
+        tabel.model.SeteazaPrimele(arhiva.primeleDinLista(200), int(total), cale);
+        tabel.model.TerminaIncarcarea();
+        benchmark::DoNotOptimize(tabel.model.rowCount());
+    }
+    state.counters["MB_inainte"] = inainte;
+    state.counters["MB"] = MegaocetiProces("VmRSS:");
+    state.counters["MB_maxim"] = MegaocetiProces("VmHWM:");
+}
+BENCHMARK(FereastraMemorie)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

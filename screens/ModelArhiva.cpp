@@ -7,6 +7,9 @@
 
 #include <QSet>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <iterator>
 #include <limits>
 #include <numeric>
@@ -67,6 +70,20 @@ qint64 Milisecunde(const QDateTime& moment)
 QDateTime Moment(qint64 milisecunde)
 {
     return milisecunde == kFaraMoment ? QDateTime() : QDateTime::fromMSecsSinceEpoch(milisecunde, Qt::UTC);
+}
+
+// A large list is read in the background: its rows as read, each text and list in a block
+// of its own, were freed into that thread's part of the heap, which glibc keeps for the
+// process unless asked to give it back (a hundred thousand rows: about 120 MB).
+void RedaMemoria(qsizetype randuri)
+{
+    constexpr qsizetype kRanduriMulte = 10000;
+#if defined(__GLIBC__)
+    if (randuri >= kRanduriMulte)
+        malloc_trim(0);
+#else
+    Q_UNUSED(randuri);
+#endif
 }
 
 template <typename Cheie> void SorteazaDupa(std::vector<int>& ordine, Cheie cheie, bool descrescator)
@@ -275,6 +292,8 @@ void ModelArhiva::puneRanduri(QList<RandArhiva> randuri)
     }
     impachetare.termina();
     dupaImpachetare();
+    randuri = QList<RandArhiva>();
+    RedaMemoria(m_p.numar());
 }
 
 void ModelArhiva::dupaImpachetare()
@@ -379,6 +398,7 @@ void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
 {
     TerminaIncarcarea();
     beginResetModel();
+    const qsizetype citite = serviciu.size();
     const Pastrate vechi = std::exchange(m_p, {});
     std::vector<int> locale;
     locale.reserve(vechi.randuri.size());
@@ -429,6 +449,9 @@ void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
     }
     impachetare.termina();
     dupaImpachetare();
+    doarAcolo = QList<RandArhiva>();
+    serviciu = QList<RandArhiva>();
+    RedaMemoria(citite);
     m_cuServiciul = true;
     if (m_coloana >= 0)
         sorteaza();
