@@ -74,10 +74,11 @@ QDateTime Moment(qint64 milisecunde)
 
 // A large list is read in the background: its rows as read, each text and list in a block
 // of its own, were freed into that thread's part of the heap, which glibc keeps for the
-// process unless asked to give it back (a hundred thousand rows: about 120 MB).
+// process unless asked to give it back (a hundred thousand rows: about 120 MB). Asking costs
+// a few milliseconds, more than the memory of ten thousand rows is worth.
 void RedaMemoria(qsizetype randuri)
 {
-    constexpr qsizetype kRanduriMulte = 10000;
+    constexpr qsizetype kRanduriMulte = 20000;
 #if defined(__GLIBC__)
     if (randuri >= kRanduriMulte)
         malloc_trim(0);
