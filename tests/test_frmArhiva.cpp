@@ -8,6 +8,7 @@
 
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
+#include "archive/CautareArhiva.h"
 #include "archive/LocatieArhiva.h"
 #include "archive/SeriiProgres.h"
 #include "questionnaire/ChestionarJson.h"
@@ -83,6 +84,8 @@ private slots:
     void stareaAceeasiPeste();
     void stergereRefuzataInAltaCopie();
     void modelulCuFiseleServiciului();
+    void modelulRedaRandurile_data();
+    void modelulRedaRandurile();
 
 private:
     frmMain* principala() { return Ia<frmMain>(IdFereastra::frmMain); }
@@ -1509,6 +1512,112 @@ void TestFrmArhiva::modelulCuFiseleServiciului()
     QCOMPARE(model.rowCount(), 2);
     model.SeteazaRanduri({});
     QVERIFY(!model.CuServiciul());
+}
+
+namespace
+{
+
+RezultatRand RezultatDe(const QString& titlu, bool punctata, qint16 punctaj, qint16 maxim, float procent)
+{
+    RezultatRand s;
+    s.titlu = titlu;
+    s.punctata = punctata;
+    s.punctaj = punctaj;
+    s.punctajMaxim = maxim;
+    s.procent = procent;
+    return s;
+}
+
+RandArhiva RandPlin(qint64 id, const QString& nume, const QString& prenume, const QString& adresa,
+                    StareRand stare, QList<RezultatRand> sectiuni)
+{
+    RandArhiva r;
+    r.id = id;
+    r.uid = QUuid::createUuid();
+    r.nume = nume;
+    r.prenume = prenume;
+    r.adresa = adresa;
+    r.varsta = QStringLiteral("%1").arg(id % 7);
+    r.dataCompletarii = QStringLiteral("0%1.03.2024").arg(id % 9 + 1);
+    r.numeCompletator = QStringLiteral("Evaluator");
+    r.functiaLocMunca = QStringLiteral("psiholog");
+    r.tipHandicap = QStringLiteral("mintal");
+    r.stare = stare;
+    r.creata = QDateTime(QDate(2024, 1, 1), QTime(8, 0, 0, 123), Qt::UTC).addSecs(id * 97);
+    r.modificata = r.creata.addMSecs(id * 7919);
+    r.sectiuni = std::move(sectiuni);
+    r.chestionar = QStringLiteral("sha-%1").arg(id % 2);
+    r.cheieCautare = CheieCautare(nume + QLatin1Char(' ') + prenume);
+    return r;
+}
+
+} // namespace
+
+// The list is kept packed: every row comes back from it as it went in (but for its search
+// key, kept apart), whether put there at once or merged again with the service's rows.
+void TestFrmArhiva::modelulRedaRandurile_data()
+{
+    QTest::addColumn<QList<RandArhiva>>("randuri");
+    const QList<RezultatRand> editia1 = {RezultatDe(QStringLiteral("Motricitate"), true, 12, 20, 60.0f),
+                                         RezultatDe(QStringLiteral("Limbaj"), false, 0, 15, 0.0f)};
+    const QList<RezultatRand> editia2 = {RezultatDe(QStringLiteral("Limbaj"), true, 32767, 32767, 100.0f),
+                                         RezultatDe(QStringLiteral("Autonomie"), true, -3, 9, 33.333f),
+                                         RezultatDe(QStringLiteral("Motricitate"), true, 0, 0, 0.0f)};
+    QTest::newRow("un rand") << QList<RandArhiva>{
+        RandPlin(1, QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("Str. Lunga 3"),
+                 StareRand::Salvata, editia1)};
+    RandArhiva fara = RandPlin(4, QString(), QString(), QString(), StareRand::Neterminata, {});
+    fara.creata = QDateTime();
+    fara.varsta.clear();
+    fara.inceputaDe = QStringLiteral("ana");
+    RandArhiva reevaluare = RandPlin(3, QStringLiteral("Ștefănescu 😀"), QStringLiteral("Ion\nPetru"),
+                                     QString(1000, QLatin1Char('a')), StareRand::Tiparita, editia2);
+    reevaluare.anterioara = QUuid::createUuid();
+    QTest::newRow("texte, editii si stari")
+        << QList<RandArhiva>{reevaluare,
+                             RandPlin(2, QStringLiteral("Ionescu"), QStringLiteral("Maria"),
+                                      QStringLiteral("Bl. 4"), StareRand::Neterminata, editia1),
+                             fara};
+}
+
+void TestFrmArhiva::modelulRedaRandurile()
+{
+    QFETCH(QList<RandArhiva>, randuri);
+    SorteazaCaLista(randuri);
+    QList<RandArhiva> asteptate = randuri;
+    for (RandArhiva& r : asteptate)
+        r.cheieCautare.clear();
+    ModelArhiva model;
+    model.SeteazaRanduri(randuri);
+    const auto verifica = [&] {
+        QCOMPARE(model.RanduriAfisate().size(), asteptate.size());
+        for (qsizetype i = 0; i < asteptate.size(); ++i) {
+            const RandArhiva& r = asteptate[i];
+            QVERIFY2(model.RanduriAfisate()[i] == r, qPrintable(r.nume));
+            QVERIFY2(model.Rand(int(i)) == r, qPrintable(r.nume));
+            QVERIFY(model.Fisa(r.id) == r);
+            QVERIFY(model.FisaDupaUid(r.uid) == r);
+        }
+    };
+    verifica();
+    if (QTest::currentTestFailed())
+        return;
+    // The local rows packed again beside one held only on the server, which comes back under
+    // minus its id there.
+    RandArhiva doarAcolo =
+        RandPlin(20, QStringLiteral("Vasile"), QStringLiteral("Dan"), QString(), StareRand::Salvata, {});
+    doarAcolo.modificata = QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC);
+    doarAcolo.inceputaDe = QStringLiteral("carmen");
+    model.AdaugaServiciul({doarAcolo});
+    doarAcolo.id = -20;
+    doarAcolo.cheieCautare.clear();
+    asteptate.prepend(doarAcolo);
+    verifica();
+    // The search keys went along.
+    model.Cauta(QStringLiteral("vasile"));
+    QCOMPARE(model.rowCount(), 1);
+    model.Cauta(randuri.first().nume.left(3));
+    QVERIFY(model.rowCount() >= 1);
 }
 
 QTEST_MAIN(TestFrmArhiva)
