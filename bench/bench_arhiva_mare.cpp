@@ -1,4 +1,5 @@
 #include "ArhivaGenerata.h"
+#include "ProgramCopil.h"
 #include "archive/Arhiva.h"
 #include "archive/JsonArhiva.h"
 
@@ -11,9 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 // velmora-arhiva on an archive of 100,000 evaluations of 8 sections (bench-arhiva-100000.sqlite
@@ -88,38 +86,10 @@ void ArataFisaPodea(benchmark::State& state)
 }
 BENCHMARK(ArataFisaPodea)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-struct Copil {
-    int cod = -1;
-    double cpuS = 0;
-    double rssMb = 0;
-};
-
 // The tool as a child process, its output thrown away.
 Copil Unealta(const QStringList& argumente)
 {
-    QList<QByteArray> octeti{QFile::encodeName(QStringLiteral(VELMORA_ARHIVA_EXE))};
-    for (const QString& a : argumente)
-        octeti.append(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& a : octeti)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int stare = 0;
-    rusage r{};
-    Copil copil;
-    if (::wait4(pid, &stare, 0, &r) != pid)
-        return copil;
-    copil.cod = WIFEXITED(stare) ? WEXITSTATUS(stare) : -1;
-    copil.cpuS =
-        double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-    copil.rssMb = double(r.ru_maxrss) / 1024.0;
-    return copil;
+    return RuleazaCopil(QStringLiteral(VELMORA_ARHIVA_EXE), argumente);
 }
 
 void Raporteaza(benchmark::State& state, const Copil& c)

@@ -5,6 +5,7 @@
 // reported beside the real time. Targets: under 60 s, under 200 MB.
 //
 // The folder is made once in the current folder (bench-fise-10000/, about 400 MB) and kept.
+#include "ProgramCopil.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "rtf/ScriitorRTF.h"
@@ -19,9 +20,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -103,38 +101,10 @@ void PregatesteFolderul()
     gata.open(QIODevice::WriteOnly);
 }
 
-struct Copil {
-    int cod = -1;
-    double cpuS = 0;
-    double rssMb = 0;
-};
-
 // The tool as a child process, its output thrown away.
 Copil Unealta(const QStringList& argumente)
 {
-    QList<QByteArray> octeti{QFile::encodeName(QStringLiteral(VELMORA_ARHIVA_EXE))};
-    for (const QString& a : argumente)
-        octeti.append(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& a : octeti)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int stare = 0;
-    rusage r{};
-    Copil copil;
-    if (::wait4(pid, &stare, 0, &r) != pid)
-        return copil;
-    copil.cod = WIFEXITED(stare) ? WEXITSTATUS(stare) : -1;
-    copil.cpuS =
-        double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-    copil.rssMb = double(r.ru_maxrss) / 1024.0;
-    return copil;
+    return RuleazaCopil(QStringLiteral(VELMORA_ARHIVA_EXE), argumente);
 }
 
 void ImportFise(benchmark::State& state)
