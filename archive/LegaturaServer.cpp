@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace
 {
@@ -38,6 +39,49 @@ LegaturaServer& LegaturaServer::Instanta()
 {
     static LegaturaServer legatura;
     return legatura;
+}
+
+LegaturaServer::LegaturaServer()
+{
+    m_reincercare.setSingleShot(true);
+    connect(&m_reincercare, &QTimer::timeout, this, &LegaturaServer::laReincercare);
+    // Another state or other settings (from any thread: queued then) end the tries.
+    connect(this, &LegaturaServer::stareSchimbata, this, [this] {
+        if (StareCurenta() != Stare::Configurata || Setari() != m_setariReincercarii)
+            OpresteReincercarea();
+    });
+}
+
+void LegaturaServer::ReincearcaMaiTarziu(const QString& parola, std::chrono::milliseconds prima,
+                                         std::chrono::milliseconds maxima)
+{
+    m_parolaReincercarii = parola;
+    m_setariReincercarii = Setari();
+    if (m_reincercareInCurs) {
+        // The try of the last pause did not reach it either.
+        m_reincercareInCurs = false;
+        m_pauza = std::min(m_pauza * 2, maxima);
+        m_reincercare.start(m_pauza);
+    } else if (!m_reincercare.isActive()) {
+        if (m_pauza.count() == 0)
+            m_pauza = prima;
+        m_reincercare.start(m_pauza);
+    }
+}
+
+void LegaturaServer::OpresteReincercarea()
+{
+    m_reincercare.stop();
+    m_reincercareInCurs = false;
+    m_pauza = std::chrono::milliseconds(0);
+}
+
+void LegaturaServer::laReincercare()
+{
+    if (StareCurenta() != Stare::Configurata || Setari() != m_setariReincercarii)
+        return;
+    m_reincercareInCurs = true;
+    emit reincearca(m_parolaReincercarii);
 }
 
 LegaturaServer::Stare LegaturaServer::StareCurenta() const

@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -60,12 +62,24 @@ public:
     // A new connection with the password of the login (the connection factory).
     std::unique_ptr<ConexiunePostgres> Conecteaza(ConexiunePostgres::Scop scop) const;
 
+    // A server that was not reached is tried again, with parola, after a pause that starts at
+    // prima and doubles up to maxima each time the try asked for (reincearca) does not reach
+    // it either; as long as the same settings stay chosen and no login succeeds. The windows'
+    // thread only.
+    void ReincearcaMaiTarziu(const QString& parola, std::chrono::milliseconds prima,
+                             std::chrono::milliseconds maxima);
+    // The try asked for ended otherwise (refused, or a password wanted): no more tries.
+    void OpresteReincercarea();
+
 signals:
     void stareSchimbata();
+    // Time for the login to be tried again with parola (ReincearcaMaiTarziu).
+    void reincearca(const QString& parola);
 
 private:
-    LegaturaServer() = default;
+    LegaturaServer();
     void seteaza(Stare stare, const QString& rol, bool coordonator = false);
+    void laReincercare();
 
     mutable QMutex m_mutex;
     std::optional<SetariServer> m_setari;
@@ -73,6 +87,13 @@ private:
     QString m_rol;
     bool m_coordonator = false;
     Stare m_stare = Stare::Locala;
+
+    // The tries again of a server not reached (the windows' thread).
+    QTimer m_reincercare;
+    std::chrono::milliseconds m_pauza{0};
+    QString m_parolaReincercarii;
+    std::optional<SetariServer> m_setariReincercarii;
+    bool m_reincercareInCurs = false;
 };
 
 // A connection string with time limits for reaching the server and for a connection whose

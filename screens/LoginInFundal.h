@@ -15,10 +15,7 @@ enum class RezultatLogin {
 // Tries the login to the settings of now with parola (empty: libpq's own) in the background;
 // gata then runs on the windows' thread with what came of it and the sentence that says why,
 // unless context is gone or the settings changed meanwhile. A server not reached is tried
-// again by itself from then on, with this password.
+// again from then on, with this password and the sender's pauses (LegaturaServer's
+// ReincearcaMaiTarziu; the program's start makes each try).
 void LogheazaInFundal(QObject* context, const QString& parola,
                       const std::function<void(RezultatLogin, const QString&)>& gata);
-
-// What the program does when a server tried again by itself answers at last and wants a
-// password libpq does not have (the login box, ServerLaPornire).
-void LaParolaCeruta(const std::function<void()>& cere);

@@ -97,8 +97,22 @@ void ceParola()
 
 void PornesteServerul(QWidget* peste, const std::function<void()>& apoi)
 {
-    LaParolaCeruta(ceParola);
     LegaturaServer& legatura = LegaturaServer::Instanta();
+    // Each try again of a server not reached is a login in the background; once it answers
+    // wanting a password libpq does not have, the box asks for it, as at start. This start is
+    // the only one that listens.
+    QObject::disconnect(&legatura, &LegaturaServer::reincearca, nullptr, nullptr);
+    QObject::connect(&legatura, &LegaturaServer::reincearca, QCoreApplication::instance(),
+                     [](const QString& parola) {
+                         LogheazaInFundal(QCoreApplication::instance(), parola,
+                                          [](RezultatLogin rezultat, const QString&) {
+                                              if (rezultat == RezultatLogin::Neaccesibil)
+                                                  return;
+                                              LegaturaServer::Instanta().OpresteReincercarea();
+                                              if (rezultat == RezultatLogin::CereParola)
+                                                  ceParola();
+                                          });
+                     });
     try {
         legatura.Incarca();
     } catch (const EroareArhiva& e) {
