@@ -1,8 +1,8 @@
 #include "archive/Arhiva.h"
 
-#include "archive/ConexiuneSqlite.h"
-#include "archive/EroareArhiva.h"
-#include "archive/EvidentaTrimiteri.h"
+#include "archive/local/ConexiuneSqlite.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/EvidentaTrimiteri.h"
 
 Arhiva::Arhiva(const QString& cale, const OptiuniArhiva& optiuni)
     : Arhiva(std::make_unique<ConexiuneSqlite>(cale, optiuni))

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "archive/ChestionareArhiva.h"
-#include "archive/ConexiuneArhiva.h"
-#include "archive/FisaArhivata.h"
-#include "archive/FiseIntregi.h"
-#include "archive/FiseVechi.h"
-#include "archive/LegaturiArhiva.h"
-#include "archive/ListaArhiva.h"
-#include "archive/OptiuniArhiva.h"
-#include "archive/RandArhiva.h"
-#include "archive/StareTrimitere.h"
+#include "archive/records/ChestionareArhiva.h"
+#include "archive/records/ConexiuneArhiva.h"
+#include "archive/records/FisaArhivata.h"
+#include "archive/records/FiseIntregi.h"
+#include "archive/records/FiseVechi.h"
+#include "archive/records/LegaturiArhiva.h"
+#include "archive/records/ListaArhiva.h"
+#include "archive/records/OptiuniArhiva.h"
+#include "archive/records/RandArhiva.h"
+#include "archive/records/StareTrimitere.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "archive/ArhivaInFundal.h"
 
-#include "archive/CopieArhiva.h"
-#include "archive/EroareArhiva.h"
+#include "archive/local/CopieArhiva.h"
+#include "archive/records/EroareArhiva.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #include "archive/ArhivareEvaluare.h"
 
-#include "archive/ChestionareArhiva.h"
-#include "archive/EroareArhiva.h"
-#include "archive/LocatieArhiva.h"
-#include "archive/RandArhiva.h"
+#include "archive/records/ChestionareArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/LocatieArhiva.h"
+#include "archive/records/RandArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/Limite.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "archive/ArhivaInFundal.h"
-#include "archive/FisaArhivata.h"
+#include "archive/records/FisaArhivata.h"
 #include "evaluare/EditieChestionar.h"
 #include "evaluare/Evaluare.h"
 

@@ -1,8 +1,8 @@
 #include "archive/ListaInFundal.h"
 
 #include "archive/Arhiva.h"
-#include "archive/EroareArhiva.h"
-#include "archive/LucrariServer.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/server/LucrariServer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ArhivaGenerata.h"
 #include "archive/Arhiva.h"
-#include "archive/CautareArhiva.h"
+#include "archive/records/CautareArhiva.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

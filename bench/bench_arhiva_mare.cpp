@@ -1,7 +1,7 @@
 #include "ArhivaGenerata.h"
 #include "ProgramCopil.h"
 #include "archive/Arhiva.h"
-#include "archive/JsonArhiva.h"
+#include "archive/records/JsonArhiva.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "FiseArhiva.h"
 #include "ServerPostgres.h"
 #include "archive/Arhiva.h"
-#include "archive/ClientPostgres.h"
-#include "archive/ConexiunePostgres.h"
+#include "archive/server/ClientPostgres.h"
+#include "archive/server/ConexiunePostgres.h"
 
 #include <QCoreApplication>
 #include <QProcess>

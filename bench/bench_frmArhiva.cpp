@@ -1,6 +1,6 @@
 #include "TabelArhiva.h"
-#include "archive/CautareArhiva.h"
-#include "archive/RandArhiva.h"
+#include "archive/records/CautareArhiva.h"
+#include "archive/records/RandArhiva.h"
 #include "screens/DelegatProcent.h"
 #include "screens/ModelArhiva.h"
 

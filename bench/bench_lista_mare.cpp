@@ -1,9 +1,9 @@
 #include "ArhivaGenerata.h"
 #include "TabelArhiva.h"
 #include "archive/Arhiva.h"
-#include "archive/CautareArhiva.h"
-#include "archive/ListaText.h"
-#include "archive/SchemaArhiva.h"
+#include "archive/formats/ListaText.h"
+#include "archive/local/SchemaArhiva.h"
+#include "archive/records/CautareArhiva.h"
 #include "screens/DelegatProcent.h"
 #include "screens/ModelArhiva.h"
 

@@ -1,10 +1,10 @@
 #include "FiseArhiva.h"
 #include "ServerPostgres.h"
 #include "archive/Arhiva.h"
-#include "archive/ConexiunePostgres.h"
-#include "archive/ConexiuneSqlite.h"
-#include "archive/EvidentaTrimiteri.h"
-#include "archive/TrimitereServer.h"
+#include "archive/local/ConexiuneSqlite.h"
+#include "archive/records/EvidentaTrimiteri.h"
+#include "archive/server/ConexiunePostgres.h"
+#include "archive/sync/TrimitereServer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
 #include "ArhivaGenerata.h"
-#include "archive/EroareArhiva.h"
+#include "archive/records/EroareArhiva.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

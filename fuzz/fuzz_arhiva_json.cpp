@@ -1,9 +1,9 @@
 // The archive's JSON import (velmora-arhiva import) on any bytes, read whole and read as a
 // stream: each either gives the evaluations or throws EroareArhiva, what it gives is written
 // and read again unchanged, and what both readers take they take alike.
-#include "archive/EroareArhiva.h"
-#include "archive/FluxJsonArhiva.h"
-#include "archive/JsonArhiva.h"
+#include "archive/formats/FluxJsonArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/JsonArhiva.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/FisaArhivata.h"
-#include "archive/RandArhiva.h"
+#include "archive/records/FisaArhivata.h"
+#include "archive/records/RandArhiva.h"
 #include "evaluare/Evaluare.h"
 
 #include <QList>

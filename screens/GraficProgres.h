@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/SeriiProgres.h"
+#include "archive/records/SeriiProgres.h"
 #include "files/ScriereAtomica.h"
 
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "screens/LoginInFundal.h"
 
-#include "archive/EroareArhiva.h"
-#include "archive/LegaturaServer.h"
-#include "archive/LucrariServer.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/server/LegaturaServer.h"
+#include "archive/server/LucrariServer.h"
 #include "screens/TrimitereProgramului.h"
 
 void LogheazaInFundal(QObject* context, const QString& parola,

@@ -1,8 +1,8 @@
 #include "screens/ModelArhiva.h"
 
-#include "archive/CautareArhiva.h"
-#include "archive/DataEvaluarii.h"
 #include "archive/ListaInFundal.h"
+#include "archive/records/CautareArhiva.h"
+#include "archive/records/DataEvaluarii.h"
 #include "scoring/Punctaj.h"
 
 #include <QSet>

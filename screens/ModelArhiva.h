@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/RandArhiva.h"
-#include "archive/StareTrimitere.h"
+#include "archive/records/RandArhiva.h"
+#include "archive/records/StareTrimitere.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "screens/PanouDetalii.h"
 
 #include "archive/Arhiva.h"
-#include "archive/LegaturaServer.h"
-#include "archive/SeriiProgres.h"
+#include "archive/records/SeriiProgres.h"
+#include "archive/server/LegaturaServer.h"
 #include "scoring/Punctaj.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/GraficProgres.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "archive/FisaArhivata.h"
-#include "archive/FiseVechi.h"
-#include "archive/RandArhiva.h"
-#include "archive/StareTrimitere.h"
+#include "archive/records/FisaArhivata.h"
+#include "archive/records/FiseVechi.h"
+#include "archive/records/RandArhiva.h"
+#include "archive/records/StareTrimitere.h"
 #include "shell/ButonImagine.h"
 
 #include <QLabel>

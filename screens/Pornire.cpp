@@ -1,7 +1,7 @@
 #include "screens/Pornire.h"
 
 #include "archive/ArhivareEvaluare.h"
-#include "archive/LucrariServer.h"
+#include "archive/server/LucrariServer.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmDate.h"

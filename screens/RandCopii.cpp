@@ -1,8 +1,8 @@
 #include "screens/RandCopii.h"
 
-#include "archive/CopieArhiva.h"
-#include "archive/EroareArhiva.h"
-#include "archive/LocatieArhiva.h"
+#include "archive/local/CopieArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/LocatieArhiva.h"
 #include "screens/SemnFocus.h"
 #include "screens/frmFolder.h"
 #include "shell/Controale.h"

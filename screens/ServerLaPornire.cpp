@@ -1,7 +1,7 @@
 #include "screens/ServerLaPornire.h"
 
-#include "archive/EroareArhiva.h"
-#include "archive/LegaturaServer.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/server/LegaturaServer.h"
 #include "screens/LoginInFundal.h"
 #include "screens/frmAutentificare.h"
 #include "shell/Ferestre.h"

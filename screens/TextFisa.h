@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/RandArhiva.h"
+#include "archive/records/RandArhiva.h"
 
 #include <QString>
 

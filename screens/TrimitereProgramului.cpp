@@ -2,8 +2,8 @@
 
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
-#include "archive/EroareArhiva.h"
-#include "archive/LegaturaServer.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/server/LegaturaServer.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/StareTrimitere.h"
-#include "archive/TrimitereServer.h"
+#include "archive/records/StareTrimitere.h"
+#include "archive/sync/TrimitereServer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "archive/FiseVechi.h"
-#include "archive/RandArhiva.h"
-#include "archive/StareTrimitere.h"
+#include "archive/records/FiseVechi.h"
+#include "archive/records/RandArhiva.h"
+#include "archive/records/StareTrimitere.h"
 #include "evaluare/Evaluare.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"

@@ -1,6 +1,6 @@
 #include "screens/frmAutentificare.h"
 
-#include "archive/LegaturaServer.h"
+#include "archive/server/LegaturaServer.h"
 #include "screens/LoginInFundal.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"

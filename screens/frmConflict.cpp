@@ -1,9 +1,9 @@
 #include "screens/frmConflict.h"
 
 #include "archive/ArhivareEvaluare.h"
-#include "archive/DiferenteFise.h"
-#include "archive/EroareArhiva.h"
-#include "archive/TrimitereServer.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/sync/DiferenteFise.h"
+#include "archive/sync/TrimitereServer.h"
 #include "screens/TrimitereProgramului.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"

@@ -1,8 +1,8 @@
 #include "screens/frmFiseVechi.h"
 
 #include "archive/Arhiva.h"
-#include "archive/EroareArhiva.h"
-#include "archive/ImportFise.h"
+#include "archive/formats/ImportFise.h"
+#include "archive/records/EroareArhiva.h"
 #include "rtf/ParagrafeRTF.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"

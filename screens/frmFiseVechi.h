@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/ChestionareArhiva.h"
+#include "archive/records/ChestionareArhiva.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/SetariServer.h"
+#include "archive/server/SetariServer.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
 

@@ -5,8 +5,8 @@
 // of its standard input writes it back with the surname NUME and prints SCRISA (exit 0),
 // or prints REFUZATA and the archive's message (exit 1).
 #include "archive/Arhiva.h"
-#include "archive/ConexiunePostgres.h"
-#include "archive/EroareArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/server/ConexiunePostgres.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -3,8 +3,8 @@
 // Evaluations to keep in an archive, shared by the archive's tests, its writer
 // process and the benchmark.
 
-#include "archive/EroareArhiva.h"
-#include "archive/FisaArhivata.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/FisaArhivata.h"
 
 #include <QCryptographicHash>
 

@@ -3,7 +3,7 @@
 //   scriitor_arhiva ARHIVA NUME PASI
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
-#include "archive/EroareArhiva.h"
+#include "archive/records/EroareArhiva.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -9,7 +9,7 @@
 
 #include "CaiTest.h"
 #include "archive/Arhiva.h"
-#include "archive/ConexiunePostgres.h"
+#include "archive/server/ConexiunePostgres.h"
 
 #include <QDir>
 #include <QFile>

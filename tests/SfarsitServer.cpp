@@ -4,10 +4,10 @@
 //   sfarsit_server ARHIVA CONEXIUNE
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
-#include "archive/ConexiunePostgres.h"
-#include "archive/EroareArhiva.h"
-#include "archive/LucrariServer.h"
-#include "archive/TrimitereServer.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/server/ConexiunePostgres.h"
+#include "archive/server/LucrariServer.h"
+#include "archive/sync/TrimitereServer.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -7,9 +7,9 @@
 //                                  stops in the middle of it, its changes half in the file
 // Prints GATA once it holds the archive.
 #include "archive/Arhiva.h"
-#include "archive/EroareArhiva.h"
-#include "archive/LocatieArhiva.h"
-#include "archive/SchemaArhiva.h"
+#include "archive/local/SchemaArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/LocatieArhiva.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,14 +3,14 @@
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
-#include "archive/ConexiuneSqlite.h"
-#include "archive/EroareArhiva.h"
-#include "archive/EvidentaTrimiteri.h"
-#include "archive/JsonArhiva.h"
-#include "archive/LocatieArhiva.h"
-#include "archive/RandArhiva.h"
-#include "archive/SchemaArhiva.h"
-#include "archive/ValoriArhiva.h"
+#include "archive/local/ConexiuneSqlite.h"
+#include "archive/local/SchemaArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/EvidentaTrimiteri.h"
+#include "archive/records/JsonArhiva.h"
+#include "archive/records/LocatieArhiva.h"
+#include "archive/records/RandArhiva.h"
+#include "archive/records/ValoriArhiva.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,9 +8,9 @@
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
-#include "archive/CopieArhiva.h"
-#include "archive/LocatieArhiva.h"
-#include "archive/SumeArhiva.h"
+#include "archive/local/CopieArhiva.h"
+#include "archive/records/LocatieArhiva.h"
+#include "archive/records/SumeArhiva.h"
 
 #include <QDir>
 #include <QFile>

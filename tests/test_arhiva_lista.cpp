@@ -6,12 +6,12 @@
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
-#include "archive/CautareArhiva.h"
-#include "archive/DataEvaluarii.h"
-#include "archive/EroareArhiva.h"
-#include "archive/ListaText.h"
-#include "archive/LocatieArhiva.h"
-#include "archive/RandArhiva.h"
+#include "archive/formats/ListaText.h"
+#include "archive/records/CautareArhiva.h"
+#include "archive/records/DataEvaluarii.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/LocatieArhiva.h"
+#include "archive/records/RandArhiva.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
-#include "archive/EroareArhiva.h"
+#include "archive/records/EroareArhiva.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -9,12 +9,12 @@
 #include "ProgrameArhiva.h"
 #include "ServerPostgres.h"
 #include "archive/Arhiva.h"
-#include "archive/ConexiunePostgres.h"
-#include "archive/EroareArhiva.h"
-#include "archive/FiseServiciu.h"
-#include "archive/JsonArhiva.h"
-#include "archive/LimiteArhiva.h"
-#include "archive/SchemaPostgres.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/JsonArhiva.h"
+#include "archive/records/LimiteArhiva.h"
+#include "archive/server/ConexiunePostgres.h"
+#include "archive/server/SchemaPostgres.h"
+#include "archive/sync/FiseServiciu.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

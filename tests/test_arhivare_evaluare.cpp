@@ -6,8 +6,8 @@
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
-#include "archive/EroareArhiva.h"
-#include "archive/LocatieArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // moments and the history are not differences the evaluator chooses between.
 
 #include "FiseArhiva.h"
-#include "archive/DiferenteFise.h"
+#include "archive/sync/DiferenteFise.h"
 
 #include <QTest>
 #include <functional>

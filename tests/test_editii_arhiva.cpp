@@ -7,10 +7,10 @@
 #include "FiseArhiva.h"
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
-#include "archive/ChestionareJson.h"
-#include "archive/EroareArhiva.h"
-#include "archive/JsonArhiva.h"
-#include "archive/SchemaArhiva.h"
+#include "archive/local/SchemaArhiva.h"
+#include "archive/records/ChestionareJson.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/JsonArhiva.h"
 #include "evaluare/IncarcareChestionar.h"
 
 #include <QJsonArray>

@@ -4,8 +4,8 @@
 
 #include "CaiTest.h"
 #include "DiscMic.h"
-#include "archive/ExportCsv.h"
-#include "archive/SeriiProgres.h"
+#include "archive/formats/ExportCsv.h"
+#include "archive/records/SeriiProgres.h"
 
 #include <QFile>
 #include <QTemporaryDir>

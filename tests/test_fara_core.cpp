@@ -3,7 +3,7 @@
 #include "CaiTest.h"
 #include "FiseArhiva.h"
 #include "archive/Arhiva.h"
-#include "archive/LocatieArhiva.h"
+#include "archive/records/LocatieArhiva.h"
 
 #include <QDir>
 #include <QFile>

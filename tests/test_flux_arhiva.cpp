@@ -5,10 +5,10 @@
 #include "FiseArhiva.h"
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
-#include "archive/EroareArhiva.h"
-#include "archive/FluxJsonArhiva.h"
-#include "archive/LimiteArhiva.h"
-#include "archive/ValoriArhiva.h"
+#include "archive/formats/FluxJsonArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/LimiteArhiva.h"
+#include "archive/records/ValoriArhiva.h"
 
 #include <QBuffer>
 #include <QDir>

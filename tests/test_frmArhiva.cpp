@@ -8,9 +8,9 @@
 
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
-#include "archive/CautareArhiva.h"
-#include "archive/LocatieArhiva.h"
-#include "archive/SeriiProgres.h"
+#include "archive/records/CautareArhiva.h"
+#include "archive/records/LocatieArhiva.h"
+#include "archive/records/SeriiProgres.h"
 #include "questionnaire/ChestionarJson.h"
 #include "scoring/Punctaj.h"
 #include "screens/AntetSortare.h"

@@ -2,10 +2,10 @@
 // with their quoting, a password refused wherever it is, the file's rights and what
 // happens when it is missing, garbled or unreadable.
 
-#include "archive/ConexiunePostgres.h"
-#include "archive/EroareArhiva.h"
-#include "archive/LegaturaServer.h"
-#include "archive/SetariServer.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/server/ConexiunePostgres.h"
+#include "archive/server/LegaturaServer.h"
+#include "archive/server/SetariServer.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -7,10 +7,10 @@
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
-#include "archive/CopieArhiva.h"
-#include "archive/EroareArhiva.h"
-#include "archive/JsonArhiva.h"
-#include "archive/LocatieArhiva.h"
+#include "archive/local/CopieArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/JsonArhiva.h"
+#include "archive/records/LocatieArhiva.h"
 
 #include <QDir>
 #include <QFile>

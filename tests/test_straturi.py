@@ -32,6 +32,15 @@ PLANTATE = [
      "sheet/CitireFisa.cpp: core includes rtf/ParagrafeRTF.h (rtf/ParagrafeRTF), a layer above it"),
     ("sheet/SalvareFisaRTF.cpp", "shell/Ferestre.h",
      "sheet/SalvareFisaRTF.cpp: core includes shell/Ferestre.h (shell), a layer above it"),
+    ("archive/records/FiseIntregi.cpp", "archive/local/ConexiuneSqlite.h",
+     "archive/records/FiseIntregi.cpp: archive/records/ includes archive/local/ConexiuneSqlite.h "
+     "(archive/local/), an archive folder above it"),
+    ("archive/local/ConexiuneSqlite.cpp", "archive/server/ConexiunePostgres.h",
+     "archive/local/ConexiuneSqlite.cpp: archive/local/ includes archive/server/ConexiunePostgres.h "
+     "(archive/server/), an archive folder above it"),
+    ("archive/Arhiva.cpp", "archive/sync/TrimitereServer.h",
+     "archive/Arhiva.cpp: archive/ includes archive/sync/TrimitereServer.h (archive/sync/), "
+     "an archive folder above it"),
 ]
 
 

@@ -7,10 +7,10 @@
 #include "FiseArhiva.h"
 #include "ServerPostgres.h"
 #include "archive/Arhiva.h"
-#include "archive/ConexiunePostgres.h"
-#include "archive/EroareArhiva.h"
-#include "archive/FiseServiciu.h"
-#include "archive/TrimitereServer.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/server/ConexiunePostgres.h"
+#include "archive/sync/FiseServiciu.h"
+#include "archive/sync/TrimitereServer.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

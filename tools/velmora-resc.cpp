@@ -4,7 +4,7 @@
 //   velmora-resc check resc.dat
 //   velmora-resc check ARHIVA        (the editions an archive of evaluations holds)
 #include "archive/Arhiva.h"
-#include "archive/EroareArhiva.h"
+#include "archive/records/EroareArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/ChestionarJson.h"
 

@@ -2,7 +2,8 @@
 """Checks the program's layering from its #include lines.
 
 - A folder includes headers only of its own layer and of the layers below it:
-  core <- archive/ <- shell/, printing/ <- screens/ <- main.cpp. The RTF reader
+  core <- archive/ <- shell/, printing/ <- app/ <- screens/ <- main.cpp. app/ holds the
+  program's flows and their one owner; it never includes a window, the windows include it. The RTF reader
   (rtf/CititorRTF, the library velmora_rtf, with rtf/ParagrafeRTF, the paragraphs' text read
   through it) sits on the core and only screens/ use it.
   tools/, tests/, bench/, fuzz/ and packaging/ may include anything.
@@ -10,6 +11,11 @@
   encoding/ <- files/ <- the RTF writer (rtf/ScriitorRTF) beside the RTF reader <- the paragraphs
   read through the reader (rtf/ParagrafeRTF) <- questionnaire/
   <- scoring/ <- evaluare/ <- sheet/. The RTF writer and reader never include each other.
+- Inside archive/ each sub-folder includes only the ones below it, in this order:
+  archive/records/ (the records and the interface every database gives) <- archive/local/
+  (the SQLite file) <- archive/server/ (PostgreSQL) <- archive/ itself (the archive the
+  program opens, its writing and reading threads) <- archive/sync/ (between the file and the
+  server) <- archive/formats/ (export, import and the tool's texts).
 - A folder that belongs to no layer is a fault: its place has to be decided here.
 - No two units (a .h/.cpp pair) include each other, directly or through others.
 
@@ -42,10 +48,15 @@ PERMISE = {
     "archive": {"core"},
     "shell": {"core"},
     "printing": {"core"},
-    "screens": {"core", "rtf/CititorRTF", "archive", "shell", "printing"},
-    "main": {"screens", "core"},
+    "app": {"core", "rtf/CititorRTF", "archive", "shell", "printing"},
+    "screens": {"core", "rtf/CititorRTF", "archive", "shell", "printing", "app"},
+    "main": {"app", "screens", "core"},
 }
-STRAT = {"archive": "archive", "shell": "shell", "printing": "printing", "screens": "screens"}
+STRAT = {"archive": "archive", "shell": "shell", "printing": "printing", "app": "app", "screens": "screens"}
+# The archive's sub-folders, lowest first.
+ARHIVA = ["archive/records", "archive/local", "archive/server", "archive", "archive/sync",
+          "archive/formats"]
+RANG_ARHIVA = {parte: rang for rang, parte in enumerate(ARHIVA)}
 RANG = {parte: rang for rang, parti in enumerate(NUCLEU) for parte in parti}
 
 # Includes allowed to close a cycle between two units, as (includer, included); none today.
@@ -86,12 +97,30 @@ def fisiere(radacina):
                 yield os.path.normpath(os.path.join(relativ, n)).replace(os.sep, "/")
 
 
+def parte_arhiva(cale):
+    """The archive's sub-folder a file belongs to (archive/ itself for its own files)."""
+    folder = os.path.dirname(cale)
+    return folder if folder in RANG_ARHIVA else None
+
+
+def verifica_arhiva(cale, inclus):
+    """The fault of an include from one of the archive's sub-folders into another, or None."""
+    de_la, la = parte_arhiva(cale), parte_arhiva(inclus)
+    if de_la is None or la is None:
+        return f"{os.path.dirname(inclus if de_la else cale)}/: an archive folder of no place; give it its place in ARHIVA"
+    if RANG_ARHIVA[la] <= RANG_ARHIVA[de_la]:
+        return None
+    return f"{cale}: {de_la}/ includes {inclus} ({la}/), an archive folder above it"
+
+
 def verifica_include(cale, inclus):
     """The fault of one include, or None."""
     de_la, parte_de_la = loc(cale)
     la, parte_la = loc(inclus)
     if la is None:
         return None  # a file of no layer is reported once, on its own
+    if de_la == la == "archive":
+        return verifica_arhiva(cale, inclus)
     if la == CITITOR_RTF and de_la == "core" and RANG[parte_de_la] > RANG[parte_la]:
         # Below it in the core's order, but Qt Gui: a core that included it would not link alone.
         return f"{cale}: core includes {inclus} ({parte_la}), a layer above it"

@@ -1,3 +1,0 @@
-#include "archive/Interogare.h"
-
-Interogare::~Interogare() = default;

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "archive/records/FisaArhivata.h"
+#include "archive/records/Interogare.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+
+// One row of a statement read by ConexiuneArhiva::parcurge(), valid during the call only.
+class RandCitit
+{
+public:
+    virtual ~RandCitit();
+    virtual bool nul(int coloana) const = 0;
+    virtual qint64 intreg(int coloana) const = 0;
+    // A text column's bytes in UTF-8, without a copy where the database allows it; valid
+    // until the next call.
+    virtual QByteArrayView utf8(int coloana) const = 0;
+
+protected:
+    RandCitit() = default;
+    RandCitit(const RandCitit&) = default;
+    RandCitit& operator=(const RandCitit&) = default;
+};
+
+// The archive's connection to its database, behind which the records, the list and the
+// links run their common SQL (bound parameters only). One implementation per kind of
+// database: it opens and checks the database, runs the transactions and knows what only
+// that database understands. Used by one thread, the one that opened it. Every failure
+// is an EroareArhiva whose message names the archive.
+class ConexiuneArhiva
+{
+public:
+    virtual ~ConexiuneArhiva();
+    ConexiuneArhiva(const ConexiuneArhiva&) = delete;
+    ConexiuneArhiva& operator=(const ConexiuneArhiva&) = delete;
+
+    // What the messages name: the file, or the server and database.
+    virtual const QString& cale() const = 0;
+    virtual bool doarCitire() const = 0;
+    // Read-only on a database that was never set up: it holds nothing and has no tables.
+    virtual bool goala() const = 0;
+    // The sentence for the user about a damaged archive moved aside while opening; empty
+    // when none was.
+    virtual QString mesajMutare() const = 0;
+    virtual const QString& caleMutata() const = 0;
+
+    // Before a write: true when the database is no longer the one at its place (its file
+    // removed, renamed or replaced). What is still readable through the connection may be
+    // read before reporneste().
+    virtual bool mutata() = 0;
+    // Starts the archive again at its place and returns the sentence for the user: the
+    // database it had open is kept whole where it now is or beside the place, and what is at
+    // the place is opened as at a start (an archive there used, a damaged file kept aside, a
+    // new archive when there is none). Throws EroareArhiva when it can't (another program's
+    // database there).
+    virtual QString reporneste() = 0;
+    // A write found the file damaged (SQLite's EroareArhivaDeteriorata): true when the file is to
+    // be moved aside and started again at its place at the next write (mutata() then holds),
+    // false when such a file is only reported.
+    virtual bool marcheazaDeteriorata() { return false; }
+
+    // Runs lucru in one write transaction: all of it is kept or, when lucru throws or the
+    // commit fails, none. Throws what lucru throws or EroareArhiva.
+    virtual void inTranzactie(const std::function<void()>& lucru) = 0;
+    // Runs lucru in one read transaction: another program's write is seen by all of its
+    // statements or by none.
+    virtual void inCitire(const std::function<void()>& lucru) = 0;
+    // After rows were deleted: nothing of them is left in the database's files.
+    virtual void dupaStergere() = 0;
+
+    // The version of the tables (SchemaArhiva): kVersiuneSchema, but for an older
+    // archive opened only for reading, which is read as it is.
+    virtual int versiune() const = 0;
+    // Whether each record and saved version carries its SHA-256 (SumeArhiva), written with it
+    // and checked when it is read: a local archive of version 7 on.
+    virtual bool areSume() const { return false; }
+    // Whether an evaluation read back from a sheet keeps the sheet's bytes (FiseVechi): a local
+    // archive of version 8 on. A service's server keeps the evaluation alone.
+    virtual bool areFiseVechi() const { return false; }
+
+    // Runs sql with the values bound in order and hands each row to rand as it is read,
+    // until rand returns false: nothing is kept in between, so that a large result never
+    // needs its whole size in memory. This one goes through Qt's values; a database
+    // whose own interface reads faster overrides it. Throws EroareArhiva naming ceFacea.
+    virtual void parcurge(const char* sql, std::initializer_list<QVariant> valori,
+                          const std::function<bool(const RandCitit&)>& rand, const char* ceFacea);
+
+    // A statement prepared once for this connection and kept; forward only.
+    Interogare& interogare(const char* sql);
+    // Binds the values in order and runs q; throws EroareArhiva naming ceFacea.
+    virtual void executa(Interogare& q, std::initializer_list<QVariant> valori, const char* ceFacea);
+    // Runs lucru, whose statements read no rows and depend on none before them in it: a
+    // server is sent them all without waiting for each one's answer. A failure of any is
+    // an EroareArhiva by the end, naming it.
+    virtual void inSerie(const std::function<void()>& lucru) { lucru(); }
+    [[noreturn]] void esec(const Interogare& q, const char* ceFacea);
+    // Throws EroareArhiva when the archive was opened only for reading.
+    void verificaScriere() const;
+    // The id the database gave the row q has just added.
+    virtual qint64 idNou(Interogare& q) = 0;
+    // Whether an imported evaluation keeps its id (one no other row holds) rather than
+    // take the next one.
+    virtual bool pastreazaIdul(qint64 id);
+    // Writes the answers of every section of the evaluation id; false when the common
+    // way (a statement per answer) is to be used.
+    virtual bool scrieRaspunsurile(qint64 /*id*/, const QList<QList<qint16>>& /*variante*/) { return false; }
+    // The same for its sections and for its events (a statement each).
+    virtual bool scrieSectiunile(qint64 /*id*/, const QList<SectiuneArhivata>& /*sectiuni*/) { return false; }
+    virtual bool scrieEvenimentele(qint64 /*id*/, const QList<EvenimentFisa>& /*evenimente*/)
+    {
+        return false;
+    }
+    // How many evaluations an import commits at a time (FiseIntregi::importa), 0 for all
+    // of them in one transaction.
+    virtual int fiseLaLotImport() const { return 0; }
+
+    // A shared database's part, for what a local file does otherwise. Before an
+    // evaluation is read to be worked on: a later write of it is refused when another
+    // program changed it meanwhile.
+    virtual void citesteRevizia(qint64 /*id*/) {}
+    // Marks the evaluation as open in this program until lasaFisa() or the connection's
+    // end; false when another program has it open.
+    virtual bool iaFisa(qint64 /*id*/) { return true; }
+    virtual void lasaFisa(qint64 /*id*/) {}
+    // Deletes as the database itself requires; false when the common way is to be used.
+    virtual bool stergeFise(const QList<qint64>& /*ids*/) { return false; }
+
+protected:
+    ConexiuneArhiva() = default;
+    // Prepares sql for this connection; throws EroareArhiva when it can't.
+    virtual std::unique_ptr<Interogare> pregateste(const char* sql) = 0;
+    // Why a statement of this connection failed, as the end of a sentence, without the
+    // data it carried.
+    virtual QString motiv(const Interogare& q) = 0;
+    // Whether q failed on a damaged file.
+    virtual bool deteriorata(const Interogare& /*q*/) const { return false; }
+    // Before the database handle is closed or replaced.
+    void uitaInterogarile();
+
+private:
+    std::map<const char*, std::unique_ptr<Interogare>> m_interogari;
+};

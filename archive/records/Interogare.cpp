@@ -1,0 +1,3 @@
+#include "archive/records/Interogare.h"
+
+Interogare::~Interogare() = default;

@@ -1,0 +1,519 @@
+#include "archive/sync/TrimitereServer.h"
+
+#include "archive/local/ConexiuneSqlite.h"
+#include "archive/records/ChestionareArhiva.h"
+#include "archive/records/EroareArhiva.h"
+#include "archive/records/EvidentaTrimiteri.h"
+#include "archive/records/FiseIntregi.h"
+#include "archive/records/ValoriArhiva.h"
+#include "archive/server/ConexiunePostgres.h"
+#include "archive/server/LucrariServer.h"
+
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+
+// A failure of the server's part, told apart from the local file's.
+class EroareServer : public EroareArhiva
+{
+public:
+    using EroareArhiva::EroareArhiva;
+};
+
+// The senders' threads left waiting for a server as their sender went (see ~TrimitereServer).
+std::mutex gLasateMutex;
+std::vector<QThread*> gLasate;
+
+template <typename F> auto peServer(F&& lucru)
+{
+    try {
+        return lucru();
+    } catch (const EroareServer&) {
+        throw;
+    } catch (const EroareArhiva& e) {
+        throw EroareServer(e.mesaj());
+    }
+}
+
+// The same evaluation whatever id each archive gave it.
+bool aceeasi(FisaArhivata a, FisaArhivata b)
+{
+    a.id = 0;
+    b.id = 0;
+    return a == b;
+}
+
+} // namespace
+
+struct TrimitereServer::Posta {
+    std::mutex mutex;
+    TrimitereServer* sus = nullptr;
+};
+
+// The part that runs in the sender's thread: the connections are made, used and closed
+// there.
+class LucruTrimitere : public QObject
+{
+public:
+    LucruTrimitere(std::shared_ptr<TrimitereServer::Posta> posta, const QString& cale,
+                   TrimitereServer::FabricaConexiune fabrica, const TrimitereServer::Pauze& pauze)
+        : m_posta(std::move(posta)), m_cale(cale), m_fabrica(std::move(fabrica)), m_pauze(pauze),
+          m_pauza(pauze.prima), m_reincercare(this), m_periodic(this)
+    {
+        m_reincercare.setSingleShot(true);
+        QObject::connect(&m_reincercare, &QTimer::timeout, this, [this] { trimite(); });
+        QObject::connect(&m_periodic, &QTimer::timeout, this, [this] { trimiteAcum(); });
+    }
+
+    void porneste()
+    {
+        m_periodic.start(m_pauze.periodica);
+        trimite();
+    }
+
+    // A nudge waits for a pending retry: a server that is down is not asked at every step.
+    void trimiteAcum()
+    {
+        if (m_reincercare.isActive()) {
+            anuntaNetrimise();
+            return;
+        }
+        trimite();
+    }
+
+    void pastreaza(const QUuid& uid, bool locala)
+    {
+        try {
+            if (!deschideLocala())
+                return;
+            EvidentaTrimiteri evidenta(*m_local);
+            const std::optional<CopieServer> copie = evidenta.copieServer(uid);
+            const std::optional<TrimitereFisa> t = evidenta.fisa(uid);
+            if (!copie || !t)
+                return;
+            const std::optional<CopieLocala> aici = copieLocala(uid, t->versiuniTrimise);
+            if (!aici)
+                return;
+            if (!locala)
+                iaCopiaServerului(*t, *aici, *copie);
+            else if (deschideServer())
+                scrieLaServer(*t, *aici, *copie);
+        } catch (const EroareServer& e) {
+            laEsecServer(uid, e);
+        } catch (const EroareArhiva& e) {
+            laEsecLocal(e);
+        }
+    }
+
+private:
+    bool deschideLocala()
+    {
+        // The archive started again at its place by the program (its file removed or
+        // replaced): the new file is the one to send from.
+        if (m_local && m_local->mutata())
+            m_local.reset();
+        if (m_local)
+            return true;
+        OptiuniArhiva optiuni = OptiuniArhiva::Fereastra();
+        optiuni.verificaIntegritatea = false;
+        m_local = std::make_unique<ConexiuneSqlite>(m_cale, optiuni);
+        EvidentaTrimiteri(*m_local).incepe();
+        return true;
+    }
+
+    bool deschideServer()
+    {
+        if (m_server)
+            return true;
+        try {
+            std::unique_ptr<ConexiuneArhiva> conexiune = m_fabrica();
+            auto* postgres = dynamic_cast<ConexiunePostgres*>(conexiune.get());
+            if (!postgres || conexiune->doarCitire())
+                throw EroareArhiva(
+                    QStringLiteral("Legatura data pentru trimitere nu este la serverul arhivei, "
+                                   "pentru scriere."));
+            m_server = std::move(conexiune);
+            m_postgres = postgres;
+        } catch (const EroareArhiva& e) {
+            anuntaLegatura(false, e.mesaj());
+            reincearca();
+            return false;
+        }
+        anuntaLegatura(true, QString());
+        return true;
+    }
+
+    void trimite()
+    {
+        m_reincercare.stop();
+        try {
+            if (!deschideLocala() || !deschideServer())
+                return;
+            anuntaNetrimise();
+            for (const TrimitereFisa& t : EvidentaTrimiteri(*m_local).deTrimis()) {
+                // The program is closing: the rest is sent at its next start.
+                if (QThread::currentThread()->isInterruptionRequested())
+                    return;
+                const auto refuz = m_refuzate.find(t.uid);
+                if (refuz != m_refuzate.end() && refuz->second == t.schimbare)
+                    continue;
+                try {
+                    trimiteFisa(t);
+                } catch (const EroareServer& e) {
+                    if (!laEsecServer(t.uid, e))
+                        return;
+                    m_refuzate[t.uid] = t.schimbare;
+                }
+            }
+            m_pauza = m_pauze.prima;
+            spune([n = ramase()](TrimitereServer& sus) { emit sus.runda(n); });
+        } catch (const EroareServer& e) {
+            laEsecServer(QUuid(), e);
+        } catch (const EroareArhiva& e) {
+            laEsecLocal(e);
+        }
+    }
+
+    // The evaluation as the local file has it now, with its versions the server lacks.
+    struct CopieLocala {
+        FisaArhivata fisa;
+        QList<FisaArhivata> versiuniNoi;
+        int versiuni = 0;
+        std::optional<ChestionarArhivat> editie;
+    };
+    std::optional<CopieLocala> copieLocala(const QUuid& uid, int versiuniTrimise)
+    {
+        FiseIntregi fise(*m_local);
+        const std::optional<qint64> id = fise.idDupaUid(uid);
+        std::optional<FisaArhivata> fisa = id ? fise.citeste(*id) : std::nullopt;
+        if (!fisa)
+            return std::nullopt;
+        CopieLocala copie{
+            *fisa, {}, versiuniTrimise, ChestionareArhiva(*m_local).citeste(fisa->sha256Chestionar)};
+        // An edition this file keeps under another's name (brought unchecked from a server by an
+        // older program) is not sent on: the server would refuse the evaluation with it.
+        if (copie.editie && !AreAmprentaSa(*copie.editie))
+            copie.editie.reset();
+        for (const VersiuneFisa& v : fise.versiuni(*id)) {
+            if (v.nr > versiuniTrimise)
+                copie.versiuniNoi.append(v.continut);
+            copie.versiuni = std::max(copie.versiuni, v.nr);
+        }
+        return copie;
+    }
+
+    void trimiteFisa(const TrimitereFisa& t)
+    {
+        const std::optional<CopieLocala> locala = copieLocala(t.uid, t.versiuniTrimise);
+        if (!locala)
+            return;
+        qint64 idServer = t.idServer;
+        std::optional<qint64> revizie;
+        peServer([&] {
+            if (idServer == 0)
+                idServer = FiseIntregi(*m_server).idDupaUid(t.uid).value_or(0);
+            if (idServer != 0)
+                revizie = m_postgres->revizia(idServer);
+        });
+        if (idServer != 0 && !revizie)
+            throw EroareServer(QStringLiteral("Fisa nu mai este pe server (a fost stearsa sau nu mai aveti "
+                                              "dreptul sa o vedeti); copia de aici a fost pastrata."));
+        // Found on the server without a revision of its own: sent by an earlier round whose
+        // mark was lost, or by someone else.
+        if (idServer != 0 && (t.idServer == 0 || *revizie != t.revizie)) {
+            verificaCopiaServerului(t, *locala, idServer);
+            return;
+        }
+        scrieLaServer(t, *locala, CopieServer{idServer, revizie.value_or(0), {}});
+    }
+
+    // The server's copy changed since the local one's revision: the same content is
+    // taken as sent, another is a conflict.
+    void verificaCopiaServerului(const TrimitereFisa& t, const CopieLocala& locala, qint64 idServer)
+    {
+        CopieServer copie{idServer, 0, {}};
+        const bool citita = peServer([&] {
+            m_postgres->citesteRevizia(idServer);
+            copie.revizie = m_postgres->reviziaScrisa(idServer);
+            std::optional<FisaArhivata> f = FiseIntregi(*m_server).citeste(idServer);
+            if (f)
+                copie.fisa = *f;
+            return f.has_value();
+        });
+        if (!citita)
+            return;
+        EvidentaTrimiteri evidenta(*m_local);
+        if (aceeasi(locala.fisa, copie.fisa)) {
+            m_local->inTranzactie([&] {
+                evidenta.marcheazaTrimisa(t.uid, t.schimbare, idServer, copie.revizie, t.versiuniTrimise);
+            });
+        } else {
+            m_local->inTranzactie([&] { evidenta.marcheazaConflict(t.uid, copie); });
+        }
+        anuntaStare(t.uid);
+    }
+
+    // Writes the local copy over the server's at peste.revizie (a new one when
+    // peste.idServer is 0); peste.fisa, when it has a uid, is kept there as a version first.
+    void scrieLaServer(const TrimitereFisa& t, const CopieLocala& locala, const CopieServer& peste)
+    {
+        QList<FisaArhivata> versiuni = locala.versiuniNoi;
+        if (!peste.fisa.uid.isNull())
+            versiuni.prepend(peste.fisa);
+        FisaArhivata fisa = locala.fisa;
+        fisa.id = peste.idServer;
+        qint64 revizie = 0;
+        try {
+            peServer([&] {
+                if (peste.idServer != 0)
+                    m_postgres->bazeazaPeRevizia(peste.idServer, peste.revizie);
+                const auto editia = [&] {
+                    if (locala.editie)
+                        ChestionareArhiva(*m_server).pastreaza(*locala.editie);
+                };
+                FiseIntregi(*m_server).scrie(fisa, false, {}, versiuni, editia, [&](qint64 id) {
+                    // The link of an evaluation already there is changed only this way.
+                    if (peste.idServer != 0)
+                        m_server->executa(m_server->interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
+                                          {ValoareUid(locala.fisa.anterioara), id}, "pastrarea legaturii");
+                    // Read before the commit: nobody else's change can be taken for this one.
+                    revizie = m_postgres->reviziaScrisa(id);
+                });
+            });
+        } catch (const EroareServer&) {
+            // Changed there between the look and the write: a conflict, not a refusal.
+            if (peste.idServer != 0 && traieste() &&
+                peServer([&] { return m_postgres->revizia(peste.idServer); }) != peste.revizie) {
+                verificaCopiaServerului(t, locala, peste.idServer);
+                return;
+            }
+            throw;
+        }
+        EvidentaTrimiteri evidenta(*m_local);
+        m_local->inTranzactie(
+            [&] { evidenta.marcheazaTrimisa(t.uid, t.schimbare, fisa.id, revizie, locala.versiuni); });
+        m_refuzate.erase(t.uid);
+        anuntaStare(t.uid);
+    }
+
+    // The local copy takes the server's; the local one becomes a version here.
+    void iaCopiaServerului(const TrimitereFisa& t, const CopieLocala& locala, const CopieServer& copie)
+    {
+        FisaArhivata noua = copie.fisa;
+        noua.id = locala.fisa.id;
+        noua.uid = t.uid;
+        EvidentaTrimiteri evidenta(*m_local);
+        FiseIntregi(*m_local).scrie(noua, false, {}, {locala.fisa}, {}, [&](qint64 id) {
+            m_local->executa(m_local->interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
+                             {ValoareUid(copie.fisa.anterioara), id}, "pastrarea legaturii");
+            evidenta.marcheazaTrimisa(t.uid, std::nullopt, copie.idServer, copie.revizie, t.versiuniTrimise);
+        });
+        anuntaStare(t.uid);
+    }
+
+    bool traieste()
+    {
+        try {
+            Interogare& q = m_server->interogare("SELECT 1");
+            m_server->executa(q, {}, "verificarea legaturii");
+            q.finish();
+            return true;
+        } catch (const EroareArhiva&) {
+            return false;
+        }
+    }
+
+    // False when the connection is gone (then tried again later); true when the server
+    // refused this evaluation (reported).
+    bool laEsecServer(const QUuid& uid, const EroareServer& e)
+    {
+        if (!m_server || !traieste()) {
+            m_postgres = nullptr;
+            m_server.reset();
+            anuntaLegatura(false, e.mesaj());
+            reincearca();
+            return false;
+        }
+        if (!uid.isNull())
+            spune([uid, mesaj = QStringLiteral("Fisa nu a fost trimisa la server: %1").arg(e.mesaj())](
+                      TrimitereServer& sus) { emit sus.refuzata(uid, mesaj); });
+        return true;
+    }
+
+    void laEsecLocal(const EroareArhiva& e)
+    {
+        // The local file is the program's to report; here it is only tried again.
+        m_local.reset();
+        Q_UNUSED(e);
+        reincearca();
+    }
+
+    void reincearca()
+    {
+        m_reincercare.start(m_pauza);
+        m_pauza = std::min(m_pauza * 2, m_pauze.maxima);
+    }
+
+    int ramase()
+    {
+        int n = 0;
+        for (const auto& [uid, stare] : EvidentaTrimiteri(*m_local).stari())
+            if (stare != StareTrimitere::PeServer)
+                ++n;
+        return n;
+    }
+
+    void anuntaNetrimise()
+    {
+        try {
+            if (!deschideLocala())
+                return;
+            for (const TrimitereFisa& t : EvidentaTrimiteri(*m_local).deTrimis())
+                anunta(t.uid, StareTrimitere::Netrimisa);
+        } catch (const EroareArhiva&) {
+            m_local.reset();
+        }
+    }
+
+    void anuntaStare(const QUuid& uid)
+    {
+        if (const std::optional<StareTrimitere> stare = EvidentaTrimiteri(*m_local).stare(uid))
+            anunta(uid, *stare);
+    }
+
+    void anunta(const QUuid& uid, StareTrimitere stare)
+    {
+        const auto anuntata = m_anuntate.find(uid);
+        if (anuntata != m_anuntate.end() && anuntata->second == stare)
+            return;
+        m_anuntate[uid] = stare;
+        spune([uid, stare](TrimitereServer& sus) { emit sus.stareSchimbata(uid, stare); });
+    }
+
+    // The signals are given in the caller's thread, where their receivers are; nothing once
+    // the sender was left.
+    template <typename F> void spune(F semnal)
+    {
+        const std::lock_guard<std::mutex> blocare(m_posta->mutex);
+        if (TrimitereServer* sus = m_posta->sus)
+            QMetaObject::invokeMethod(
+                sus, [sus, semnal = std::move(semnal)] { semnal(*sus); }, Qt::QueuedConnection);
+    }
+
+    void anuntaLegatura(bool accesibil, const QString& motiv)
+    {
+        if (m_accesibil == accesibil)
+            return;
+        m_accesibil = accesibil;
+        spune([accesibil, motiv](TrimitereServer& sus) { emit sus.legaturaServer(accesibil, motiv); });
+    }
+
+    std::shared_ptr<TrimitereServer::Posta> m_posta;
+    // Counted for the program's end from its start to its deletion, in its thread.
+    LucrariServer::InCurs m_inCurs;
+    QString m_cale;
+    TrimitereServer::FabricaConexiune m_fabrica;
+    TrimitereServer::Pauze m_pauze;
+    std::chrono::milliseconds m_pauza;
+    QTimer m_reincercare;
+    QTimer m_periodic;
+    std::unique_ptr<ConexiuneSqlite> m_local;
+    std::unique_ptr<ConexiuneArhiva> m_server;
+    ConexiunePostgres* m_postgres = nullptr;
+    // The change of each evaluation the server refused, not tried again until it changes.
+    std::map<QUuid, qint64> m_refuzate;
+    std::map<QUuid, StareTrimitere> m_anuntate;
+    std::optional<bool> m_accesibil;
+};
+
+TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, QObject* parinte)
+    : TrimitereServer(caleArhiva, std::move(fabrica), Pauze{}, parinte)
+{
+}
+
+TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
+                                 QObject* parinte)
+    : QObject(parinte)
+{
+    qRegisterMetaType<StareTrimitere>();
+    m_posta = std::make_shared<Posta>();
+    m_posta->sus = this;
+    m_fir = new QThread;
+    m_lucru = new LucruTrimitere(m_posta, caleArhiva, std::move(fabrica), pauze);
+    m_lucru->moveToThread(m_fir);
+    connect(m_fir, &QThread::finished, m_lucru, &QObject::deleteLater);
+    m_fir->setObjectName(QStringLiteral("trimitere-server"));
+    m_fir->start();
+    QMetaObject::invokeMethod(
+        m_lucru, [lucru = m_lucru] { lucru->porneste(); }, Qt::QueuedConnection);
+}
+
+TrimitereServer::~TrimitereServer()
+{
+    {
+        const std::lock_guard<std::mutex> blocare(m_posta->mutex);
+        m_posta->sus = nullptr;
+    }
+    m_fir->requestInterruption();
+    m_fir->quit();
+    const auto ramas = std::chrono::duration_cast<std::chrono::milliseconds>(
+        LucrariServer::Termen() - std::chrono::steady_clock::now());
+    if (m_fir->wait(QDeadlineTimer(std::max<qint64>(ramas.count(), 0)))) {
+        delete m_fir;
+        return;
+    }
+    // Waiting for a server that does not answer: left to end by itself when it does (or its
+    // connection is given up); the thread goes once it has, and is held here until then.
+    QThread* fir = m_fir;
+    {
+        const std::lock_guard<std::mutex> blocare(gLasateMutex);
+        gLasate.push_back(fir);
+    }
+    connect(fir, &QObject::destroyed, [fir] {
+        const std::lock_guard<std::mutex> blocare(gLasateMutex);
+        gLasate.erase(std::remove(gLasate.begin(), gLasate.end(), fir), gLasate.end());
+    });
+    connect(fir, &QThread::finished, fir, &QObject::deleteLater);
+}
+
+void TrimitereServer::trimiteAcum()
+{
+    QMetaObject::invokeMethod(
+        m_lucru, [lucru = m_lucru] { lucru->trimiteAcum(); }, Qt::QueuedConnection);
+}
+
+void TrimitereServer::pastreazaLocala(const QUuid& uid)
+{
+    QMetaObject::invokeMethod(
+        m_lucru, [lucru = m_lucru, uid] { lucru->pastreaza(uid, true); }, Qt::QueuedConnection);
+}
+
+void TrimitereServer::pastreazaServer(const QUuid& uid)
+{
+    QMetaObject::invokeMethod(
+        m_lucru, [lucru = m_lucru, uid] { lucru->pastreaza(uid, false); }, Qt::QueuedConnection);
+}
+
+std::optional<TrimitereServer::CopiiConflict> TrimitereServer::CitesteCopiile(const QString& caleArhiva,
+                                                                              const QUuid& uid)
+{
+    OptiuniArhiva optiuni = OptiuniArhiva::Citire();
+    optiuni.verificaIntegritatea = false;
+    ConexiuneSqlite conexiune(caleArhiva, optiuni);
+    std::optional<CopiiConflict> copii;
+    conexiune.inCitire([&] {
+        const std::optional<CopieServer> server = EvidentaTrimiteri(conexiune).copieServer(uid);
+        FiseIntregi fise(conexiune);
+        const std::optional<qint64> id = fise.idDupaUid(uid);
+        std::optional<FisaArhivata> locala = id ? fise.citeste(*id) : std::nullopt;
+        if (server && locala)
+            copii = CopiiConflict{*locala, server->fisa};
+    });
+    return copii;
+}
