@@ -118,9 +118,12 @@ void frmPrevizualizare::IncarcaFisa()
     m_eroare = ConstruiesteDocumentFisa(*m_document);
     Aseaza();
     ArataPagina(0);
-    // The keyboard starts on what the preview is for: Enter prints on the chosen printer.
+    // The keyboard starts on what the preview is for: Enter prints on the chosen printer. With
+    // no printer it starts on closing, never on a page button that Enter would turn.
     if (imgTipareste->isEnabled())
         imgTipareste->setFocus(Qt::OtherFocusReason);
+    else
+        imgInchide->setFocus(Qt::OtherFocusReason);
 }
 
 double frmPrevizualizare::Marire() const

@@ -340,7 +340,8 @@ void TestFrmPrevizualizare::faraImprimanta()
         mediu.insert("VELMORA_FARA_IMPRIMANTA", "1");
         mediu.insert("CUPS_SERVER", m_dosar.filePath("nu-exista/cups.sock"));
         proces.setProcessEnvironment(mediu);
-        proces.start(QCoreApplication::applicationFilePath(), {"faraImprimanta"});
+        proces.start(QCoreApplication::applicationFilePath(),
+                     {"faraImprimanta", "tastaturaIncepePeTipareste"});
         QVERIFY(proces.waitForFinished(60000));
         const QString iesire = QString::fromUtf8(proces.readAllStandardOutput());
         if (iesire.contains("SKIP"))
