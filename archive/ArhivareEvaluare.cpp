@@ -145,7 +145,7 @@ void ArhivareEvaluare::urmaresteEvaluarea()
         m_pas = true;
         // Past a section's first question: the questions before it were answered, if only
         // with the variant chosen at first.
-        m_inceput = m_inceput || gIntrebareCurenta > 0;
+        m_inceput = m_inceput || Evaluare::Instanta().IntrebareCurenta() > 0;
     };
     const auto continut = [this] {
         m_pas = true;
@@ -236,21 +236,21 @@ FisaArhivata ArhivareEvaluare::fisaCurenta() const
     for (const Pereche& p : kPersoana)
         f.*p.coloana = stare.persoana[static_cast<size_t>(p.camp)];
     f.sectiuni.clear();
-    for (int i = 0; i < gNrSectiuni && i < kMaxSectiuni; ++i) {
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni() && i < kMaxSectiuni; ++i) {
         const StareSectiune& t = stare.sectiuni[i];
         SectiuneArhivata s;
-        s.titlu = gSectiuni[i].nume;
+        s.titlu = Evaluare::Instanta().Sectiuni()[i].nume;
         s.punctata = t.punctata;
         s.punctaj = t.punctaj;
         s.punctajMaxim = t.punctajMaxim;
         s.procent = t.procent;
         s.intrebareCurenta = t.intrebareCurenta;
-        const int n = intrebariFolosite(gSectiuni[i]);
+        const int n = intrebariFolosite(Evaluare::Instanta().Sectiuni()[i]);
         s.variante = QList<qint16>(t.raspunsuri.begin(), t.raspunsuri.begin() + n);
         f.sectiuni.append(s);
     }
     f.sectiuneCurenta = stare.sectiuneCurenta;
-    f.intrebareCurenta = gIntrebareCurenta;
+    f.intrebareCurenta = Evaluare::Instanta().IntrebareCurenta();
     return f;
 }
 

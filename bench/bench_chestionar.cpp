@@ -63,10 +63,10 @@ void Citeste(benchmark::State& state, const QString& cale)
     const qint64 marime = QFile(cale).size();
     for (auto _ : state) {
         CitesteChestionar(cale);
-        benchmark::DoNotOptimize(gNrSectiuni);
+        benchmark::DoNotOptimize(Evaluare::Instanta().NrSectiuni());
     }
     state.SetBytesProcessed(state.iterations() * marime);
-    state.counters["sectiuni"] = gNrSectiuni;
+    state.counters["sectiuni"] = Evaluare::Instanta().NrSectiuni();
     state.counters["octeti"] = double(marime);
 }
 

@@ -185,7 +185,7 @@ void CitesteChestionarBench(benchmark::State& state, QByteArray (*forma)(int))
     const QByteArray date = forma(mb);
     for (auto _ : state) {
         CitesteChestionarDinOcteti(date, QStringLiteral("resc.dat"));
-        benchmark::DoNotOptimize(gNrSectiuni);
+        benchmark::DoNotOptimize(Evaluare::Instanta().NrSectiuni());
     }
     state.counters["ms/MB"] = benchmark::Counter(double(state.iterations()) * 1e-3 * double(mb),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -66,12 +66,12 @@ void ClicNextCuServer(benchmark::State& state)
     auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
     QTest::mouseClick(principala->imgTest[0], Qt::LeftButton);
     auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
-    const int ultima = gSectiuni[0].nrIntrebari - 1;
+    const int ultima = Evaluare::Instanta().Sectiuni()[0].nrIntrebari - 1;
 
     std::vector<double> clic, cuScriere;
     int pas = 0;
     for (auto _ : state) {
-        if (gIntrebareCurenta >= ultima)
+        if (Evaluare::Instanta().IntrebareCurenta() >= ultima)
             Evaluare::Instanta().SeteazaIntrebareCurenta(0);
         QTest::mouseClick(test->optVariante[pas++ % 3], Qt::LeftButton);
         arhivare.Goleste();

@@ -42,10 +42,10 @@ void ScrieFisa(int i)
          QStringLiteral("Str. Lunga %1, Brasov").arg(copil), QStringLiteral("neuromotor"),
          QStringLiteral("Ionescu Maria"), QStringLiteral("psiholog"),
          QStringLiteral("12.05.%1").arg(2010 + i % 3)});
-    for (int s = 0; s < gNrSectiuni; ++s) {
-        for (int j = 0; j < gSectiuni[s].nrIntrebari; ++j)
+    for (int s = 0; s < Evaluare::Instanta().NrSectiuni(); ++s) {
+        for (int j = 0; j < Evaluare::Instanta().Sectiuni()[s].nrIntrebari; ++j)
             Evaluare::Instanta().AlegeVarianta(
-                s, j, (i + j) % std::max<int>(1, gSectiuni[s].intrebari[j].nrVariante));
+                s, j, (i + j) % std::max<int>(1, Evaluare::Instanta().Sectiuni()[s].intrebari[j].nrVariante));
         Evaluare::Instanta().PuncteazaSectiune(s);
     }
     ConstruiesteFisaRTF();

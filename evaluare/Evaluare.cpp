@@ -7,18 +7,7 @@
 namespace
 {
 
-// The storage behind the read-only program-wide names.
-std::array<Sectiune, kMaxSectiuni> modelSectiuni{};
-qint16 modelNrSectiuni = 0;
-DatePersoana persoana;
-qint16 sectiuneCurenta = 0;
-qint16 intrebareCurenta = 0;
 Actiune actiune = Actiune::Niciuna;
-
-QString& camp(CampPersoana c)
-{
-    return persoana[static_cast<size_t>(c)];
-}
 
 bool inSectiuni(int i)
 {
@@ -44,19 +33,7 @@ bool raspunsValid(const Intrebare& q, qint16 v)
 
 } // namespace
 
-const std::array<Sectiune, kMaxSectiuni>& gSectiuni = modelSectiuni;
-const qint16& gNrSectiuni = modelNrSectiuni;
-const qint16& gSectiuneCurenta = sectiuneCurenta;
-const qint16& gIntrebareCurenta = intrebareCurenta;
 const Actiune& gActiune = actiune;
-const QString& gNume = camp(CampPersoana::Nume);
-const QString& gPrenume = camp(CampPersoana::Prenume);
-const QString& gVarsta = camp(CampPersoana::Varsta);
-const QString& gAdresa = camp(CampPersoana::Adresa);
-const QString& gTipHandicap = camp(CampPersoana::TipHandicap);
-const QString& gNumeCompletator = camp(CampPersoana::NumeCompletator);
-const QString& gFunctiaLocMunca = camp(CampPersoana::FunctiaLocMunca);
-const QString& gDataCompletarii = camp(CampPersoana::DataCompletarii);
 
 EroareEvaluare::EroareEvaluare(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
 
@@ -65,30 +42,52 @@ QString EroareEvaluare::mesaj() const
     return QString::fromStdString(what());
 }
 
+Evaluare::Evaluare(QObject* parinte) : QObject(parinte) {}
+
 Evaluare& Evaluare::Instanta()
 {
     static Evaluare evaluare;
     return evaluare;
 }
 
+const std::array<Sectiune, kMaxSectiuni>& Evaluare::Sectiuni() const
+{
+    return m_sectiuni;
+}
+
+qint16 Evaluare::NrSectiuni() const
+{
+    return m_nrSectiuni;
+}
+
+qint16 Evaluare::SectiuneCurenta() const
+{
+    return m_sectiuneCurenta;
+}
+
+qint16 Evaluare::IntrebareCurenta() const
+{
+    return m_intrebareCurenta;
+}
+
 QString Evaluare::Persoana(CampPersoana c) const
 {
-    return persoana[static_cast<size_t>(c)];
+    return m_persoana[static_cast<size_t>(c)];
 }
 
 DatePersoana Evaluare::Persoana() const
 {
-    return persoana;
+    return m_persoana;
 }
 
 bool Evaluare::EstePunctata(int sectiune) const
 {
-    return inSectiuni(sectiune) && sectiune < modelNrSectiuni && m_punctate[sectiune];
+    return inSectiuni(sectiune) && sectiune < m_nrSectiuni && m_punctate[sectiune];
 }
 
 int Evaluare::PrimaNepunctata() const
 {
-    for (int i = 0; i < modelNrSectiuni && i < kMaxSectiuni; ++i) {
+    for (int i = 0; i < m_nrSectiuni && i < kMaxSectiuni; ++i) {
         if (!m_punctate[i])
             return i;
     }
@@ -104,9 +103,9 @@ StareEvaluare Evaluare::Stare() const
 {
     StareEvaluare stare;
     stare.persoana = Persoana();
-    stare.sectiuneCurenta = sectiuneCurenta;
+    stare.sectiuneCurenta = m_sectiuneCurenta;
     for (int i = 0; i < kMaxSectiuni; ++i) {
-        const Sectiune& s = modelSectiuni[i];
+        const Sectiune& s = m_sectiuni[i];
         StareSectiune& t = stare.sectiuni[i];
         for (int j = 0; j < kMaxIntrebari; ++j)
             t.raspunsuri[j] = s.intrebari[j].variantaAleasa;
@@ -121,12 +120,12 @@ StareEvaluare Evaluare::Stare() const
 
 void Evaluare::IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni)
 {
-    modelSectiuni = sectiuni;
-    modelNrSectiuni = nrSectiuni;
+    m_sectiuni = sectiuni;
+    m_nrSectiuni = nrSectiuni;
     m_punctate.fill(false);
     m_intrebari.fill(0);
-    sectiuneCurenta = 0;
-    intrebareCurenta = 0;
+    m_sectiuneCurenta = 0;
+    m_intrebareCurenta = 0;
     emit chestionarSchimbat();
     anuntaInlocuirea();
 }
@@ -135,7 +134,7 @@ void Evaluare::SeteazaPersoana(const DatePersoana& date)
 {
     if (date == Persoana())
         return;
-    persoana = date;
+    m_persoana = date;
     emit persoanaSchimbata();
     emit schimbata();
 }
@@ -144,7 +143,7 @@ void Evaluare::AlegeVarianta(int sectiune, int intrebare, int varianta)
 {
     if (!inSectiuni(sectiune) || !inIntrebari(intrebare) || varianta < 0 || varianta >= kMaxVariante)
         return;
-    qint16& aleasa = modelSectiuni[sectiune].intrebari[intrebare].variantaAleasa;
+    qint16& aleasa = m_sectiuni[sectiune].intrebari[intrebare].variantaAleasa;
     if (aleasa == varianta)
         return;
     aleasa = static_cast<qint16>(varianta);
@@ -157,7 +156,7 @@ void Evaluare::AlegeVarianta(int sectiune, int intrebare, int varianta)
 bool Evaluare::rescoreaza(int sectiune)
 {
     try {
-        CalculeazaPunctajSectiune(modelSectiuni[sectiune]);
+        CalculeazaPunctajSectiune(m_sectiuni[sectiune]);
     } catch (const EroarePunctaj&) {
         // Results that no longer match the answers must not stay on show or go on the sheet.
         m_punctate[sectiune] = false;
@@ -170,7 +169,7 @@ void Evaluare::PuncteazaSectiune(int sectiune)
 {
     if (!inSectiuni(sectiune))
         return;
-    CalculeazaPunctajSectiune(modelSectiuni[sectiune]);
+    CalculeazaPunctajSectiune(m_sectiuni[sectiune]);
     m_punctate[sectiune] = true;
     emit rezultatSchimbat(sectiune);
     emit schimbata();
@@ -180,10 +179,10 @@ void Evaluare::DeschideSectiune(int sectiune)
 {
     if (!inSectiuni(sectiune))
         return;
-    if (sectiuneCurenta == sectiune && intrebareCurenta == m_intrebari[sectiune])
+    if (m_sectiuneCurenta == sectiune && m_intrebareCurenta == m_intrebari[sectiune])
         return;
-    sectiuneCurenta = static_cast<qint16>(sectiune);
-    intrebareCurenta = m_intrebari[sectiune];
+    m_sectiuneCurenta = static_cast<qint16>(sectiune);
+    m_intrebareCurenta = m_intrebari[sectiune];
     emit pozitieSchimbata();
     emit schimbata();
 }
@@ -191,10 +190,10 @@ void Evaluare::DeschideSectiune(int sectiune)
 void Evaluare::SeteazaIntrebareCurenta(int intrebare)
 {
     // kMaxIntrebari itself is the results view of a section of 21 questions.
-    if (intrebare < 0 || intrebare > kMaxIntrebari || intrebare == intrebareCurenta)
+    if (intrebare < 0 || intrebare > kMaxIntrebari || intrebare == m_intrebareCurenta)
         return;
-    intrebareCurenta = static_cast<qint16>(intrebare);
-    m_intrebari[sectiuneCurenta] = intrebareCurenta;
+    m_intrebareCurenta = static_cast<qint16>(intrebare);
+    m_intrebari[m_sectiuneCurenta] = m_intrebareCurenta;
     emit pozitieSchimbata();
     emit schimbata();
 }
@@ -211,10 +210,10 @@ void Evaluare::ReseteazaFisa()
 {
     for (CampPersoana c :
          {CampPersoana::Nume, CampPersoana::Prenume, CampPersoana::Adresa, CampPersoana::TipHandicap})
-        camp(c).clear();
-    camp(CampPersoana::Varsta) = QStringLiteral("0");
-    for (int i = 0; i < modelNrSectiuni && i < kMaxSectiuni; ++i) {
-        Sectiune& s = modelSectiuni[i];
+        m_persoana[static_cast<size_t>(c)].clear();
+    m_persoana[static_cast<size_t>(CampPersoana::Varsta)] = QStringLiteral("0");
+    for (int i = 0; i < m_nrSectiuni && i < kMaxSectiuni; ++i) {
+        Sectiune& s = m_sectiuni[i];
         for (int j = 0; j < intrebariFolosite(s); ++j)
             s.intrebari[j].variantaAleasa = 0;
         s.punctaj = 0;
@@ -223,8 +222,8 @@ void Evaluare::ReseteazaFisa()
     }
     m_punctate.fill(false);
     m_intrebari.fill(0);
-    sectiuneCurenta = 0;
-    intrebareCurenta = 0;
+    m_sectiuneCurenta = 0;
+    m_intrebareCurenta = 0;
     emit fisaNoua();
     anuntaInlocuirea();
 }
@@ -256,7 +255,7 @@ void VerificaRaspunsurile(const StareEvaluare& stare, const std::array<Sectiune,
 void Evaluare::IncarcaStare(const StareEvaluare& stare)
 {
     // Checked whole before anything changes.
-    VerificaRaspunsurile(stare, modelSectiuni, modelNrSectiuni);
+    VerificaRaspunsurile(stare, m_sectiuni, m_nrSectiuni);
     aplicaStarea(stare);
     anuntaInlocuirea();
 }
@@ -265,8 +264,8 @@ void Evaluare::IncarcaStare(const StareEvaluare& stare, const std::array<Sectiun
                             qint16 nrSectiuni)
 {
     VerificaRaspunsurile(stare, sectiuni, nrSectiuni);
-    modelSectiuni = sectiuni;
-    modelNrSectiuni = nrSectiuni;
+    m_sectiuni = sectiuni;
+    m_nrSectiuni = nrSectiuni;
     aplicaStarea(stare);
     emit chestionarSchimbat();
     anuntaInlocuirea();
@@ -274,11 +273,11 @@ void Evaluare::IncarcaStare(const StareEvaluare& stare, const std::array<Sectiun
 
 void Evaluare::aplicaStarea(const StareEvaluare& stare)
 {
-    persoana = stare.persoana;
+    m_persoana = stare.persoana;
     for (int i = 0; i < kMaxSectiuni; ++i) {
-        Sectiune& s = modelSectiuni[i];
+        Sectiune& s = m_sectiuni[i];
         const StareSectiune& t = stare.sectiuni[i];
-        const bool folosita = i < modelNrSectiuni;
+        const bool folosita = i < m_nrSectiuni;
         for (int j = 0; j < kMaxIntrebari; ++j)
             s.intrebari[j].variantaAleasa =
                 folosita && j < intrebariFolosite(s) ? t.raspunsuri[j] : qint16(0);
@@ -299,10 +298,10 @@ void Evaluare::aplicaStarea(const StareEvaluare& stare)
                                    (t.intrebareCurenta < n || (t.intrebareCurenta == n && m_punctate[i]));
         m_intrebari[i] = pozitieValida ? t.intrebareCurenta : qint16(0);
     }
-    sectiuneCurenta = stare.sectiuneCurenta >= 0 && stare.sectiuneCurenta < modelNrSectiuni
-                          ? stare.sectiuneCurenta
-                          : qint16(0);
-    intrebareCurenta = m_intrebari[sectiuneCurenta];
+    m_sectiuneCurenta = stare.sectiuneCurenta >= 0 && stare.sectiuneCurenta < m_nrSectiuni
+                            ? stare.sectiuneCurenta
+                            : qint16(0);
+    m_intrebareCurenta = m_intrebari[m_sectiuneCurenta];
 }
 
 void Evaluare::anuntaInlocuirea()

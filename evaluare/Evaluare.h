@@ -12,26 +12,9 @@
 // pending action of the new-sheet flow.
 //
 // Evaluare is the only writer of all of it. The rest of the program reads it through the
-// read-only program-wide names below and the reading methods, and changes it only through
-// this class. Every change is announced by a signal after it is made, so that the screens
-// redraw and the archive writes; a write that changes nothing announces nothing.
-
-// The questionnaire in use, with the answers (intrebari[j].variantaAleasa) and the results
-// (punctaj, punctajMaxim, procent) of each section; gNrSectiuni of the slots are in use.
-extern const std::array<Sectiune, kMaxSectiuni>& gSectiuni;
-extern const qint16& gNrSectiuni;
-// The open section and its current question.
-extern const qint16& gSectiuneCurenta;
-extern const qint16& gIntrebareCurenta;
-// The person texts, as the person data form confirmed them.
-extern const QString& gNume;
-extern const QString& gPrenume;
-extern const QString& gVarsta;
-extern const QString& gAdresa;
-extern const QString& gTipHandicap;
-extern const QString& gNumeCompletator;
-extern const QString& gFunctiaLocMunca;
-extern const QString& gDataCompletarii;
+// reading methods of the evaluation it is given, and changes it only through this class.
+// Every change is announced by a signal after it is made, so that the screens redraw and
+// the archive writes; a write that changes nothing announces nothing.
 
 // The pending action: the question the question box asks, whose yes and no act on it,
 // or the step that waits for the save dialog to complete a save.
@@ -101,10 +84,20 @@ class Evaluare : public QObject
 {
     Q_OBJECT
 public:
+    explicit Evaluare(QObject* parinte = nullptr);
+
     // The one evaluation of the program.
     static Evaluare& Instanta();
 
     // ---- Reading
+    // The questionnaire in use, with the answers (intrebari[j].variantaAleasa) and the results
+    // (punctaj, punctajMaxim, procent) of each section; NrSectiuni() of the slots are in use.
+    const std::array<Sectiune, kMaxSectiuni>& Sectiuni() const;
+    qint16 NrSectiuni() const;
+    // The open section and its current question.
+    qint16 SectiuneCurenta() const;
+    qint16 IntrebareCurenta() const;
+    // The person texts, as the person data form confirmed them.
     QString Persoana(CampPersoana camp) const;
     DatePersoana Persoana() const;
     bool EstePunctata(int sectiune) const;
@@ -132,7 +125,7 @@ public:
     // changes nothing when the section cannot be scored.
     void PuncteazaSectiune(int sectiune);
 
-    // Makes section i the open one; gIntrebareCurenta becomes the question it was left at.
+    // Makes section i the open one; IntrebareCurenta() becomes the question it was left at.
     void DeschideSectiune(int sectiune);
     // Moves the open section to question q (its results view when q = nrIntrebari).
     void SeteazaIntrebareCurenta(int intrebare);
@@ -176,12 +169,16 @@ signals:
     void schimbata();
 
 private:
-    Evaluare() = default;
     bool punctataInterior(int sectiune) const;
     bool rescoreaza(int sectiune);
     void anuntaInlocuirea();
     void aplicaStarea(const StareEvaluare& stare);
 
+    std::array<Sectiune, kMaxSectiuni> m_sectiuni{};
+    qint16 m_nrSectiuni = 0;
+    DatePersoana m_persoana;
+    qint16 m_sectiuneCurenta = 0;
+    qint16 m_intrebareCurenta = 0;
     std::array<bool, kMaxSectiuni> m_punctate{};
     std::array<qint16, kMaxSectiuni> m_intrebari{};
 };

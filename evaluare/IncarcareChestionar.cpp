@@ -65,6 +65,6 @@ void ReseteazaFisa(const std::function<void(qint16)>& ascundeRand)
         Evaluare::Instanta().IncarcaChestionar(gEditiaCurenta->chestionar->sectiuni,
                                                gEditiaCurenta->chestionar->nrSectiuni);
     }
-    for (qint16 i = 0; ascundeRand && i < gNrSectiuni && i < kMaxSectiuni; ++i)
+    for (qint16 i = 0; ascundeRand && i < Evaluare::Instanta().NrSectiuni() && i < kMaxSectiuni; ++i)
         ascundeRand(i);
 }

@@ -14,8 +14,8 @@
 
 // Reads the whole file (CitesteSectiuni) and installs it with Evaluare::IncarcaChestionar: a clean
 // evaluation on the new questionnaire. It becomes the current edition, the one new sheets are
-// made with. Throws EroareChestionar; on failure the evaluation's questionnaire (gSectiuni,
-// gNrSectiuni) and the current edition are left as they were.
+// made with. Throws EroareChestionar; on failure the evaluation's questionnaire (Sectiuni(),
+// NrSectiuni()) and the current edition are left as they were.
 void CitesteChestionar(const QString& cale);
 
 // The same, from the file's bytes already in memory; cale only names the file in messages.

@@ -36,14 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         CitesteChestionarDinOcteti(octeti, QStringLiteral("resc.dat"));
     } catch (const EroareChestionar& e) {
-        if (gNrSectiuni != 1 || gSectiuni[0].nume != TitluSemn() || e.mesaj().isEmpty())
+        if (Evaluare::Instanta().NrSectiuni() != 1 ||
+            Evaluare::Instanta().Sectiuni()[0].nume != TitluSemn() || e.mesaj().isEmpty())
             std::abort();
         return 0;
     }
-    if (gNrSectiuni < 0 || gNrSectiuni > kMaxSectiuni)
+    if (Evaluare::Instanta().NrSectiuni() < 0 || Evaluare::Instanta().NrSectiuni() > kMaxSectiuni)
         std::abort();
-    for (int i = 0; i < gNrSectiuni; ++i) {
-        const Sectiune& s = gSectiuni[i];
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
+        const Sectiune& s = Evaluare::Instanta().Sectiuni()[i];
         if (s.nrIntrebari > kMaxIntrebari || s.nume.size() > 500)
             std::abort();
     }

@@ -6,7 +6,7 @@
 #include <array>
 
 // The in-memory questionnaire with the evaluator's answers: plain records with fixed-size
-// arrays. The one in use is the evaluation's (gSectiuni in evaluare/Evaluare.h).
+// arrays. The one in use is the evaluation's (Evaluare::Sectiuni() in evaluare/Evaluare.h).
 
 struct Varianta {
     QString text;

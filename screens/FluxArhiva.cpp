@@ -252,7 +252,8 @@ void FluxArhiva::puneFisaPeEcran(const RandArhiva& aleasa, const FisaArhivata& f
     if (arhivare == nullptr)
         return;
     const bool altaPeEcran = !arhivare->UidCurent().isNull() && arhivare->UidCurent() != fisa.uid;
-    const QString deDinainte = NumeFisa(gNume, gPrenume);
+    const QString deDinainte = NumeFisa(Evaluare::Instanta().Persoana(CampPersoana::Nume),
+                                        Evaluare::Instanta().Persoana(CampPersoana::Prenume));
     // Every step of the one on screen is on the disk before another takes its place.
     arhivare->Goleste();
     try {

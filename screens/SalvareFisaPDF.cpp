@@ -26,7 +26,10 @@ QString ConstruiesteDocumentFisa(QTextDocument& document)
 
 QString TitluFisa()
 {
-    return QStringLiteral("Fisa %1 %2").arg(gNume, gPrenume).simplified();
+    return QStringLiteral("Fisa %1 %2")
+        .arg(Evaluare::Instanta().Persoana(CampPersoana::Nume),
+             Evaluare::Instanta().Persoana(CampPersoana::Prenume))
+        .simplified();
 }
 
 RezultatScriere SalveazaFisaPDF(const QString& cale)
@@ -35,7 +38,8 @@ RezultatScriere SalveazaFisaPDF(const QString& cale)
     const QString eroare = ConstruiesteDocumentFisa(document);
     if (!eroare.isEmpty())
         return {false, MotivScriereEsuata(cale, eroare.chopped(1))};
-    const DocumentPdf pdf = ScriePdf(document, TitluFisa(), gNumeCompletator.simplified());
+    const DocumentPdf pdf = ScriePdf(
+        document, TitluFisa(), Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator).simplified());
     if (!pdf.eroare.isEmpty())
         return {false, MotivScriereEsuata(cale, pdf.eroare.chopped(1))};
     // The sheet is a child's health data: readable by its owner only.

@@ -68,7 +68,10 @@ bool TiparesteFisa(const QString& numeImprimanta, int copii)
         return OpresteTiparirea(citire);
 
     QPrinter imprimanta(aleasa, QPrinter::HighResolution);
-    imprimanta.setDocName(QStringLiteral("Fisa %1 %2").arg(gNume, gPrenume).simplified());
+    imprimanta.setDocName(QStringLiteral("Fisa %1 %2")
+                              .arg(Evaluare::Instanta().Persoana(CampPersoana::Nume),
+                                   Evaluare::Instanta().Persoana(CampPersoana::Prenume))
+                              .simplified());
     imprimanta.setCopyCount(copii);
     const RezultatTiparire rezultat = TiparesteRTF(*fereastra->rtfPrint, imprimanta, kMargineStanga,
                                                    kMargineSus, kMargineDreapta, kMargineJos);

@@ -309,7 +309,7 @@ void frmMain::AfiseazaRezultat(int rand)
         return;
     }
     // A scored section's percentage can always be rounded: the scoring checks it.
-    const float procent = gSectiuni[rand].procent;
+    const float procent = Evaluare::Instanta().Sectiuni()[rand].procent;
     ArataRezultat(rand, TextProcent(procent), procent);
 }
 
@@ -348,12 +348,14 @@ void frmMain::arataPeUnRand(QLabel* eticheta, const QString& text)
 
 void frmMain::afiseazaPersoana()
 {
-    arataPeUnRand(lblNume, gNume);
-    arataPeUnRand(lblPrenume, gPrenume);
+    arataPeUnRand(lblNume, Evaluare::Instanta().Persoana(CampPersoana::Nume));
+    arataPeUnRand(lblPrenume, Evaluare::Instanta().Persoana(CampPersoana::Prenume));
     // An empty age is shown empty: never the age of the person before.
-    lblVarsta->setText(gVarsta.isEmpty() ? QString() : gVarsta + QStringLiteral(" ani"));
-    lbladresa->setText(gAdresa);
-    lblTipHandicap->setText(gTipHandicap);
+    lblVarsta->setText(Evaluare::Instanta().Persoana(CampPersoana::Varsta).isEmpty()
+                           ? QString()
+                           : Evaluare::Instanta().Persoana(CampPersoana::Varsta) + QStringLiteral(" ani"));
+    lbladresa->setText(Evaluare::Instanta().Persoana(CampPersoana::Adresa));
+    lblTipHandicap->setText(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap));
 }
 
 void frmMain::imgTest_Click(int index)
@@ -362,7 +364,7 @@ void frmMain::imgTest_Click(int index)
     Ferestre::Arata(IdFereastra::frmTest);
     auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
     test->AfiseazaPozitia();
-    test->lblCaption->setText(gSectiuni[index].nume);
+    test->lblCaption->setText(Evaluare::Instanta().Sectiuni()[index].nume);
 }
 
 void frmMain::imgSalveazaFisa_Click()
@@ -411,11 +413,11 @@ void frmMain::imgArhiva_Click()
 
 void PregatesteSectiuni()
 {
-    if (gNrSectiuni > frmMain::kRanduri)
+    if (Evaluare::Instanta().NrSectiuni() > frmMain::kRanduri)
         throw EroareSectiuni(
             QStringLiteral("Chestionarul (resc.dat) are %1 sectiuni, dar fereastra principala "
                            "are doar %2 randuri de sectiuni.")
-                .arg(gNrSectiuni)
+                .arg(Evaluare::Instanta().NrSectiuni())
                 .arg(frmMain::kRanduri));
     Ferestre::Ia<frmMain>(IdFereastra::frmMain)->AfiseazaChestionarul();
 }
@@ -430,12 +432,13 @@ void frmMain::AfiseazaChestionarul()
         shpProcent[i]->hide();
         shpCasetaProcent[i]->hide();
     }
-    for (int i = 0; i < gNrSectiuni && i < kRanduri; ++i) {
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni() && i < kRanduri; ++i) {
         imgBackSectiune[i]->show();
-        lblSectiune[i]->setText(gSectiuni[i].nume);
+        lblSectiune[i]->setText(Evaluare::Instanta().Sectiuni()[i].nume);
         lblSectiune[i]->show();
         imgTest[i]->show();
-        imgTest[i]->setAccessibleName(QStringLiteral("Completeaza ") + gSectiuni[i].nume);
+        imgTest[i]->setAccessibleName(QStringLiteral("Completeaza ") +
+                                      Evaluare::Instanta().Sectiuni()[i].nume);
     }
     const std::shared_ptr<const EditieChestionar> editie = EditiaPeEcran();
     lblEditie->setText(AltaEditiePeEcran() ? NumeEditie(*editie, false) : QString());

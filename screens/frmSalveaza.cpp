@@ -66,8 +66,8 @@ QString ExtensieFisier(TipFisier tip)
 
 QString NumeImplicitFisa(TipFisier tip)
 {
-    return QStringLiteral("FISA ") + gNume + QLatin1Char(' ') + gPrenume + QLatin1Char('.') +
-           ExtensieFisier(tip);
+    return QStringLiteral("FISA ") + Evaluare::Instanta().Persoana(CampPersoana::Nume) + QLatin1Char(' ') +
+           Evaluare::Instanta().Persoana(CampPersoana::Prenume) + QLatin1Char('.') + ExtensieFisier(tip);
 }
 
 QString NormalizeazaNumeFisier(const QString& nume, TipFisier tip)

@@ -31,16 +31,19 @@ const Intrebare& intrebareGoala()
 
 const Sectiune& SectiuneCurenta()
 {
-    if (gSectiuneCurenta < 0 || gSectiuneCurenta >= kMaxSectiuni)
+    const Evaluare& evaluare = Evaluare::Instanta();
+    const qint16 i = evaluare.SectiuneCurenta();
+    if (i < 0 || i >= kMaxSectiuni)
         return sectiuneGoala();
-    return gSectiuni[gSectiuneCurenta];
+    return evaluare.Sectiuni()[i];
 }
 
 const Intrebare& IntrebareCurenta()
 {
-    if (gIntrebareCurenta < 0 || gIntrebareCurenta >= kMaxIntrebari)
+    const qint16 j = Evaluare::Instanta().IntrebareCurenta();
+    if (j < 0 || j >= kMaxIntrebari)
         return intrebareGoala();
-    return SectiuneCurenta().intrebari[gIntrebareCurenta];
+    return SectiuneCurenta().intrebari[j];
 }
 
 frmTest::frmTest() : Fereastra(IdFereastra::frmTest, Geometrie::kFrmTest, PozitieStart::CentruEcran)
@@ -180,8 +183,9 @@ void frmTest::AfiseazaIntrebare(const Intrebare& intrebare)
         imgBackVarianta[k]->show();
     }
     const int n = SectiuneCurenta().nrIntrebari;
-    if (gIntrebareCurenta < n) {
-        lblPozitie->setText(QStringLiteral("Intrebarea %1 din %2").arg(gIntrebareCurenta + 1).arg(n));
+    const qint16 j = Evaluare::Instanta().IntrebareCurenta();
+    if (j < n) {
+        lblPozitie->setText(QStringLiteral("Intrebarea %1 din %2").arg(j + 1).arg(n));
         lblPozitie->show();
     }
     const int aleasa = IntrebareCurenta().variantaAleasa;
@@ -201,9 +205,10 @@ void frmTest::afiseazaIntrebareCurenta()
 
 void frmTest::AfiseazaPozitia()
 {
+    const Evaluare& evaluare = Evaluare::Instanta();
     const Sectiune& s = SectiuneCurenta();
-    if (s.nrIntrebari > 0 && gIntrebareCurenta >= s.nrIntrebari &&
-        Evaluare::Instanta().EstePunctata(gSectiuneCurenta)) {
+    if (s.nrIntrebari > 0 && evaluare.IntrebareCurenta() >= s.nrIntrebari &&
+        evaluare.EstePunctata(evaluare.SectiuneCurenta())) {
         setWindowTitle(s.nume);
         arataRezultate(s);
         return;
@@ -213,7 +218,9 @@ void frmTest::AfiseazaPozitia()
 
 void frmTest::Evaluare_RaspunsSchimbat(int sectiune, int intrebare)
 {
-    if (sectiune != gSectiuneCurenta || intrebare != gIntrebareCurenta || optVariante[0]->isHidden())
+    const Evaluare& evaluare = Evaluare::Instanta();
+    if (sectiune != evaluare.SectiuneCurenta() || intrebare != evaluare.IntrebareCurenta() ||
+        optVariante[0]->isHidden())
         return;
     const int aleasa = IntrebareCurenta().variantaAleasa;
     if (aleasa >= 0 && aleasa < kMaxVariante && !optVariante[aleasa]->isChecked())
@@ -222,9 +229,10 @@ void frmTest::Evaluare_RaspunsSchimbat(int sectiune, int intrebare)
 
 bool frmTest::AfisareRezultate()
 {
-    const bool punctataInainte = Evaluare::Instanta().EstePunctata(gSectiuneCurenta);
+    Evaluare& evaluare = Evaluare::Instanta();
+    const bool punctataInainte = evaluare.EstePunctata(evaluare.SectiuneCurenta());
     try {
-        Evaluare::Instanta().PuncteazaSectiune(gSectiuneCurenta);
+        evaluare.PuncteazaSectiune(evaluare.SectiuneCurenta());
     } catch (const EroarePunctaj& e) {
         // The message names the section and the reason, and says what the main window shows of
         // it now: its earlier results when they still stand, none otherwise. The answers stay.
@@ -262,14 +270,15 @@ void frmTest::arataRezultate(const Sectiune& s)
 
 void frmTest::optVariante_Click(int index)
 {
-    Evaluare::Instanta().AlegeVarianta(gSectiuneCurenta, gIntrebareCurenta, index);
+    Evaluare& evaluare = Evaluare::Instanta();
+    evaluare.AlegeVarianta(evaluare.SectiuneCurenta(), evaluare.IntrebareCurenta(), index);
 }
 
 void frmTest::imgNext_Click()
 {
     Evaluare& evaluare = Evaluare::Instanta();
     const qint16 n = SectiuneCurenta().nrIntrebari;
-    const qint16 q = gIntrebareCurenta;
+    const qint16 q = evaluare.IntrebareCurenta();
     if (q < n - 1) {
         evaluare.SeteazaIntrebareCurenta(q + 1);
         afiseazaIntrebareCurenta();
@@ -284,11 +293,12 @@ void frmTest::imgNext_Click()
 
 void frmTest::imgPrev_Click()
 {
-    if (gIntrebareCurenta <= 0) {
+    Evaluare& evaluare = Evaluare::Instanta();
+    if (evaluare.IntrebareCurenta() <= 0) {
         Ferestre::Inchide(IdFereastra::frmTest);
         return;
     }
-    Evaluare::Instanta().SeteazaIntrebareCurenta(gIntrebareCurenta - 1);
+    evaluare.SeteazaIntrebareCurenta(evaluare.IntrebareCurenta() - 1);
     afiseazaIntrebareCurenta();
 }
 

@@ -36,7 +36,7 @@ public:
     // "Intrebarea 3 din 7" while a question is shown.
     QLabel* lblPozitie;
 
-    // Shows the question (always slot gIntrebareCurenta of the open section) with its
+    // Shows the question (always slot IntrebareCurenta() of the open section) with its
     // variants and selects the recorded answer.
     void AfiseazaIntrebare(const Intrebare& intrebare);
     // Shows where the open section was left: its current question, or its results

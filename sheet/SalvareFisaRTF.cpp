@@ -25,7 +25,7 @@ QString TextProcentSectiune(const Sectiune& sectiune)
 
 int NrSectiuni()
 {
-    return std::clamp<int>(gNrSectiuni, 0, kMaxSectiuni);
+    return std::clamp<int>(Evaluare::Instanta().NrSectiuni(), 0, kMaxSectiuni);
 }
 
 void RandChenar(qint16 stanga, qint16 teu, qint16 dreapta)
@@ -53,7 +53,7 @@ template <typename Celula> void RandText(const QString& eticheta, Celula celula)
     AdaugaTextRTF(eticheta);
     for (int i = 0; i < NrSectiuni(); ++i) {
         AdaugaChenarRTF(kChenarVertical);
-        celula(gSectiuni[i]);
+        celula(Evaluare::Instanta().Sectiuni()[i]);
     }
     AdaugaChenarRTF(kChenarVertical);
 }
@@ -87,7 +87,8 @@ void ConstruiesteFisaRTF()
     SeteazaMarimeFontRTF(12);
     AdaugaTextRTF(QStringLiteral("Nume si prenume: "));
     SeteazaAldinRTF(false);
-    AdaugaTextRTF(TextSigurRTF(gNume + QLatin1Char(' ') + gPrenume));
+    AdaugaTextRTF(TextSigurRTF(Evaluare::Instanta().Persoana(CampPersoana::Nume) + QLatin1Char(' ') +
+                               Evaluare::Instanta().Persoana(CampPersoana::Prenume)));
     ParagrafNouRTF();
 
     const auto dataPersoana = [](const QString& eticheta, const QString& valoare) {
@@ -97,9 +98,12 @@ void ConstruiesteFisaRTF()
         AdaugaTextRTF(valoare);
         ParagrafNouRTF();
     };
-    dataPersoana(QStringLiteral("Varsta: "), TextSigurRTF(gVarsta) + QStringLiteral(" ani"));
-    dataPersoana(QStringLiteral("Adresa: "), TextSigurRTF(gAdresa));
-    dataPersoana(QStringLiteral("Tip si grad de handicap: "), TextSigurRTF(gTipHandicap));
+    dataPersoana(QStringLiteral("Varsta: "),
+                 TextSigurRTF(Evaluare::Instanta().Persoana(CampPersoana::Varsta)) + QStringLiteral(" ani"));
+    dataPersoana(QStringLiteral("Adresa: "),
+                 TextSigurRTF(Evaluare::Instanta().Persoana(CampPersoana::Adresa)));
+    dataPersoana(QStringLiteral("Tip si grad de handicap: "),
+                 TextSigurRTF(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap)));
     ParagrafNouRTF();
 
     const auto dataCompletator = [](const QString& eticheta, const QString& valoare) {
@@ -111,9 +115,12 @@ void ConstruiesteFisaRTF()
         AdaugaTextRTF(TextSigurRTF(valoare));
         ParagrafNouRTF();
     };
-    dataCompletator(QStringLiteral("Data completarii: "), gDataCompletarii);
-    dataCompletator(QStringLiteral("Numele, prenumele persoanei care a completat grila: "), gNumeCompletator);
-    dataCompletator(QStringLiteral("Functia si locul de munca: "), gFunctiaLocMunca);
+    dataCompletator(QStringLiteral("Data completarii: "),
+                    Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii));
+    dataCompletator(QStringLiteral("Numele, prenumele persoanei care a completat grila: "),
+                    Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator));
+    dataCompletator(QStringLiteral("Functia si locul de munca: "),
+                    Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca));
     ParagrafNouRTF();
     ParagrafNouRTF();
 
@@ -128,7 +135,7 @@ void ConstruiesteFisaRTF()
     SeteazaAliniereRTF(0);
     SeteazaCursivRTF(false);
     for (int i = 0; i < NrSectiuni(); ++i)
-        AdaugaSectiuneRTF(gSectiuni[i]);
+        AdaugaSectiuneRTF(Evaluare::Instanta().Sectiuni()[i]);
 
     AdaugaSituatiaCentralizataRTF();
     InchideDocumentRTF();

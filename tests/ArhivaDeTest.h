@@ -1,7 +1,7 @@
 #pragma once
 
 // An archive of the window tests' own, in a temporary folder, kept by the program's keeper as
-// the start opens it, with saved evaluations of the questionnaire installed (gSectiuni).
+// the start opens it, with saved evaluations of the questionnaire installed (Evaluare::Sectiuni()).
 
 #include "archive/Arhiva.h"
 #include "archive/ArhivareEvaluare.h"
@@ -58,9 +58,9 @@ public:
             f.modificata = f.creata.addSecs(600 * (v + 1));
             f.schimbata = f.modificata;
             f.sectiuni.clear();
-            for (int k = 0; k < gNrSectiuni; ++k) {
+            for (int k = 0; k < Evaluare::Instanta().NrSectiuni(); ++k) {
                 SectiuneArhivata s;
-                s.titlu = gSectiuni[k].nume;
+                s.titlu = Evaluare::Instanta().Sectiuni()[k].nume;
                 s.variante = {qint16(v % 3)};
                 s.punctata = true;
                 s.punctaj = qint16(v % 3);

@@ -105,7 +105,7 @@ void StricaArhiva(const QString& fel)
 // Finishes every section, writes the sheet as the save dialog does, and leaves.
 void TerminaSiSalveaza(const QString& fisa)
 {
-    for (int i = 0; i < gNrSectiuni; ++i)
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
         Raspunde(i, kMaxIntrebari);
     if (!SalveazaFisaRTF(fisa).reusit)
         Esec("fisa nu se salveaza");
@@ -142,13 +142,13 @@ void Joaca(const QString& rol, const QString& fisa)
     } else if (rol == QLatin1String("nu")) {
         RaspundeLaIntrebare(false);
         Asteapta([] { return !Vizibila(IdFereastra::frmIB); }, "intrebarea ramane");
-        if (!Vizibila(IdFereastra::frmDate) || !gNume.isEmpty())
+        if (!Vizibila(IdFereastra::frmDate) || !Evaluare::Instanta().Persoana(CampPersoana::Nume).isEmpty())
             Esec("formularul gol nu apare");
         Ferestre::InchideToate();
     } else if (rol == QLatin1String("completata")) {
         // Every section scored, the sheet never saved, and the program left.
         CompleteazaDatele();
-        for (int i = 0; i < gNrSectiuni; ++i)
+        for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
             Raspunde(i, kMaxIntrebari);
         ArhivareEvaluare::Curenta()->Goleste();
         Ferestre::InchideToate();

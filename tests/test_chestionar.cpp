@@ -82,7 +82,7 @@ QStringList descrie(const Model& model, qint16 nrSectiuni)
 
 QStringList descrieModelul()
 {
-    return descrie(gSectiuni, gNrSectiuni);
+    return descrie(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni());
 }
 
 // The model the syntax variants below all describe.
@@ -284,7 +284,7 @@ void TestChestionar::citesteFisierGol()
 {
     umpleModelul();
     CitesteChestionar(scrie({}));
-    QCOMPARE(gNrSectiuni, qint16(0));
+    QCOMPARE(Evaluare::Instanta().NrSectiuni(), qint16(0));
     QCOMPARE(descrieModelul(), descrie(Model{}, 0));
 }
 
@@ -295,13 +295,13 @@ void TestChestionar::citesteNumaratoriNegativeSiPuncteExtreme()
         scrie(peLinii({titlu("Negativ"), numar(-3), titlu("Cu intrebare"), numar(1),
                        intrebare("Fara variante?"), numar(-32767), titlu("Extreme"), numar(1), intrebare("Q"),
                        numar(2), varianta("minim"), numar(-32768), varianta("maxim"), numar(32767)})));
-    QCOMPARE(gNrSectiuni, qint16(3));
-    QCOMPARE(gSectiuni[0].nrIntrebari, qint16(-3));
-    QCOMPARE(gSectiuni[1].nume, QStringLiteral("Cu intrebare"));
-    QCOMPARE(gSectiuni[1].intrebari[0].nrVariante, qint16(-32767));
-    QCOMPARE(gSectiuni[2].nume, QStringLiteral("Extreme"));
-    QCOMPARE(gSectiuni[2].intrebari[0].variante[0].puncte, qint16(-32768));
-    QCOMPARE(gSectiuni[2].intrebari[0].variante[1].puncte, qint16(32767));
+    QCOMPARE(Evaluare::Instanta().NrSectiuni(), qint16(3));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nrIntrebari, qint16(-3));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].nume, QStringLiteral("Cu intrebare"));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].intrebari[0].nrVariante, qint16(-32767));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[2].nume, QStringLiteral("Extreme"));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[2].intrebari[0].variante[0].puncte, qint16(-32768));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[2].intrebari[0].variante[1].puncte, qint16(32767));
 }
 
 // Slots beyond the counts hold empty texts and zeros, also after a bigger questionnaire.
@@ -327,9 +327,9 @@ void TestChestionar::text500SeDecodeazaIntreg()
     CitesteChestionar(
         scrie(peLinii({titlu(lung), numar(1), intrebare(lung), numar(1), varianta(lung), numar(1)})));
     const QString asteptat = QString::fromLatin1(lung);
-    QCOMPARE(gSectiuni[0].nume, asteptat);
-    QCOMPARE(gSectiuni[0].intrebari[0].text, asteptat);
-    QCOMPARE(gSectiuni[0].intrebari[0].variante[0].text, asteptat);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume, asteptat);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].text, asteptat);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variante[0].text, asteptat);
 }
 
 // Every byte the file can hold decodes to its Windows-1252 character.
@@ -346,8 +346,8 @@ void TestChestionar::octetiWindows1252()
     }
     // Split in two titles: a text holds at most 500 characters.
     CitesteChestionar(scrie('"' + stocati.left(120) + "\",0\r\n\"" + stocati.mid(120) + "\",0\r\n"));
-    QCOMPARE(gNrSectiuni, qint16(2));
-    QCOMPARE(gSectiuni[0].nume + gSectiuni[1].nume, asteptat);
+    QCOMPARE(Evaluare::Instanta().NrSectiuni(), qint16(2));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume + Evaluare::Instanta().Sectiuni()[1].nume, asteptat);
 }
 
 void TestChestionar::citesteEsec_data()
@@ -593,7 +593,7 @@ void TestChestionar::reseteazaFisa()
         m[2].punctaj = -1;
         m[2].punctajMaxim = 3;
         m[2].procent = -33.333332f;
-        // Beyond the counts: a question slot past nrIntrebari and a section past gNrSectiuni.
+        // Beyond the counts: a question slot past nrIntrebari and a section past NrSectiuni().
         m[0].intrebari[2].variantaAleasa = 5;
         m[3].intrebari[0].variantaAleasa = 4;
         m[3].punctaj = 7;
@@ -605,7 +605,7 @@ void TestChestionar::reseteazaFisa()
     Evaluare::Instanta().DeschideSectiune(2);
     Evaluare::Instanta().SeteazaIntrebareCurenta(1);
 
-    Model asteptat = gSectiuni;
+    Model asteptat = Evaluare::Instanta().Sectiuni();
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < asteptat[i].nrIntrebari; ++j)
             asteptat[i].intrebari[j].variantaAleasa = 0;
@@ -619,17 +619,17 @@ void TestChestionar::reseteazaFisa()
 
     QCOMPARE(descrieModelul(), descrie(asteptat, 3));
     QCOMPARE(randuri, (QList<qint16>{0, 1, 2}));
-    QCOMPARE(gNume, QString());
-    QCOMPARE(gPrenume, QString());
-    QCOMPARE(gAdresa, QString());
-    QCOMPARE(gTipHandicap, QString());
-    QCOMPARE(gVarsta, QStringLiteral("0"));
-    QCOMPARE(gNumeCompletator, QStringLiteral("Ionescu Maria"));
-    QCOMPARE(gFunctiaLocMunca, QStringLiteral("psiholog"));
-    QCOMPARE(gDataCompletarii, QStringLiteral("01.02.2024"));
-    QCOMPARE(gSectiuneCurenta, qint16(0));
-    QCOMPARE(gIntrebareCurenta, qint16(0));
-    QCOMPARE(gSectiuni[0].intrebari[2].variantaAleasa, qint16(5));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Prenume), QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Adresa), QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap), QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator), QStringLiteral("Ionescu Maria"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca), QStringLiteral("psiholog"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii), QStringLiteral("01.02.2024"));
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), qint16(0));
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), qint16(0));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[2].variantaAleasa, qint16(5));
 }
 
 void TestChestionar::reseteazaFisaFaraSectiuni()
@@ -644,9 +644,9 @@ void TestChestionar::reseteazaFisaFaraSectiuni()
     ReseteazaFisa(); // without a main window to update
     QCOMPARE(apeluri, 0);
     QCOMPARE(descrieModelul(), inainte);
-    QCOMPARE(gNume, QString());
-    QCOMPARE(gVarsta, QStringLiteral("0"));
-    QCOMPARE(gIntrebareCurenta, qint16(0));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), qint16(0));
 }
 
 QTEST_GUILESS_MAIN(TestChestionar)

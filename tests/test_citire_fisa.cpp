@@ -159,8 +159,8 @@ FisaCitita Asteptata()
 {
     FisaCitita f;
     f.persoana = Evaluare::Instanta().Persoana();
-    for (int i = 0; i < gNrSectiuni; ++i) {
-        const Sectiune& s = gSectiuni[i];
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
+        const Sectiune& s = Evaluare::Instanta().Sectiuni()[i];
         SectiuneCitita c;
         c.titlu = s.nume.toUpper();
         c.litera = s.nume.left(1);

@@ -152,18 +152,18 @@ void TestEcrane::raspunde(bool da)
 
 void TestEcrane::verificaResetarea()
 {
-    QCOMPARE(gNume, QString());
-    QCOMPARE(gPrenume, QString());
-    QCOMPARE(gAdresa, QString());
-    QCOMPARE(gTipHandicap, QString());
-    QCOMPARE(gVarsta, QStringLiteral("0"));
-    QCOMPARE(gNumeCompletator, QStringLiteral("Ionescu Maria"));
-    QCOMPARE(gFunctiaLocMunca, QStringLiteral("psiholog"));
-    QCOMPARE(gDataCompletarii, QStringLiteral("12.03.2024"));
-    QCOMPARE(gSectiuneCurenta, 0);
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Prenume), QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Adresa), QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap), QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator), QStringLiteral("Ionescu Maria"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca), QStringLiteral("psiholog"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii), QStringLiteral("12.03.2024"));
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 0);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
     for (int i = 0; i < 3; ++i) {
-        const Sectiune& s = gSectiuni[i];
+        const Sectiune& s = Evaluare::Instanta().Sectiuni()[i];
         QCOMPARE(s.intrebari[0].variantaAleasa, 0);
         QCOMPARE(s.punctaj, 0);
         QCOMPARE(s.punctajMaxim, 0);
@@ -173,9 +173,9 @@ void TestEcrane::verificaResetarea()
         // The rows stay as set up at the start, names included.
         QVERIFY(!principala()->lblSectiune[i]->isHidden());
         QVERIFY(!principala()->imgTest[i]->isHidden());
-        QCOMPARE(principala()->lblSectiune[i]->text(), gSectiuni[i].nume);
+        QCOMPARE(principala()->lblSectiune[i]->text(), Evaluare::Instanta().Sectiuni()[i].nume);
     }
-    QCOMPARE(gSectiuni[2].nume, QStringLiteral("C. Trei"));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[2].nume, QStringLiteral("C. Trei"));
 
     // The empty data form takes the main window's place.
     QVERIFY(Vizibila(IdFereastra::frmDate));
@@ -217,11 +217,9 @@ void TestEcrane::caseteGoale()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Copied in every case.
-    const QList<const QString*> siruri{
-        &gNume,        &gPrenume,         &gVarsta,          &gAdresa,
-        &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
+    const DatePersoana siruri = Evaluare::Instanta().Persoana();
     for (int k = 0; k < 8; ++k)
-        QCOMPARE(*siruri[k], texte[k]);
+        QCOMPARE(siruri[k], texte[k]);
 
     if (lista.isEmpty()) {
         QVERIFY(!Incarcata(IdFereastra::frmIB));
@@ -280,7 +278,7 @@ void TestEcrane::caseteGoaleNu()
     Click(date()->imgOK);
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), primaIntrebare);
-    QCOMPARE(gPrenume, QStringLiteral("Ana-Maria"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Prenume), QStringLiteral("Ana-Maria"));
 }
 
 void TestEcrane::focusSiOrdineaTab()
@@ -347,12 +345,9 @@ void TestEcrane::randurileLipite()
         if (w != c)
             scrie(w, QStringLiteral("x"));
     }
-    const QList<const QString*> siruri = {
-        &gNume,        &gPrenume,         &gVarsta,          &gAdresa,
-        &gTipHandicap, &gNumeCompletator, &gFunctiaLocMunca, &gDataCompletarii};
-    const QString* sir = siruri[casete().indexOf(c)];
+    const int camp = int(casete().indexOf(c));
     Click(date()->imgOK);
-    const QString copiat = *sir;
+    const QString copiat = Evaluare::Instanta().Persoana()[camp];
     QCOMPARE(copiat, asteptat);
 }
 
@@ -556,7 +551,7 @@ void TestEcrane::iesireDinDate()
     QCOMPARE(gSfarsituri, 1);
     QVERIFY(!Incarcata(IdFereastra::frmMain));
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(gNume, QString());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
 }
 
 void TestEcrane::pregatesteSectiuni_data()
@@ -757,8 +752,8 @@ void TestEcrane::fisaNouaAnulata()
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmDate));
-    QCOMPARE(gNume, QStringLiteral("Pop"));
-    QCOMPARE(gSectiuni[1].punctaj, 2);
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, 2);
     QVERIFY(!principala()->lblProc[1]->isHidden());
 }
 
@@ -803,7 +798,7 @@ void TestEcrane::fisaNouaCuSalvare()
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
     QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     // Nothing is reset before the sheet is saved.
-    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
 
     // The save dialog, after writing the sheet and showing the saved-file message.
@@ -827,7 +822,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmSalveaza));
     QCOMPARE(gActiune, Actiune::Niciuna);
-    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
 
     // A later ordinary save is only a save: the sheet stays.
     Click(principala()->imgSalveazaFisa);
@@ -835,7 +830,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     PasInchidereSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(gActiune, Actiune::Niciuna);
-    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(!Vizibila(IdFereastra::frmDate));
     QVERIFY(!principala()->lblProc[0]->isHidden());
@@ -891,7 +886,7 @@ void TestEcrane::fisaNouaCuSectiuneNepunctata()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     raspunde(false);
     verificaResetarea();
-    QCOMPARE(gSectiuni[1].intrebari[0].variantaAleasa, 0);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].intrebari[0].variantaAleasa, 0);
 }
 
 void TestEcrane::salvareObisnuita()
@@ -904,7 +899,7 @@ void TestEcrane::salvareObisnuita()
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(!Incarcata(IdFereastra::frmDate));
-    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(!principala()->lblProc[0]->isHidden());
 }
 
@@ -936,9 +931,9 @@ void TestEcrane::modificaDatele()
     QCOMPARE(persoana.count(), 1);
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QVERIFY(Vizibila(IdFereastra::frmMain));
-    QCOMPARE(gNume, QStringLiteral("Popa"));
-    QCOMPARE(gVarsta, QStringLiteral("8"));
-    QCOMPARE(gPrenume, QStringLiteral("Ana"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Popa"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("8"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Prenume), QStringLiteral("Ana"));
     QCOMPARE(principala()->lblNume->text(), QStringLiteral("Popa"));
     QCOMPARE(principala()->lblVarsta->text(), QStringLiteral("8 ani"));
     for (int i = 0; i < 3; ++i) {
@@ -965,7 +960,7 @@ void TestEcrane::modificaDateleAnulata()
     scrie(date()->txtPrenume, QStringLiteral("-Maria"));
     if (dupaIntrebare) {
         Click(date()->imgOK);
-        QCOMPARE(gNume, QString());
+        QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
         raspunde(false);
         QVERIFY(Vizibila(IdFereastra::frmDate));
     }

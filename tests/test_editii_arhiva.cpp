@@ -87,7 +87,7 @@ private slots:
 void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
 {
     CitesteChestionarDinOcteti(Editii::Noua(), QStringLiteral("resc.dat"));
-    QCOMPARE(gNrSectiuni, 8);
+    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 8);
     QVERIFY(!AltaEditiePeEcran());
     const std::shared_ptr<const EditieChestionar> veche =
         EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat"), Editie(Editii::Veche()).adaugat, 1);
@@ -96,27 +96,27 @@ void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
     stare.sectiuni[0].raspunsuri[0] = 1;
     QSignalSpy schimbat(&Evaluare::Instanta(), &Evaluare::chestionarSchimbat);
     IncarcaEvaluarea(stare, veche);
-    QCOMPARE(gNrSectiuni, 7);
+    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 7);
     QVERIFY(AltaEditiePeEcran());
     QCOMPARE(NumeEditie(*EditiaPeEcran(), false),
              QStringLiteral("Editia 1 din 12.03.2026 (editie mai veche)"));
-    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 1);
-    QCOMPARE(gSectiuni[0].intrebari[0].variante[1].text,
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variante[1].text,
              Editii::Decodat(Editii::Veche())[0].intrebari[0].variante[1].text);
     QCOMPARE(schimbat.count(), 1);
 
     StareEvaluare gresita;
     gresita.sectiuni[0].raspunsuri[0] = 99;
     QVERIFY_THROWS_EXCEPTION(EroareEvaluare, IncarcaEvaluarea(gresita, EditiaCurenta()));
-    QCOMPARE(gNrSectiuni, 7);
+    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 7);
     QCOMPARE(EditiaPeEcran(), veche);
-    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QCOMPARE(schimbat.count(), 1);
 
     ReseteazaFisa();
-    QCOMPARE(gNrSectiuni, 8);
+    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 8);
     QVERIFY(!AltaEditiePeEcran());
-    QVERIFY(gNume.isEmpty());
+    QVERIFY(Evaluare::Instanta().Persoana(CampPersoana::Nume).isEmpty());
     QCOMPARE(schimbat.count(), 2);
 }
 

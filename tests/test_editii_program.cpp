@@ -75,7 +75,7 @@ void CompleteazaDatele(const QString& nume)
 
 void Termina()
 {
-    for (int i = 0; i < gNrSectiuni; ++i)
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
         if (!Evaluare::Instanta().EstePunctata(i))
             Raspunde(i, kMaxIntrebari);
 }
@@ -96,9 +96,9 @@ void SpuneEditia()
         randuri += l->isVisible() ? 1 : 0;
     Spune(QStringLiteral("EDITIE=%1|SECTIUNI=%2|RANDURI=%3|VARIANTA=%4")
               .arg(principala->lblEditie->isVisible() ? principala->lblEditie->text() : QString())
-              .arg(gNrSectiuni)
+              .arg(Evaluare::Instanta().NrSectiuni())
               .arg(randuri)
-              .arg(gSectiuni[0].intrebari[0].variante[1].text));
+              .arg(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variante[1].text));
 }
 
 // Chooses the evaluation of this name in the archive window and clicks one of its commands.

@@ -74,11 +74,11 @@ void TestEvaluare::chestionarNou()
     std::array<Sectiune, kMaxSectiuni> model{};
     model[0] = FaSectiune(QStringLiteral("Unica"), {{1}});
     e.IncarcaChestionar(model, 1);
-    QCOMPARE(gNrSectiuni, 1);
-    QCOMPARE(gSectiuni[0].nume, QStringLiteral("Unica"));
+    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 1);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume, QStringLiteral("Unica"));
     QVERIFY(!e.EstePunctata(0));
-    QCOMPARE(gSectiuneCurenta, 0);
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 0);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
     QCOMPARE(e.IntrebareCurenta(1), 0);
     QCOMPARE(a.inlocuita.count(), 1);
     QCOMPARE(a.schimbata.count(), 1);
@@ -89,9 +89,9 @@ void TestEvaluare::persoana()
     Ascultator a(e);
     DatePersoana date{"Pop", "Ana", "9", "Cluj", "grav", "Ionescu", "psiholog", "01.02.2024"};
     e.SeteazaPersoana(date);
-    QCOMPARE(gNume, QStringLiteral("Pop"));
-    QCOMPARE(gVarsta, QStringLiteral("9"));
-    QCOMPARE(gDataCompletarii, QStringLiteral("01.02.2024"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("9"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii), QStringLiteral("01.02.2024"));
     QCOMPARE(e.Persoana(CampPersoana::TipHandicap), QStringLiteral("grav"));
     QCOMPARE(e.Persoana(), date);
     QCOMPARE(a.persoana.count(), 1);
@@ -107,7 +107,7 @@ void TestEvaluare::raspunsulSiSemnalele()
 {
     Ascultator a(e);
     e.AlegeVarianta(1, 2, 1);
-    QCOMPARE(gSectiuni[1].intrebari[2].variantaAleasa, 1);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].intrebari[2].variantaAleasa, 1);
     QCOMPARE(a.raspuns.count(), 1);
     QCOMPARE(a.raspuns.at(0), (QVariantList{1, 2}));
     // Choosing is not scoring.
@@ -121,7 +121,7 @@ void TestEvaluare::raspunsulSiSemnalele()
     e.AlegeVarianta(1, 0, -1);
     QCOMPARE(a.raspuns.count(), 1);
     QCOMPARE(a.schimbata.count(), 1);
-    QCOMPARE(gSectiuni[1].intrebari[0].variantaAleasa, 0);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].intrebari[0].variantaAleasa, 0);
 }
 
 void TestEvaluare::punctare()
@@ -131,8 +131,8 @@ void TestEvaluare::punctare()
     e.AlegeVarianta(0, 0, 1);
     e.PuncteazaSectiune(0);
     QVERIFY(e.EstePunctata(0));
-    QCOMPARE(gSectiuni[0].punctaj, 3);
-    QCOMPARE(gSectiuni[0].punctajMaxim, 5);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 3);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctajMaxim, 5);
     QCOMPARE(a.rezultat.count(), 1);
     QCOMPARE(a.rezultat.at(0), QVariantList{0});
     QCOMPARE(e.PrimaNepunctata(), 1);
@@ -148,19 +148,19 @@ void TestEvaluare::punctare()
 void TestEvaluare::raspunsSchimbatInSectiunePunctata()
 {
     e.PuncteazaSectiune(0); // 2 of 5
-    QCOMPARE(gSectiuni[0].punctaj, 2);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 2);
     Ascultator a(e);
     e.AlegeVarianta(0, 0, 2);
     QVERIFY(e.EstePunctata(0));
-    QCOMPARE(gSectiuni[0].punctaj, 5);
-    QCOMPARE(gSectiuni[0].procent, 100.0f);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 5);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].procent, 100.0f);
     QCOMPARE(a.rezultat.count(), 1);
     QCOMPARE(a.schimbata.count(), 1);
 
     // An open section is not scored by an answer.
     e.AlegeVarianta(1, 0, 1);
     QVERIFY(!e.EstePunctata(1));
-    QCOMPARE(gSectiuni[1].punctaj, 0);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, 0);
     QCOMPARE(a.rezultat.count(), 1);
 }
 
@@ -173,7 +173,7 @@ void TestEvaluare::raspunsCareNuMaiPoateFiPunctat()
     e.PuncteazaSectiune(0); // 201
     Ascultator a(e);
     e.AlegeVarianta(0, 1, 1); // 400: past what a percentage can hold
-    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 1);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
     QVERIFY(!e.EstePunctata(0));
     QCOMPARE(e.PrimaNepunctata(), 0);
     QCOMPARE(a.rezultat.count(), 1);
@@ -184,15 +184,15 @@ void TestEvaluare::fiecareSectiuneIsiPastreazaIntrebarea()
     Ascultator a(e);
     e.DeschideSectiune(1);
     e.SeteazaIntrebareCurenta(2);
-    QCOMPARE(gSectiuneCurenta, 1);
-    QCOMPARE(gIntrebareCurenta, 2);
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 1);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 2);
 
     // A section never opened starts at its first question.
     e.DeschideSectiune(0);
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
     e.SeteazaIntrebareCurenta(1);
     e.DeschideSectiune(1);
-    QCOMPARE(gIntrebareCurenta, 2);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 2);
     QCOMPARE(e.IntrebareCurenta(0), 1);
     QCOMPARE(e.IntrebareCurenta(1), 2);
     QCOMPARE(a.pozitie.count(), 5);
@@ -203,8 +203,8 @@ void TestEvaluare::fiecareSectiuneIsiPastreazaIntrebarea()
     e.SeteazaIntrebareCurenta(-1);
     e.DeschideSectiune(kMaxSectiuni);
     QCOMPARE(a.pozitie.count(), 5);
-    QCOMPARE(gSectiuneCurenta, 1);
-    QCOMPARE(gIntrebareCurenta, 2);
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 1);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 2);
 }
 
 void TestEvaluare::actiunea()
@@ -231,11 +231,11 @@ void TestEvaluare::resetarea()
     e.ReseteazaFisa();
 
     QCOMPARE(e.Persoana(), (DatePersoana{"", "", "0", "", "", "Ionescu", "psiholog", "01.02.2024"}));
-    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 0);
-    QCOMPARE(gSectiuni[0].punctaj, 0);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 0);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 0);
     QVERIFY(!e.EstePunctata(0));
-    QCOMPARE(gSectiuneCurenta, 0);
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 0);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
     QCOMPARE(e.IntrebareCurenta(1), 0);
     QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     QCOMPARE(a.fisaNoua.count(), 1);
@@ -284,16 +284,16 @@ void TestEvaluare::stareaIncarcata()
     Ascultator a(e);
     e.IncarcaStare(s);
 
-    QCOMPARE(gNume, QStringLiteral("Pop"));
-    QCOMPARE(gFunctiaLocMunca, QStringLiteral("psiholog"));
-    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 2);
-    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 1);
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca), QStringLiteral("psiholog"));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 2);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
     QVERIFY(e.EstePunctata(0));
-    QCOMPARE(gSectiuni[0].punctaj, 3);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 3);
     QVERIFY(e.EstePunctata(1));
-    QCOMPARE(gSectiuni[1].punctaj, 3);
-    QCOMPARE(gSectiuneCurenta, 1);
-    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, 3);
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 1);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
     QCOMPARE(e.IntrebareCurenta(0), 2);
     QCOMPARE(e.PrimaNepunctata(), 2);
     QCOMPARE(a.inlocuita.count(), 1);
@@ -329,7 +329,7 @@ void TestEvaluare::stareCuRaspunsGresit()
         QVERIFY2(eroare.mesaj().contains(QStringLiteral("intrebarea 2 din sectiunea 'B'")),
                  qPrintable(eroare.mesaj()));
     }
-    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QCOMPARE(e.Stare().sectiuni[0].raspunsuri, inainte.sectiuni[0].raspunsuri);
     QCOMPARE(a.schimbata.count(), 0);
 }
@@ -364,7 +364,8 @@ void TestEvaluare::pozitiiInafaraSectiunii()
     e.IncarcaStare(s);
     QCOMPARE(e.IntrebareCurenta(sectiune), asteptata);
     // The open section must be one of the questionnaire's.
-    QCOMPARE(gSectiuneCurenta, sectiune < gNrSectiuni ? sectiune : 0);
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(),
+             sectiune < Evaluare::Instanta().NrSectiuni() ? sectiune : 0);
 }
 
 QTEST_GUILESS_MAIN(TestEvaluare)

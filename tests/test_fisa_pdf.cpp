@@ -208,10 +208,12 @@ void TestFisaPdf::pdfSalvatDinDialog()
     const QString text = Pdf::TextAsezat(cale).simplified();
     QStringList asteptate = {"Nume si prenume: Știrbu Ioana-Mădălina", "Str. Țesătorilor nr. 3, Iași",
                              "Țăranu Ană", "psiholog, CJRAE Iași", "12.05.2026"};
-    for (int i = 0; i < gNrSectiuni; ++i) {
-        asteptate << gSectiuni[i].nume << QString("Punctaj realizat: %1 punct(e)").arg(gSectiuni[i].punctaj)
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
+        asteptate << Evaluare::Instanta().Sectiuni()[i].nume
+                  << QString("Punctaj realizat: %1 punct(e)").arg(Evaluare::Instanta().Sectiuni()[i].punctaj)
                   << QString("Grad de integrare %1: %2")
-                         .arg(gSectiuni[i].nume.left(1), TextProcent(gSectiuni[i].procent));
+                         .arg(Evaluare::Instanta().Sectiuni()[i].nume.left(1),
+                              TextProcent(Evaluare::Instanta().Sectiuni()[i].procent));
     }
     for (const QString& asteptat : asteptate)
         QVERIFY2(text.contains(asteptat), qPrintable(asteptat));

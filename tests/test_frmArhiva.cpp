@@ -167,7 +167,9 @@ void TestFrmArhiva::fiseVechi()
     // The questionnaire they were made with, as an edition the archive keeps.
     ChestionarArhivat editie;
     QString eroare;
-    QVERIFY(CodificaChestionar(ChestionarDinSectiuni(gSectiuni, gNrSectiuni), editie.octeti, eroare));
+    QVERIFY(CodificaChestionar(
+        ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()),
+        editie.octeti, eroare));
     editie.sha256 =
         QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
     editie.adaugat = QDateTime::currentDateTimeUtc();
@@ -263,7 +265,9 @@ void TestFrmArhiva::fiseVechiOprite()
     }
     ChestionarArhivat editie;
     QString eroare;
-    QVERIFY(CodificaChestionar(ChestionarDinSectiuni(gSectiuni, gNrSectiuni), editie.octeti, eroare));
+    QVERIFY(CodificaChestionar(
+        ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()),
+        editie.octeti, eroare));
     editie.sha256 =
         QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
     editie.adaugat = QDateTime::currentDateTimeUtc();
@@ -417,7 +421,7 @@ qint64 TestFrmArhiva::pastreaza(const QString& nume, const QString& prenume, con
     f.inchisa = true;
     for (int i = 0; i < 2; ++i) {
         SectiuneArhivata s;
-        s.titlu = gSectiuni[i].nume;
+        s.titlu = Evaluare::Instanta().Sectiuni()[i].nume;
         const int v = i == 0 ? v0 : v1;
         s.variante = {qint16(v)};
         s.punctata = true;
@@ -808,7 +812,7 @@ void TestFrmArhiva::deschidereSalvareSiVersiuni()
     QCOMPARE(principala()->lblNume->text(), QStringLiteral("Popescu"));
     QCOMPARE(principala()->lblProc[0]->text(), QStringLiteral("50%"));
     QVERIFY(!principala()->lblProc[1]->isHidden());
-    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
     QVERIFY(mesaj() && mesaj()->isVisible());
     QCOMPARE(mesaj()->lblMessage->text(),
              QStringLiteral(
@@ -906,7 +910,7 @@ void TestFrmArhiva::reevaluareLegataCuGraficul()
     QCOMPARE(date()->txtNume->text(), QStringLiteral("Popescu"));
     QCOMPARE(date()->txtData->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     QVERIFY(!Evaluare::Instanta().EstePunctata(0));
-    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 0);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 0);
     date()->txtVarsta->selectAll();
     QTest::keyClicks(date()->txtVarsta, QStringLiteral("8"));
     date()->txtData->selectAll();

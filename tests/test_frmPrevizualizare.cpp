@@ -238,15 +238,16 @@ void TestFrmPrevizualizare::comandaTiparesteArataPrevizualizarea()
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
     Ferestre::Arata(IdFereastra::frmMain);
     // A section without a result: the completeness check stops it.
-    QList<Sectiune> sectiuni(gSectiuni.begin(), gSectiuni.begin() + gNrSectiuni);
+    QList<Sectiune> sectiuni(Evaluare::Instanta().Sectiuni().begin(),
+                             Evaluare::Instanta().Sectiuni().begin() + Evaluare::Instanta().NrSectiuni());
     IncarcaModel(sectiuni);
-    ModelTest::RaspundeSiPuncteaza(QList<QList<int>>(gNrSectiuni - 1, {0, 0, 0, 0}));
+    ModelTest::RaspundeSiPuncteaza(QList<QList<int>>(Evaluare::Instanta().NrSectiuni() - 1, {0, 0, 0, 0}));
     Click(principala->imgTipareste);
     QVERIFY(!Incarcata(IdFereastra::frmPrevizualizare));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     Ferestre::Inchide(IdFereastra::frmMB);
 
-    Evaluare::Instanta().PuncteazaSectiune(gNrSectiuni - 1);
+    Evaluare::Instanta().PuncteazaSectiune(Evaluare::Instanta().NrSectiuni() - 1);
     Click(principala->imgTipareste);
     QVERIFY(Vizibila(IdFereastra::frmPrevizualizare));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));

@@ -37,17 +37,17 @@ namespace
 // The answers and the person data, to show that a failed print leaves them as they were.
 QString Instantaneu()
 {
-    QStringList parti = {gNume,
-                         gPrenume,
-                         gVarsta,
-                         gAdresa,
-                         gTipHandicap,
-                         gNumeCompletator,
-                         gFunctiaLocMunca,
-                         gDataCompletarii,
-                         QString::number(gNrSectiuni)};
-    for (int i = 0; i < gNrSectiuni; ++i) {
-        const Sectiune& s = gSectiuni[i];
+    QStringList parti = {Evaluare::Instanta().Persoana(CampPersoana::Nume),
+                         Evaluare::Instanta().Persoana(CampPersoana::Prenume),
+                         Evaluare::Instanta().Persoana(CampPersoana::Varsta),
+                         Evaluare::Instanta().Persoana(CampPersoana::Adresa),
+                         Evaluare::Instanta().Persoana(CampPersoana::TipHandicap),
+                         Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator),
+                         Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca),
+                         Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii),
+                         QString::number(Evaluare::Instanta().NrSectiuni())};
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
+        const Sectiune& s = Evaluare::Instanta().Sectiuni()[i];
         parti << QString::number(s.punctaj) << QString::number(s.punctajMaxim) << QString::number(s.procent);
         for (int j = 0; j < s.nrIntrebari; ++j)
             parti << QString::number(s.intrebari[j].variantaAleasa);
@@ -342,7 +342,7 @@ void TestFrmPrint::comandaTiparesteDinFereastraPrincipala()
     UmpleFisa(marca);
     PregatesteSectiuni();
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
-    for (int i = 0; i < gNrSectiuni; ++i)
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
         Evaluare::Instanta().PuncteazaSectiune(i);
     Ferestre::Arata(IdFereastra::frmMain);
     const QString inainte = Instantaneu();

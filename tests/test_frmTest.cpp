@@ -99,8 +99,8 @@ void TestFrmTest::primaDeschidere()
 {
     deschide(0);
     QVERIFY(Vizibila(IdFereastra::frmTest));
-    QCOMPARE(gSectiuneCurenta, 0);
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 0);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
     QCOMPARE(test()->lblCaption->text(), QStringLiteral("A. Autonomie"));
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("A. Autonomie: intrebarea 1"));
     QCOMPARE(randuriVizibile(), 3);
@@ -157,7 +157,7 @@ void TestFrmTest::tabelulStarilor()
     QFETCH(int, randuri);
 
     executa(pasi);
-    QCOMPARE(gIntrebareCurenta, q);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), q);
     QCOMPARE(Incarcata(IdFereastra::frmTest), deschisa);
     if (deschisa) {
         QCOMPARE(test()->lblIntrebare->text(), intrebare);
@@ -173,13 +173,13 @@ void TestFrmTest::altaSectiuneCuFereastraDeschisa()
     frmTest* deschisa = test();
     deschide(1);
     QCOMPARE(test(), deschisa);
-    QCOMPARE(gSectiuneCurenta, 1);
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 1);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
     QCOMPARE(test()->lblCaption->text(), QStringLiteral("B. Comunicare"));
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("B. Comunicare: intrebarea 1"));
     deschide(0);
     QCOMPARE(test(), deschisa);
-    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("A. Autonomie: intrebarea 2"));
 }
 
@@ -195,39 +195,39 @@ void TestFrmTest::indexul21()
     deschide(0);
     for (int j = 0; j < kMaxIntrebari; ++j)
         Click(test()->imgNext);
-    QCOMPARE(gIntrebareCurenta, 21);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 21);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
     Click(test()->imgX);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(gIntrebareCurenta, 21);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 21);
 
     // Another section starts at its own first question.
     deschide(1);
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Scurta: intrebarea 1"));
     QCOMPARE(randuriVizibile(), 2);
 
     // The long one opens on its results again, never on a slot past its 21.
     deschide(0);
-    QCOMPARE(gIntrebareCurenta, 21);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 21);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
     QCOMPARE(test()->lblProcent->text(), QStringLiteral("0%"));
     Click(test()->imgPrev);
-    QCOMPARE(gIntrebareCurenta, 20);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 20);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Lunga: intrebarea 21"));
 }
 
 void TestFrmTest::raspunsulSeInregistreaza()
 {
     executa(QStringLiteral("d0 o2"));
-    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 2);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 2);
     // Choosing is not scoring.
     QVERIFY(principala()->lblProc[0]->isHidden());
-    QCOMPARE(gSectiuni[0].punctaj, 0);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 0);
 
     executa(QStringLiteral("n o3 p"));
     QVERIFY(test()->optVariante[2]->isChecked());
-    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 3);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 3);
     executa(QStringLiteral("n"));
     QVERIFY(test()->optVariante[3]->isChecked());
     QVERIFY(!test()->optVariante[0]->isChecked());
@@ -237,7 +237,7 @@ void TestFrmTest::raspunsulSeInregistreaza()
     QVERIFY(QTest::qWaitForWindowActive(test()));
     test()->optVariante[3]->setFocus();
     QTest::keyClick(test()->optVariante[3], Qt::Key_Up);
-    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 2);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 2);
 }
 
 void TestFrmTest::optVarianteSiRanduriGoale()
@@ -258,7 +258,7 @@ void TestFrmTest::dubluClic()
     // A double click on Next goes one question on; on an option it is one choice.
     deschide(0);
     DubluClic(test()->imgNext);
-    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("A. Autonomie: intrebarea 2"));
 
     QSignalSpy clic(test()->optVariante[2], &QAbstractButton::clicked);
@@ -266,7 +266,7 @@ void TestFrmTest::dubluClic()
     QCOMPARE(clic.count(), 1);
     QVERIFY(test()->optVariante[2]->isChecked());
     QVERIFY(!test()->optVariante[2]->isDown());
-    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 2);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 2);
 }
 
 void TestFrmTest::rezultate_data()
@@ -311,7 +311,7 @@ void TestFrmTest::rezultate()
         Click(test()->imgNext);
     }
 
-    QCOMPARE(gIntrebareCurenta, puncte.size());
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), puncte.size());
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
     QCOMPARE(randuriVizibile(), 0);
     QCOMPARE(test()->lblPunctajFinal->text(), QString::number(punctaj));
@@ -327,8 +327,8 @@ void TestFrmTest::rezultate()
     QCOMPARE(test()->lblLabelPunctajFinal->text(), QStringLiteral("Punctaj final:"));
     QCOMPARE(test()->lblLabelPunctajMaxim->text(), QStringLiteral("Punctaj maxim:"));
     QCOMPARE(test()->lblLabelProcent->text(), QStringLiteral("Procent:"));
-    QCOMPARE(gSectiuni[1].punctaj, punctaj);
-    QCOMPARE(gSectiuni[1].punctajMaxim, maxim);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, punctaj);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctajMaxim, maxim);
 
     // The row shows the same text and a bar from the unrounded percentage.
     frmMain* m = principala();
@@ -348,8 +348,8 @@ void TestFrmTest::raspunsSchimbatDupaPunctare()
     executa(QStringLiteral("d1 o1 n n")); // B: 2 + 1 of 3
     QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("100%"));
     executa(QStringLiteral("p o1")); // the last answer now earns 0
-    QCOMPARE(gSectiuni[1].punctaj, 2);
-    QCOMPARE(gSectiuni[1].punctajMaxim, 3);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, 2);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctajMaxim, 3);
     QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("66,67%"));
     QCOMPARE(principala()->shpProcent[1]->width(), Px(2.0 * 100 / 3 * 17));
     executa(QStringLiteral("x"));
@@ -395,17 +395,17 @@ void TestFrmTest::tastaturaSiFocusul()
     executa(QStringLiteral("o2"));
 
     apasa(inainte);
-    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
     QCOMPARE(QApplication::focusWidget(), test()->optVariante[0]);
     // The arrow keys choose from the answer shown as chosen.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 1);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
 
     apasa(inapoi);
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
     QCOMPARE(QApplication::focusWidget(), test()->optVariante[2]);
     QVERIFY(test()->optVariante[2]->isChecked());
-    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 2);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 2);
 
     // Through the results view and out, as with the buttons.
     apasa(inainte);
@@ -415,7 +415,7 @@ void TestFrmTest::tastaturaSiFocusul()
     QVERIFY(!principala()->lblProc[0]->isHidden());
     apasa(inainte);
     QVERIFY(!Incarcata(IdFereastra::frmTest));
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
 }
 
 // "Intrebarea 3 din 7": where the evaluator is, in a label clear of every other control.
@@ -479,7 +479,7 @@ void TestFrmTest::sectiuneCareNuPoateFiPunctata()
     } else {
         executa(QStringLiteral("d0 o1 n o1"));
     }
-    const Sectiune inainte = gSectiuni[0];
+    const Sectiune inainte = Evaluare::Instanta().Sectiuni()[0];
 
     Click(test()->imgNext);
 
@@ -496,26 +496,26 @@ void TestFrmTest::sectiuneCareNuPoateFiPunctata()
 
     // Nothing is lost: the question is still on screen with its answer, the results and
     // the row are as before, the person data is untouched.
-    QCOMPARE(gIntrebareCurenta, 1);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
     QVERIFY(Incarcata(IdFereastra::frmTest));
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Gresita: intrebarea 2"));
     QVERIFY(test()->optVariante[1]->isChecked());
-    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, 1);
-    QCOMPARE(gSectiuni[0].intrebari[1].variantaAleasa, 1);
-    QCOMPARE(gSectiuni[0].punctaj, inainte.punctaj);
-    QCOMPARE(gSectiuni[0].punctajMaxim, inainte.punctajMaxim);
-    QCOMPARE(gSectiuni[0].procent, inainte.procent);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, inainte.punctaj);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctajMaxim, inainte.punctajMaxim);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].procent, inainte.procent);
     QVERIFY(principala()->lblProc[0]->isHidden());
     QVERIFY(!Evaluare::Instanta().EstePunctata(0));
-    QCOMPARE(gNume, QStringLiteral("Pop"));
-    QCOMPARE(gVarsta, QStringLiteral("9"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("9"));
 
     // The program goes on: the message closes and the screen answers again.
     Click(mesaj->imgX);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(test()->isEnabled());
     executa(QStringLiteral("p"));
-    QCOMPARE(gIntrebareCurenta, 0);
+    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
     QCOMPARE(gSfarsituri, 0);
 }
 

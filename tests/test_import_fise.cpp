@@ -188,15 +188,16 @@ FisaArhivata Asteptata()
     f.numeCompletator = camp(CampPersoana::NumeCompletator);
     f.functiaLocMunca = camp(CampPersoana::FunctiaLocMunca);
     f.dataCompletarii = camp(CampPersoana::DataCompletarii);
-    for (int i = 0; i < gNrSectiuni; ++i) {
+    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
         SectiuneArhivata s;
-        s.titlu = gSectiuni[i].nume;
+        s.titlu = Evaluare::Instanta().Sectiuni()[i].nume;
         s.punctata = stare.sectiuni[i].punctata;
         s.punctaj = stare.sectiuni[i].punctaj;
         s.punctajMaxim = stare.sectiuni[i].punctajMaxim;
         s.procent = stare.sectiuni[i].procent;
         s.variante = QList<qint16>(stare.sectiuni[i].raspunsuri.begin(),
-                                   stare.sectiuni[i].raspunsuri.begin() + gSectiuni[i].nrIntrebari);
+                                   stare.sectiuni[i].raspunsuri.begin() +
+                                       Evaluare::Instanta().Sectiuni()[i].nrIntrebari);
         f.sectiuni.append(s);
     }
     return f;

@@ -338,7 +338,8 @@ void TestResc::chestionarulInclusDusSiIntors()
     const QString cale = m_dir.filePath(QStringLiteral("dus-intors.dat"));
     QVERIFY(scrie(cale, octeti));
     CitesteChestionar(cale);
-    QCOMPARE(QJsonDocument::fromJson(ScrieJson(ChestionarDinSectiuni(gSectiuni, gNrSectiuni))),
+    QCOMPARE(QJsonDocument::fromJson(ScrieJson(
+                 ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()))),
              QJsonDocument::fromJson(json));
 }
 

@@ -776,7 +776,7 @@ void TestSalveaza::salvareEsuata()
     QVERIFY(!QFileInfo::exists(cale));
     // Nothing of the sheet is lost: no reset, the new sheet still waits, the dialog stays.
     QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
-    QCOMPARE(gNume, QStringLiteral("Pop"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(SalveazaVizibil());
     QCOMPARE(Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza), salveaza);
     // Back from the message, the name and the folder are as the user left them.
@@ -879,9 +879,9 @@ void TestSalveaza::fisaNouaCuSalvare()
 
     // ... and the evaluator is at an empty data form for the next child.
     QCOMPARE(gActiune, Actiune::Niciuna);
-    QVERIFY(gNume.isEmpty());
-    QCOMPARE(gVarsta, QStringLiteral("0"));
-    QCOMPARE(gSectiuni[0].intrebari[0].variantaAleasa, qint16(0));
+    QVERIFY(Evaluare::Instanta().Persoana(CampPersoana::Nume).isEmpty());
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, qint16(0));
     QTRY_VERIFY(!salveaza);
     QVERIFY(!SalveazaVizibil());
     QVERIFY(!principala->isVisible());

@@ -102,26 +102,26 @@ void TestTastatura::drumulIntreg()
     QVERIFY(tabPana([date](QWidget* w) { return w == date->imgOK; }));
     tasta(Qt::Key_Space);
     QVERIFY(asteaptaActiva(IdFereastra::frmMain));
-    QCOMPARE(gNume, QStringLiteral("Popescu"));
-    QCOMPARE(gDataCompletarii, QStringLiteral("13.12.2026"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Popescu"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii), QStringLiteral("13.12.2026"));
 
     // The keyboard starts on the first section's button, the first thing to do.
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
     QTRY_COMPARE(QApplication::focusWidget(), principala->imgTest[0]);
 
     // Every section: its button, the second answer of each question, Next to the results.
-    for (int s = 0; s < gNrSectiuni; ++s) {
+    for (int s = 0; s < Evaluare::Instanta().NrSectiuni(); ++s) {
         QVERIFY(tabPana([&](QWidget* w) { return w == principala->imgTest[s]; }));
         tasta(Qt::Key_Return);
         QVERIFY(asteaptaActiva(IdFereastra::frmTest));
         auto* test = Ia<frmTest>(IdFereastra::frmTest);
-        for (int q = 0; q < gSectiuni[s].nrIntrebari; ++q) {
+        for (int q = 0; q < Evaluare::Instanta().Sectiuni()[s].nrIntrebari; ++q) {
             QVERIFY(tabPana([](QWidget* w) { return qobject_cast<QAbstractButton*>(w) != nullptr; }, true));
             // Up to the first answer (arrows do not wrap), then one down.
             for (int k = 0; k < kMaxVariante; ++k)
                 tasta(Qt::Key_Up);
             tasta(Qt::Key_Down);
-            QCOMPARE(gSectiuni[s].intrebari[q].variantaAleasa, qint16(1));
+            QCOMPARE(Evaluare::Instanta().Sectiuni()[s].intrebari[q].variantaAleasa, qint16(1));
             QVERIFY(tabPana([test](QWidget* w) { return w == test->imgNext; }));
             tasta(Qt::Key_Space);
         }

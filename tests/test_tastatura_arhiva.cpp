@@ -275,7 +275,7 @@ void TestTastaturaArhiva::listaDeLaTastatura()
 
     if (deschisa) {
         QTRY_VERIFY(!Incarcata(IdFereastra::frmArhiva));
-        QCOMPARE(gNume, QStringLiteral("Ionescu"));
+        QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Ionescu"));
         return;
     }
     QTRY_VERIFY(arhiva()->Aleasa());
@@ -310,7 +310,7 @@ void TestTastaturaArhiva::versiunileDeLaTastatura()
     // Opened to be read on the main window: the archive window has gone.
     QTRY_VERIFY(!Incarcata(IdFereastra::frmArhiva));
     QVERIFY(Vizibila(IdFereastra::frmMain));
-    QCOMPARE(gNume, QStringLiteral("Popescu"));
+    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Popescu"));
     QVERIFY(m_arhiva.Arhivare().DoarCitire());
 }
 

@@ -400,7 +400,7 @@ private slots:
         const QUuid uid = m_arhivare->UidCurent();
 
         m_server->opreste(mod);
-        for (int i = 1; i < gNrSectiuni; ++i)
+        for (int i = 1; i < Evaluare::Instanta().NrSectiuni(); ++i)
             Evaluatorul::Raspunde(i, kMaxIntrebari);
         const QString fisa = m_dir.filePath(QStringLiteral("fisa-%1.rtf").arg(m_rulari));
         QVERIFY(SalveazaFisaRTF(fisa).reusit);
@@ -425,7 +425,7 @@ private slots:
         m_server->porneste();
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
         const FisaArhivata server = peServer(uid).value();
-        for (int i = 0; i < gNrSectiuni; ++i)
+        for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
             QVERIFY(server.sectiuni.value(i).punctata);
         QCOMPARE(server.evenimente.size(), 1);
         QCOMPARE(server.evenimente.first().cale, fisa);
@@ -578,7 +578,7 @@ private slots:
         QVERIFY(alege(arhiva, uid));
         Click(arhiva->imgDeschide);
         QTRY_COMPARE(m_arhivare->UidCurent(), uid);
-        QCOMPARE(gTipHandicap, kCorectat);
+        QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap), kCorectat);
         // The next step goes over the correction.
         Evaluatorul::Raspunde(1, kMaxIntrebari);
         QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);

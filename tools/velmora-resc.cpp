@@ -75,7 +75,8 @@ int decodifica(const QString& cale)
     if (!citesteFisier(cale))
         return 1;
     QFile out;
-    const QByteArray json = ScrieJson(ChestionarDinSectiuni(gSectiuni, gNrSectiuni));
+    const QByteArray json =
+        ScrieJson(ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()));
     if (!out.open(stdout, QIODevice::WriteOnly) || out.write(json) != json.size() || !out.flush())
         return esec(QStringLiteral("nu pot scrie la iesirea standard"));
     return 0;
@@ -85,9 +86,11 @@ int verifica(const QString& cale)
 {
     if (!citesteFisier(cale))
         return 1;
-    const QStringList probleme = VerificaLimite(ChestionarDinSectiuni(gSectiuni, gNrSectiuni));
+    const QStringList probleme = VerificaLimite(
+        ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()));
     if (probleme.isEmpty()) {
-        QTextStream(stdout) << cale << ": " << gNrSectiuni << " sectiuni, chestionarul poate fi folosit.\n";
+        QTextStream(stdout) << cale << ": " << Evaluare::Instanta().NrSectiuni()
+                            << " sectiuni, chestionarul poate fi folosit.\n";
         return 0;
     }
     for (const QString& p : probleme)

@@ -57,7 +57,7 @@ void CompleteazaDatele(const QString& nume, const QStringList& adresa)
 
 int Varianta(int i, int j)
 {
-    return (i + 2 * j) % gSectiuni[i].intrebari[j].nrVariante;
+    return (i + 2 * j) % Evaluare::Instanta().Sectiuni()[i].intrebari[j].nrVariante;
 }
 
 void Raspunde(int i, int pana)
@@ -68,8 +68,8 @@ void Raspunde(int i, int pana)
     Asteapta([] { return Vizibila(IdFereastra::frmTest); }, "sectiunea nu se deschide");
     auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
     Gesturi::Activeaza(test);
-    const int n = gSectiuni[i].nrIntrebari;
-    for (int j = gIntrebareCurenta; j < std::min(pana, n); ++j) {
+    const int n = Evaluare::Instanta().Sectiuni()[i].nrIntrebari;
+    for (int j = Evaluare::Instanta().IntrebareCurenta(); j < std::min(pana, n); ++j) {
         QTest::mouseClick(test->optVariante[Varianta(i, j)], Qt::LeftButton);
         QTest::mouseClick(test->imgNext, Qt::LeftButton);
     }

@@ -64,7 +64,7 @@ void RaspundeSiPuncteaza(const QList<QList<int>>& alese)
     for (int i = 0; i < alese.size(); ++i) {
         for (int j = 0; j < alese[i].size(); ++j)
             evaluare.AlegeVarianta(i, j, alese[i][j]);
-        if (alese[i].size() == gSectiuni[i].nrIntrebari)
+        if (alese[i].size() == Evaluare::Instanta().Sectiuni()[i].nrIntrebari)
             evaluare.PuncteazaSectiune(i);
     }
 }
@@ -79,8 +79,8 @@ void SeteazaCamp(CampPersoana camp, const QString& text)
 
 void SchimbaModelul(const SchimbareModel& schimbare)
 {
-    auto sectiuni = std::make_unique<std::array<Sectiune, kMaxSectiuni>>(gSectiuni);
-    qint16 nrSectiuni = gNrSectiuni;
+    auto sectiuni = std::make_unique<std::array<Sectiune, kMaxSectiuni>>(Evaluare::Instanta().Sectiuni());
+    qint16 nrSectiuni = Evaluare::Instanta().NrSectiuni();
     schimbare(*sectiuni, nrSectiuni);
     Evaluare::Instanta().IncarcaChestionar(*sectiuni, nrSectiuni);
 }
