@@ -7,8 +7,6 @@
 namespace
 {
 
-Actiune actiune = Actiune::Niciuna;
-
 bool inSectiuni(int i)
 {
     return i >= 0 && i < kMaxSectiuni;
@@ -32,8 +30,6 @@ bool raspunsValid(const Intrebare& q, qint16 v)
 }
 
 } // namespace
-
-const Actiune& gActiune = actiune;
 
 EroareEvaluare::EroareEvaluare(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
 
@@ -196,14 +192,6 @@ void Evaluare::SeteazaIntrebareCurenta(int intrebare)
     m_intrebari[m_sectiuneCurenta] = m_intrebareCurenta;
     emit pozitieSchimbata();
     emit schimbata();
-}
-
-void Evaluare::SeteazaActiune(Actiune valoare)
-{
-    if (actiune == valoare)
-        return;
-    actiune = valoare;
-    emit actiuneSchimbata();
 }
 
 void Evaluare::ReseteazaFisa()

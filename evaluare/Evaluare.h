@@ -8,35 +8,12 @@
 #include <stdexcept>
 
 // The evaluation in progress: the person texts, the answers, the sections' results and
-// whether each is scored, the open section with each section's current question, and the
-// pending action of the new-sheet flow.
+// whether each is scored, the open section with each section's current question.
 //
 // Evaluare is the only writer of all of it. The rest of the program reads it through the
 // reading methods of the evaluation it is given, and changes it only through this class.
 // Every change is announced by a signal after it is made, so that the screens redraw and
 // the archive writes; a write that changes nothing announces nothing.
-
-// The pending action: the question the question box asks, whose yes and no act on it,
-// or the step that waits for the save dialog to complete a save.
-enum class Actiune {
-    Niciuna,
-    // "Sigur doriti sa incepeti o noua fisa?"
-    SigurNouaFisa,
-    // "Doriti sa salvati fisa curenta?"
-    Salvare,
-    // A new sheet starts once the save dialog has saved the current one.
-    DatePentruNouaFisa,
-    // The person data form was confirmed with empty boxes.
-    DatePentruModificare,
-    // An unfinished evaluation from the archive is offered at start.
-    ContinuaFisa,
-    // The archive was found damaged at start: its newest good copy is offered.
-    FolosesteCopia,
-    // The archive window's questions.
-    StergeDinArhiva,
-    LeagaInArhiva,
-};
-extern const Actiune& gActiune;
 
 // The eight person texts, in the order of the person data form.
 enum class CampPersoana {
@@ -64,8 +41,7 @@ struct StareSectiune {
     qint16 intrebareCurenta = 0;
 };
 
-// A whole evaluation, as Stare() gives it and IncarcaStare() takes it back. The pending
-// action is not part of it: it belongs to the dialog that is open, not to the evaluation.
+// A whole evaluation, as Stare() gives it and IncarcaStare() takes it back.
 struct StareEvaluare {
     DatePersoana persoana;
     std::array<StareSectiune, kMaxSectiuni> sectiuni{};
@@ -110,7 +86,7 @@ public:
     // ---- Writing
     // Installs a questionnaire just read (texts, counts, points) with a clean evaluation:
     // no answers, nothing scored, every section at its first question. The person texts
-    // and the pending action are kept.
+    // are kept.
     void IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni);
 
     // All eight texts at once, as the person data form confirms them.
@@ -129,8 +105,6 @@ public:
     void DeschideSectiune(int sectiune);
     // Moves the open section to question q (its results view when q = nrIntrebari).
     void SeteazaIntrebareCurenta(int intrebare);
-
-    void SeteazaActiune(Actiune actiune);
 
     // The reset for a new sheet: clears the four person texts of the child (the age
     // becomes "0"; the evaluator's three texts stay), the answers of the questions in
@@ -156,7 +130,6 @@ signals:
     void rezultatSchimbat(int sectiune);
     // The open section or a section's current question changed.
     void pozitieSchimbata();
-    void actiuneSchimbata();
     // A new sheet was started by the reset (sent before stareInlocuita).
     void fisaNoua();
     // Another questionnaire was installed (sent before stareInlocuita): its titles and its
@@ -164,7 +137,7 @@ signals:
     void chestionarSchimbat();
     // Everything may have changed at once: a questionnaire, a reset or a saved state.
     void stareInlocuita();
-    // After each change announced above except the pending action: what a listener
+    // After each change announced above: what a listener
     // that keeps the whole evaluation (the archive) needs.
     void schimbata();
 

@@ -7,6 +7,7 @@
 #include "archive/records/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
+#include "screens/ActiuneInAsteptare.h"
 #include "screens/StarePornire.h"
 #include "screens/TrimitereProgramului.h"
 #include "shell/Ferestre.h"
@@ -54,7 +55,7 @@ QString gMesajDeteriorata;
 
 void intreaba(Actiune actiune, const QString& text)
 {
-    Evaluare::Instanta().SeteazaActiune(actiune);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(actiune);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
     intrebare->lblMessage->setText(text);
@@ -120,7 +121,7 @@ void PornesteArhiva()
 
 void ContinuaFisaDa()
 {
-    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmIB);
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     if (!gOferita || arhivare == nullptr)
@@ -141,7 +142,7 @@ void ContinuaFisaDa()
 
 void ContinuaFisaNu()
 {
-    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     if (gOferita && arhivare != nullptr)
         arhivare->Renunta(*gOferita);
@@ -150,7 +151,7 @@ void ContinuaFisaNu()
 
 void FolosesteCopiaDa()
 {
-    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmIB);
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     if (!gCopiaOferita || arhivare == nullptr)
@@ -174,7 +175,7 @@ void FolosesteCopiaDa()
 
 void FolosesteCopiaNu()
 {
-    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     gCopiaOferita.reset();
     AfiseazaMesaj(kCaptiune, gMesajDeteriorata);
 }

@@ -53,7 +53,7 @@ void InlocuiesteFisaPeEcran()
     Ferestre::Inchide(IdFereastra::frmTest);
     Ferestre::Inchide(IdFereastra::frmSalveaza);
     Ferestre::Inchide(IdFereastra::frmPrevizualizare);
-    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
 }
 
 QList<RandArhiva> Randuri(const QList<qint64>& ids, const ModelArhiva& model)
@@ -372,7 +372,7 @@ void FluxArhiva::sterge()
 void FluxArhiva::intreaba(Actiune actiune, const QString& intrebare)
 {
     gIntrebator = this;
-    Evaluare::Instanta().SeteazaActiune(actiune);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(actiune);
     auto* ib = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     ib->lblCaption->setText(QStringLiteral("ATENTIE"));
     ib->lblMessage->setText(intrebare);
@@ -383,8 +383,8 @@ void FluxArhiva::intreaba(Actiune actiune, const QString& intrebare)
 
 void FluxArhiva::Raspuns(bool da)
 {
-    const Actiune actiune = gActiune;
-    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    const Actiune actiune = ActiuneInAsteptare::Instanta().Valoare();
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     if (gIntrebator == this)
         gIntrebator = nullptr;
     if (!da) {
@@ -410,5 +410,5 @@ void RaspunsArhiva(bool da)
     if (flux != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
         flux->Raspuns(da);
     else
-        Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
 }

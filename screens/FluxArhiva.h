@@ -3,6 +3,7 @@
 #include "archive/records/FisaArhivata.h"
 #include "archive/records/RandArhiva.h"
 #include "evaluare/Evaluare.h"
+#include "screens/ActiuneInAsteptare.h"
 
 #include <QList>
 #include <QObject>
@@ -45,7 +46,7 @@ public:
     // question, when one of them is being worked on here or in another running copy.
     void IntreabaStergerea(const QList<qint64>& ids, const QString& intrebare, const ModelArhiva& model);
 
-    // The answer to the question asked last (gActiune is one of its actions).
+    // The answer to the question asked last (the pending action is one of its actions).
     void Raspuns(bool da);
 
 signals:

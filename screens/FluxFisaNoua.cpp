@@ -1,5 +1,6 @@
 #include "screens/FluxFisaNoua.h"
 
+#include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/FluxArhiva.h"
@@ -43,7 +44,7 @@ void DecizieDa()
 {
     // Each answer acts on the question asked, once: one click never goes on from the first
     // question of a new sheet to the save step.
-    switch (gActiune) {
+    switch (ActiuneInAsteptare::Instanta().Valoare()) {
     case Actiune::StergeDinArhiva:
     case Actiune::LeagaInArhiva:
         RaspunsArhiva(true);
@@ -63,13 +64,13 @@ void DecizieDa()
         if (!VerificaCompletare())
             return;
         ArataDialogSalvare();
-        Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
+        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
         Ferestre::Inchide(IdFereastra::frmIB);
         return;
     case Actiune::SigurNouaFisa:
         Ferestre::Ia<frmIB>(IdFereastra::frmIB)
             ->lblMessage->setText(QStringLiteral("Doriti sa salvati fisa curenta?"));
-        Evaluare::Instanta().SeteazaActiune(Actiune::Salvare);
+        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Salvare);
         return;
     case Actiune::Niciuna:
     case Actiune::DatePentruNouaFisa:
@@ -79,7 +80,7 @@ void DecizieDa()
 
 void DecizieNu()
 {
-    switch (gActiune) {
+    switch (ActiuneInAsteptare::Instanta().Valoare()) {
     case Actiune::StergeDinArhiva:
     case Actiune::LeagaInArhiva:
         RaspunsArhiva(false);
@@ -104,15 +105,15 @@ void DecizieNu()
 void RenuntaLaSalvare()
 {
     // Left pending, the new sheet would start after any later save, to the user's surprise.
-    if (gActiune == Actiune::DatePentruNouaFisa)
-        Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    if (ActiuneInAsteptare::Instanta().Valoare() == Actiune::DatePentruNouaFisa)
+        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmSalveaza);
 }
 
 void PasInchidereSalvare()
 {
-    if (gActiune == Actiune::DatePentruNouaFisa) {
-        Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    if (ActiuneInAsteptare::Instanta().Valoare() == Actiune::DatePentruNouaFisa) {
+        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
         IncepeFisaNoua();
     }
     Ferestre::Inchide(IdFereastra::frmSalveaza);

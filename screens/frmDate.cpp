@@ -1,6 +1,8 @@
 #include "screens/frmDate.h"
 
+#include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
+#include "screens/ActiuneInAsteptare.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/FluxFisaNoua.h"
 #include "shell/Controale.h"
@@ -201,7 +203,7 @@ void frmDate::imgOK_Click()
     evaluare.SeteazaPersoana(date);
 
     if (!lista.isEmpty()) {
-        evaluare.SeteazaActiune(Actiune::DatePentruModificare);
+        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruModificare);
         auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
         intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
         intrebare->lblMessage->setText(kIntrebareGoale + QLatin1Char('\r') + lista);

@@ -5,6 +5,7 @@
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 #include "scoring/Punctaj.h"
+#include "screens/ActiuneInAsteptare.h"
 #include "screens/ArhivaProgramului.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/TrimitereProgramului.h"
@@ -383,7 +384,7 @@ void frmMain::imgTipareste_Click()
 
 void frmMain::imgFisaNoua_Click()
 {
-    Evaluare::Instanta().SeteazaActiune(Actiune::SigurNouaFisa);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::SigurNouaFisa);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
     intrebare->lblMessage->setText(QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));

@@ -8,6 +8,7 @@
 #include "evaluare/Evaluare.h"
 #include "files/PreferinteArhiva.h"
 #include "questionnaire/TipulSectiune.h"
+#include "screens/ActiuneInAsteptare.h"
 #include "screens/FluxFisaNoua.h"
 #include "screens/Pornire.h"
 #include "shell/ButonImagine.h"
@@ -35,6 +36,7 @@ inline int gSfarsituri = 0;
 inline void StergeModel()
 {
     ModelTest::StergeModel();
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     gPornire = 0;
 }
 

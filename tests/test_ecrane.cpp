@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
 
@@ -71,6 +72,7 @@ private slots:
     void imaginiSubCutiaDeMesaj();
     void iesireDinPrincipala();
 
+    void actiuneaInAsteptare();
     void fisaNouaAnulata();
     void fisaNouaFaraSalvare();
     void dubluClicPeDa();
@@ -230,7 +232,7 @@ void TestEcrane::caseteGoale()
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Lasati necompletate casutele?: \r") + lista);
-    QCOMPARE(gActiune, Actiune::DatePentruModificare);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruModificare);
     QVERIFY(Vizibila(IdFereastra::frmDate));
     QVERIFY(!Vizibila(IdFereastra::frmMain));
 }
@@ -249,7 +251,7 @@ void TestEcrane::caseteGoaleDa()
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QVERIFY(Vizibila(IdFereastra::frmMain));
-    QCOMPARE(gActiune, Actiune::DatePentruModificare);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruModificare);
     Activeaza(principala());
     QVERIFY(principala()->isEnabled());
     QCOMPARE(principala()->lblNume->text(), QStringLiteral("Pop"));
@@ -737,6 +739,24 @@ void TestEcrane::iesireDinPrincipala()
         QVERIFY(!Incarcata(id));
 }
 
+void TestEcrane::actiuneaInAsteptare()
+{
+    ActiuneInAsteptare& actiune = ActiuneInAsteptare::Instanta();
+    QSignalSpy actiuneSchimbata(&actiune, &ActiuneInAsteptare::actiuneSchimbata);
+    QSignalSpy evaluareSchimbata(&Evaluare::Instanta(), &Evaluare::schimbata);
+    actiune.SeteazaActiune(Actiune::SigurNouaFisa);
+    QCOMPARE(actiune.Valoare(), Actiune::SigurNouaFisa);
+    actiune.SeteazaActiune(Actiune::SigurNouaFisa);
+    QCOMPARE(actiuneSchimbata.count(), 1);
+    // The pending action is the dialog's, not the evaluation's: nothing to keep.
+    QCOMPARE(evaluareSchimbata.count(), 0);
+
+    // The reset of a new sheet leaves the step that waits for the save as it is.
+    actiune.SeteazaActiune(Actiune::DatePentruNouaFisa);
+    Evaluare::Instanta().ReseteazaFisa();
+    QCOMPARE(actiune.Valoare(), Actiune::DatePentruNouaFisa);
+}
+
 void TestEcrane::fisaNouaAnulata()
 {
     fisaPunctata(true);
@@ -744,11 +764,11 @@ void TestEcrane::fisaNouaAnulata()
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
-    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::SigurNouaFisa);
 
     raspunde(false);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::SigurNouaFisa);
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmDate));
@@ -765,13 +785,13 @@ void TestEcrane::fisaNouaFaraSalvare()
     // One click never goes on to the save step.
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(gActiune, Actiune::Salvare);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Salvare);
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 
     raspunde(false);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, Actiune::Salvare);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Salvare);
     verificaResetarea();
 }
 
@@ -784,7 +804,7 @@ void TestEcrane::dubluClicPeDa()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(gActiune, Actiune::Salvare);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Salvare);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 }
 
@@ -796,7 +816,7 @@ void TestEcrane::fisaNouaCuSalvare()
     raspunde(true);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
-    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruNouaFisa);
     // Nothing is reset before the sheet is saved.
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
@@ -805,7 +825,7 @@ void TestEcrane::fisaNouaCuSalvare()
     AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat ca '/tmp/x.rtf'."));
     PasInchidereSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(gActiune, Actiune::Niciuna);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     verificaResetarea();
@@ -821,7 +841,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     RenuntaLaSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmSalveaza));
-    QCOMPARE(gActiune, Actiune::Niciuna);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
 
     // A later ordinary save is only a save: the sheet stays.
@@ -829,7 +849,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
     PasInchidereSalvare();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(gActiune, Actiune::Niciuna);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(!Vizibila(IdFereastra::frmDate));
@@ -878,7 +898,7 @@ void TestEcrane::fisaNouaCuSectiuneNepunctata()
     QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Componentele nu sunt toate completate"));
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(gActiune, Actiune::Salvare);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Salvare);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 
     // The flow goes on from there: close the message, then no.

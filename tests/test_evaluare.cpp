@@ -18,11 +18,11 @@ struct Ascultator {
     explicit Ascultator(Evaluare& e)
         : persoana(&e, &Evaluare::persoanaSchimbata), raspuns(&e, &Evaluare::raspunsSchimbat),
           rezultat(&e, &Evaluare::rezultatSchimbat), pozitie(&e, &Evaluare::pozitieSchimbata),
-          actiune(&e, &Evaluare::actiuneSchimbata), fisaNoua(&e, &Evaluare::fisaNoua),
-          inlocuita(&e, &Evaluare::stareInlocuita), schimbata(&e, &Evaluare::schimbata)
+          fisaNoua(&e, &Evaluare::fisaNoua), inlocuita(&e, &Evaluare::stareInlocuita),
+          schimbata(&e, &Evaluare::schimbata)
     {
     }
-    QSignalSpy persoana, raspuns, rezultat, pozitie, actiune, fisaNoua, inlocuita, schimbata;
+    QSignalSpy persoana, raspuns, rezultat, pozitie, fisaNoua, inlocuita, schimbata;
 };
 
 } // namespace
@@ -41,7 +41,6 @@ private slots:
     void raspunsSchimbatInSectiunePunctata();
     void raspunsCareNuMaiPoateFiPunctat();
     void fiecareSectiuneIsiPastreazaIntrebarea();
-    void actiunea();
     void resetarea();
     void stareaCitita();
     void stareaIncarcata();
@@ -50,7 +49,7 @@ private slots:
     void pozitiiInafaraSectiunii();
 
 private:
-    Evaluare& e = Evaluare::Instanta();
+    Evaluare e;
 };
 
 void TestEvaluare::init()
@@ -62,7 +61,6 @@ void TestEvaluare::init()
     model[2] = FaSectiune(QStringLiteral("C"), {});
     e.IncarcaChestionar(model, 3);
     e.SeteazaPersoana({});
-    e.SeteazaActiune(Actiune::Niciuna);
 }
 
 void TestEvaluare::chestionarNou()
@@ -74,11 +72,11 @@ void TestEvaluare::chestionarNou()
     std::array<Sectiune, kMaxSectiuni> model{};
     model[0] = FaSectiune(QStringLiteral("Unica"), {{1}});
     e.IncarcaChestionar(model, 1);
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 1);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume, QStringLiteral("Unica"));
+    QCOMPARE(e.NrSectiuni(), 1);
+    QCOMPARE(e.Sectiuni()[0].nume, QStringLiteral("Unica"));
     QVERIFY(!e.EstePunctata(0));
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 0);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(e.SectiuneCurenta(), 0);
+    QCOMPARE(e.IntrebareCurenta(), 0);
     QCOMPARE(e.IntrebareCurenta(1), 0);
     QCOMPARE(a.inlocuita.count(), 1);
     QCOMPARE(a.schimbata.count(), 1);
@@ -89,9 +87,9 @@ void TestEvaluare::persoana()
     Ascultator a(e);
     DatePersoana date{"Pop", "Ana", "9", "Cluj", "grav", "Ionescu", "psiholog", "01.02.2024"};
     e.SeteazaPersoana(date);
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("9"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii), QStringLiteral("01.02.2024"));
+    QCOMPARE(e.Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(e.Persoana(CampPersoana::Varsta), QStringLiteral("9"));
+    QCOMPARE(e.Persoana(CampPersoana::DataCompletarii), QStringLiteral("01.02.2024"));
     QCOMPARE(e.Persoana(CampPersoana::TipHandicap), QStringLiteral("grav"));
     QCOMPARE(e.Persoana(), date);
     QCOMPARE(a.persoana.count(), 1);
@@ -107,7 +105,7 @@ void TestEvaluare::raspunsulSiSemnalele()
 {
     Ascultator a(e);
     e.AlegeVarianta(1, 2, 1);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].intrebari[2].variantaAleasa, 1);
+    QCOMPARE(e.Sectiuni()[1].intrebari[2].variantaAleasa, 1);
     QCOMPARE(a.raspuns.count(), 1);
     QCOMPARE(a.raspuns.at(0), (QVariantList{1, 2}));
     // Choosing is not scoring.
@@ -121,7 +119,7 @@ void TestEvaluare::raspunsulSiSemnalele()
     e.AlegeVarianta(1, 0, -1);
     QCOMPARE(a.raspuns.count(), 1);
     QCOMPARE(a.schimbata.count(), 1);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].intrebari[0].variantaAleasa, 0);
+    QCOMPARE(e.Sectiuni()[1].intrebari[0].variantaAleasa, 0);
 }
 
 void TestEvaluare::punctare()
@@ -131,8 +129,8 @@ void TestEvaluare::punctare()
     e.AlegeVarianta(0, 0, 1);
     e.PuncteazaSectiune(0);
     QVERIFY(e.EstePunctata(0));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 3);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctajMaxim, 5);
+    QCOMPARE(e.Sectiuni()[0].punctaj, 3);
+    QCOMPARE(e.Sectiuni()[0].punctajMaxim, 5);
     QCOMPARE(a.rezultat.count(), 1);
     QCOMPARE(a.rezultat.at(0), QVariantList{0});
     QCOMPARE(e.PrimaNepunctata(), 1);
@@ -148,19 +146,19 @@ void TestEvaluare::punctare()
 void TestEvaluare::raspunsSchimbatInSectiunePunctata()
 {
     e.PuncteazaSectiune(0); // 2 of 5
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 2);
+    QCOMPARE(e.Sectiuni()[0].punctaj, 2);
     Ascultator a(e);
     e.AlegeVarianta(0, 0, 2);
     QVERIFY(e.EstePunctata(0));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 5);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].procent, 100.0f);
+    QCOMPARE(e.Sectiuni()[0].punctaj, 5);
+    QCOMPARE(e.Sectiuni()[0].procent, 100.0f);
     QCOMPARE(a.rezultat.count(), 1);
     QCOMPARE(a.schimbata.count(), 1);
 
     // An open section is not scored by an answer.
     e.AlegeVarianta(1, 0, 1);
     QVERIFY(!e.EstePunctata(1));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, 0);
+    QCOMPARE(e.Sectiuni()[1].punctaj, 0);
     QCOMPARE(a.rezultat.count(), 1);
 }
 
@@ -173,7 +171,7 @@ void TestEvaluare::raspunsCareNuMaiPoateFiPunctat()
     e.PuncteazaSectiune(0); // 201
     Ascultator a(e);
     e.AlegeVarianta(0, 1, 1); // 400: past what a percentage can hold
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
+    QCOMPARE(e.Sectiuni()[0].intrebari[1].variantaAleasa, 1);
     QVERIFY(!e.EstePunctata(0));
     QCOMPARE(e.PrimaNepunctata(), 0);
     QCOMPARE(a.rezultat.count(), 1);
@@ -184,15 +182,15 @@ void TestEvaluare::fiecareSectiuneIsiPastreazaIntrebarea()
     Ascultator a(e);
     e.DeschideSectiune(1);
     e.SeteazaIntrebareCurenta(2);
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 1);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 2);
+    QCOMPARE(e.SectiuneCurenta(), 1);
+    QCOMPARE(e.IntrebareCurenta(), 2);
 
     // A section never opened starts at its first question.
     e.DeschideSectiune(0);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(e.IntrebareCurenta(), 0);
     e.SeteazaIntrebareCurenta(1);
     e.DeschideSectiune(1);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 2);
+    QCOMPARE(e.IntrebareCurenta(), 2);
     QCOMPARE(e.IntrebareCurenta(0), 1);
     QCOMPARE(e.IntrebareCurenta(1), 2);
     QCOMPARE(a.pozitie.count(), 5);
@@ -203,19 +201,8 @@ void TestEvaluare::fiecareSectiuneIsiPastreazaIntrebarea()
     e.SeteazaIntrebareCurenta(-1);
     e.DeschideSectiune(kMaxSectiuni);
     QCOMPARE(a.pozitie.count(), 5);
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 1);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 2);
-}
-
-void TestEvaluare::actiunea()
-{
-    Ascultator a(e);
-    e.SeteazaActiune(Actiune::SigurNouaFisa);
-    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
-    e.SeteazaActiune(Actiune::SigurNouaFisa);
-    QCOMPARE(a.actiune.count(), 1);
-    // The pending action is the dialog's, not the evaluation's: nothing to keep.
-    QCOMPARE(a.schimbata.count(), 0);
+    QCOMPARE(e.SectiuneCurenta(), 1);
+    QCOMPARE(e.IntrebareCurenta(), 2);
 }
 
 void TestEvaluare::resetarea()
@@ -225,19 +212,17 @@ void TestEvaluare::resetarea()
     e.PuncteazaSectiune(0);
     e.DeschideSectiune(1);
     e.SeteazaIntrebareCurenta(2);
-    e.SeteazaActiune(Actiune::DatePentruNouaFisa);
     Ascultator a(e);
 
     e.ReseteazaFisa();
 
     QCOMPARE(e.Persoana(), (DatePersoana{"", "", "0", "", "", "Ionescu", "psiholog", "01.02.2024"}));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 0);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 0);
+    QCOMPARE(e.Sectiuni()[0].intrebari[1].variantaAleasa, 0);
+    QCOMPARE(e.Sectiuni()[0].punctaj, 0);
     QVERIFY(!e.EstePunctata(0));
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 0);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(e.SectiuneCurenta(), 0);
+    QCOMPARE(e.IntrebareCurenta(), 0);
     QCOMPARE(e.IntrebareCurenta(1), 0);
-    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
     QCOMPARE(a.fisaNoua.count(), 1);
     QCOMPARE(a.inlocuita.count(), 1);
     QCOMPARE(a.schimbata.count(), 1);
@@ -284,16 +269,16 @@ void TestEvaluare::stareaIncarcata()
     Ascultator a(e);
     e.IncarcaStare(s);
 
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca), QStringLiteral("psiholog"));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 2);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
+    QCOMPARE(e.Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(e.Persoana(CampPersoana::FunctiaLocMunca), QStringLiteral("psiholog"));
+    QCOMPARE(e.Sectiuni()[0].intrebari[0].variantaAleasa, 2);
+    QCOMPARE(e.Sectiuni()[0].intrebari[1].variantaAleasa, 1);
     QVERIFY(e.EstePunctata(0));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 3);
+    QCOMPARE(e.Sectiuni()[0].punctaj, 3);
     QVERIFY(e.EstePunctata(1));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, 3);
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 1);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
+    QCOMPARE(e.Sectiuni()[1].punctaj, 3);
+    QCOMPARE(e.SectiuneCurenta(), 1);
+    QCOMPARE(e.IntrebareCurenta(), 1);
     QCOMPARE(e.IntrebareCurenta(0), 2);
     QCOMPARE(e.PrimaNepunctata(), 2);
     QCOMPARE(a.inlocuita.count(), 1);
@@ -329,7 +314,7 @@ void TestEvaluare::stareCuRaspunsGresit()
         QVERIFY2(eroare.mesaj().contains(QStringLiteral("intrebarea 2 din sectiunea 'B'")),
                  qPrintable(eroare.mesaj()));
     }
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(e.Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QCOMPARE(e.Stare().sectiuni[0].raspunsuri, inainte.sectiuni[0].raspunsuri);
     QCOMPARE(a.schimbata.count(), 0);
 }
@@ -364,8 +349,7 @@ void TestEvaluare::pozitiiInafaraSectiunii()
     e.IncarcaStare(s);
     QCOMPARE(e.IntrebareCurenta(sectiune), asteptata);
     // The open section must be one of the questionnaire's.
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(),
-             sectiune < Evaluare::Instanta().NrSectiuni() ? sectiune : 0);
+    QCOMPARE(e.SectiuneCurenta(), sectiune < e.NrSectiuni() ? sectiune : 0);
 }
 
 QTEST_GUILESS_MAIN(TestEvaluare)

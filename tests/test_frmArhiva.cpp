@@ -1175,7 +1175,7 @@ void TestFrmArhiva::stergere()
     Click(da ? intrebare()->imgDa : intrebare()->imgNu);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, Actiune::Niciuna);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
     QCOMPARE(numeAfisate(), raman);
     // What the list shows is what the archive holds.
     QList<RandArhiva> randuri;

@@ -164,7 +164,7 @@ void TestSalveaza::init()
 
     ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Pop"));
     ModelTest::SeteazaCamp(CampPersoana::Prenume, QStringLiteral("Ana"));
-    Evaluare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Evaluare::Instanta().IncarcaChestionar({}, 0);
 }
 
@@ -413,14 +413,14 @@ void TestSalveaza::citireUltimulFolder()
 
 void TestSalveaza::inchidereaNuScrieNimic()
 {
-    Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     QTest::mouseClick(salveaza->imgX, Qt::LeftButton);
     QTRY_VERIFY(!salveaza);
     QVERIFY(!QFile::exists(CaleFisierUltimulFolder()));
     QCOMPARE(QDir(m_acasa).entryList(QDir::Files), QStringList());
     // Closing without a save calls off a new sheet that waited for it.
-    QCOMPARE(gActiune, Actiune::Niciuna);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
     QCOMPARE(TextMesaj(), QString());
 }
 
@@ -467,7 +467,7 @@ void TestSalveaza::inlocuireaFisierului()
     QCOMPARE(Drepturi(CaleFisierUltimulFolder()), 0600);
     // Left pending by a new-sheet question answered no: the answer about the file neither
     // runs it nor clears it.
-    Evaluare::Instanta().SeteazaActiune(Actiune::SigurNouaFisa);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::SigurNouaFisa);
 
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     salveaza->cboTip->setCurrentIndex(tip);
@@ -483,7 +483,7 @@ void TestSalveaza::inlocuireaFisierului()
     QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmIB));
-    QCOMPARE(gActiune, Actiune::SigurNouaFisa);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::SigurNouaFisa);
     QVERIFY(frmIB::DecizieDa && frmIB::DecizieNu);
 
     if (da) {
@@ -754,7 +754,7 @@ void TestSalveaza::salvareEsuata()
 
     const QString folder = Folder(QStringLiteral("fise"));
     QVERIFY(ScrieUltimulFolder(folder));
-    Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->lstDir->Cale(), folder);
 
@@ -775,7 +775,7 @@ void TestSalveaza::salvareEsuata()
     QVERIFY2(!mesaj.contains(QStringLiteral("salvat ca")), qPrintable(mesaj));
     QVERIFY(!QFileInfo::exists(cale));
     // Nothing of the sheet is lost: no reset, the new sheet still waits, the dialog stays.
-    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruNouaFisa);
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(SalveazaVizibil());
     QCOMPARE(Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza), salveaza);
@@ -815,7 +815,7 @@ void TestSalveaza::numePreaLung()
     // A 300-letter surname: the default name is longer than any file system allows. The
     // reason is a sentence of its own, shown whole, and nothing is written or lost.
     ModelTest::SeteazaCamp(CampPersoana::Nume, QString(300, QLatin1Char('a')));
-    Evaluare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
+    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
     QVERIFY(ScrieUltimulFolder(m_lucru));
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->windowTitle(), QStringLiteral("Salveaza fisa"));
@@ -826,7 +826,7 @@ void TestSalveaza::numePreaLung()
     Eticheta* eticheta = Mesaj()->lblMessage;
     QVERIFY(eticheta->InaltimeText(eticheta->width()) <= eticheta->height());
     QCOMPARE(QDir(m_lucru).entryList(QDir::Files), QStringList());
-    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruNouaFisa);
     QVERIFY(SalveazaVizibil());
 }
 
@@ -861,7 +861,7 @@ void TestSalveaza::fisaNouaCuSalvare()
     QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
     QCOMPARE(intrebare->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
     QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
-    QCOMPARE(gActiune, Actiune::DatePentruNouaFisa);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruNouaFisa);
 
     QPointer<frmSalveaza> salveaza = Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza);
     QVERIFY(salveaza->isVisible());
@@ -878,7 +878,7 @@ void TestSalveaza::fisaNouaCuSalvare()
     QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
 
     // ... and the evaluator is at an empty data form for the next child.
-    QCOMPARE(gActiune, Actiune::Niciuna);
+    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
     QVERIFY(Evaluare::Instanta().Persoana(CampPersoana::Nume).isEmpty());
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
     QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, qint16(0));

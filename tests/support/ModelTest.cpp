@@ -98,7 +98,6 @@ void StergeModel()
     Evaluare& evaluare = Evaluare::Instanta();
     evaluare.IncarcaChestionar({}, 0);
     evaluare.SeteazaPersoana({});
-    evaluare.SeteazaActiune(Actiune::Niciuna);
 }
 
 } // namespace ModelTest

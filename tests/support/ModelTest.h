@@ -58,7 +58,7 @@ void SchimbaModelul(const SchimbareModel& schimbare);
 // marks, positions and person as they were, results scored again from the answers.
 void SchimbaChestionarul(const SchimbareModel& schimbare);
 
-// No questionnaire, no person, no pending action.
+// No questionnaire, no person.
 void StergeModel();
 
 } // namespace ModelTest
