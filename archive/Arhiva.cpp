@@ -82,12 +82,6 @@ void Arhiva::scrieLaLoc(FisaArhivata& fisa, bool cuVersiune, const QList<FisaArh
     m_versiuniRamase.clear();
 }
 
-std::optional<FisaArhivata> Arhiva::ultimaNeterminata(const QString& sha256Chestionar)
-{
-    const QList<qint64> iduri = m_fise.neterminate(sha256Chestionar);
-    return iduri.isEmpty() ? std::nullopt : m_fise.citeste(iduri.first());
-}
-
 void Arhiva::leaga(qint64 id, qint64 anterioaraId)
 {
     verificaLocul();

@@ -65,28 +65,16 @@ public:
     // On a server, a later write of it is refused when another program changed it
     // after this read.
     std::optional<FisaArhivata> citeste(qint64 id);
-    // On a server: marks the evaluation as open in this program (until inchideFisa() or
-    // the program's end, even a killed one); false when another program has it open.
-    // A local file's lock files are the program's own.
-    bool deschideFisa(qint64 id) { return m_conexiune->iaFisa(id); }
-    void inchideFisa(qint64 id) { m_conexiune->lasaFisa(id); }
     // Every evaluation, by id.
     QList<FisaArhivata> toate() { return m_fise.toate(); }
     QList<qint64> iduri() { return m_fise.iduri(); }
-    // The most recently changed evaluation of this questionnaire that is unfinished and
-    // was not closed, if any.
-    std::optional<FisaArhivata> ultimaNeterminata(const QString& sha256Chestionar);
-    // The ids of all of those, the most recently changed first.
-    QList<qint64> neterminate(const QString& sha256Chestionar)
-    {
-        return m_fise.neterminate(sha256Chestionar);
-    }
 
     // The versions kept of an evaluation, the first save first.
     QList<VersiuneFisa> versiuni(qint64 id) { return m_fise.versiuni(id); }
 
     // Every evaluation as a row of the list, the most recently changed first. Reads the
-    // archive in three statements whatever its size, as one consistent picture.
+    // archive in one statement whatever its size (an older archive opened only for
+    // reading: table by table in one read transaction), as one consistent picture.
     QList<RandArhiva> lista() { return m_lista.lista(); }
     // Every evaluation as a row of the list, by id, each handed to rand as soon as it is
     // read (until rand returns false), so that a list of any size needs the memory of one

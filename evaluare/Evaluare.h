@@ -142,7 +142,6 @@ signals:
     void schimbata();
 
 private:
-    bool punctataInterior(int sectiune) const;
     bool rescoreaza(int sectiune);
     void anuntaInlocuirea();
     void aplicaStarea(const StareEvaluare& stare);

@@ -93,7 +93,6 @@ public:
     std::optional<RandArhiva> FisaDupaUid(const QUuid& uid) const;
     QList<RandArhiva> RanduriAfisate() const;
     int NumarTotal() const { return m_rest ? m_total : m_p.numar(); }
-    int NumarSectiuni() const { return int(m_p.titluri.size()); }
 
     int rowCount(const QModelIndex& parinte = QModelIndex()) const override;
     int columnCount(const QModelIndex& parinte = QModelIndex()) const override;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Registers the factories of the nine windows with the window registry.
+// Registers every window's factory with the window registry.
 void InregistreazaFerestre();
 
 // The entry routine: records the program folder and shows the splash.

@@ -28,7 +28,6 @@ public:
     bool Activa() const;
 
     std::optional<StareTrimitere> Stare(const QUuid& uid) const;
-    const std::map<QUuid, StareTrimitere>& Stari() const { return m_stari; }
     // What the server said when it refused the evaluation; empty when it did not.
     QString Refuz(const QUuid& uid) const;
 

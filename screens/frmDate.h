@@ -52,7 +52,6 @@ public:
     // The form of a re-evaluation: a new evaluation of the same child, its person texts
     // copied and today's date, to be corrected; the exit button keeps them as copied.
     void PregatesteReevaluarea();
-    bool PentruModificare() const { return m_modificare; }
 
     void Activare() override;
 

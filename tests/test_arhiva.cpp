@@ -324,10 +324,11 @@ void TestArhiva::ultimaNeterminata()
         arhiva.scrie(f);
         iduri.append(f.id);
     }
-    const std::optional<FisaArhivata> gasita = arhiva.ultimaNeterminata(FiseArhiva::Sha256("x"));
-    QCOMPARE(gasita.has_value(), aleasa >= 0);
-    if (gasita)
-        QCOMPARE(gasita->id, iduri[aleasa]);
+    // The one the next start offers first.
+    const QList<qint64> oferite = arhiva.neterminateDeschise(FiseArhiva::Sha256("x"));
+    QCOMPARE(oferite.isEmpty(), aleasa < 0);
+    if (!oferite.isEmpty())
+        QCOMPARE(oferite.first(), iduri[aleasa]);
 }
 
 void TestArhiva::inFundalScrieInOrdineSiGoleste()

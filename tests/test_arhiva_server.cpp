@@ -127,6 +127,31 @@ private:
         return QString::fromUtf8(m_server->superuser(QStringLiteral("velmora"), sql).trimmed());
     }
 
+    // How many sessions have the evaluation open (velmora_deschide).
+    int deschideri(qint64 id)
+    {
+        return citeste(QStringLiteral("SELECT count(*) FROM velmora_deschise WHERE fisa_id = %1").arg(id))
+            .toInt();
+    }
+
+    // Opens the evaluation in sesiune, left idle as a program working on it; true once the
+    // server shows it open.
+    bool tineDeschisa(SesiuneDeschisa& sesiune, qint64 id)
+    {
+        if (!sesiune.pornita())
+            return false;
+        sesiune.trimite(QStringLiteral("SELECT velmora_deschide(%1)").arg(id));
+        return QTest::qWaitFor([&] { return deschideri(id) == 1; }, 20000);
+    }
+
+    // Whether a program of rol could open the evaluation now, in a session of its own that
+    // gives it back as it ends.
+    bool poateDeschide(const QString& rol, qint64 id)
+    {
+        const auto r = m_server->psql(rol, {QStringLiteral("SELECT velmora_deschide(%1)").arg(id)});
+        return r.reusit && r.iesire == "t";
+    }
+
     std::unique_ptr<Arhiva> arhivaCa(const QString& rol)
     {
         return std::make_unique<Arhiva>(
@@ -476,9 +501,9 @@ private slots:
         std::optional<decltype(dreptPanaLaSfarsit({}, {}))> cuTemp;
         if (temp)
             cuTemp.emplace(dreptPanaLaSfarsit(QStringLiteral("TEMPORARY"), rol));
-        const std::unique_ptr<Arhiva> program = arhivaCa(QStringLiteral("ana"));
+        std::optional<SesiuneDeschisa> program;
         if (deschisa)
-            QVERIFY(program->deschideFisa(ale_anei[0]));
+            QVERIFY(tineDeschisa(program.emplace(m_server->conexiune(QStringLiteral("ana"))), ale_anei[0]));
 
         const auto r = m_server->psql(rol, CuIduri(comenzi, ale_anei[0], alCarmenei, ale_anei[1]));
         QCOMPARE(r.reusit ? r.iesire : QByteArray("<refuzat>"), afla);
@@ -540,9 +565,7 @@ private slots:
         FisaArhivata corectata = coordonator->citeste(id).value();
         corectata.nume = QStringLiteral("Corectat peste lacat");
         QCOMPARE(Mesaj([&] { coordonator->scrie(corectata); }), QStringLiteral("<reusit>"));
-        const std::unique_ptr<Arhiva> evaluator = arhivaCa(QStringLiteral("ana"));
-        QVERIFY(evaluator->deschideFisa(id));
-        evaluator->inchideFisa(id);
+        QVERIFY(poateDeschide(QStringLiteral("ana"), id));
         const auto sters = ca(QStringLiteral("ana"), {QStringLiteral("delete"), QString::number(id)});
         QVERIFY2(sters.cod == 0, sters.erori.constData());
         QCOMPARE(idDupaUid(corectata.uid), 0);
@@ -953,15 +976,16 @@ private slots:
         QCOMPARE(Mesaj([&] { doi->scrie(laDoi); }), QStringLiteral("<reusit>"));
 
         // Open in one program: not offered to another, whose writes the server refuses.
-        QVERIFY(unu->deschideFisa(id));
-        QVERIFY(!doi->deschideFisa(id));
+        SesiuneDeschisa deUnu(m_server->conexiune(QStringLiteral("ana")));
+        QVERIFY(tineDeschisa(deUnu, id));
+        QVERIFY(!poateDeschide(QStringLiteral("bogdan"), id));
         laDoi = doi->citeste(id).value();
         const QString deschisa = Mesaj([&] { doi->scrie(laDoi); });
         QVERIFY2(deschisa.contains(QLatin1String("deschisa in alt program")), qPrintable(deschisa));
         QVERIFY(Mesaj([&] { doi->sterge({id}); }).contains(QLatin1String("deschisa in alt program")));
-        unu->inchideFisa(id);
-        QVERIFY(doi->deschideFisa(id));
-        doi->inchideFisa(id);
+        deUnu.trimite(QStringLiteral("SELECT velmora_inchide(%1)").arg(id));
+        QTRY_COMPARE_WITH_TIMEOUT(deschideri(id), 0, 20000);
+        QVERIFY(poateDeschide(QStringLiteral("bogdan"), id));
     }
 
     // Two programs in two processes correcting one evaluation: both read it, then both
@@ -1035,16 +1059,12 @@ private slots:
         // connection idle between statements.
         SesiuneDeschisa tine(m_server->conexiune(QStringLiteral("dan")));
         QVERIFY(tine.pornita());
-        tine.trimite(QStringLiteral("SELECT velmora_deschide(%1)").arg(id));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            citeste(QStringLiteral("SELECT count(*) FROM velmora_deschise WHERE fisa_id = %1").arg(id)),
-            QStringLiteral("1"), 20000);
-        const std::unique_ptr<Arhiva> arhiva = arhivaCa(QStringLiteral("ana"));
+        QVERIFY(tineDeschisa(tine, id));
         if (!tacut) {
-            QVERIFY(!arhiva->deschideFisa(id));
+            QVERIFY(!poateDeschide(QStringLiteral("ana"), id));
             tine.omoara();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(arhiva->deschideFisa(id), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(poateDeschide(QStringLiteral("ana"), id), 20000);
     }
 
     void transportul_data()

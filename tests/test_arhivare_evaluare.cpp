@@ -253,7 +253,7 @@ void TestArhivareEvaluare::deschidereaAlteiaInchideFisaDePePagina()
     {
         Arhiva arhiva(cale(), OptiuniArhiva::Citire());
         deschisa = *arhiva.citeste(prima);
-        QCOMPARE(arhiva.neterminate(m_arhivare->Sha256Chestionar()), QList<qint64>{aDoua});
+        QCOMPARE(arhiva.neterminateDeschise(m_arhivare->Sha256Chestionar()), QList<qint64>{aDoua});
     }
     QVERIFY(deschisa.inchisa);
     m_arhivare->Continua(deschisa);
@@ -262,7 +262,7 @@ void TestArhivareEvaluare::deschidereaAlteiaInchideFisaDePePagina()
 
     m_arhivare->Goleste();
     Arhiva arhiva(cale(), OptiuniArhiva::Citire());
-    QCOMPARE(arhiva.neterminate(m_arhivare->Sha256Chestionar()), QList<qint64>{prima});
+    QCOMPARE(arhiva.neterminateDeschise(m_arhivare->Sha256Chestionar()), QList<qint64>{prima});
     const std::optional<FisaArhivata> lasata = arhiva.citeste(aDoua);
     QVERIFY(lasata && lasata->inchisa);
     QCOMPARE(lasata->nume, QStringLiteral("Ionescu"));

@@ -88,16 +88,3 @@ QList<ChestionarArhivat> ChestionareDinJson(const QJsonValue& valoare)
     }
     return chestionare;
 }
-
-QList<ChestionarArhivat> ChestionareFolosite(const QList<ChestionarArhivat>& chestionare,
-                                             const QList<FisaArhivata>& fise)
-{
-    QSet<QString> folosite;
-    for (const FisaArhivata& f : fise)
-        folosite.insert(f.sha256Chestionar);
-    QList<ChestionarArhivat> rezultat;
-    for (const ChestionarArhivat& c : chestionare)
-        if (folosite.contains(c.sha256))
-            rezultat.append(c);
-    return rezultat;
-}

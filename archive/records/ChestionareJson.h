@@ -22,7 +22,3 @@ QJsonArray ChestionareInJson(const QList<ChestionarArhivat>& chestionare);
 // by, readable as a questionnaire (VerificaChestionarArhivat), no SHA-256 twice. Throws
 // EroareArhiva naming the edition (counted from 1) and what is wrong, never its content.
 QList<ChestionarArhivat> ChestionareDinJson(const QJsonValue& valoare);
-
-// The editions among chestionare that the evaluations name (by chestionar_sha256).
-QList<ChestionarArhivat> ChestionareFolosite(const QList<ChestionarArhivat>& chestionare,
-                                             const QList<FisaArhivata>& fise);

@@ -125,10 +125,6 @@ public:
     // evaluation is read to be worked on: a later write of it is refused when another
     // program changed it meanwhile.
     virtual void citesteRevizia(qint64 /*id*/) {}
-    // Marks the evaluation as open in this program until lasaFisa() or the connection's
-    // end; false when another program has it open.
-    virtual bool iaFisa(qint64 /*id*/) { return true; }
-    virtual void lasaFisa(qint64 /*id*/) {}
     // Deletes as the database itself requires; false when the common way is to be used.
     virtual bool stergeFise(const QList<qint64>& /*ids*/) { return false; }
 

@@ -312,21 +312,6 @@ QList<FisaArhivata> FiseIntregi::toate()
     return fise;
 }
 
-QList<qint64> FiseIntregi::neterminate(const QString& sha256Chestionar)
-{
-    QList<qint64> iduri;
-    if (m_c.goala())
-        return iduri;
-    Interogare& q =
-        m_c.interogare("SELECT id FROM fise WHERE chestionar_sha256 = ? AND stare = 'neterminata' "
-                       "AND inchisa = 0 ORDER BY modificata DESC, id DESC");
-    m_c.executa(q, {ValoareText(sha256Chestionar)}, "cautarea fiselor neterminate");
-    while (q.next())
-        iduri.append(q.value(0).toLongLong());
-    q.finish();
-    return iduri;
-}
-
 RaportImport FiseIntregi::importa(const QList<FisaArhivata>& fise, const std::function<void()>& laSfarsit)
 {
     qsizetype urmatorul = 0;

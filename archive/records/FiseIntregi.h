@@ -50,7 +50,6 @@ public:
     std::optional<FisaArhivata> citeste(qint64 id);
     QList<FisaArhivata> toate();
     QList<qint64> iduri();
-    QList<qint64> neterminate(const QString& sha256Chestionar);
     // Each checked as a record is; with deteriorate, a damaged one is passed over and named
     // there instead of thrown.
     QList<VersiuneFisa> versiuni(qint64 id, QStringList* deteriorate = nullptr);

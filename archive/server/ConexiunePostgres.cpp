@@ -330,22 +330,6 @@ qint64 ConexiunePostgres::reviziaScrisa(qint64 id)
     return revizie;
 }
 
-bool ConexiunePostgres::iaFisa(qint64 id)
-{
-    Interogare& q = interogare("SELECT velmora_deschide(?::bigint)");
-    executa(q, {id}, "deschiderea fisei");
-    const bool luata = q.next() && q.value(0).toBool();
-    q.finish();
-    return luata;
-}
-
-void ConexiunePostgres::lasaFisa(qint64 id)
-{
-    Interogare& q = interogare("SELECT velmora_inchide(?::bigint)");
-    executa(q, {id}, "inchiderea fisei");
-    q.finish();
-}
-
 bool ConexiunePostgres::stergeFise(const QList<qint64>& ids)
 {
     inTranzactie([&] {

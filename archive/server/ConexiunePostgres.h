@@ -77,8 +77,6 @@ public:
     bool scrieSectiunile(qint64 id, const QList<SectiuneArhivata>& sectiuni) override;
     bool scrieEvenimentele(qint64 id, const QList<EvenimentFisa>& evenimente) override;
     void citesteRevizia(qint64 id) override;
-    bool iaFisa(qint64 id) override;
-    void lasaFisa(qint64 id) override;
     bool stergeFise(const QList<qint64>& ids) override;
 
     // For a copy kept elsewhere (TrimitereServer): the evaluation's revision now (nullopt
