@@ -75,27 +75,11 @@ void ArhivaInFundal::adauga(Lucrare lucrare, bool inlocuiesteFisa)
 
 void ArhivaInFundal::executa(const std::function<void(Arhiva&)>& lucru)
 {
-    std::exception_ptr eroare;
-    bool gata = false;
-    adauga({std::nullopt,
-            [&] {
-                try {
-                    if (!m_arhiva)
-                        throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
-                    lucru(*m_arhiva);
-                } catch (...) {
-                    eroare = std::current_exception();
-                }
-                std::lock_guard lacat(m_mutex);
-                gata = true;
-            }},
-           false);
-    {
-        std::unique_lock lacat(m_mutex);
-        m_semnal.wait(lacat, [&] { return gata; });
-    }
-    if (eroare)
-        std::rethrow_exception(eroare);
+    inFir([&] {
+        if (!m_arhiva)
+            throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
+        lucru(*m_arhiva);
+    });
 }
 
 void ArhivaInFundal::inFir(const std::function<void()>& lucru)

@@ -2,6 +2,7 @@
 
 #include "archive/local/ConexiuneSqlite.h"
 #include "archive/local/SchemaArhiva.h"
+#include "archive/local/UrmeCadere.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/LocatieArhiva.h"
 #include "archive/records/ValoriArhiva.h"
@@ -360,23 +361,6 @@ QString pastreazaDeoparte(const QString& caleArhiva)
     return nou;
 }
 
-// SQLite keeps a shared lock on its shared-memory file for as long as a connection to
-// the archive is open; a lock of another process there means a program is using it.
-bool conexiuneDeschisa(const QString& caleArhiva)
-{
-    const Descriptor d(::open(QFile::encodeName(caleArhiva + QStringLiteral("-shm")).constData(),
-                              O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (d.fd() < 0)
-        return false;
-    struct flock lacat {
-    };
-    lacat.l_type = F_WRLCK;
-    lacat.l_whence = SEEK_SET;
-    lacat.l_start = 0;
-    lacat.l_len = 0;
-    return ::fcntl(d.fd(), F_GETLK, &lacat) == 0 && lacat.l_type != F_UNLCK;
-}
-
 // Takes every evaluation's lock file beside the archive (those of programs that are
 // gone are taken over); false when one belongs to a running program.
 bool iaLacatele(const QString& caleArhiva, std::vector<std::unique_ptr<QLockFile>>& lacate)
@@ -713,7 +697,7 @@ QString RestaureazaCopia(const QString& caleCopie, const QString& caleArhiva)
     // The lock files are held until the copy is in place, so that no program takes up
     // an evaluation of the archive being replaced.
     std::vector<std::unique_ptr<QLockFile>> lacate;
-    if (conexiuneDeschisa(caleArhiva) || !iaLacatele(caleArhiva, lacate))
+    if (ArhivaFolosita(caleArhiva) || !iaLacatele(caleArhiva, lacate))
         throw EroareArhiva(QStringLiteral("Arhiva '%1' este deschisa intr-un program Velmora. Inchideti "
                                           "programul, apoi incercati din nou. Arhiva nu a fost schimbata.")
                                .arg(caleArhiva));

@@ -521,17 +521,6 @@ QList<VersiuneFisa> FiseIntregi::versiuni(qint64 id, QStringList* deteriorate)
     return rezultat;
 }
 
-std::optional<QUuid> FiseIntregi::uidFisei(qint64 id)
-{
-    Interogare& q = m_c.interogare("SELECT uid FROM fise WHERE id = ?");
-    m_c.executa(q, {id}, "cautarea fisei");
-    std::optional<QUuid> uid;
-    if (q.next())
-        uid = QUuid::fromString(q.value(0).toString());
-    q.finish();
-    return uid;
-}
-
 // A version as it was kept in another archive, under its own number.
 void FiseIntregi::scrieVersiunePastrata(const VersiuneFisa& v, qint64 id)
 {
@@ -571,7 +560,7 @@ void FiseIntregi::sterge(const QList<qint64>& ids)
     // while they are being deleted.
     std::vector<std::unique_ptr<QLockFile>> lacate;
     for (qint64 id : ids) {
-        const std::optional<QUuid> uid = uidFisei(id);
+        const std::optional<QUuid> uid = LegaturiArhiva(m_c).uidFisei(id);
         if (!uid)
             continue;
         auto lacat = std::make_unique<QLockFile>(CaleLacatFisa(m_c.cale(), *uid));

@@ -101,7 +101,6 @@ private:
     void citesteEvenimente(FisaArhivata& fisa);
     void scrieVersiune(const FisaArhivata& fisa, qint64 id);
     void scrieVersiunePastrata(const VersiuneFisa& versiune, qint64 id);
-    std::optional<QUuid> uidFisei(qint64 id);
 
     ConexiuneArhiva& m_c;
 };

@@ -19,6 +19,12 @@ std::optional<QUuid> LegaturiArhiva::uidFisei(qint64 id)
     return uid;
 }
 
+void LegaturiArhiva::scrieAnterioara(qint64 id, const QUuid& anterioara, const char* ceFacea)
+{
+    m_c.executa(m_c.interogare("UPDATE fise SET anterioara = ? WHERE id = ?"), {ValoareUid(anterioara), id},
+                ceFacea);
+}
+
 void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId, const std::function<void()>& dupa)
 {
     m_c.verificaScriere();
@@ -50,8 +56,7 @@ void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId, const std::function<v
                 inapoi.finish();
             }
         }
-        m_c.executa(m_c.interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
-                    {ValoareUid(anterioara), id}, "legarea fiselor");
+        scrieAnterioara(id, anterioara, "legarea fiselor");
         if (dupa)
             dupa();
     });

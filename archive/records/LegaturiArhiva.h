@@ -32,8 +32,13 @@ public:
     // their own may close a circle with evaluations an earlier import brought.
     void refuzaCercurile(const QList<Importata>& noi);
 
-private:
+    // The evaluation's uid; nullopt when the archive does not hold it.
     std::optional<QUuid> uidFisei(qint64 id);
+    // Sets the evaluation's link, unchecked: inside a transaction that checked it (leaga) or
+    // that takes it as another archive holds it (the server's copy, a local one sent).
+    void scrieAnterioara(qint64 id, const QUuid& anterioara, const char* ceFacea);
+
+private:
     QList<qint64> ordoneaza(Interogare& q);
 
     ConexiuneArhiva& m_c;

@@ -7,7 +7,7 @@
 #include "archive/records/EvidentaTrimiteri.h"
 #include "archive/records/FisaCuVersiuni.h"
 #include "archive/records/FiseIntregi.h"
-#include "archive/records/ValoriArhiva.h"
+#include "archive/records/LegaturiArhiva.h"
 
 #include <algorithm>
 
@@ -164,8 +164,8 @@ bool ActualizeazaDeLaServer(ConexiunePostgres& server, const QString& caleArhiva
                     ChestionareArhiva(local).pastreaza(*copie->editie);
             },
             [&](qint64 idLocal) {
-                local.executa(local.interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
-                              {ValoareUid(copie->fisa.fisa.anterioara), idLocal}, "pastrarea legaturii");
+                LegaturiArhiva(local).scrieAnterioara(idLocal, copie->fisa.fisa.anterioara,
+                                                      "pastrarea legaturii");
                 evidenta.marcheazaTrimisa(uid, std::nullopt, t->idServer, copie->revizie, t->versiuniTrimise);
             });
     } catch (const SchimbataAici&) {

@@ -5,7 +5,7 @@
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/EvidentaTrimiteri.h"
 #include "archive/records/FiseIntregi.h"
-#include "archive/records/ValoriArhiva.h"
+#include "archive/records/LegaturiArhiva.h"
 #include "archive/server/ConexiunePostgres.h"
 #include "archive/server/LucrariServer.h"
 
@@ -280,8 +280,8 @@ private:
                 FiseIntregi(*m_server).scrie(fisa, false, {}, versiuni, editia, [&](qint64 id) {
                     // The link of an evaluation already there is changed only this way.
                     if (peste.idServer != 0)
-                        m_server->executa(m_server->interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
-                                          {ValoareUid(locala.fisa.anterioara), id}, "pastrarea legaturii");
+                        LegaturiArhiva(*m_server).scrieAnterioara(id, locala.fisa.anterioara,
+                                                                  "pastrarea legaturii");
                     // Read before the commit: nobody else's change can be taken for this one.
                     revizie = m_postgres->reviziaScrisa(id);
                 });
@@ -310,8 +310,7 @@ private:
         noua.uid = t.uid;
         EvidentaTrimiteri evidenta(*m_local);
         FiseIntregi(*m_local).scrie(noua, false, {}, {locala.fisa}, {}, [&](qint64 id) {
-            m_local->executa(m_local->interogare("UPDATE fise SET anterioara = ? WHERE id = ?"),
-                             {ValoareUid(copie.fisa.anterioara), id}, "pastrarea legaturii");
+            LegaturiArhiva(*m_local).scrieAnterioara(id, copie.fisa.anterioara, "pastrarea legaturii");
             evidenta.marcheazaTrimisa(t.uid, std::nullopt, copie.idServer, copie.revizie, t.versiuniTrimise);
         });
         anuntaStare(t.uid);
