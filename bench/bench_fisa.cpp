@@ -1,4 +1,5 @@
 #include "ModelBench.h"
+#include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "sheet/SalvareFisaRTF.h"
 
@@ -21,15 +22,17 @@ void UmpleFisaObisnuita()
 
 void RaporteazaMarimea(benchmark::State& state)
 {
-    state.counters["octeti"] = double(OctetiRTF(gTextRTF).size());
+    state.counters["octeti"] = double(OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta())).size());
 }
 
+// One writer for every sheet, as a program that builds sheet after sheet would keep it.
 void BM_FisaMaxima_Construire(benchmark::State& state)
 {
     UmpleFisaMaxima();
+    ScriitorRTF scriitor;
     for (auto _ : state) {
-        ConstruiesteFisaRTF();
-        benchmark::DoNotOptimize(gTextRTF.constData());
+        ConstruiesteFisaRTF(scriitor, Evaluare::Instanta());
+        benchmark::DoNotOptimize(scriitor.Text().constData());
     }
     RaporteazaMarimea(state);
 }
@@ -37,9 +40,9 @@ void BM_FisaMaxima_Construire(benchmark::State& state)
 void BM_FisaMaxima_Octeti(benchmark::State& state)
 {
     UmpleFisaMaxima();
-    ConstruiesteFisaRTF();
+    const QString text = ConstruiesteFisaRTF(Evaluare::Instanta());
     for (auto _ : state)
-        benchmark::DoNotOptimize(OctetiRTF(gTextRTF));
+        benchmark::DoNotOptimize(OctetiRTF(text));
     RaporteazaMarimea(state);
 }
 
@@ -49,7 +52,7 @@ void Salvare(benchmark::State& state, void (*umple)())
     QTemporaryDir dir;
     const QString cale = dir.filePath(QStringLiteral("fisa.rtf"));
     for (auto _ : state) {
-        const RezultatScriere rezultat = SalveazaFisaRTF(cale);
+        const RezultatScriere rezultat = SalveazaFisaRTF(Evaluare::Instanta(), cale);
         if (!rezultat.reusit) {
             state.SkipWithError(rezultat.motiv.toStdString().c_str());
             break;

@@ -48,12 +48,11 @@ void ScrieFisa(int i)
                 s, j, (i + j) % std::max<int>(1, Evaluare::Instanta().Sectiuni()[s].intrebari[j].nrVariante));
         Evaluare::Instanta().PuncteazaSectiune(s);
     }
-    ConstruiesteFisaRTF();
     const QString cale =
         Folder() + QStringLiteral("/%1/FISA Copil%2 Ana %3.rtf").arg(i / 1000).arg(copil).arg(i % 3);
     QDir().mkpath(QFileInfo(cale).path());
     QFile f(cale);
-    const QByteArray octeti = OctetiRTF(gTextRTF);
+    const QByteArray octeti = OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta()));
     if (!f.open(QIODevice::WriteOnly) || f.write(octeti) != octeti.size())
         std::fprintf(stderr, "bench_fise_vechi: %s nu poate fi scris\n", qPrintable(cale));
 }

@@ -34,7 +34,7 @@ struct FisaMaxima {
     {
         UmpleFisaMaxima();
         cale = dosar.filePath("temp.rtf");
-        if (!SalveazaFisaRTF(cale).reusit)
+        if (!SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit)
             return;
         QFile fisier(cale);
         if (fisier.open(QIODevice::ReadOnly))
@@ -134,7 +134,7 @@ void BM_TiparesteAdresaLunga(benchmark::State& state)
     UmpleCuAdresaLunga(randuri);
     QTemporaryDir dosar;
     const QString cale = dosar.filePath("temp.rtf");
-    if (!SalveazaFisaRTF(cale).reusit) {
+    if (!SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit) {
         state.SkipWithError("temp.rtf nu a putut fi scris");
         return;
     }

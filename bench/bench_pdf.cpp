@@ -39,7 +39,7 @@ void SalveazaPdf(benchmark::State& state, void (*umple)())
     umple();
     const QString cale = Dosar().filePath("fisa.pdf");
     for (auto _ : state) {
-        const RezultatScriere rezultat = SalveazaFisaPDF(cale);
+        const RezultatScriere rezultat = SalveazaFisaPDF(Evaluare::Instanta(), cale);
         if (!rezultat.reusit) {
             state.SkipWithError(qPrintable(rezultat.motiv));
             return;
@@ -57,7 +57,7 @@ void LibreOffice(benchmark::State& state, void (*umple)(), const QString& nume)
     }
     umple();
     const QString rtf = Dosar().filePath(nume + ".rtf");
-    if (!SalveazaFisaRTF(rtf).reusit) {
+    if (!SalveazaFisaRTF(Evaluare::Instanta(), rtf).reusit) {
         state.SkipWithError("fisa RTF nu a putut fi scrisa");
         return;
     }
@@ -152,7 +152,7 @@ void BM_Pdf_AdresaLunga(benchmark::State& state)
     UmpleCuAdresaLunga(randuri);
     const QString cale = Dosar().filePath("adresa.pdf");
     for (auto _ : state) {
-        const RezultatScriere rezultat = SalveazaFisaPDF(cale);
+        const RezultatScriere rezultat = SalveazaFisaPDF(Evaluare::Instanta(), cale);
         if (!rezultat.reusit) {
             state.SkipWithError(qPrintable(rezultat.motiv));
             return;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <charconv>
 
-QString gTextRTF;
-
 namespace
 {
 
@@ -25,60 +23,65 @@ constexpr int kNrChenare = int(std::size(kChenare));
 
 } // namespace
 
-void IncepeDocumentRTF()
+void ScriitorRTF::IncepeDocumentRTF()
 {
-    // Keeps the buffer's memory for the next sheet.
-    gTextRTF.truncate(0);
-    gTextRTF.append(kAntetRTF);
+    // Keeps the buffer's memory for the writer's next sheet.
+    m_text.truncate(0);
+    m_text.append(kAntetRTF);
 }
 
-void AdaugaTextRTF(const QString& text)
+void ScriitorRTF::AdaugaTextRTF(const QString& text)
 {
-    gTextRTF.append(QLatin1Char(' '));
-    gTextRTF.append(text);
+    m_text.append(QLatin1Char(' '));
+    m_text.append(text);
 }
 
-void ParagrafNouRTF()
+void ScriitorRTF::AdaugaLipitRTF(const QString& text)
 {
-    gTextRTF.append(QLatin1String("\\par\\pard"));
+    m_text.append(text);
 }
 
-void SeteazaAldinRTF(bool aldin)
+void ScriitorRTF::ParagrafNouRTF()
 {
-    gTextRTF.append(aldin ? QLatin1String("\\b") : QLatin1String("\\b0"));
+    m_text.append(QLatin1String("\\par\\pard"));
 }
 
-void SeteazaCursivRTF(bool cursiv)
+void ScriitorRTF::SeteazaAldinRTF(bool aldin)
 {
-    gTextRTF.append(cursiv ? QLatin1String("\\i") : QLatin1String("\\i0"));
+    m_text.append(aldin ? QLatin1String("\\b") : QLatin1String("\\b0"));
 }
 
-void SeteazaAliniereRTF(qint16 aliniere)
+void ScriitorRTF::SeteazaCursivRTF(bool cursiv)
+{
+    m_text.append(cursiv ? QLatin1String("\\i") : QLatin1String("\\i0"));
+}
+
+void ScriitorRTF::SeteazaAliniereRTF(qint16 aliniere)
 {
     if (aliniere == 0)
-        gTextRTF.append(QLatin1String("\\ql"));
+        m_text.append(QLatin1String("\\ql"));
     else if (aliniere == 1)
-        gTextRTF.append(QLatin1String("\\qc"));
+        m_text.append(QLatin1String("\\qc"));
     else
-        gTextRTF.append(QLatin1String("\\qr"));
+        m_text.append(QLatin1String("\\qr"));
 }
 
-void SeteazaMarimeFontRTF(qint16 puncte)
+void ScriitorRTF::SeteazaMarimeFontRTF(qint16 puncte)
 {
     // RTF counts half-points; int holds twice any 16-bit size.
-    gTextRTF.append(QLatin1String("\\fs"));
-    gTextRTF.append(QString::number(2 * int(puncte)));
+    m_text.append(QLatin1String("\\fs"));
+    m_text.append(QString::number(2 * int(puncte)));
 }
 
-void AdaugaChenarRTF(qint16 cod)
+void ScriitorRTF::AdaugaChenarRTF(qint16 cod)
 {
     if (cod >= 0 && cod < kNrChenare)
-        gTextRTF.append(kChenare[cod]);
+        m_text.append(kChenare[cod]);
 }
 
-void InchideDocumentRTF()
+void ScriitorRTF::InchideDocumentRTF()
 {
-    gTextRTF.append(QLatin1String("\\par}"));
+    m_text.append(QLatin1String("\\par}"));
 }
 
 namespace
@@ -123,10 +126,10 @@ QByteArray OctetiRTF(const QString& text)
     return octeti;
 }
 
-RezultatScriere ScrieFisierRTF(const QString& cale)
+RezultatScriere ScriitorRTF::ScrieFisierRTF(const QString& cale) const
 {
     // The sheet is a child's health data: readable by its owner only.
-    return ScrieAtomic(cale, OctetiRTF(gTextRTF), true);
+    return ScrieAtomic(cale, OctetiRTF(m_text), true);
 }
 
 QString TextSigurRTF(const QString& text)

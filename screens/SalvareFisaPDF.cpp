@@ -10,36 +10,36 @@
 
 #include <QTextDocument>
 
-QString ConstruiesteDocumentFisa(QTextDocument& document)
+QString ConstruiesteDocumentFisa(const Evaluare& evaluare, QTextDocument& document)
 {
+    QString text;
     try {
-        ConstruiesteFisaRTF();
+        text = ConstruiesteFisaRTF(evaluare);
     } catch (const EroarePunctaj& e) {
         // Only a section whose stored percentage cannot be shown gets here.
         return e.mesaj();
     }
     document.setUndoRedoEnabled(false);
-    if (!CitesteRTF(OctetiRTF(gTextRTF), document))
+    if (!CitesteRTF(OctetiRTF(text), document))
         return QStringLiteral("fisa nu a putut fi citita.");
     return {};
 }
 
-QString TitluFisa()
+QString TitluFisa(const Evaluare& evaluare)
 {
     return QStringLiteral("Fisa %1 %2")
-        .arg(Evaluare::Instanta().Persoana(CampPersoana::Nume),
-             Evaluare::Instanta().Persoana(CampPersoana::Prenume))
+        .arg(evaluare.Persoana(CampPersoana::Nume), evaluare.Persoana(CampPersoana::Prenume))
         .simplified();
 }
 
-RezultatScriere SalveazaFisaPDF(const QString& cale)
+RezultatScriere SalveazaFisaPDF(const Evaluare& evaluare, const QString& cale)
 {
     QTextDocument document;
-    const QString eroare = ConstruiesteDocumentFisa(document);
+    const QString eroare = ConstruiesteDocumentFisa(evaluare, document);
     if (!eroare.isEmpty())
         return {false, MotivScriereEsuata(cale, eroare.chopped(1))};
-    const DocumentPdf pdf = ScriePdf(
-        document, TitluFisa(), Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator).simplified());
+    const DocumentPdf pdf = ScriePdf(document, TitluFisa(evaluare),
+                                     evaluare.Persoana(CampPersoana::NumeCompletator).simplified());
     if (!pdf.eroare.isEmpty())
         return {false, MotivScriereEsuata(cale, pdf.eroare.chopped(1))};
     // The sheet is a child's health data: readable by its owner only.

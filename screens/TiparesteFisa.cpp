@@ -5,6 +5,7 @@
 #include "questionnaire/TipulSectiune.h"
 #include "rtf/CititorRTF.h"
 #include "screens/ArhivaProgramului.h"
+#include "screens/SalvareFisaPDF.h"
 #include "screens/frmPrint.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Ferestre.h"
@@ -31,15 +32,15 @@ bool OpresteTiparirea(const QString& motiv)
 
 } // namespace
 
-bool TiparesteFisa()
+bool TiparesteFisa(const Evaluare& evaluare)
 {
     const QPrinterInfo implicita = QPrinterInfo::defaultPrinter();
     if (implicita.isNull())
         return OpresteTiparirea(QStringLiteral("Nu este instalata nicio imprimanta."));
-    return TiparesteFisa(implicita.printerName(), 1);
+    return TiparesteFisa(evaluare, implicita.printerName(), 1);
 }
 
-bool TiparesteFisa(const QString& numeImprimanta, int copii)
+bool TiparesteFisa(const Evaluare& evaluare, const QString& numeImprimanta, int copii)
 {
     const QPrinterInfo aleasa = QPrinterInfo::printerInfo(numeImprimanta);
     if (aleasa.isNull())
@@ -60,7 +61,7 @@ bool TiparesteFisa(const QString& numeImprimanta, int copii)
         return OpresteTiparirea(QStringLiteral("Folderul temporar al tiparirii nu a putut fi creat in '%1'.")
                                     .arg(QDir::toNativeSeparators(QDir::tempPath())));
     const QString fisierTemporar = dosar.filePath(kFisierTemporar);
-    const RezultatScriere scriere = SalveazaFisaRTF(fisierTemporar);
+    const RezultatScriere scriere = SalveazaFisaRTF(evaluare, fisierTemporar);
     if (!scriere.reusit)
         return OpresteTiparirea(scriere.motiv);
     const QString citire = IncarcaFisierRTF(fisierTemporar, *fereastra->rtfPrint);
@@ -68,10 +69,7 @@ bool TiparesteFisa(const QString& numeImprimanta, int copii)
         return OpresteTiparirea(citire);
 
     QPrinter imprimanta(aleasa, QPrinter::HighResolution);
-    imprimanta.setDocName(QStringLiteral("Fisa %1 %2")
-                              .arg(Evaluare::Instanta().Persoana(CampPersoana::Nume),
-                                   Evaluare::Instanta().Persoana(CampPersoana::Prenume))
-                              .simplified());
+    imprimanta.setDocName(TitluFisa(evaluare));
     imprimanta.setCopyCount(copii);
     const RezultatTiparire rezultat = TiparesteRTF(*fereastra->rtfPrint, imprimanta, kMargineStanga,
                                                    kMargineSus, kMargineDreapta, kMargineJos);

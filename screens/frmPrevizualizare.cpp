@@ -1,5 +1,6 @@
 #include "screens/frmPrevizualizare.h"
 
+#include "evaluare/Evaluare.h"
 #include "printing/DocumentPdf.h"
 #include "printing/Imprimare.h"
 #include "screens/SalvareFisaPDF.h"
@@ -115,7 +116,7 @@ void frmPrevizualizare::IncarcaFisa()
 {
     ListeazaImprimante();
     m_document = std::make_unique<QTextDocument>();
-    m_eroare = ConstruiesteDocumentFisa(*m_document);
+    m_eroare = ConstruiesteDocumentFisa(Evaluare::Instanta(), *m_document);
     Aseaza();
     ArataPagina(0);
     // The keyboard starts on what the preview is for: Enter prints on the chosen printer. With
@@ -209,7 +210,7 @@ void frmPrevizualizare::imgTipareste_Click()
     // Enter comes here too, also when there is nothing to print on.
     if (!imgTipareste->isEnabled())
         return;
-    if (TiparesteFisa(cboImprimanta->currentText(), txtCopii->value()))
+    if (TiparesteFisa(Evaluare::Instanta(), cboImprimanta->currentText(), txtCopii->value()))
         Ferestre::Inchide(IdFereastra::frmPrevizualizare);
 }
 

@@ -43,7 +43,7 @@ public:
     ButonImagine* imgTipareste;
     ButonImagine* imgInchide;
 
-    // Builds the sheet from the model and lays it out for the chosen printer, at the first page.
+    // Builds the sheet of the evaluation on screen and lays it out for the chosen printer, at the first page.
     void IncarcaFisa();
 
     const QTextDocument* Document() const { return m_document.get(); }

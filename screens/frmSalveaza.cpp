@@ -215,7 +215,9 @@ void frmSalveaza::txtFileName_ReturnPressed()
 
 void frmSalveaza::scrieFisa(const QString& cale)
 {
-    const RezultatScriere rezultat = Tip() == TipFisier::Pdf ? SalveazaFisaPDF(cale) : SalveazaFisaRTF(cale);
+    const Evaluare& evaluare = Evaluare::Instanta();
+    const RezultatScriere rezultat =
+        Tip() == TipFisier::Pdf ? SalveazaFisaPDF(evaluare, cale) : SalveazaFisaRTF(evaluare, cale);
     if (!rezultat.reusit) {
         // Nothing was saved: no reset, and the dialog stays for another folder or name.
         const QString motiv = rezultat.motiv.isEmpty()

@@ -23,249 +23,280 @@ QString TextProcentSectiune(const Sectiune& sectiune)
     return TextProcent(sectiune.procent);
 }
 
-int NrSectiuni()
+int NrSectiuni(const Evaluare& evaluare)
 {
-    return std::clamp<int>(Evaluare::Instanta().NrSectiuni(), 0, kMaxSectiuni);
+    return std::clamp<int>(evaluare.NrSectiuni(), 0, kMaxSectiuni);
 }
 
-void RandChenar(qint16 stanga, qint16 teu, qint16 dreapta)
+void RandChenar(ScriitorRTF& scriitor, int nrSectiuni, qint16 stanga, qint16 teu, qint16 dreapta)
 {
-    SeteazaAliniereRTF(1);
-    SeteazaAldinRTF(false);
-    SeteazaCursivRTF(false);
-    AdaugaChenarRTF(stanga);
+    scriitor.SeteazaAliniereRTF(1);
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.SeteazaCursivRTF(false);
+    scriitor.AdaugaChenarRTF(stanga);
     for (int k = 0; k < 11; ++k)
-        AdaugaChenarRTF(kChenarOrizontal);
-    for (int i = 0; i < NrSectiuni(); ++i) {
-        AdaugaChenarRTF(teu);
+        scriitor.AdaugaChenarRTF(kChenarOrizontal);
+    for (int i = 0; i < nrSectiuni; ++i) {
+        scriitor.AdaugaChenarRTF(teu);
         for (int k = 0; k < 8; ++k)
-            AdaugaChenarRTF(kChenarOrizontal);
+            scriitor.AdaugaChenarRTF(kChenarOrizontal);
     }
-    AdaugaChenarRTF(dreapta);
+    scriitor.AdaugaChenarRTF(dreapta);
 }
 
-template <typename Celula> void RandText(const QString& eticheta, Celula celula)
+template <typename Celula>
+void RandText(ScriitorRTF& scriitor, const Evaluare& evaluare, const QString& eticheta, Celula celula)
 {
-    SeteazaAliniereRTF(1);
-    SeteazaAldinRTF(false);
-    SeteazaCursivRTF(false);
-    AdaugaChenarRTF(kChenarVertical);
-    AdaugaTextRTF(eticheta);
-    for (int i = 0; i < NrSectiuni(); ++i) {
-        AdaugaChenarRTF(kChenarVertical);
-        celula(Evaluare::Instanta().Sectiuni()[i]);
+    scriitor.SeteazaAliniereRTF(1);
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.SeteazaCursivRTF(false);
+    scriitor.AdaugaChenarRTF(kChenarVertical);
+    scriitor.AdaugaTextRTF(eticheta);
+    for (int i = 0; i < NrSectiuni(evaluare); ++i) {
+        scriitor.AdaugaChenarRTF(kChenarVertical);
+        celula(scriitor, evaluare.Sectiuni()[i]);
     }
-    AdaugaChenarRTF(kChenarVertical);
+    scriitor.AdaugaChenarRTF(kChenarVertical);
 }
 
-void CelulaGoala(const Sectiune&)
+void CelulaGoala(ScriitorRTF& scriitor, const Sectiune&)
 {
-    AdaugaTextRTF(QStringLiteral("       "));
+    scriitor.AdaugaTextRTF(QStringLiteral("       "));
+}
+
+void AdaugaTitluri(ScriitorRTF& scriitor)
+{
+    scriitor.SeteazaAliniereRTF(1);
+    scriitor.SeteazaMarimeFontRTF(8);
+    scriitor.AdaugaTextRTF(QStringLiteral("TELVIR- Studiul 'Sarnova' 2005"));
+    scriitor.ParagrafNouRTF();
+    scriitor.ParagrafNouRTF();
+
+    scriitor.SeteazaAliniereRTF(1);
+    scriitor.SeteazaMarimeFontRTF(20);
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.AdaugaTextRTF(QStringLiteral("VELMORA"));
+    scriitor.ParagrafNouRTF();
+    scriitor.ParagrafNouRTF();
+}
+
+void AdaugaDatePersoana(ScriitorRTF& scriitor, const QString& eticheta, const QString& valoare)
+{
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.AdaugaTextRTF(eticheta);
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.AdaugaTextRTF(valoare);
+    scriitor.ParagrafNouRTF();
+}
+
+void AdaugaPersoana(ScriitorRTF& scriitor, const Evaluare& evaluare)
+{
+    // The title left bold on, so the first label is bold too.
+    scriitor.SeteazaAliniereRTF(0);
+    scriitor.SeteazaMarimeFontRTF(12);
+    scriitor.AdaugaTextRTF(QStringLiteral("Nume si prenume: "));
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.AdaugaTextRTF(TextSigurRTF(evaluare.Persoana(CampPersoana::Nume) + QLatin1Char(' ') +
+                                        evaluare.Persoana(CampPersoana::Prenume)));
+    scriitor.ParagrafNouRTF();
+
+    AdaugaDatePersoana(scriitor, QStringLiteral("Varsta: "),
+                       TextSigurRTF(evaluare.Persoana(CampPersoana::Varsta)) + QStringLiteral(" ani"));
+    AdaugaDatePersoana(scriitor, QStringLiteral("Adresa: "),
+                       TextSigurRTF(evaluare.Persoana(CampPersoana::Adresa)));
+    AdaugaDatePersoana(scriitor, QStringLiteral("Tip si grad de handicap: "),
+                       TextSigurRTF(evaluare.Persoana(CampPersoana::TipHandicap)));
+    scriitor.ParagrafNouRTF();
+}
+
+void AdaugaDateCompletator(ScriitorRTF& scriitor, const QString& eticheta, const QString& valoare)
+{
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.SeteazaCursivRTF(true);
+    scriitor.AdaugaTextRTF(eticheta);
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.SeteazaCursivRTF(false);
+    scriitor.AdaugaTextRTF(TextSigurRTF(valoare));
+    scriitor.ParagrafNouRTF();
+}
+
+void AdaugaCompletator(ScriitorRTF& scriitor, const Evaluare& evaluare)
+{
+    AdaugaDateCompletator(scriitor, QStringLiteral("Data completarii: "),
+                          evaluare.Persoana(CampPersoana::DataCompletarii));
+    AdaugaDateCompletator(scriitor, QStringLiteral("Numele, prenumele persoanei care a completat grila: "),
+                          evaluare.Persoana(CampPersoana::NumeCompletator));
+    AdaugaDateCompletator(scriitor, QStringLiteral("Functia si locul de munca: "),
+                          evaluare.Persoana(CampPersoana::FunctiaLocMunca));
+    scriitor.ParagrafNouRTF();
+    scriitor.ParagrafNouRTF();
+}
+
+// Room for the handwritten signature.
+void AdaugaSemnatura(ScriitorRTF& scriitor)
+{
+    scriitor.SeteazaAliniereRTF(2);
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.SeteazaCursivRTF(true);
+    scriitor.AdaugaTextRTF(QStringLiteral("Semnatura,"));
+    for (int k = 0; k < 8; ++k)
+        scriitor.ParagrafNouRTF();
 }
 
 } // namespace
 
-void ConstruiesteFisaRTF()
+void ConstruiesteFisaRTF(ScriitorRTF& scriitor, const Evaluare& evaluare)
 {
-    IncepeDocumentRTF();
+    scriitor.IncepeDocumentRTF();
+    AdaugaTitluri(scriitor);
+    AdaugaPersoana(scriitor, evaluare);
+    AdaugaCompletator(scriitor, evaluare);
+    AdaugaSemnatura(scriitor);
 
-    SeteazaAliniereRTF(1);
-    SeteazaMarimeFontRTF(8);
-    AdaugaTextRTF(QStringLiteral("TELVIR- Studiul 'Sarnova' 2005"));
-    ParagrafNouRTF();
-    ParagrafNouRTF();
+    scriitor.SeteazaAliniereRTF(0);
+    scriitor.SeteazaCursivRTF(false);
+    for (int i = 0; i < NrSectiuni(evaluare); ++i)
+        AdaugaSectiuneRTF(scriitor, evaluare.Sectiuni()[i]);
 
-    SeteazaAliniereRTF(1);
-    SeteazaMarimeFontRTF(20);
-    SeteazaAldinRTF(true);
-    AdaugaTextRTF(QStringLiteral("VELMORA"));
-    ParagrafNouRTF();
-    ParagrafNouRTF();
-
-    // The title left bold on, so the first label is bold too.
-    SeteazaAliniereRTF(0);
-    SeteazaMarimeFontRTF(12);
-    AdaugaTextRTF(QStringLiteral("Nume si prenume: "));
-    SeteazaAldinRTF(false);
-    AdaugaTextRTF(TextSigurRTF(Evaluare::Instanta().Persoana(CampPersoana::Nume) + QLatin1Char(' ') +
-                               Evaluare::Instanta().Persoana(CampPersoana::Prenume)));
-    ParagrafNouRTF();
-
-    const auto dataPersoana = [](const QString& eticheta, const QString& valoare) {
-        SeteazaAldinRTF(true);
-        AdaugaTextRTF(eticheta);
-        SeteazaAldinRTF(false);
-        AdaugaTextRTF(valoare);
-        ParagrafNouRTF();
-    };
-    dataPersoana(QStringLiteral("Varsta: "),
-                 TextSigurRTF(Evaluare::Instanta().Persoana(CampPersoana::Varsta)) + QStringLiteral(" ani"));
-    dataPersoana(QStringLiteral("Adresa: "),
-                 TextSigurRTF(Evaluare::Instanta().Persoana(CampPersoana::Adresa)));
-    dataPersoana(QStringLiteral("Tip si grad de handicap: "),
-                 TextSigurRTF(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap)));
-    ParagrafNouRTF();
-
-    const auto dataCompletator = [](const QString& eticheta, const QString& valoare) {
-        SeteazaAldinRTF(true);
-        SeteazaCursivRTF(true);
-        AdaugaTextRTF(eticheta);
-        SeteazaAldinRTF(false);
-        SeteazaCursivRTF(false);
-        AdaugaTextRTF(TextSigurRTF(valoare));
-        ParagrafNouRTF();
-    };
-    dataCompletator(QStringLiteral("Data completarii: "),
-                    Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii));
-    dataCompletator(QStringLiteral("Numele, prenumele persoanei care a completat grila: "),
-                    Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator));
-    dataCompletator(QStringLiteral("Functia si locul de munca: "),
-                    Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca));
-    ParagrafNouRTF();
-    ParagrafNouRTF();
-
-    // Room for the handwritten signature.
-    SeteazaAliniereRTF(2);
-    SeteazaAldinRTF(true);
-    SeteazaCursivRTF(true);
-    AdaugaTextRTF(QStringLiteral("Semnatura,"));
-    for (int k = 0; k < 8; ++k)
-        ParagrafNouRTF();
-
-    SeteazaAliniereRTF(0);
-    SeteazaCursivRTF(false);
-    for (int i = 0; i < NrSectiuni(); ++i)
-        AdaugaSectiuneRTF(Evaluare::Instanta().Sectiuni()[i]);
-
-    AdaugaSituatiaCentralizataRTF();
-    InchideDocumentRTF();
+    AdaugaSituatiaCentralizataRTF(scriitor, evaluare);
+    scriitor.InchideDocumentRTF();
 }
 
-RezultatScriere SalveazaFisaRTF(const QString& cale)
+QString ConstruiesteFisaRTF(const Evaluare& evaluare)
 {
+    ScriitorRTF scriitor;
+    ConstruiesteFisaRTF(scriitor, evaluare);
+    return scriitor.Text();
+}
+
+RezultatScriere SalveazaFisaRTF(const Evaluare& evaluare, const QString& cale)
+{
+    ScriitorRTF scriitor;
     try {
-        ConstruiesteFisaRTF();
+        ConstruiesteFisaRTF(scriitor, evaluare);
     } catch (const EroarePunctaj& e) {
         // Only a section whose stored percentage cannot be shown gets here.
         return {false, MotivScriereEsuata(cale, e.mesaj())};
     }
-    return ScrieFisierRTF(cale);
+    return scriitor.ScrieFisierRTF(cale);
 }
 
-void AdaugaSectiuneRTF(const Sectiune& sectiune)
+void AdaugaSectiuneRTF(ScriitorRTF& scriitor, const Sectiune& sectiune)
 {
-    SeteazaCursivRTF(true);
-    SeteazaMarimeFontRTF(16);
-    SeteazaAldinRTF(true);
-    AdaugaTextRTF(TextSigurRTF(sectiune.nume.toUpper()));
-    ParagrafNouRTF();
-    ParagrafNouRTF();
+    scriitor.SeteazaCursivRTF(true);
+    scriitor.SeteazaMarimeFontRTF(16);
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.AdaugaTextRTF(TextSigurRTF(sectiune.nume.toUpper()));
+    scriitor.ParagrafNouRTF();
+    scriitor.ParagrafNouRTF();
 
     const int nrIntrebari = std::clamp<int>(sectiune.nrIntrebari, 0, kMaxIntrebari);
     for (int j = 0; j < nrIntrebari; ++j)
-        AdaugaIntrebareRTF(sectiune.intrebari[j]);
+        AdaugaIntrebareRTF(scriitor, sectiune.intrebari[j]);
 
-    AdaugaTotaluriSectiuneRTF(sectiune);
-    ParagrafNouRTF();
-    ParagrafNouRTF();
-    ParagrafNouRTF();
+    AdaugaTotaluriSectiuneRTF(scriitor, sectiune);
+    scriitor.ParagrafNouRTF();
+    scriitor.ParagrafNouRTF();
+    scriitor.ParagrafNouRTF();
 }
 
-void AdaugaIntrebareRTF(const Intrebare& intrebare)
+void AdaugaIntrebareRTF(ScriitorRTF& scriitor, const Intrebare& intrebare)
 {
-    SeteazaCursivRTF(false);
-    SeteazaMarimeFontRTF(12);
-    SeteazaAldinRTF(true);
-    AdaugaTextRTF(QStringLiteral("     ") + TextSigurRTF(intrebare.text));
-    ParagrafNouRTF();
-    ParagrafNouRTF();
+    scriitor.SeteazaCursivRTF(false);
+    scriitor.SeteazaMarimeFontRTF(12);
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.AdaugaTextRTF(QStringLiteral("     ") + TextSigurRTF(intrebare.text));
+    scriitor.ParagrafNouRTF();
+    scriitor.ParagrafNouRTF();
 
     const int nrVariante = std::clamp<int>(intrebare.nrVariante, 0, kMaxVariante);
     for (int k = 0; k < nrVariante; ++k) {
         const QString semn = k == intrebare.variantaAleasa ? QStringLiteral("x ") : QStringLiteral(". ");
-        SeteazaCursivRTF(false);
-        SeteazaMarimeFontRTF(20);
-        SeteazaAldinRTF(true);
-        AdaugaTextRTF(QStringLiteral("        ") + semn);
-        SeteazaAldinRTF(false);
-        SeteazaMarimeFontRTF(12);
-        AdaugaTextRTF(TextSigurRTF(intrebare.variante[k].text));
-        ParagrafNouRTF();
+        scriitor.SeteazaCursivRTF(false);
+        scriitor.SeteazaMarimeFontRTF(20);
+        scriitor.SeteazaAldinRTF(true);
+        scriitor.AdaugaTextRTF(QStringLiteral("        ") + semn);
+        scriitor.SeteazaAldinRTF(false);
+        scriitor.SeteazaMarimeFontRTF(12);
+        scriitor.AdaugaTextRTF(TextSigurRTF(intrebare.variante[k].text));
+        scriitor.ParagrafNouRTF();
     }
     for (int k = 0; k < 4; ++k)
-        ParagrafNouRTF();
+        scriitor.ParagrafNouRTF();
 }
 
-void AdaugaTotaluriSectiuneRTF(const Sectiune& sectiune)
+void AdaugaTotaluriSectiuneRTF(ScriitorRTF& scriitor, const Sectiune& sectiune)
 {
-    SeteazaAliniereRTF(1);
-    SeteazaMarimeFontRTF(13);
-    SeteazaAldinRTF(true);
-    AdaugaTextRTF(QStringLiteral("Punctaj maxim: "));
-    SeteazaAldinRTF(false);
-    AdaugaTextRTF(QString::number(sectiune.punctajMaxim) + QStringLiteral(" punct(e)   "));
+    scriitor.SeteazaAliniereRTF(1);
+    scriitor.SeteazaMarimeFontRTF(13);
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.AdaugaTextRTF(QStringLiteral("Punctaj maxim: "));
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.AdaugaTextRTF(QString::number(sectiune.punctajMaxim) + QStringLiteral(" punct(e)   "));
 
-    SeteazaAldinRTF(true);
-    AdaugaTextRTF(QStringLiteral("Punctaj realizat: "));
-    SeteazaAldinRTF(false);
-    AdaugaTextRTF(QString::number(sectiune.punctaj) + QStringLiteral(" punct(e)   "));
-    ParagrafNouRTF();
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.AdaugaTextRTF(QStringLiteral("Punctaj realizat: "));
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.AdaugaTextRTF(QString::number(sectiune.punctaj) + QStringLiteral(" punct(e)   "));
+    scriitor.ParagrafNouRTF();
 
-    SeteazaAliniereRTF(1);
-    SeteazaAldinRTF(false);
-    SeteazaMarimeFontRTF(10);
-    AdaugaTextRTF(QString(108, QLatin1Char('-')));
-    ParagrafNouRTF();
+    scriitor.SeteazaAliniereRTF(1);
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.SeteazaMarimeFontRTF(10);
+    scriitor.AdaugaTextRTF(QString(108, QLatin1Char('-')));
+    scriitor.ParagrafNouRTF();
 
-    SeteazaAliniereRTF(1);
-    SeteazaMarimeFontRTF(14);
-    SeteazaAldinRTF(true);
-    AdaugaTextRTF(QStringLiteral("Grad de integrare ") + TextSigurRTF(LiteraSectiune(sectiune.nume)) +
-                  QStringLiteral(": "));
-    SeteazaAldinRTF(false);
-    AdaugaTextRTF(TextProcentSectiune(sectiune));
+    scriitor.SeteazaAliniereRTF(1);
+    scriitor.SeteazaMarimeFontRTF(14);
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.AdaugaTextRTF(QStringLiteral("Grad de integrare ") +
+                           TextSigurRTF(LiteraSectiune(sectiune.nume)) + QStringLiteral(": "));
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.AdaugaTextRTF(TextProcentSectiune(sectiune));
     for (int k = 0; k < 4; ++k)
-        ParagrafNouRTF();
+        scriitor.ParagrafNouRTF();
 }
 
 // ---- Summary table ----
 
-void AdaugaSituatiaCentralizataRTF()
+void AdaugaSituatiaCentralizataRTF(ScriitorRTF& scriitor, const Evaluare& evaluare)
 {
+    const int nrSectiuni = NrSectiuni(evaluare);
     for (int k = 0; k < 4; ++k)
-        ParagrafNouRTF();
-    SeteazaAliniereRTF(1);
-    SeteazaMarimeFontRTF(20);
-    SeteazaAldinRTF(true);
-    AdaugaTextRTF(QStringLiteral("Situatia Centralizata:"));
-    ParagrafNouRTF();
+        scriitor.ParagrafNouRTF();
+    scriitor.SeteazaAliniereRTF(1);
+    scriitor.SeteazaMarimeFontRTF(20);
+    scriitor.SeteazaAldinRTF(true);
+    scriitor.AdaugaTextRTF(QStringLiteral("Situatia Centralizata:"));
+    scriitor.ParagrafNouRTF();
 
     // Courier New from here to the end of the document, so that the columns line up.
-    AdaugaTextRTF(QStringLiteral("\\f1"));
-    SeteazaAliniereRTF(1);
-    SeteazaAldinRTF(false);
-    SeteazaCursivRTF(false);
-    SeteazaMarimeFontRTF(9);
+    scriitor.AdaugaTextRTF(QStringLiteral("\\f1"));
+    scriitor.SeteazaAliniereRTF(1);
+    scriitor.SeteazaAldinRTF(false);
+    scriitor.SeteazaCursivRTF(false);
+    scriitor.SeteazaMarimeFontRTF(9);
 
-    RandChenar(kChenarStangaSus, kChenarTeuSus, kChenarDreaptaSus);
-    ParagrafNouRTF();
-    RandText(QStringLiteral("  ARIA    "), [](const Sectiune& s) {
-        AdaugaTextRTF(QStringLiteral("  ") + TextSigurRTF(LiteraSectiune(s.nume)) + QStringLiteral(".   "));
+    RandChenar(scriitor, nrSectiuni, kChenarStangaSus, kChenarTeuSus, kChenarDreaptaSus);
+    scriitor.ParagrafNouRTF();
+    RandText(scriitor, evaluare, QStringLiteral("  ARIA    "), [](ScriitorRTF& celula, const Sectiune& s) {
+        celula.AdaugaTextRTF(QStringLiteral("  ") + TextSigurRTF(LiteraSectiune(s.nume)) +
+                             QStringLiteral(".   "));
     });
-    ParagrafNouRTF();
-    RandChenar(kChenarTeuStanga, kChenarCruce, kChenarTeuDreapta);
-    ParagrafNouRTF();
-    RandText(QStringLiteral(" GRAD DE  "), CelulaGoala);
-    ParagrafNouRTF();
-    RandText(QStringLiteral("INTEGRARE "), AdaugaCelulaProcentRTF);
-    ParagrafNouRTF();
-    RandText(QStringLiteral("   (%)    "), CelulaGoala);
-    ParagrafNouRTF();
-    RandChenar(kChenarStangaJos, kChenarTeuJos, kChenarDreaptaJos);
-    ParagrafNouRTF();
+    scriitor.ParagrafNouRTF();
+    RandChenar(scriitor, nrSectiuni, kChenarTeuStanga, kChenarCruce, kChenarTeuDreapta);
+    scriitor.ParagrafNouRTF();
+    RandText(scriitor, evaluare, QStringLiteral(" GRAD DE  "), CelulaGoala);
+    scriitor.ParagrafNouRTF();
+    RandText(scriitor, evaluare, QStringLiteral("INTEGRARE "), AdaugaCelulaProcentRTF);
+    scriitor.ParagrafNouRTF();
+    RandText(scriitor, evaluare, QStringLiteral("   (%)    "), CelulaGoala);
+    scriitor.ParagrafNouRTF();
+    RandChenar(scriitor, nrSectiuni, kChenarStangaJos, kChenarTeuJos, kChenarDreaptaJos);
+    scriitor.ParagrafNouRTF();
 }
 
-void AdaugaCelulaProcentRTF(const Sectiune& sectiune)
+void AdaugaCelulaProcentRTF(ScriitorRTF& scriitor, const Sectiune& sectiune)
 {
     const QString text = TextProcentSectiune(sectiune);
     // Spaces before and after, by length; an odd space goes after for 3, before for 5 and 7.
@@ -274,7 +305,7 @@ void AdaugaCelulaProcentRTF(const Sectiune& sectiune)
     const qsizetype lungime = text.size();
     if (lungime < 2 || lungime > 7)
         return;
-    gTextRTF.append(QString(kInainte[lungime - 2], QLatin1Char(' ')));
-    gTextRTF.append(text);
-    gTextRTF.append(QString(kDupa[lungime - 2], QLatin1Char(' ')));
+    scriitor.AdaugaLipitRTF(QString(kInainte[lungime - 2], QLatin1Char(' ')));
+    scriitor.AdaugaLipitRTF(text);
+    scriitor.AdaugaLipitRTF(QString(kDupa[lungime - 2], QLatin1Char(' ')));
 }

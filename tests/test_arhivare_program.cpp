@@ -70,7 +70,7 @@ void RaspundeLaIntrebare(bool da)
 
 void SalveazaFisa(const QString& fisa)
 {
-    if (!SalveazaFisaRTF(fisa).reusit)
+    if (!SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit)
         Esec("fisa nu se salveaza");
     ArhiveazaSalvarea(fisa);
 }
@@ -107,7 +107,7 @@ void TerminaSiSalveaza(const QString& fisa)
 {
     for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
         Raspunde(i, kMaxIntrebari);
-    if (!SalveazaFisaRTF(fisa).reusit)
+    if (!SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit)
         Esec("fisa nu se salveaza");
     ArhiveazaSalvarea(fisa);
     Ferestre::InchideToate();

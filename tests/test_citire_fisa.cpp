@@ -150,8 +150,7 @@ QByteArray ScrieFisa(const CazFisa& caz)
     ModelTest::IncarcaModel(caz.sectiuni);
     ModelTest::RaspundeSiPuncteaza(caz.alese);
     Evaluare::Instanta().SeteazaPersoana(caz.persoana);
-    ConstruiesteFisaRTF();
-    return OctetiRTF(gTextRTF);
+    return OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta()));
 }
 
 // What the sheet of the model shows.

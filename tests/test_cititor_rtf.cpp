@@ -540,7 +540,7 @@ void TestCititorRTF::textePastrateInFisa()
     QTemporaryDir dosar;
     QVERIFY(dosar.isValid());
     const QString cale = dosar.filePath("fisa.rtf");
-    QVERIFY(SalveazaFisaRTF(cale).reusit);
+    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit);
     QTextDocument document;
     QCOMPARE(IncarcaFisierRTF(cale, document), QString());
     // The raw text: paragraphs end in U+2029, and nothing is turned into something else on the way out.

@@ -82,7 +82,7 @@ void Termina()
 
 void Salveaza(const QString& fisa)
 {
-    if (!SalveazaFisaRTF(fisa).reusit)
+    if (!SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit)
         Esec(QStringLiteral("fisa nu se salveaza"));
     ArhiveazaSalvarea(fisa);
 }
@@ -172,7 +172,7 @@ void Joaca(const QStringList& a)
         SpuneEditia();
         Salveaza(fisa);
         if (!QPrinterInfo::defaultPrinter().isNull()) {
-            if (!TiparesteFisa())
+            if (!TiparesteFisa(Evaluare::Instanta()))
                 Esec(QStringLiteral("fisa nu se tipareste"));
             Spune(QStringLiteral("TIPARITA"));
         }

@@ -123,14 +123,25 @@ private slots:
     void folderFaraDreptDeScriere();
 
 private:
+    RezultatScriere salveaza(const QString& cale);
+
     QTemporaryDir m_dir;
+    // The text of the sheet saved last.
+    QString m_text;
 };
 
 void TestFisa::init()
 {
     QVERIFY(m_dir.isValid());
     GolesteModelul();
-    gTextRTF.clear();
+    m_text.clear();
+}
+
+// Saves the evaluation's sheet to cale, its text kept for the checks.
+RezultatScriere TestFisa::salveaza(const QString& cale)
+{
+    m_text = ConstruiesteFisaRTF(Evaluare::Instanta());
+    return SalveazaFisaRTF(Evaluare::Instanta(), cale);
 }
 
 // ---- Builder primitives ----
@@ -140,29 +151,32 @@ namespace
 
 struct CazPrimitiva {
     const char* nume;
-    std::function<void()> apel;
+    std::function<void(ScriitorRTF&)> apel;
     const char* adaugat;
 };
 
 const CazPrimitiva kPrimitive[] = {
-    {"text gol", [] { AdaugaTextRTF(QString()); }, " "},
-    {"doua texte", [] { AdaugaTextRTF("a"), AdaugaTextRTF("b"); }, " a b"},
-    {"paragraf", [] { ParagrafNouRTF(); }, "\\par\\pard"},
-    {"aldin", [] { SeteazaAldinRTF(true), SeteazaAldinRTF(false); }, "\\b\\b0"},
-    {"cursiv", [] { SeteazaCursivRTF(true), SeteazaCursivRTF(false); }, "\\i\\i0"},
-    {"aliniere 0 1 2", [] { SeteazaAliniereRTF(0), SeteazaAliniereRTF(1), SeteazaAliniereRTF(2); },
+    {"text gol", [](ScriitorRTF& s) { s.AdaugaTextRTF(QString()); }, " "},
+    {"doua texte", [](ScriitorRTF& s) { s.AdaugaTextRTF("a"), s.AdaugaTextRTF("b"); }, " a b"},
+    {"paragraf", [](ScriitorRTF& s) { s.ParagrafNouRTF(); }, "\\par\\pard"},
+    {"aldin", [](ScriitorRTF& s) { s.SeteazaAldinRTF(true), s.SeteazaAldinRTF(false); }, "\\b\\b0"},
+    {"cursiv", [](ScriitorRTF& s) { s.SeteazaCursivRTF(true), s.SeteazaCursivRTF(false); }, "\\i\\i0"},
+    {"aliniere 0 1 2",
+     [](ScriitorRTF& s) { s.SeteazaAliniereRTF(0), s.SeteazaAliniereRTF(1), s.SeteazaAliniereRTF(2); },
      "\\ql\\qc\\qr"},
-    {"aliniere 5 -1", [] { SeteazaAliniereRTF(5), SeteazaAliniereRTF(-1); }, "\\qr\\qr"},
-    {"marime 8 9", [] { SeteazaMarimeFontRTF(8), SeteazaMarimeFontRTF(9); }, "\\fs16\\fs18"},
-    {"marime 13 20", [] { SeteazaMarimeFontRTF(13), SeteazaMarimeFontRTF(20); }, "\\fs26\\fs40"},
+    {"aliniere 5 -1", [](ScriitorRTF& s) { s.SeteazaAliniereRTF(5), s.SeteazaAliniereRTF(-1); }, "\\qr\\qr"},
+    {"marime 8 9", [](ScriitorRTF& s) { s.SeteazaMarimeFontRTF(8), s.SeteazaMarimeFontRTF(9); },
+     "\\fs16\\fs18"},
+    {"marime 13 20", [](ScriitorRTF& s) { s.SeteazaMarimeFontRTF(13), s.SeteazaMarimeFontRTF(20); },
+     "\\fs26\\fs40"},
     {"chenare 0..10",
-     [] {
+     [](ScriitorRTF& s) {
          for (qint16 c = 0; c <= 10; ++c)
-             AdaugaChenarRTF(c);
+             s.AdaugaChenarRTF(c);
      },
      "\\u9472?\\u9474?\\u9484?\\u9488?\\u9492?\\u9496?\\u9500?\\u9508?\\u9516?\\u9524?\\u9532?"},
-    {"chenare 11 -1", [] { AdaugaChenarRTF(11), AdaugaChenarRTF(-1); }, ""},
-    {"inchidere", [] { InchideDocumentRTF(); }, "\\par}"},
+    {"chenare 11 -1", [](ScriitorRTF& s) { s.AdaugaChenarRTF(11), s.AdaugaChenarRTF(-1); }, ""},
+    {"inchidere", [](ScriitorRTF& s) { s.InchideDocumentRTF(); }, "\\par}"},
 };
 
 } // namespace
@@ -177,31 +191,33 @@ void TestFisa::primitiva_data()
 void TestFisa::primitiva()
 {
     QFETCH(int, caz);
-    IncepeDocumentRTF();
-    QCOMPARE(gTextRTF, kAntet);
-    kPrimitive[caz].apel();
-    QCOMPARE(gTextRTF, kAntet + QString::fromLatin1(kPrimitive[caz].adaugat));
+    ScriitorRTF s;
+    s.IncepeDocumentRTF();
+    QCOMPARE(s.Text(), kAntet);
+    kPrimitive[caz].apel(s);
+    QCOMPARE(s.Text(), kAntet + QString::fromLatin1(kPrimitive[caz].adaugat));
 
     // A new document drops everything before it.
-    IncepeDocumentRTF();
-    QCOMPARE(gTextRTF, kAntet);
+    s.IncepeDocumentRTF();
+    QCOMPARE(s.Text(), kAntet);
 }
 
 void TestFisa::textulNuEsteModificat()
 {
     // The summary table relies on passing a control word through.
-    IncepeDocumentRTF();
-    AdaugaTextRTF(QStringLiteral("\\f1 {x} \u0219"));
-    QCOMPARE(gTextRTF, kAntet + QStringLiteral(" \\f1 {x} \u0219"));
+    ScriitorRTF s;
+    s.IncepeDocumentRTF();
+    s.AdaugaTextRTF(QStringLiteral("\\f1 {x} \u0219"));
+    QCOMPARE(s.Text(), kAntet + QStringLiteral(" \\f1 {x} \u0219"));
 }
 
 // ---- Worked examples ----
 
 void TestFisa::exempluIntrebare()
 {
-    gTextRTF.clear();
-    AdaugaIntrebareRTF(FaIntrebare("Q", {{"V1", 0}, {"V2", 1}}, 1));
-    QCOMPARE(gTextRTF, QStringLiteral("\\i0\\fs24\\b      Q\\par\\pard\\par\\pard"
+    ScriitorRTF s;
+    AdaugaIntrebareRTF(s, FaIntrebare("Q", {{"V1", 0}, {"V2", 1}}, 1));
+    QCOMPARE(s.Text(), QStringLiteral("\\i0\\fs24\\b      Q\\par\\pard\\par\\pard"
                                       "\\i0\\fs40\\b         . \\b0\\fs24 V1\\par\\pard"
                                       "\\i0\\fs40\\b         x \\b0\\fs24 V2\\par\\pard"
                                       "\\par\\pard\\par\\pard\\par\\pard\\par\\pard"));
@@ -209,10 +225,10 @@ void TestFisa::exempluIntrebare()
 
 void TestFisa::exempluTotaluri()
 {
-    gTextRTF.clear();
-    AdaugaTotaluriSectiuneRTF(SectiuneNotata("Aria 1", 9, 12, 75.0f));
+    ScriitorRTF s;
+    AdaugaTotaluriSectiuneRTF(s, SectiuneNotata("Aria 1", 9, 12, 75.0f));
     QCOMPARE(
-        gTextRTF,
+        s.Text(),
         QStringLiteral("\\qc\\fs26\\b Punctaj maxim: \\b0 12 punct(e)   \\b Punctaj realizat: \\b0 9 "
                        "punct(e)   \\par\\pard") +
             QStringLiteral("\\qc\\b0\\fs20 ") + QString(108, QLatin1Char('-')) +
@@ -224,9 +240,9 @@ void TestFisa::exempluTotaluri()
 void TestFisa::exempluSituatiaCentralizata()
 {
     IncarcaModel({SectiuneNotata("Aria A", 1, 2, 50.0f), SectiuneNotata("Bria B", 2, 2, 100.0f)});
-    gTextRTF.clear();
-    AdaugaSituatiaCentralizataRTF();
-    QCOMPARE(gTextRTF.toLatin1(), CitesteModel("situatia_centralizata.rtf"));
+    ScriitorRTF s;
+    AdaugaSituatiaCentralizataRTF(s, Evaluare::Instanta());
+    QCOMPARE(s.Text().toLatin1(), CitesteModel("situatia_centralizata.rtf"));
 
     const QStringList asteptat = {
         QStringLiteral("┌───────────┬────────┬────────┐"), QStringLiteral("│   ARIA    │   A.   │   B.   │"),
@@ -234,7 +250,7 @@ void TestFisa::exempluSituatiaCentralizata()
         QStringLiteral("│ INTEGRARE │  50%   │  100%  │"), QStringLiteral("│    (%)    │        │        │"),
         QStringLiteral("└───────────┴────────┴────────┘"),
     };
-    QCOMPARE(TabelVazut(gTextRTF + QStringLiteral("\\par}")), asteptat);
+    QCOMPARE(TabelVazut(s.Text() + QStringLiteral("\\par}")), asteptat);
 }
 
 void TestFisa::fisaCompletaOctetCuOctet()
@@ -250,7 +266,7 @@ void TestFisa::fisaCompletaOctetCuOctet()
     ModelTest::RaspundeSiPuncteaza({{2, 0}, {1}});
 
     const QString cale = m_dir.filePath("fisa.rtf");
-    const RezultatScriere rezultat = SalveazaFisaRTF(cale);
+    const RezultatScriere rezultat = salveaza(cale);
     QVERIFY2(rezultat.reusit, qPrintable(rezultat.motiv));
     QVERIFY(rezultat.motiv.isEmpty());
     QCOMPARE(CitesteFisier(cale), CitesteModel("fisa_mica.rtf"));
@@ -260,43 +276,42 @@ void TestFisa::fisaCompletaOctetCuOctet()
 
 void TestFisa::datePersoanaGoale()
 {
-    QVERIFY(SalveazaFisaRTF(m_dir.filePath("goala.rtf")).reusit);
-    QVERIFY(
-        gTextRTF.contains("\\ql\\fs24 Nume si prenume: \\b0  \\par\\pard"
-                          "\\b Varsta: \\b0  ani\\par\\pard"
-                          "\\b Adresa: \\b0 \\par\\pard"
-                          "\\b Tip si grad de handicap: \\b0 \\par\\pard\\par\\pard"
-                          "\\b\\i Data completarii: \\b0\\i0 \\par\\pard"
-                          "\\b\\i Numele, prenumele persoanei care a completat grila: \\b0\\i0 \\par\\pard"
-                          "\\b\\i Functia si locul de munca: \\b0\\i0 \\par\\pard\\par\\pard\\par\\pard"));
+    QVERIFY(salveaza(m_dir.filePath("goala.rtf")).reusit);
+    QVERIFY(m_text.contains("\\ql\\fs24 Nume si prenume: \\b0  \\par\\pard"
+                            "\\b Varsta: \\b0  ani\\par\\pard"
+                            "\\b Adresa: \\b0 \\par\\pard"
+                            "\\b Tip si grad de handicap: \\b0 \\par\\pard\\par\\pard"
+                            "\\b\\i Data completarii: \\b0\\i0 \\par\\pard"
+                            "\\b\\i Numele, prenumele persoanei care a completat grila: \\b0\\i0 \\par\\pard"
+                            "\\b\\i Functia si locul de munca: \\b0\\i0 \\par\\pard\\par\\pard\\par\\pard"));
 }
 
 void TestFisa::faraSectiuni()
 {
-    QVERIFY(SalveazaFisaRTF(m_dir.filePath("fara.rtf")).reusit);
+    QVERIFY(salveaza(m_dir.filePath("fara.rtf")).reusit);
     const QString dupaSemnatura = QStringLiteral("\\qr\\b\\i Semnatura,") +
                                   QString("\\par\\pard").repeated(8) + QStringLiteral("\\ql\\i0") +
                                   QString("\\par\\pard").repeated(4) +
                                   QStringLiteral("\\qc\\fs40\\b Situatia Centralizata:\\par\\pard");
-    QVERIFY(gTextRTF.contains(dupaSemnatura));
+    QVERIFY(m_text.contains(dupaSemnatura));
     const QStringList asteptat = {
         QStringLiteral("┌───────────┐"), QStringLiteral("│   ARIA    │"), QStringLiteral("├───────────┤"),
         QStringLiteral("│  GRAD DE  │"), QStringLiteral("│ INTEGRARE │"), QStringLiteral("│    (%)    │"),
         QStringLiteral("└───────────┘"),
     };
-    QCOMPARE(TabelVazut(gTextRTF), asteptat);
-    QVERIFY(gTextRTF.endsWith("\\u9496?\\par\\pard\\par}"));
+    QCOMPARE(TabelVazut(m_text), asteptat);
+    QVERIFY(m_text.endsWith("\\u9496?\\par\\pard\\par}"));
 }
 
 void TestFisa::sectiuneFaraTitlu()
 {
     IncarcaModel({SectiuneNotata(QString(), 1, 2, 50.0f)});
-    QVERIFY(SalveazaFisaRTF(m_dir.filePath("fara_titlu.rtf")).reusit);
+    QVERIFY(salveaza(m_dir.filePath("fara_titlu.rtf")).reusit);
     QVERIFY(
-        gTextRTF.contains("\\i\\fs32\\b \\par\\pard\\par\\pard\\qc\\fs26\\b Punctaj maxim: \\b0 2 punct(e)"));
-    QVERIFY(gTextRTF.contains("\\b Grad de integrare : \\b0 50%\\par"));
+        m_text.contains("\\i\\fs32\\b \\par\\pard\\par\\pard\\qc\\fs26\\b Punctaj maxim: \\b0 2 punct(e)"));
+    QVERIFY(m_text.contains("\\b Grad de integrare : \\b0 50%\\par"));
     // The header cell is one character short of its column.
-    QCOMPARE(TabelVazut(gTextRTF).at(1), QStringLiteral("│   ARIA    │   .   │"));
+    QCOMPARE(TabelVazut(m_text).at(1), QStringLiteral("│   ARIA    │   .   │"));
 }
 
 void TestFisa::celulaProcent_data()
@@ -318,9 +333,10 @@ void TestFisa::celulaProcent()
 {
     QFETCH(float, procent);
     QFETCH(QString, celula);
-    gTextRTF = QStringLiteral("?");
-    AdaugaCelulaProcentRTF(SectiuneNotata("A", 0, 1, procent));
-    QCOMPARE(gTextRTF, QStringLiteral("?") + celula);
+    ScriitorRTF s;
+    s.AdaugaLipitRTF(QStringLiteral("?"));
+    AdaugaCelulaProcentRTF(s, SectiuneNotata("A", 0, 1, procent));
+    QCOMPARE(s.Text(), QStringLiteral("?") + celula);
 }
 
 void TestFisa::unsprezeceSectiuni()
@@ -330,14 +346,14 @@ void TestFisa::unsprezeceSectiuni()
         sectiuni << SectiuneNotata(QString(QChar(u'A' + i)) + "ria", qint16(i), 10, float(i * 10));
     sectiuni[5].procent = 200.0f / 3;
     IncarcaModel(sectiuni);
-    QVERIFY(SalveazaFisaRTF(m_dir.filePath("mare.rtf")).reusit);
+    QVERIFY(salveaza(m_dir.filePath("mare.rtf")).reusit);
 
-    const QStringList tabel = TabelVazut(gTextRTF);
+    const QStringList tabel = TabelVazut(m_text);
     QCOMPARE(tabel.size(), 7);
     for (const QString& rand : tabel)
         QCOMPARE(rand.size(), 112);
     QCOMPARE(tabel[4].mid(12 + 5 * 9, 10), Procent("│ 66,67% │"));
-    QCOMPARE(gTextRTF.count("\\qc\\fs28\\b Grad de integrare "), kMaxSectiuni);
+    QCOMPARE(m_text.count("\\qc\\fs28\\b Grad de integrare "), kMaxSectiuni);
 }
 
 // ---- Texts typed by the evaluator or read from the questionnaire ----
@@ -374,7 +390,7 @@ void TestFisa::textSigur()
     for (const auto& [camp, eticheta] : campuri) {
         GolesteModelul();
         ModelTest::SeteazaCamp(camp, tastat);
-        QVERIFY(SalveazaFisaRTF(cale).reusit);
+        QVERIFY(salveaza(cale).reusit);
         const QByteArray octeti = CitesteFisier(cale);
         // The name is followed by the blank that separates it from the (empty) first name.
         const QByteArray asteptat =
@@ -392,13 +408,13 @@ void TestFisa::textSigurInChestionar()
     s.nrIntrebari = 1;
     s.intrebari[0] = FaIntrebare("Spune \"{}\"?", {{"Da \\i", 1}, {"Nu}", 0}}, 0);
     IncarcaModel({s});
-    QVERIFY(SalveazaFisaRTF(m_dir.filePath("chestionar.rtf")).reusit);
-    QVERIFY(gTextRTF.contains("\\i\\fs32\\b \\{INGRIJIRE\\} SI \\\\B\\par"));
-    QVERIFY(gTextRTF.contains("\\b      Spune \"\\{\\}\"?\\par"));
-    QVERIFY(gTextRTF.contains("\\b0\\fs24 Da \\\\i\\par"));
-    QVERIFY(gTextRTF.contains("\\b0\\fs24 Nu\\}\\par"));
-    QVERIFY(gTextRTF.contains("\\b Grad de integrare \\{: \\b0 50%"));
-    QCOMPARE(TabelVazut(gTextRTF).at(1), QStringLiteral("│   ARIA    │   \\{.   │"));
+    QVERIFY(salveaza(m_dir.filePath("chestionar.rtf")).reusit);
+    QVERIFY(m_text.contains("\\i\\fs32\\b \\{INGRIJIRE\\} SI \\\\B\\par"));
+    QVERIFY(m_text.contains("\\b      Spune \"\\{\\}\"?\\par"));
+    QVERIFY(m_text.contains("\\b0\\fs24 Da \\\\i\\par"));
+    QVERIFY(m_text.contains("\\b0\\fs24 Nu\\}\\par"));
+    QVERIFY(m_text.contains("\\b Grad de integrare \\{: \\b0 50%"));
+    QCOMPARE(TabelVazut(m_text).at(1), QStringLiteral("│   ARIA    │   \\{.   │"));
 }
 
 void TestFisa::octeti_data()
@@ -438,9 +454,9 @@ void TestFisa::suprascrieFisierMaiLung()
     vechi.write(QByteArray(100000, 'x'));
     vechi.close();
 
-    QVERIFY(SalveazaFisaRTF(cale).reusit);
+    QVERIFY(salveaza(cale).reusit);
     const QByteArray octeti = CitesteFisier(cale);
-    QCOMPARE(octeti, OctetiRTF(gTextRTF));
+    QCOMPARE(octeti, OctetiRTF(m_text));
     QVERIFY(octeti.startsWith(kAntet.toLatin1()));
     QVERIFY(octeti.endsWith("\\par}"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"vechi.rtf"});
@@ -473,7 +489,7 @@ void TestFisa::scriereEsuata()
 
     IncarcaModel({SectiuneNotata("Aria", 1, 2, 50.0f)});
     const QString cale = dir.filePath(relativ);
-    const RezultatScriere rezultat = SalveazaFisaRTF(cale);
+    const RezultatScriere rezultat = salveaza(cale);
     QVERIFY(!rezultat.reusit);
     QVERIFY2(rezultat.motiv.startsWith(QStringLiteral("Fisierul '%1' nu a putut fi scris: ").arg(cale)),
              qPrintable(rezultat.motiv));
@@ -497,7 +513,7 @@ void TestFisa::folderFaraDreptDeScriere()
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
 
     const QString cale = folder + "/fisa.rtf";
-    const RezultatScriere rezultat = SalveazaFisaRTF(cale);
+    const RezultatScriere rezultat = salveaza(cale);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!rezultat.reusit);
     QVERIFY2(rezultat.motiv.contains("nu aveti dreptul sa scrieti in acest folder"),

@@ -256,11 +256,11 @@ void TestFisaPdf::paginiSiMarginiCaLaTiparire()
             sectiuni[i].intrebari[0].text = QString("Întrebare lungă, ").repeated(40);
     });
     const QString cale = m_dosar->filePath("fisa.pdf");
-    QVERIFY(SalveazaFisaPDF(cale).reusit);
+    QVERIFY(SalveazaFisaPDF(Evaluare::Instanta(), cale).reusit);
 
     // The same sheet printed on an A4 printer at the printers' resolution, to a PDF file.
     QTextDocument document;
-    QCOMPARE(ConstruiesteDocumentFisa(document), QString());
+    QCOMPARE(ConstruiesteDocumentFisa(Evaluare::Instanta(), document), QString());
     QPrinter imprimanta(QPrinter::HighResolution);
     imprimanta.setOutputFormat(QPrinter::PdfFormat);
     imprimanta.setResolution(kRezolutiePdf);
@@ -272,7 +272,7 @@ void TestFisaPdf::paginiSiMarginiCaLaTiparire()
     QVERIFY(tiparita.inceputuriPagini.size() >= 3);
 
     QTextDocument documentPdf;
-    QCOMPARE(ConstruiesteDocumentFisa(documentPdf), QString());
+    QCOMPARE(ConstruiesteDocumentFisa(Evaluare::Instanta(), documentPdf), QString());
     QCOMPARE(ScriePdf(documentPdf, "t", "a").inceputuriPagini, tiparita.inceputuriPagini);
     QCOMPARE(Pdf::NumarPagini(cale), int(tiparita.inceputuriPagini.size()));
 

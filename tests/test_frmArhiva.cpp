@@ -157,7 +157,7 @@ void TestFrmArhiva::fiseVechi()
         Evaluare::Instanta().PuncteazaSectiune(0);
         Evaluare::Instanta().AlegeVarianta(1, 0, v1);
         Evaluare::Instanta().PuncteazaSectiune(1);
-        QVERIFY(SalveazaFisaRTF(cale).reusit);
+        QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit);
     };
     fisa(QStringLiteral("10.05.2005"), 1, 2, folder + QStringLiteral("/FISA Popa Ion.rtf"));
     fisa(QStringLiteral("11.05.2006"), 2, 2, folder + QStringLiteral("/2006/FISA Popa Ion.rtf"));
@@ -260,7 +260,8 @@ void TestFrmArhiva::fiseVechiOprite()
         Evaluare::Instanta().PuncteazaSectiune(0);
         Evaluare::Instanta().PuncteazaSectiune(1);
         QVERIFY(
-            SalveazaFisaRTF(folder + QStringLiteral("/FISA Copil%1 Ion.rtf").arg(i, 3, 10, QLatin1Char('0')))
+            SalveazaFisaRTF(Evaluare::Instanta(),
+                            folder + QStringLiteral("/FISA Copil%1 Ion.rtf").arg(i, 3, 10, QLatin1Char('0')))
                 .reusit);
     }
     ChestionarArhivat editie;

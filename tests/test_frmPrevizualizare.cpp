@@ -51,7 +51,7 @@ void UmpleFisa(const QString& nume)
 int PaginiTiparite(const QString& imprimanta)
 {
     QTextDocument document;
-    if (!ConstruiesteDocumentFisa(document).isEmpty())
+    if (!ConstruiesteDocumentFisa(Evaluare::Instanta(), document).isEmpty())
         return -1;
     const QPrinterInfo informatii = QPrinterInfo::printerInfo(imprimanta);
     if (informatii.isNull())

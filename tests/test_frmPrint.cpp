@@ -199,7 +199,7 @@ void TestFrmPrint::tiparesteFisa()
     const QString marca = "Tiparire" + QUuid::createUuid().toString(QUuid::Id128).left(10);
     UmpleFisa(marca);
     const QString inainte = Instantaneu();
-    QVERIFY(TiparesteFisa());
+    QVERIFY(TiparesteFisa(Evaluare::Instanta()));
 
     // The window shows the printer's name and stays up after the print.
     QVERIFY(Vizibila(IdFereastra::frmPrint));
@@ -211,7 +211,7 @@ void TestFrmPrint::tiparesteFisa()
     // Nothing of the sheet is left behind: not in the current folder, not in the temporary one.
     QCOMPARE(Ramase("."), QStringList());
     QCOMPARE(Ramase(m_temporar), QStringList());
-    QVERIFY(SalveazaFisaRTF(m_dosar.filePath("salvata.rtf")).reusit);
+    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), m_dosar.filePath("salvata.rtf")).reusit);
 
     // What came out of the printer looks as the sheet printed straight to PDF.
     QString cale;
@@ -241,7 +241,7 @@ void TestFrmPrint::tiparesteFisa()
     ModelTest::SeteazaCamp(CampPersoana::Prenume, "Ioana");
     const QString marca2 = marca + "b";
     ModelTest::SeteazaCamp(CampPersoana::Nume, marca2);
-    QVERIFY(TiparesteFisa());
+    QVERIFY(TiparesteFisa(Evaluare::Instanta()));
     QCOMPARE(tiparire(), fereastra);
     QCOMPARE(Ramase("."), QStringList());
     QCOMPARE(Ramase(m_temporar), QStringList());
@@ -263,7 +263,7 @@ void TestFrmPrint::fisierTemporarImposibil()
     qputenv("TMPDIR", QFile::encodeName(fisier));
     const QString inainte = Instantaneu();
 
-    QVERIFY(!TiparesteFisa());
+    QVERIFY(!TiparesteFisa(Evaluare::Instanta()));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     QCOMPARE(mesaj()->lblCaption->text(), QString("Eroare"));
@@ -289,7 +289,7 @@ void TestFrmPrint::tiparireEsuataStergeCopia()
         QFile::setPermissions(".", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
 
-    QVERIFY(!TiparesteFisa());
+    QVERIFY(!TiparesteFisa(Evaluare::Instanta()));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     const QString text = mesaj()->lblMessage->text();
     const QString prefix = QString("Fisierul '%1/velmora-tiparire-").arg(m_temporar);
@@ -323,7 +323,7 @@ void TestFrmPrint::faraImprimanta()
         QSKIP("Imprimanta implicita este inca vizibila.");
     UmpleFisa("Popescu");
     const QString inainte = Instantaneu();
-    QVERIFY(!TiparesteFisa());
+    QVERIFY(!TiparesteFisa(Evaluare::Instanta()));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     QCOMPARE(mesaj()->lblCaption->text(), QString("Eroare"));

@@ -171,7 +171,7 @@ void ScrieFisa(const ChestionarArhivat& editie, const CazImport& caz, const QStr
     ModelTest::RaspundeSiPuncteaza(caz.alese);
     Evaluare::Instanta().SeteazaPersoana(caz.persoana);
     QVERIFY(QDir().mkpath(QFileInfo(cale).path()));
-    QVERIFY(SalveazaFisaRTF(cale).reusit);
+    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit);
 }
 
 // What the archive must hold of the evaluation on the model.
@@ -216,8 +216,7 @@ QByteArray FisaDinArhiva(const FisaArhivata& f, const ChestionarArhivat& editie)
     ModelTest::RaspundeSiPuncteaza(alese);
     Evaluare::Instanta().SeteazaPersoana({f.nume, f.prenume, f.varsta, f.adresa, f.tipHandicap,
                                           f.numeCompletator, f.functiaLocMunca, f.dataCompletarii});
-    ConstruiesteFisaRTF();
-    return OctetiRTF(gTextRTF);
+    return OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta()));
 }
 
 QByteArray Citeste(const QString& cale)

@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Configurata);
         Evaluatorul::Raspunde(1, kMaxIntrebari);
         const QString fisa = m_dir.filePath(QStringLiteral("fara-server.rtf"));
-        QVERIFY(SalveazaFisaRTF(fisa).reusit);
+        QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit);
 
         m_server->porneste();
         QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
@@ -403,7 +403,7 @@ private slots:
         for (int i = 1; i < Evaluare::Instanta().NrSectiuni(); ++i)
             Evaluatorul::Raspunde(i, kMaxIntrebari);
         const QString fisa = m_dir.filePath(QStringLiteral("fisa-%1.rtf").arg(m_rulari));
-        QVERIFY(SalveazaFisaRTF(fisa).reusit);
+        QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit);
         ArhiveazaSalvarea(fisa);
         QVERIFY(QFileInfo(fisa).size() > 0);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
