@@ -17,11 +17,11 @@
 #include <memory>
 #include <optional>
 
-// The local archive of evaluations, the one entry the rest of the program uses: the
-// whole records (FiseIntregi), the list (ListaArhiva) and the links (LegaturiArhiva)
-// over one connection (ConexiuneSqlite for the local file). Used by one thread (the one
-// that opened it). Several programs may use the same file at once; each waits for the
-// others' short writes. Every failure is an EroareArhiva whose message names the file.
+// The archive of evaluations, the one entry the rest of the program uses: the whole
+// records (FiseIntregi), the list (ListaArhiva) and the links (LegaturiArhiva) over one
+// connection (ConexiuneSqlite for the local file, ConexiunePostgres for the server). Used by one thread (the
+// one that opened it). Several programs may use the same file at once; each waits for the others' short
+// writes. Every failure is an EroareArhiva whose message names the file.
 class Arhiva
 {
 public:

@@ -1,5 +1,6 @@
 #include "archive/local/ConexiuneSqlite.h"
 
+#include "archive/local/ConexiuneScurta.h"
 #include "archive/local/InterogareSqlite.h"
 #include "archive/local/SchemaArhiva.h"
 #include "archive/local/UrmeCadere.h"
@@ -7,7 +8,6 @@
 #include "archive/records/FiseIntregi.h"
 #include "archive/records/LocatieArhiva.h"
 
-#include <QAtomicInteger>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,17 +30,7 @@
 namespace
 {
 
-// Long enough for another copy of the program to finish any write of one evaluation,
-// even on a slow disk.
-constexpr int kAsteptareMs = 10000;
-
 const QString kSufixNoua = QStringLiteral(".noua-");
-
-QString numeConexiune()
-{
-    static QAtomicInteger<quint64> numar;
-    return QStringLiteral("velmora-arhiva-%1").arg(numar.fetchAndAddRelaxed(1));
-}
 
 QStringList sufixeJurnal()
 {
@@ -51,39 +41,6 @@ bool eDeteriorare(const QSqlError& eroare)
 {
     const int cod = CodSqlite(eroare);
     return cod == 11 /* SQLITE_CORRUPT */ || cod == 26 /* SQLITE_NOTADB */;
-}
-
-// A connection that lives only while the file is looked at or built.
-class ConexiuneScurta
-{
-public:
-    ConexiuneScurta(const QString& cale, const QString& optiuni) : m_nume(numeConexiune())
-    {
-        m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nume);
-        m_bd.setDatabaseName(cale);
-        m_bd.setConnectOptions(optiuni);
-    }
-    ~ConexiuneScurta()
-    {
-        m_bd.close();
-        m_bd = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_nume);
-    }
-    ConexiuneScurta(const ConexiuneScurta&) = delete;
-    ConexiuneScurta& operator=(const ConexiuneScurta&) = delete;
-    QSqlDatabase& bd() { return m_bd; }
-
-private:
-    QString m_nume;
-    QSqlDatabase m_bd;
-};
-
-QString optiuniConexiune(bool doarCitire)
-{
-    QString optiuni = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kAsteptareMs);
-    if (doarCitire)
-        optiuni += QStringLiteral(";QSQLITE_OPEN_READONLY");
-    return optiuni;
 }
 
 sqlite3* manerSqlite(const QSqlDatabase& bd)
@@ -283,7 +240,7 @@ struct InchideInstructiunea {
 } // namespace
 
 ConexiuneSqlite::ConexiuneSqlite(const QString& cale, const OptiuniArhiva& optiuni)
-    : m_cale(cale), m_optiuni(optiuni), m_conexiune(numeConexiune())
+    : m_cale(cale), m_optiuni(optiuni), m_conexiune(NumeConexiuneNoua())
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw EroareArhiva(QStringLiteral("Programul nu are driverul SQLite al bibliotecii Qt (pachetul "
@@ -367,7 +324,7 @@ void ConexiuneSqlite::creeazaIntreaga()
     try {
         PregatesteFisierArhiva(noua);
         {
-            ConexiuneScurta c(noua, optiuniConexiune(false));
+            ConexiuneScurta c(noua, OptiuniConexiune(false));
             if (!c.bd().open())
                 throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi creata: %2.")
                                        .arg(m_cale, MotivSql(c.bd().lastError(), noua)));
@@ -415,7 +372,7 @@ bool ConexiuneSqlite::esteDeteriorata()
         QSqlDatabase& c = m_bd;
         c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexiune);
         c.setDatabaseName(m_cale);
-        c.setConnectOptions(optiuniConexiune(m_optiuni.doarCitire));
+        c.setConnectOptions(OptiuniConexiune(m_optiuni.doarCitire));
         try {
             if (!c.open())
                 throw c.lastError();
@@ -468,10 +425,9 @@ void ConexiuneSqlite::IntoarceJurnalulRamas(const QString& cale)
         throw refuz(QStringLiteral("fisierul arhivei nu poate fi scris"));
     // The first reading of a connection that may write rolls the journal back and removes it; a
     // journal that is not hot (its writer still alive) is only waited for.
-    ConexiuneScurta c(cale, optiuniConexiune(false));
+    ConexiuneScurta c(cale, OptiuniConexiune(false));
     try {
-        if (!c.bd().open())
-            throw c.bd().lastError();
+        c.deschide();
         CitesteAntet(c.bd());
     } catch (const QSqlError& e) {
         throw refuz(MotivSql(e, cale));
@@ -528,7 +484,7 @@ void ConexiuneSqlite::deschideConexiunea()
     if (!m_bd.isOpen()) {
         m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexiune);
         m_bd.setDatabaseName(m_cale);
-        m_bd.setConnectOptions(optiuniConexiune(m_optiuni.doarCitire));
+        m_bd.setConnectOptions(OptiuniConexiune(m_optiuni.doarCitire));
         if (!m_bd.open())
             throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi deschisa: %2.")
                                    .arg(m_cale, m_optiuni.doarCitire

@@ -1,5 +1,6 @@
 #include "archive/local/CopieArhiva.h"
 
+#include "archive/local/ConexiuneScurta.h"
 #include "archive/local/ConexiuneSqlite.h"
 #include "archive/local/SchemaArhiva.h"
 #include "archive/local/UrmeCadere.h"
@@ -10,7 +11,6 @@
 #include "files/MontareFolder.h"
 #include "files/ScriereAtomica.h"
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,39 +38,17 @@ namespace
 
 constexpr mode_t kDrepturiFolder = 0700;
 constexpr mode_t kDrepturiFisier = 0600;
-constexpr int kAsteptareMs = 10000;
 const char* const kFormatMoment = "yyyy-MM-dd-HHmmss";
 
-// A connection of its own for one piece of work, gone with it.
-class Conexiune
+// A connection of its own for one piece of work, open, gone with it; throws its QSqlError
+// when it can't be opened.
+class Conexiune : public ConexiuneScurta
 {
 public:
-    Conexiune(const QString& cale, bool doarCitire)
+    Conexiune(const QString& cale, bool doarCitire) : ConexiuneScurta(cale, OptiuniConexiune(doarCitire))
     {
-        static QAtomicInteger<quint64> numar;
-        m_nume = QStringLiteral("velmora-copie-%1").arg(numar.fetchAndAddRelaxed(1));
-        m_bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nume);
-        m_bd.setDatabaseName(cale);
-        QString optiuni = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kAsteptareMs);
-        if (doarCitire)
-            optiuni += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        m_bd.setConnectOptions(optiuni);
-        if (!m_bd.open())
-            throw m_bd.lastError();
+        deschide();
     }
-    ~Conexiune()
-    {
-        m_bd.close();
-        m_bd = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_nume);
-    }
-    Conexiune(const Conexiune&) = delete;
-    Conexiune& operator=(const Conexiune&) = delete;
-    QSqlDatabase& bd() { return m_bd; }
-
-private:
-    QString m_nume;
-    QSqlDatabase m_bd;
 };
 
 // A file descriptor closed with its owner.

@@ -50,7 +50,7 @@ StareRand StareDinUtf8(QByteArrayView text)
 namespace
 {
 
-// The columns of a row, in the order of kColoaneRand. The status is told here from the
+// The columns of a row, in the order of VELMORA_COLOANE_RAND_CU. The status is told here from the
 // moments, which sort as they read, as StareRandului tells it.
 enum Coloana {
     Id,
