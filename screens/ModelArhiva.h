@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RanduriArhivei.h"
 #include "archive/records/RandArhiva.h"
 #include "archive/records/StareTrimitere.h"
 
@@ -21,7 +22,7 @@ class ListaInFundal;
 // put under them when they are there. Until then the first rows are shown in the archive's
 // order; whatever needs every row (a search, another order, an evaluation further down)
 // first waits for the rest, so that it is never answered from part of the list.
-class ModelArhiva : public QAbstractTableModel
+class ModelArhiva : public QAbstractTableModel, public RanduriArhivei
 {
     Q_OBJECT
 public:
@@ -89,10 +90,10 @@ public:
     // The row shown for that evaluation, or -1.
     int RandulFisei(qint64 id) const;
     // An evaluation of the list, shown or not (nullopt when the list does not hold it).
-    std::optional<RandArhiva> Fisa(qint64 id) const;
-    std::optional<RandArhiva> FisaDupaUid(const QUuid& uid) const;
+    std::optional<RandArhiva> Fisa(qint64 id) const override;
+    std::optional<RandArhiva> FisaDupaUid(const QUuid& uid) const override;
     QList<RandArhiva> RanduriAfisate() const;
-    int NumarTotal() const { return m_rest ? m_total : m_p.numar(); }
+    int NumarTotal() const override { return m_rest ? m_total : m_p.numar(); }
 
     int rowCount(const QModelIndex& parinte = QModelIndex()) const override;
     int columnCount(const QModelIndex& parinte = QModelIndex()) const override;

@@ -1,14 +1,14 @@
 #include "screens/PanouDetalii.h"
 
+#include "app/ArhivaProgramului.h"
+#include "app/LegaturaServer.h"
+#include "app/TextFisa.h"
 #include "archive/Arhiva.h"
 #include "archive/records/SeriiProgres.h"
-#include "archive/server/LegaturaServer.h"
 #include "scoring/Punctaj.h"
-#include "screens/ArhivaProgramului.h"
 #include "screens/GraficProgres.h"
 #include "screens/ModelArhiva.h"
 #include "screens/SemnFocus.h"
-#include "screens/TextFisa.h"
 #include "shell/Controale.h"
 #include "shell/Twips.h"
 

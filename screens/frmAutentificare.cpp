@@ -1,14 +1,17 @@
 #include "screens/frmAutentificare.h"
 
-#include "archive/server/LegaturaServer.h"
-#include "screens/LoginInFundal.h"
+#include "app/LegaturaServer.h"
+#include "app/LoginInFundal.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
 #include "shell/Mesaje.h"
 #include "shell/Twips.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+
+#include <utility>
 
 namespace
 {
@@ -24,7 +27,32 @@ QString textCerere()
         .arg(utilizator, server);
 }
 
+class CerereAutentificare : public CerereParola
+{
+public:
+    void Arata(QWidget* peste, std::function<void()> incheiata) const override
+    {
+        auto* cutie = new frmAutentificare(peste);
+        QObject::connect(cutie, &frmAutentificare::incheiata, QCoreApplication::instance(),
+                         std::move(incheiata));
+        cutie->show();
+        cutie->raise();
+        cutie->activateWindow();
+    }
+
+    bool PeEcran(const QWidget& peste) const override
+    {
+        return !peste.findChildren<frmAutentificare*>().isEmpty();
+    }
+};
+
 } // namespace
+
+const CerereParola& frmAutentificare::Cerere()
+{
+    static const CerereAutentificare cerere;
+    return cerere;
+}
 
 frmAutentificare::frmAutentificare(QWidget* parinte)
     : Fereastra(IdFereastra::frmAutentificare, Geometrie::kFrmMB, PozitieStart::CentruEcran)

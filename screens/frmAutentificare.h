@@ -1,6 +1,7 @@
 #pragma once
 
-#include "screens/LoginInFundal.h"
+#include "app/CerereParola.h"
+#include "app/LoginInFundal.h"
 #include "shell/ButonImagine.h"
 #include "shell/Fereastra.h"
 
@@ -18,6 +19,8 @@ class frmAutentificare : public Fereastra
     Q_OBJECT
 public:
     explicit frmAutentificare(QWidget* parinte);
+    // How the login of the program's start and of the settings shows this box.
+    static const CerereParola& Cerere();
 
     QLabel* lblCaption;
     QLabel* lblMesaj;

@@ -1,10 +1,10 @@
 #include "screens/frmConflict.h"
 
-#include "archive/ArhivareEvaluare.h"
+#include "app/ArhivareEvaluare.h"
+#include "app/TrimitereProgramului.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/sync/DiferenteFise.h"
 #include "archive/sync/TrimitereServer.h"
-#include "screens/TrimitereProgramului.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"

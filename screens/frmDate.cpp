@@ -1,10 +1,10 @@
 #include "screens/frmDate.h"
 
+#include "app/ActiuneInAsteptare.h"
+#include "app/ArhivaProgramului.h"
+#include "app/FluxFisaNoua.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
-#include "screens/ActiuneInAsteptare.h"
-#include "screens/ArhivaProgramului.h"
-#include "screens/FluxFisaNoua.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Twips.h"

@@ -1,6 +1,6 @@
 #include "screens/frmExport.h"
 
-#include "screens/IntrebareInlocuire.h"
+#include "app/IntrebareInlocuire.h"
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
 #include "shell/Controale.h"

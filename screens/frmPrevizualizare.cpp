@@ -1,10 +1,10 @@
 #include "screens/frmPrevizualizare.h"
 
+#include "app/SalvareFisaPDF.h"
+#include "app/TiparesteFisa.h"
 #include "evaluare/Evaluare.h"
 #include "printing/DocumentPdf.h"
 #include "printing/Imprimare.h"
-#include "screens/SalvareFisaPDF.h"
-#include "screens/TiparesteFisa.h"
 #include "screens/VederePagina.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"

@@ -47,6 +47,16 @@ frmPrint::frmPrint() : Fereastra(IdFereastra::frmPrint, 2460, 645, kBleumarin, P
     setEnabled(false);
 }
 
+void frmPrint::ArataImprimanta(const QString& nume)
+{
+    lblImprimanta->setText(nume);
+}
+
+QTextDocument& frmPrint::FisaTiparita()
+{
+    return *rtfPrint;
+}
+
 // Enabling a running timer does not start its count again.
 void frmPrint::Activare()
 {

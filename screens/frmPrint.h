@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FereastraTiparire.h"
 #include "shell/Fereastra.h"
 
 #include <QLabel>
@@ -9,7 +10,7 @@
 // The small navy window shown while the sheet is printed: "Se tipareste..." and the printer's
 // name. It takes no input, has no skin and cannot be dragged; it closes itself five seconds
 // after it was created. It also holds the sheet being printed (rtfPrint), never shown.
-class frmPrint : public Fereastra
+class frmPrint : public Fereastra, public FereastraTiparire
 {
     Q_OBJECT
 public:
@@ -21,6 +22,9 @@ public:
     // Fires once, five seconds after the window was created; the name is the designed
     // control's and is kept although it says ten.
     QTimer* tmrWait10secs;
+
+    void ArataImprimanta(const QString& nume) override;
+    QTextDocument& FisaTiparita() override;
 
 protected:
     void Activare() override;

@@ -1,16 +1,17 @@
 #include "screens/frmServer.h"
 
+#include "app/ArhivaProgramului.h"
+#include "app/ArhivareEvaluare.h"
+#include "app/IntrebareInlocuire.h"
+#include "app/LegaturaServer.h"
+#include "app/ServerLaPornire.h"
 #include "archive/Arhiva.h"
-#include "archive/ArhivareEvaluare.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/LocatieArhiva.h"
 #include "archive/server/ConexiunePostgres.h"
-#include "archive/server/LegaturaServer.h"
 #include "archive/server/LucrariServer.h"
-#include "screens/ArhivaProgramului.h"
-#include "screens/IntrebareInlocuire.h"
 #include "screens/SemnFocus.h"
-#include "screens/ServerLaPornire.h"
+#include "screens/frmAutentificare.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
@@ -244,7 +245,7 @@ void frmServer::imgSalveaza_Click()
         return;
     }
     // Logged in now, as at start: the program need not be started again.
-    ConecteazaServerul(this, [] {
+    ConecteazaServerul(frmAutentificare::Cerere(), this, [] {
         const LegaturaServer& dupa = LegaturaServer::Instanta();
         AfiseazaMesaj(
             kCaptiune,

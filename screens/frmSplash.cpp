@@ -1,10 +1,11 @@
 #include "screens/frmSplash.h"
 
+#include "app/ArhivaProgramului.h"
+#include "app/ServerLaPornire.h"
+#include "app/StarePornire.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/CautareChestionar.h"
-#include "screens/ArhivaProgramului.h"
-#include "screens/ServerLaPornire.h"
-#include "screens/StarePornire.h"
+#include "screens/frmAutentificare.h"
 #include "screens/frmMain.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
@@ -96,5 +97,5 @@ void frmSplash::tmrWait_Timer()
         return;
     }
     Ferestre::Inchide(IdFereastra::frmSplash);
-    PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), PornesteArhiva);
+    PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate), PornesteArhiva);
 }

@@ -3,8 +3,8 @@
 // An archive of the window tests' own, in a temporary folder, kept by the program's keeper as
 // the start opens it, with saved evaluations of the questionnaire installed (Evaluare::Sectiuni()).
 
+#include "app/ArhivareEvaluare.h"
 #include "archive/Arhiva.h"
-#include "archive/ArhivareEvaluare.h"
 #include "evaluare/Evaluare.h"
 
 #include <QDateTime>

@@ -4,8 +4,8 @@
 // and the evaluation being worked on neither deleted nor taken up twice.
 
 #include "FiseArhiva.h"
+#include "app/ArhivareEvaluare.h"
 #include "archive/Arhiva.h"
-#include "archive/ArhivareEvaluare.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/LocatieArhiva.h"
 #include "evaluare/Evaluare.h"

@@ -10,9 +10,9 @@
 #include "Pdf.h"
 #include "X11.h"
 
-#include "archive/ArhivareEvaluare.h"
+#include "app/ArhivaProgramului.h"
+#include "app/ArhivareEvaluare.h"
 #include "files/UltimulFolder.h"
-#include "screens/ArhivaProgramului.h"
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
 #include "screens/frmPrevizualizare.h"

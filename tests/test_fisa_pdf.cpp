@@ -5,12 +5,12 @@
 #include "Pdf.h"
 #include "evaluare/Evaluare.h"
 
+#include "app/SalvareFisaPDF.h"
 #include "printing/DocumentPdf.h"
 #include "printing/Imprimare.h"
 #include "scoring/Punctaj.h"
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
-#include "screens/SalvareFisaPDF.h"
 #include "screens/frmNF.h"
 #include "screens/frmSalveaza.h"
 #include "sheet/SalvareFisaRTF.h"

@@ -6,8 +6,8 @@
 #include "CaiTest.h"
 #include "evaluare/Evaluare.h"
 
+#include "app/ArhivareEvaluare.h"
 #include "archive/Arhiva.h"
-#include "archive/ArhivareEvaluare.h"
 #include "archive/records/CautareArhiva.h"
 #include "archive/records/LocatieArhiva.h"
 #include "archive/records/SeriiProgres.h"

@@ -6,11 +6,11 @@
 #include "Cups.h"
 #include "Pdf.h"
 
+#include "app/SalvareFisaPDF.h"
 #include "evaluare/Evaluare.h"
 #include "printing/DocumentPdf.h"
 #include "printing/Imprimare.h"
 #include "scoring/Punctaj.h"
-#include "screens/SalvareFisaPDF.h"
 #include "screens/VederePagina.h"
 #include "screens/frmMain.h"
 #include "screens/frmPrevizualizare.h"

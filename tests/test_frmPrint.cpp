@@ -5,10 +5,10 @@
 #include "Pdf.h"
 #include "evaluare/Evaluare.h"
 
+#include "app/TiparesteFisa.h"
 #include "printing/Imprimare.h"
 #include "rtf/CititorRTF.h"
 #include "scoring/Punctaj.h"
-#include "screens/TiparesteFisa.h"
 #include "screens/frmMain.h"
 #include "screens/frmPrevizualizare.h"
 #include "screens/frmPrint.h"

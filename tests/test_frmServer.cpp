@@ -8,15 +8,15 @@
 #include "CaiTest.h"
 #include "ServerPostgres.h"
 #include "X11.h"
-#include "archive/ArhivareEvaluare.h"
-#include "archive/server/LegaturaServer.h"
+#include "app/ArhivareEvaluare.h"
+#include "app/LegaturaServer.h"
+#include "app/ServerLaPornire.h"
+#include "app/TrimitereProgramului.h"
 #include "archive/server/LucrariServer.h"
 #include "archive/server/SetariServer.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "screens/ModelArhiva.h"
 #include "screens/PanouDetalii.h"
-#include "screens/ServerLaPornire.h"
-#include "screens/TrimitereProgramului.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmAutentificare.h"
 #include "screens/frmServer.h"
@@ -513,7 +513,8 @@ private slots:
         scrieSetari(setariEva());
         Ferestre::Arata(IdFereastra::frmDate);
         int continuari = 0;
-        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [&] { ++continuari; });
+        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
+                         [&] { ++continuari; });
         QCOMPARE(continuari, 1);
         auto* cutie = AsteaptaCutia(Ferestre::DacaExista(IdFereastra::frmDate));
         QVERIFY(cutie);
@@ -613,7 +614,8 @@ private slots:
             scrieSetari(setariEva(conexiune));
         Ferestre::Arata(IdFereastra::frmDate);
         int continuari = 0;
-        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [&] { ++continuari; });
+        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
+                         [&] { ++continuari; });
         QCOMPARE(continuari, 1);
         // The login tried in the background is over.
         QVERIFY(LucrariServer::Asteapta());
@@ -633,7 +635,7 @@ private slots:
         scrieSetari(setariEva());
         m_server->opreste(QStringLiteral("fast"));
         Ferestre::Arata(IdFereastra::frmDate);
-        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [] {});
+        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate), [] {});
         QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("se trimit singure")), qPrintable(MesajAfisat()));
         InchideMesajul();
         QVERIFY(!Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>());
@@ -658,7 +660,8 @@ private slots:
         garbled.close();
         Ferestre::Arata(IdFereastra::frmDate);
         int continuari = 0;
-        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [&] { ++continuari; });
+        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
+                         [&] { ++continuari; });
         QVERIFY(!MesajAfisat().isEmpty());
         Ferestre::InchideToate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -670,7 +673,7 @@ private slots:
     {
         scrieSetari(setariEva(QStringLiteral("nimeni.invalid")));
         Ferestre::Arata(IdFereastra::frmDate);
-        PornesteServerul(Ferestre::DacaExista(IdFereastra::frmDate), [] {});
+        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate), [] {});
         Ferestre::InchideToate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(LucrariServer::Asteapta());

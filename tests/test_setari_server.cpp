@@ -2,9 +2,9 @@
 // with their quoting, a password refused wherever it is, the file's rights and what
 // happens when it is missing, garbled or unreadable.
 
+#include "app/LegaturaServer.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/server/ConexiunePostgres.h"
-#include "archive/server/LegaturaServer.h"
 #include "archive/server/SetariServer.h"
 
 #include <QFile>

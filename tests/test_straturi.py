@@ -3,7 +3,8 @@
 on the sources themselves.
 
 Each planted include goes against one rule: upwards between the core's parts, sideways between the
-RTF reader and writer, from the core into a layer above it. The check must fail on it, naming it.
+RTF reader and writer, from the core, the archive or the shell into a layer above it, from the
+program's flows (app/) into the windows. The check must fail on it, naming it.
 
 Usage: tests/test_straturi.py <source folder>   (exit status 1 on a fault)
 """
@@ -41,6 +42,12 @@ PLANTATE = [
     ("archive/Arhiva.cpp", "archive/sync/TrimitereServer.h",
      "archive/Arhiva.cpp: archive/ includes archive/sync/TrimitereServer.h (archive/sync/), "
      "an archive folder above it"),
+    ("app/FluxArhiva.cpp", "screens/ModelArhiva.h",
+     "app/FluxArhiva.cpp: app includes screens/ModelArhiva.h (screens), a layer above it"),
+    ("archive/Arhiva.cpp", "app/ArhivareEvaluare.h",
+     "archive/Arhiva.cpp: archive includes app/ArhivareEvaluare.h (app), a layer above it"),
+    ("shell/Ferestre.cpp", "app/Pornire.h",
+     "shell/Ferestre.cpp: shell includes app/Pornire.h (app), a layer above it"),
 ]
 
 

@@ -7,8 +7,8 @@
 #include "ArhivaDeTest.h"
 #include "X11.h"
 
+#include "app/ArhivareEvaluare.h"
 #include "archive/Arhiva.h"
-#include "archive/ArhivareEvaluare.h"
 #include "screens/ListaFoldere.h"
 #include "screens/ModelArhiva.h"
 #include "screens/PanouDetalii.h"

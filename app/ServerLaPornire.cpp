@@ -1,9 +1,9 @@
-#include "screens/ServerLaPornire.h"
+#include "app/ServerLaPornire.h"
 
+#include "app/CerereParola.h"
+#include "app/LegaturaServer.h"
+#include "app/LoginInFundal.h"
 #include "archive/records/EroareArhiva.h"
-#include "archive/server/LegaturaServer.h"
-#include "screens/LoginInFundal.h"
-#include "screens/frmAutentificare.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
 
@@ -68,34 +68,29 @@ QString motivNeconectat(RezultatLogin rezultat, const QString& motiv)
     return text;
 }
 
-void arataCutia(QWidget* peste, const std::function<void()>& apoi)
+void arataCutia(const CerereParola& cerere, QWidget* peste, const std::function<void()>& apoi)
 {
-    auto* cutie = new frmAutentificare(peste);
-    QObject::connect(cutie, &frmAutentificare::incheiata, QCoreApplication::instance(),
-                     [apoi] { dupaMesaj(apoi); });
-    cutie->show();
-    cutie->raise();
-    cutie->activateWindow();
+    cerere.Arata(peste, [apoi] { dupaMesaj(apoi); });
 }
 
 // The box over the program's window on screen once no other box is, unless one is up already.
-void ceParola()
+void ceParola(const CerereParola& cerere)
 {
-    dupaCutii([] {
+    dupaCutii([&cerere] {
         QWidget* peste = Ferestre::DacaExista(IdFereastra::frmDate);
         if (peste == nullptr || !peste->isVisible())
             peste = Ferestre::DacaExista(IdFereastra::frmMain);
         if (peste == nullptr || !programulRuleaza() ||
             LegaturaServer::Instanta().StareCurenta() != LegaturaServer::Stare::Configurata ||
-            !peste->findChildren<frmAutentificare*>().isEmpty())
+            cerere.PeEcran(*peste))
             return;
-        arataCutia(peste, [] {});
+        arataCutia(cerere, peste, [] {});
     });
 }
 
 } // namespace
 
-void PornesteServerul(QWidget* peste, const std::function<void()>& apoi)
+void PornesteServerul(const CerereParola& cerere, QWidget* peste, const std::function<void()>& apoi)
 {
     LegaturaServer& legatura = LegaturaServer::Instanta();
     // Each try again of a server not reached is a login in the background; once it answers
@@ -103,14 +98,14 @@ void PornesteServerul(QWidget* peste, const std::function<void()>& apoi)
     // the only one that listens.
     QObject::disconnect(&legatura, &LegaturaServer::reincearca, nullptr, nullptr);
     QObject::connect(&legatura, &LegaturaServer::reincearca, QCoreApplication::instance(),
-                     [](const QString& parola) {
+                     [&cerere](const QString& parola) {
                          LogheazaInFundal(QCoreApplication::instance(), parola,
-                                          [](RezultatLogin rezultat, const QString&) {
+                                          [&cerere](RezultatLogin rezultat, const QString&) {
                                               if (rezultat == RezultatLogin::Neaccesibil)
                                                   return;
                                               LegaturaServer::Instanta().OpresteReincercarea();
                                               if (rezultat == RezultatLogin::CereParola)
-                                                  ceParola();
+                                                  ceParola(cerere);
                                           });
                      });
     try {
@@ -124,33 +119,36 @@ void PornesteServerul(QWidget* peste, const std::function<void()>& apoi)
     if (legatura.StareCurenta() == LegaturaServer::Stare::Locala)
         return;
     QPointer<QWidget> fereastra(peste);
-    LogheazaInFundal(
-        QCoreApplication::instance(), QString(), [fereastra](RezultatLogin rezultat, const QString& motiv) {
-            if (rezultat == RezultatLogin::Reusit || !programulRuleaza())
-                return;
-            dupaCutii([fereastra, rezultat, motiv] {
-                if (rezultat == RezultatLogin::CereParola)
-                    arataCutia(fereastra ? fereastra.data() : Ferestre::DacaExista(IdFereastra::frmMain),
-                               [] {});
-                else if (rezultat != RezultatLogin::CereParola)
-                    spuneSiContinua(motivNeconectat(rezultat, motiv), [] {});
-            });
-        });
+    LogheazaInFundal(QCoreApplication::instance(), QString(),
+                     [&cerere, fereastra](RezultatLogin rezultat, const QString& motiv) {
+                         if (rezultat == RezultatLogin::Reusit || !programulRuleaza())
+                             return;
+                         dupaCutii([&cerere, fereastra, rezultat, motiv] {
+                             if (rezultat == RezultatLogin::CereParola)
+                                 arataCutia(cerere,
+                                            fereastra ? fereastra.data()
+                                                      : Ferestre::DacaExista(IdFereastra::frmMain),
+                                            [] {});
+                             else if (rezultat != RezultatLogin::CereParola)
+                                 spuneSiContinua(motivNeconectat(rezultat, motiv), [] {});
+                         });
+                     });
 }
 
-void ConecteazaServerul(QWidget* peste, const std::function<void()>& apoi)
+void ConecteazaServerul(const CerereParola& cerere, QWidget* peste, const std::function<void()>& apoi)
 {
     if (LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Locala) {
         apoi();
         return;
     }
     QPointer<QWidget> fereastra(peste);
-    LogheazaInFundal(peste, QString(), [fereastra, apoi](RezultatLogin rezultat, const QString& motiv) {
-        if (rezultat == RezultatLogin::Reusit)
-            apoi();
-        else if (rezultat == RezultatLogin::CereParola)
-            arataCutia(fereastra, apoi);
-        else
-            spuneSiContinua(motivNeconectat(rezultat, motiv), apoi);
-    });
+    LogheazaInFundal(peste, QString(),
+                     [&cerere, fereastra, apoi](RezultatLogin rezultat, const QString& motiv) {
+                         if (rezultat == RezultatLogin::Reusit)
+                             apoi();
+                         else if (rezultat == RezultatLogin::CereParola)
+                             arataCutia(cerere, fereastra, apoi);
+                         else
+                             spuneSiContinua(motivNeconectat(rezultat, motiv), apoi);
+                     });
 }

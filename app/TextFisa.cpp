@@ -1,4 +1,4 @@
-#include "screens/TextFisa.h"
+#include "app/TextFisa.h"
 
 QString NumeFisa(const QString& nume, const QString& prenume)
 {

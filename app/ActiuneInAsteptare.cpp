@@ -1,4 +1,4 @@
-#include "screens/ActiuneInAsteptare.h"
+#include "app/ActiuneInAsteptare.h"
 
 ActiuneInAsteptare::ActiuneInAsteptare(QObject* parinte) : QObject(parinte) {}
 

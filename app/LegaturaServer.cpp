@@ -1,4 +1,4 @@
-#include "archive/server/LegaturaServer.h"
+#include "app/LegaturaServer.h"
 
 #include <QMutexLocker>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "screens/FluxFisaNoua.h"
+#include "app/FluxFisaNoua.h"
 
+#include "app/ArhivaProgramului.h"
+#include "app/FluxArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
-#include "screens/ArhivaProgramului.h"
-#include "screens/FluxArhiva.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
 #include "shell/frmIB.h"

@@ -1,4 +1,4 @@
-#include "archive/ArhivareEvaluare.h"
+#include "app/ArhivareEvaluare.h"
 
 #include "archive/records/ChestionareArhiva.h"
 #include "archive/records/EroareArhiva.h"

@@ -1,43 +1,13 @@
-#include "screens/Pornire.h"
+#include "app/Pornire.h"
 
-#include "archive/ArhivareEvaluare.h"
+#include "app/ArhivareEvaluare.h"
 #include "archive/server/LucrariServer.h"
-#include "screens/FluxFisaNoua.h"
-#include "screens/frmArhiva.h"
-#include "screens/frmDate.h"
-#include "screens/frmMain.h"
-#include "screens/frmNF.h"
-#include "screens/frmPrevizualizare.h"
-#include "screens/frmPrint.h"
-#include "screens/frmSalveaza.h"
-#include "screens/frmSplash.h"
-#include "screens/frmTest.h"
 #include "shell/Ferestre.h"
 #include "shell/Traducere.h"
-#include "shell/frmIB.h"
-#include "shell/frmMB.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
-
-void InregistreazaFerestre()
-{
-    Ferestre::Inregistreaza(IdFereastra::frmSplash, [] { return new frmSplash; });
-    Ferestre::Inregistreaza(IdFereastra::frmDate, [] { return new frmDate; });
-    Ferestre::Inregistreaza(IdFereastra::frmMain, [] { return new frmMain; });
-    Ferestre::Inregistreaza(IdFereastra::frmTest, [] { return new frmTest; });
-    Ferestre::Inregistreaza(IdFereastra::frmSalveaza, [] { return new frmSalveaza; });
-    Ferestre::Inregistreaza(IdFereastra::frmNF, [] { return new frmNF; });
-    Ferestre::Inregistreaza(IdFereastra::frmMB, [] { return new frmMB; });
-    Ferestre::Inregistreaza(IdFereastra::frmIB, [] { return new frmIB; });
-    Ferestre::Inregistreaza(IdFereastra::frmPrint, [] { return new frmPrint; });
-    Ferestre::Inregistreaza(IdFereastra::frmPrevizualizare, [] { return new frmPrevizualizare; });
-    Ferestre::Inregistreaza(IdFereastra::frmArhiva, [] { return new frmArhiva; });
-
-    frmIB::DecizieDa = DecizieDa;
-    frmIB::DecizieNu = DecizieNu;
-}
 
 void Main()
 {
@@ -47,7 +17,7 @@ void Main()
     Ferestre::Arata(IdFereastra::frmSplash);
 }
 
-int PornesteVelmora(int argc, char** argv)
+int PornesteVelmora(int argc, char** argv, const std::function<void()>& inregistreazaFerestre)
 {
     QApplication app(argc, argv);
     // Ties the windows to the menu entry ro.velmora.Velmora.desktop and its icon.
@@ -59,7 +29,7 @@ int PornesteVelmora(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's own texts (a text box's context menu) in the program's words.
     IncarcaTraducerea();
-    InregistreazaFerestre();
+    inregistreazaFerestre();
     int cod = 0;
     {
         // Opened after the splash; on the way out it writes what is still queued.

@@ -1,4 +1,4 @@
-#include "screens/StarePornire.h"
+#include "app/StarePornire.h"
 
 QString gCaleAplicatie;
 qint16 gPornire = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The question box's yes and no act on the pending action (ActiuneInAsteptare).
-#include "screens/ActiuneInAsteptare.h"
+#include "app/ActiuneInAsteptare.h"
 
 // The question box's decisions (run after the other windows are enabled again).
 void DecizieDa();

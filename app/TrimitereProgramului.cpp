@@ -1,9 +1,9 @@
-#include "screens/TrimitereProgramului.h"
+#include "app/TrimitereProgramului.h"
 
+#include "app/ArhivareEvaluare.h"
+#include "app/LegaturaServer.h"
 #include "archive/Arhiva.h"
-#include "archive/ArhivareEvaluare.h"
 #include "archive/records/EroareArhiva.h"
-#include "archive/server/LegaturaServer.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "screens/IntrebareInlocuire.h"
+#include "app/IntrebareInlocuire.h"
 
 #include "shell/Ferestre.h"
 #include "shell/frmIB.h"

@@ -1,9 +1,9 @@
-#include "screens/LoginInFundal.h"
+#include "app/LoginInFundal.h"
 
+#include "app/LegaturaServer.h"
+#include "app/TrimitereProgramului.h"
 #include "archive/records/EroareArhiva.h"
-#include "archive/server/LegaturaServer.h"
 #include "archive/server/LucrariServer.h"
-#include "screens/TrimitereProgramului.h"
 
 void LogheazaInFundal(QObject* context, const QString& parola,
                       const std::function<void(RezultatLogin, const QString&)>& gata)

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "app/ActiuneInAsteptare.h"
 #include "archive/records/FisaArhivata.h"
 #include "archive/records/RandArhiva.h"
 #include "evaluare/Evaluare.h"
-#include "screens/ActiuneInAsteptare.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
-class ModelArhiva;
+class RanduriArhivei;
 
 // What the archive window's commands do to the program: open an evaluation again on the
 // main window, begin its re-evaluation, link evaluations of the same child, delete them.
@@ -40,11 +40,11 @@ public:
     // Asks whether to link to aleasa's child the evaluations with the same names; each
     // joins through the first evaluation of its own chain of re-evaluations.
     void IntreabaLegarea(const RandArhiva& aleasa, const QList<qint64>& aceleasiNume,
-                         const ModelArhiva& model);
+                         const RanduriArhivei& model);
 
     // Asks intrebare before deleting ids for good. Refused with a message, before any
     // question, when one of them is being worked on here or in another running copy.
-    void IntreabaStergerea(const QList<qint64>& ids, const QString& intrebare, const ModelArhiva& model);
+    void IntreabaStergerea(const QList<qint64>& ids, const QString& intrebare, const RanduriArhivei& model);
 
     // The answer to the question asked last (the pending action is one of its actions).
     void Raspuns(bool da);

@@ -1,4 +1,4 @@
-#include "screens/SalvareFisaPDF.h"
+#include "app/SalvareFisaPDF.h"
 
 #include "evaluare/Evaluare.h"
 #include "printing/DocumentPdf.h"

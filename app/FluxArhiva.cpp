@@ -1,18 +1,18 @@
-#include "screens/FluxArhiva.h"
+#include "app/FluxArhiva.h"
 
+#include "app/ArhivaProgramului.h"
+#include "app/ArhivareEvaluare.h"
+#include "app/LegaturaServer.h"
+#include "app/RanduriArhivei.h"
+#include "app/TextFisa.h"
+#include "app/TrimitereProgramului.h"
 #include "archive/Arhiva.h"
-#include "archive/ArhivareEvaluare.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/LocatieArhiva.h"
-#include "archive/server/LegaturaServer.h"
 #include "archive/server/LucrariServer.h"
 #include "archive/sync/FiseServiciu.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
-#include "screens/ArhivaProgramului.h"
-#include "screens/ModelArhiva.h"
-#include "screens/TextFisa.h"
-#include "screens/TrimitereProgramului.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
 #include "shell/frmIB.h"
@@ -35,7 +35,7 @@ constexpr int kAsteptareActualizare = 2000;
 QPointer<FluxArhiva> gIntrebator;
 
 // The first evaluation of the chain of re-evaluations that id belongs to, as the list knows it.
-qint64 PrimaDinLant(const ModelArhiva& model, qint64 id)
+qint64 PrimaDinLant(const RanduriArhivei& model, qint64 id)
 {
     std::optional<RandArhiva> r = model.Fisa(id);
     for (int pasi = 0; r && !r->anterioara.isNull() && pasi < model.NumarTotal(); ++pasi) {
@@ -56,7 +56,7 @@ void InlocuiesteFisaPeEcran()
     ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
 }
 
-QList<RandArhiva> Randuri(const QList<qint64>& ids, const ModelArhiva& model)
+QList<RandArhiva> Randuri(const QList<qint64>& ids, const RanduriArhivei& model)
 {
     QList<RandArhiva> randuri;
     for (qint64 id : ids) {
@@ -306,7 +306,7 @@ bool FluxArhiva::Reevalueaza(const RandArhiva& anterioara)
 // ---- Link ----------------------------------------------------------------------------
 
 void FluxArhiva::IntreabaLegarea(const RandArhiva& aleasa, const QList<qint64>& aceleasiNume,
-                                 const ModelArhiva& model)
+                                 const RanduriArhivei& model)
 {
     if (aceleasiNume.isEmpty())
         return;
@@ -345,7 +345,7 @@ void FluxArhiva::leaga()
 // ---- Delete --------------------------------------------------------------------------
 
 void FluxArhiva::IntreabaStergerea(const QList<qint64>& ids, const QString& intrebare,
-                                   const ModelArhiva& model)
+                                   const RanduriArhivei& model)
 {
     const QList<RandArhiva> fise = Randuri(ids, model);
     if (SeRefuzaStergerea(fise))

@@ -1,12 +1,12 @@
-#include "screens/TiparesteFisa.h"
+#include "app/TiparesteFisa.h"
 
+#include "app/ArhivaProgramului.h"
+#include "app/FereastraTiparire.h"
+#include "app/SalvareFisaPDF.h"
 #include "evaluare/Evaluare.h"
 #include "printing/Imprimare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "rtf/CititorRTF.h"
-#include "screens/ArhivaProgramului.h"
-#include "screens/SalvareFisaPDF.h"
-#include "screens/frmPrint.h"
 #include "sheet/SalvareFisaRTF.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
@@ -46,10 +46,11 @@ bool TiparesteFisa(const Evaluare& evaluare, const QString& numeImprimanta, int 
     if (aleasa.isNull())
         return OpresteTiparirea(QStringLiteral("Imprimanta '%1' nu este instalata.").arg(numeImprimanta));
 
-    auto* fereastra = Ferestre::Ia<frmPrint>(IdFereastra::frmPrint);
-    if (fereastra == nullptr)
+    QWidget* fereastra = Ferestre::Ia(IdFereastra::frmPrint);
+    auto* tiparire = dynamic_cast<FereastraTiparire*>(fereastra);
+    if (tiparire == nullptr)
         return OpresteTiparirea(QStringLiteral("Fereastra de tiparire nu a putut fi deschisa."));
-    fereastra->lblImprimanta->setText(aleasa.printerName());
+    tiparire->ArataImprimanta(aleasa.printerName());
     Ferestre::Arata(IdFereastra::frmPrint);
     // Drawn at once: the print runs to its end before the event loop gets a turn.
     fereastra->repaint();
@@ -64,14 +65,14 @@ bool TiparesteFisa(const Evaluare& evaluare, const QString& numeImprimanta, int 
     const RezultatScriere scriere = SalveazaFisaRTF(evaluare, fisierTemporar);
     if (!scriere.reusit)
         return OpresteTiparirea(scriere.motiv);
-    const QString citire = IncarcaFisierRTF(fisierTemporar, *fereastra->rtfPrint);
+    const QString citire = IncarcaFisierRTF(fisierTemporar, tiparire->FisaTiparita());
     if (!citire.isEmpty())
         return OpresteTiparirea(citire);
 
     QPrinter imprimanta(aleasa, QPrinter::HighResolution);
     imprimanta.setDocName(TitluFisa(evaluare));
     imprimanta.setCopyCount(copii);
-    const RezultatTiparire rezultat = TiparesteRTF(*fereastra->rtfPrint, imprimanta, kMargineStanga,
+    const RezultatTiparire rezultat = TiparesteRTF(tiparire->FisaTiparita(), imprimanta, kMargineStanga,
                                                    kMargineSus, kMargineDreapta, kMargineJos);
     if (!rezultat.reusit)
         return OpresteTiparirea(rezultat.mesaj);

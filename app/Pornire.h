@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/StarePornire.h"
+
+#include <QString>
+
+#include <functional>
+
+// The entry routine: records the program folder and shows the splash.
+void Main();
+
+// Creates the application, registers the windows with inregistreazaFerestre, runs the entry
+// routine and the event loop; returns the exit status.
+int PornesteVelmora(int argc, char** argv, const std::function<void()>& inregistreazaFerestre);
