@@ -1,6 +1,8 @@
 #include "CaiTest.h"
 #include "DiscMic.h"
 #include "FiseArhiva.h"
+#include "FisiereTest.h"
+#include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
 #include "archive/local/ConexiuneSqlite.h"
@@ -33,22 +35,12 @@
 namespace
 {
 
+using FisiereTest::Continut;
+using FisiereTest::Drepturi;
+using ProgrameArhiva::Rezultat;
+using ProgrameArhiva::Ruleaza;
+
 using FiseArhiva::Completa;
-
-int Drepturi(const QString& cale)
-{
-    struct stat st {
-    };
-    if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
-        return -1;
-    return int(st.st_mode & 07777);
-}
-
-QByteArray Continut(const QString& cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<lipsa>");
-}
 
 void Scrie(const QString& cale, const QByteArray& octeti)
 {
@@ -85,26 +77,7 @@ QString MesajDeschidere(const QString& cale, const OptiuniArhiva& optiuni)
     return QStringLiteral("<s-a deschis>");
 }
 
-struct RezultatProgram {
-    int cod = -1;
-    QByteArray iesire;
-    QByteArray erori;
-};
-
-RezultatProgram Ruleaza(const QString& program, const QStringList& argumente)
-{
-    QProcess p;
-    p.start(program, argumente);
-    RezultatProgram r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.cod = p.exitCode();
-    r.iesire = p.readAllStandardOutput();
-    r.erori = p.readAllStandardError();
-    return r;
-}
-
-RezultatProgram Unealta(const QString& arhiva, const QStringList& argumente)
+Rezultat Unealta(const QString& arhiva, const QStringList& argumente)
 {
     return Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                    QStringList{QStringLiteral("--db"), arhiva} + argumente);
@@ -569,7 +542,7 @@ void TestArhiva::fisierStrainLasatNeatins()
          {QStringList{QStringLiteral("check")}, QStringList{QStringLiteral("list")},
           QStringList{QStringLiteral("backup"), cale(QStringLiteral("copii-straine"))},
           QStringList{QStringLiteral("restore"), copie}}) {
-        const RezultatProgram r = Unealta(c, comanda);
+        const Rezultat r = Unealta(c, comanda);
         QVERIFY2(r.cod != 0, qPrintable(comanda.join(QLatin1Char(' '))));
         QVERIFY2(r.erori.contains("nu este o arhiva Velmora") && r.erori.contains(QFile::encodeName(c)),
                  r.erori.constData());
@@ -911,7 +884,7 @@ void TestArhiva::importGresitNuSchimbaNimic()
         inainte = a.toate();
     }
     Scrie(cale(QStringLiteral("import.json")), json);
-    const RezultatProgram r = Unealta(c, {QStringLiteral("import"), cale(QStringLiteral("import.json"))});
+    const Rezultat r = Unealta(c, {QStringLiteral("import"), cale(QStringLiteral("import.json"))});
     QCOMPARE(r.cod, 1);
     QVERIFY2(r.erori.contains(mesaj.toUtf8()), r.erori.constData());
     QVERIFY2(r.erori.contains("Arhiva nu a fost schimbata"), r.erori.constData());
@@ -939,7 +912,7 @@ void TestArhiva::importPeDiscPlinNuSchimbaNimic()
     }
     Scrie(cale(QStringLiteral("multe.json")), ScrieJsonArhiva(multe));
     QVERIFY(disc.umple());
-    const RezultatProgram r = Unealta(c, {QStringLiteral("import"), cale(QStringLiteral("multe.json"))});
+    const Rezultat r = Unealta(c, {QStringLiteral("import"), cale(QStringLiteral("multe.json"))});
     QCOMPARE(r.cod, 1);
     QVERIFY2(r.erori.contains("discul este plin"), r.erori.constData());
     QVERIFY2(r.erori.contains("scrierii nu a reusit"), r.erori.constData());
@@ -960,7 +933,7 @@ void TestArhiva::exportApoiImportAceleasiFise()
     fise[1].schimbata = fise[1].modificata.addSecs(-5);
     const QString sursa = arhivaCu(fise);
     const QString json = cale(QStringLiteral("export.json"));
-    RezultatProgram r = Unealta(sursa, {QStringLiteral("export"), json});
+    Rezultat r = Unealta(sursa, {QStringLiteral("export"), json});
     QVERIFY2(r.cod == 0, r.erori.constData());
     QCOMPARE(Drepturi(json), 0600);
 
@@ -1073,7 +1046,7 @@ void TestArhiva::unealta()
     FisaArhivata doi = Completa(QStringLiteral("Doi\trânduri\n\\x"));
     doi.stare = StareFisa::Salvata;
     const QString c = arhivaCu({Completa(), doi});
-    const RezultatProgram r = Unealta(c, argumente);
+    const Rezultat r = Unealta(c, argumente);
     QVERIFY2(r.cod == cod, r.erori.constData());
     QVERIFY2(QString::fromUtf8(r.iesire).contains(iesire), r.iesire.constData());
     QVERIFY2(QString::fromUtf8(r.erori).contains(erori), r.erori.constData());

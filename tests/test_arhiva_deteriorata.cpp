@@ -5,6 +5,7 @@
 #include "CaiTest.h"
 #include "DiscMic.h"
 #include "FiseArhiva.h"
+#include "FisiereTest.h"
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
@@ -29,18 +30,14 @@
 namespace
 {
 
+using FisiereTest::Continut;
+
 using ProgrameArhiva::Rezultat;
 
 Rezultat Unealta(const QString& arhiva, const QStringList& argumente)
 {
     return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
                                    QStringList{QStringLiteral("--db"), arhiva} + argumente);
-}
-
-QByteArray Continut(const QString& cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<lipsa>");
 }
 
 qint64 Marime(const QString& cale)

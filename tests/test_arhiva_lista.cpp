@@ -4,6 +4,7 @@
 
 #include "CaiTest.h"
 #include "FiseArhiva.h"
+#include "FisiereTest.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
 #include "archive/formats/ListaText.h"
@@ -28,14 +29,10 @@
 namespace
 {
 
+using FisiereTest::Continut;
+
 using FiseArhiva::Completa;
 using FiseArhiva::Mesaj;
-
-QByteArray Continut(const QString& cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Whether the bytes are anywhere in the archive's file or its journal.
 bool InFisiere(const QString& arhiva, const QByteArray& octeti)

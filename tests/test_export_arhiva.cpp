@@ -4,6 +4,7 @@
 
 #include "CaiTest.h"
 #include "DiscMic.h"
+#include "FisiereTest.h"
 #include "archive/formats/ExportCsv.h"
 #include "archive/records/SeriiProgres.h"
 
@@ -16,11 +17,7 @@
 namespace
 {
 
-QByteArray Continut(const QString& cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<lipsa>");
-}
+using FisiereTest::Continut;
 
 QDateTime Utc(const QString& text)
 {

@@ -2,6 +2,7 @@
 // evaluation in memory.
 #include "CaiTest.h"
 #include "FiseArhiva.h"
+#include "FisiereTest.h"
 #include "archive/Arhiva.h"
 #include "archive/records/LocatieArhiva.h"
 
@@ -19,13 +20,9 @@
 namespace
 {
 
-using FiseArhiva::Completa;
+using FisiereTest::Continut;
 
-QByteArray Continut(const QString& cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<lipsa>");
-}
+using FiseArhiva::Completa;
 
 } // namespace
 

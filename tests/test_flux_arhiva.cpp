@@ -3,6 +3,7 @@
 // damage done only where it matters (after a killed writer, on request).
 #include "CaiTest.h"
 #include "FiseArhiva.h"
+#include "FisiereTest.h"
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/formats/FluxJsonArhiva.h"
@@ -28,14 +29,10 @@
 namespace
 {
 
+using FisiereTest::Continut;
+
 using FiseArhiva::Completa;
 using ProgrameArhiva::Rezultat;
-
-QByteArray Continut(const QString& cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<lipsa>");
-}
 
 bool Scrie(const QString& cale, const QByteArray& octeti)
 {

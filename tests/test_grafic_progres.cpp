@@ -2,6 +2,7 @@
 // PDF are written whole and private, or the failure is told.
 
 #include "DiscMic.h"
+#include "FisiereTest.h"
 #include "Pdf.h"
 #include "screens/GraficProgres.h"
 
@@ -14,6 +15,8 @@
 
 namespace
 {
+
+using FisiereTest::Drepturi;
 
 SeriiProgres Serii()
 {
@@ -72,13 +75,6 @@ QImage Legenda(SeriiProgres serii)
     GraficProgres grafic;
     grafic.seteazaSerii(serii);
     return grafic.imagine(QSize(1120, 790));
-}
-
-int Drepturi(const QString& cale)
-{
-    struct stat st {
-    };
-    return ::stat(QFile::encodeName(cale).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 bool Gri(QRgb c)

@@ -1,3 +1,4 @@
+#include "FisiereTest.h"
 #include "Gesturi.h"
 #include "ModelTest.h"
 #include "app/FluxFisaNoua.h"
@@ -89,6 +90,9 @@ private:
 namespace
 {
 
+using FisiereTest::Continut;
+using FisiereTest::Drepturi;
+
 using Gesturi::Activeaza;
 
 frmMB* Mesaj()
@@ -117,12 +121,6 @@ bool SalveazaVizibil()
     return salveaza && salveaza->isVisible();
 }
 
-QByteArray Continut(const QString& cale)
-{
-    QFile fisier(cale);
-    return fisier.open(QIODevice::ReadOnly) ? fisier.readAll() : QByteArray("<lipseste>");
-}
-
 bool ScrieFisier(const QString& cale, const QByteArray& continut)
 {
     QFile fisier(cale);
@@ -132,14 +130,6 @@ bool ScrieFisier(const QString& cale, const QByteArray& continut)
 QByteArray Utf8Citat(const QString& folder)
 {
     return "\"" + folder.toUtf8() + "\"\r\n";
-}
-
-// The mode a file has (its permission bits), or -1 when it is not there.
-int Drepturi(const QString& cale)
-{
-    struct stat st {
-    };
-    return ::stat(QFile::encodeName(cale).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 } // namespace

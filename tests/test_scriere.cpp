@@ -1,3 +1,4 @@
+#include "FisiereTest.h"
 #include "files/ScriereAtomica.h"
 
 #include <QDir>
@@ -21,11 +22,7 @@ private slots:
 namespace
 {
 
-QByteArray Continut(const QString& cale)
-{
-    QFile fisier(cale);
-    return fisier.open(QIODevice::ReadOnly) ? fisier.readAll() : QByteArray("<lipseste>");
-}
+using FisiereTest::Continut;
 
 bool ScrieFisier(const QString& cale, const QByteArray& continut)
 {

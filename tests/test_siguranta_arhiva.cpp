@@ -4,6 +4,7 @@
 #include "CaiTest.h"
 #include "DiscMic.h"
 #include "FiseArhiva.h"
+#include "FisiereTest.h"
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/ArhivaInFundal.h"
@@ -38,24 +39,12 @@
 namespace
 {
 
+using FisiereTest::Continut;
+using FisiereTest::Drepturi;
+
 using FiseArhiva::Completa;
 using FiseArhiva::Mesaj;
 using ProgrameArhiva::Rezultat;
-
-int Drepturi(const QString& cale)
-{
-    struct stat st {
-    };
-    if (::stat(QFile::encodeName(cale).constData(), &st) != 0)
-        return -1;
-    return int(st.st_mode & 07777);
-}
-
-QByteArray Continut(const QString& cale)
-{
-    QFile f(cale);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<lipsa>");
-}
 
 bool Scrie(const QString& cale, const QByteArray& octeti)
 {
