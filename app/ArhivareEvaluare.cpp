@@ -324,7 +324,8 @@ std::shared_ptr<const EditieChestionar> ArhivareEvaluare::editiaFisei(const Fisa
             "export care il cuprinde."));
     std::shared_ptr<const EditieChestionar> editie;
     try {
-        editie = EditieDinOcteti(chestionar->octeti, QStringLiteral("resc.dat"), chestionar->adaugat, numar);
+        editie = EditieDinOcteti(chestionar->octeti, QStringLiteral("resc.dat"), chestionar->adaugat, numar,
+                                 chestionar->dinFise);
     } catch (const EroareChestionar& e) {
         throw EroareEvaluare(
             QStringLiteral("Chestionarul cu care a fost completata nu poate fi citit.\r%1").arg(e.mesaj()));
@@ -355,6 +356,9 @@ void ArhivareEvaluare::incarca(const StareEvaluare& stare,
 void ArhivareEvaluare::Continua(const FisaArhivata& fisa, bool doarCitire)
 {
     const std::shared_ptr<const EditieChestionar> editie = editiaFisei(fisa);
+    // Its results are the ones its sheet printed, which nothing here can compute again: it is
+    // only shown, never written.
+    doarCitire = doarCitire || (editie && editie->dinFise);
     StareEvaluare stare;
     for (const Pereche& p : kPersoana)
         stare.persoana[static_cast<size_t>(p.camp)] = fisa.*p.coloana;
@@ -364,6 +368,9 @@ void ArhivareEvaluare::Continua(const FisaArhivata& fisa, bool doarCitire)
         for (int j = 0; j < s.variante.size() && j < kMaxIntrebari; ++j)
             t.raspunsuri[j] = s.variante[j];
         t.punctata = s.punctata;
+        t.punctaj = s.punctaj;
+        t.punctajMaxim = s.punctajMaxim;
+        t.procent = s.procent;
         t.intrebareCurenta = s.intrebareCurenta;
     }
     stare.sectiuneCurenta = fisa.sectiuneCurenta;

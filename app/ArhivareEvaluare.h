@@ -57,7 +57,8 @@ public:
     // does not fit it, and EroareArhiva when another copy of the program is working on it.
     // With doarCitire it is only shown (a colleague's evaluation from the service's server):
     // nothing of it is written, not its opening, a step, a save or a print, nor its closing,
-    // until another evaluation takes its place.
+    // until another evaluation takes its place. One made with an edition read from sheets of
+    // past years is always only shown, with the results its sheet printed.
     void Continua(const FisaArhivata& fisa, bool doarCitire = false);
     bool DoarCitire() const { return m_doarCitire; }
     // The next evaluation begun (after the new-sheet reset, which forgets this) is a

@@ -8,7 +8,7 @@ QString Sha256Octeti(const QByteArray& octeti)
 }
 
 std::shared_ptr<const EditieChestionar> EditieDinOcteti(const QByteArray& octeti, const QString& cale,
-                                                        const QDateTime& vazuta, int numar)
+                                                        const QDateTime& vazuta, int numar, bool dinFise)
 {
     auto editie = std::make_shared<EditieChestionar>();
     editie->chestionar = CitesteSectiuniDinOcteti(octeti, cale);
@@ -16,6 +16,7 @@ std::shared_ptr<const EditieChestionar> EditieDinOcteti(const QByteArray& octeti
     editie->sha256 = Sha256Octeti(octeti);
     editie->vazuta = vazuta;
     editie->numar = numar;
+    editie->dinFise = dinFise;
     return editie;
 }
 

@@ -19,6 +19,9 @@ struct EditieChestionar {
     // the archive kept the editions (0 when not known): how the program names it.
     QDateTime vazuta;
     int numar = 0;
+    // Read from sheets of past years (ChestionarArhivat::dinFise): its variants' points are not
+    // known, so its evaluations keep the results their sheets printed and are only shown.
+    bool dinFise = false;
 };
 
 // The SHA-256 of bytes, lower-case hex.
@@ -26,7 +29,8 @@ QString Sha256Octeti(const QByteArray& octeti);
 
 // Reads an edition from its bytes; cale only names it in messages. Throws EroareChestionar.
 std::shared_ptr<const EditieChestionar> EditieDinOcteti(const QByteArray& octeti, const QString& cale,
-                                                        const QDateTime& vazuta = {}, int numar = 0);
+                                                        const QDateTime& vazuta = {}, int numar = 0,
+                                                        bool dinFise = false);
 
 // How the program names an edition so that two can be told apart: "Editia 2 din 12.03.2026"
 // (its number in the order the archive kept them, the day it kept it, local time), then

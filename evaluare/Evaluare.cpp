@@ -118,6 +118,7 @@ void Evaluare::IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& secti
 {
     m_sectiuni = sectiuni;
     m_nrSectiuni = nrSectiuni;
+    m_rezultateDate = false;
     m_punctate.fill(false);
     m_intrebari.fill(0);
     m_sectiuneCurenta = 0;
@@ -140,7 +141,7 @@ void Evaluare::AlegeVarianta(int sectiune, int intrebare, int varianta)
     if (!inSectiuni(sectiune) || !inIntrebari(intrebare) || varianta < 0 || varianta >= kMaxVariante)
         return;
     qint16& aleasa = m_sectiuni[sectiune].intrebari[intrebare].variantaAleasa;
-    if (aleasa == varianta)
+    if (aleasa == varianta || m_rezultateDate)
         return;
     aleasa = static_cast<qint16>(varianta);
     emit raspunsSchimbat(sectiune, intrebare);
@@ -163,7 +164,7 @@ bool Evaluare::rescoreaza(int sectiune)
 
 void Evaluare::PuncteazaSectiune(int sectiune)
 {
-    if (!inSectiuni(sectiune))
+    if (!inSectiuni(sectiune) || m_rezultateDate)
         return;
     CalculeazaPunctajSectiune(m_sectiuni[sectiune]);
     m_punctate[sectiune] = true;
@@ -196,6 +197,7 @@ void Evaluare::SeteazaIntrebareCurenta(int intrebare)
 
 void Evaluare::ReseteazaFisa()
 {
+    m_rezultateDate = false;
     for (CampPersoana c :
          {CampPersoana::Nume, CampPersoana::Prenume, CampPersoana::Adresa, CampPersoana::TipHandicap})
         m_persoana[static_cast<size_t>(c)].clear();
@@ -244,16 +246,18 @@ void Evaluare::IncarcaStare(const StareEvaluare& stare)
 {
     // Checked whole before anything changes.
     VerificaRaspunsurile(stare, m_sectiuni, m_nrSectiuni);
+    m_rezultateDate = false;
     aplicaStarea(stare);
     anuntaInlocuirea();
 }
 
 void Evaluare::IncarcaStare(const StareEvaluare& stare, const std::array<Sectiune, kMaxSectiuni>& sectiuni,
-                            qint16 nrSectiuni)
+                            qint16 nrSectiuni, bool rezultateDate)
 {
     VerificaRaspunsurile(stare, sectiuni, nrSectiuni);
     m_sectiuni = sectiuni;
     m_nrSectiuni = nrSectiuni;
+    m_rezultateDate = rezultateDate;
     aplicaStarea(stare);
     emit chestionarSchimbat();
     anuntaInlocuirea();
@@ -273,7 +277,12 @@ void Evaluare::aplicaStarea(const StareEvaluare& stare)
         s.punctajMaxim = 0;
         s.procent = 0.0f;
         m_punctate[i] = false;
-        if (folosita && t.punctata) {
+        if (folosita && t.punctata && m_rezultateDate) {
+            s.punctaj = t.punctaj;
+            s.punctajMaxim = t.punctajMaxim;
+            s.procent = t.procent;
+            m_punctate[i] = true;
+        } else if (folosita && t.punctata) {
             try {
                 CalculeazaPunctajSectiune(s);
                 m_punctate[i] = true;

@@ -120,8 +120,13 @@ public:
     // The same with the questionnaire it was made with, installed in the same step (an
     // evaluation made with another edition of the questionnaire). Throws EroareEvaluare,
     // changing nothing, when an answer is not one of its question's variants there.
+    // rezultateDate: the results are stare's own, never computed (an edition read from sheets
+    // of past years has no points to compute them with); its answers and results then stay as
+    // loaded until another evaluation or questionnaire takes their place.
     void IncarcaStare(const StareEvaluare& stare, const std::array<Sectiune, kMaxSectiuni>& sectiuni,
-                      qint16 nrSectiuni);
+                      qint16 nrSectiuni, bool rezultateDate = false);
+    // Whether the results on screen are the ones loaded with IncarcaStare(..., true).
+    bool RezultateDate() const { return m_rezultateDate; }
 
 signals:
     void persoanaSchimbata();
@@ -153,4 +158,5 @@ private:
     qint16 m_intrebareCurenta = 0;
     std::array<bool, kMaxSectiuni> m_punctate{};
     std::array<qint16, kMaxSectiuni> m_intrebari{};
+    bool m_rezultateDate = false;
 };

@@ -47,8 +47,8 @@ void IncarcaEvaluarea(const StareEvaluare& stare, std::shared_ptr<const EditieCh
     // Named before the windows redraw, so that they show which edition is on screen.
     const std::shared_ptr<const EditieChestionar> anterioara = std::exchange(gEditiaPeEcran, editie);
     try {
-        Evaluare::Instanta().IncarcaStare(stare, editie->chestionar->sectiuni,
-                                          editie->chestionar->nrSectiuni);
+        Evaluare::Instanta().IncarcaStare(stare, editie->chestionar->sectiuni, editie->chestionar->nrSectiuni,
+                                          editie->dinFise);
     } catch (...) {
         gEditiaPeEcran = anterioara;
         throw;

@@ -169,12 +169,13 @@ void frmFiseVechi::laSfarsit(const RaportFiseVechi& raport, const QString& eroar
         lblStare->setText(m_oprita ? QStringLiteral("Oprit: fisele aduse pana acum raman in arhiva.")
                                    : QStringLiteral("Gata."));
     QString total = QStringLiteral("Aduse: %1; erau deja in arhiva: %2; refuzate: %3; copii legati: %4 "
-                                   "(%5 reevaluari).")
+                                   "(%5 reevaluari). Editii noi ale chestionarului, citite din fise: %6.")
                         .arg(raport.numar(SoartaFisa::Importata))
                         .arg(raport.numar(SoartaFisa::Sarita))
                         .arg(raport.numar(SoartaFisa::Refuzata))
                         .arg(raport.copii)
-                        .arg(raport.legaturi);
+                        .arg(raport.legaturi)
+                        .arg(raport.editii);
     for (const QString& indoielnica : raport.indoielnice)
         total += QLatin1Char('\n') + indoielnica;
     if (!eroare.isEmpty())

@@ -217,7 +217,11 @@ void frmMain::afiseazaServer()
         b->setEnabled(!doarCitire);
     imgModificaDatele->setEnabled(!doarCitire);
     lblServer->setText(text);
-    if (doarCitire)
+    if (doarCitire && Evaluare::Instanta().RezultateDate())
+        lblServer->setToolTip(QStringLiteral("Fisa a fost adusa dintr-o fisa veche, cu un chestionar fara "
+                                             "punctele variantelor: rezultatele sunt cele tiparite pe ea; se "
+                                             "poate citi, salva si tipari."));
+    else if (doarCitire)
         lblServer->setToolTip(QStringLiteral("Fisa a fost inceputa de alt evaluator: se poate citi, salva si "
                                              "tipari; o corecteaza coordonatorul serviciului."));
     else

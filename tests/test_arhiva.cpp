@@ -625,7 +625,7 @@ void TestArhiva::arhivaDinVersiunea4PrimesteTrimiterile()
     for (const char* sql :
          {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
           "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere",
-          "DROP TABLE fise_vechi", "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
+          "DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
           "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 4"})
         Sql(c, QString::fromLatin1(sql));
     QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'trimiter%'")).toInt(),
@@ -680,7 +680,7 @@ void TestArhiva::arhivaDinVersiunea5PrimesteIdentitatea()
     QVERIFY(MomentDinText(Sql(c, QStringLiteral("SELECT creata FROM identitate")).toString()).isValid());
 
     for (const char* sql :
-         {"DROP TABLE fise_vechi", "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
+         {"DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
           "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 5"})
         Sql(c, QString::fromLatin1(sql));
     QString data;
@@ -779,7 +779,7 @@ void TestArhiva::jsonGresit_data()
     QTest::newRow("lista") << QByteArray("[]") << "nu este un export al arhivei";
     QTest::newRow("alt format") << QByteArray(R"({"format":"alt","versiune":1,"fise":[]})")
                                 << "nu este un export al arhivei";
-    QTest::newRow("versiune noua") << QByteArray(R"({"format":"velmora-arhiva","versiune":3,"fise":[]})")
+    QTest::newRow("versiune noua") << QByteArray(R"({"format":"velmora-arhiva","versiune":4,"fise":[]})")
                                    << "versiune mai noua";
     QTest::newRow("fise nu e lista") << QByteArray(R"({"format":"velmora-arhiva","versiune":1,"fise":{}})")
                                      << "campul 'fise': trebuie sa fie o lista";

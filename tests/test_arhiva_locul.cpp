@@ -155,7 +155,7 @@ void ArhivaDinVersiunea5(const QString& cale)
         bd.setDatabaseName(cale);
         QVERIFY(bd.open());
         for (const char* sql :
-             {"DROP TABLE fise_vechi", "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
+             {"DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
               "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 5"})
             QVERIFY2(QSqlQuery(bd).exec(QString::fromLatin1(sql)), sql);
         bd.close();

@@ -159,7 +159,7 @@ void TestEditiiArhiva::arhivaDinVersiunea2PrimesteEditiaCurenta()
     // nothing of what is sent, no identity.
     for (const char* sql : {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
                             "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere",
-                            "DROP TABLE fise_vechi", "DROP TABLE identitate",
+                            "DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "DROP TABLE identitate",
                             "ALTER TABLE fise DROP COLUMN suma", "ALTER TABLE versiuni DROP COLUMN suma"})
         Sql(c, QString::fromLatin1(sql));
     Sql(c, QStringLiteral("DROP TABLE chestionare"));

@@ -451,7 +451,7 @@ void TestFluxArhiva::fisierGresitRefuzatIntreg_data()
     QTest::newRow("fara format") << QByteArray(R"({"versiune":1,"fise":[]})") << "campul 'format'";
     QTest::newRow("fara fise") << QByteArray(R"({"format":"velmora-arhiva","versiune":1})")
                                << "campul 'fise': lipseste";
-    QTest::newRow("versiune noua") << QByteArray(R"({"format":"velmora-arhiva","versiune":3,"fise":[]})")
+    QTest::newRow("versiune noua") << QByteArray(R"({"format":"velmora-arhiva","versiune":4,"fise":[]})")
                                    << "versiune mai noua";
     QTest::newRow("de doua ori fise")
         << QByteArray(R"({"format":"velmora-arhiva","versiune":1,"fise":[],"fise":[]})") << "de doua ori";

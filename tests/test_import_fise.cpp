@@ -10,10 +10,13 @@
 #include "archive/formats/ExportCsv.h"
 #include "archive/formats/ImportFise.h"
 #include "archive/formats/ListaText.h"
+#include "archive/records/ChestionareJson.h"
+#include "archive/records/EroareArhiva.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
 #include "rtf/ParagrafeRTF.h"
+#include "scoring/Punctaj.h"
 #include "rtf/ScriitorRTF.h"
 #include "sheet/SalvareFisaRTF.h"
 
@@ -21,6 +24,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -277,6 +282,33 @@ RezultatFisaVeche Importa(Arhiva& arhiva, const ChestionarArhivat& editie, const
     return import.importaFisier(cale);
 }
 
+// A questionnaire no archive of these tests keeps: unequal variants, percentages that are not
+// whole.
+QList<Sectiune> Necunoscut()
+{
+    return {ModelTest::SectiuneCuIntrebari(QStringLiteral("Joc liber"),
+                                           {{QStringLiteral("Se joaca singur?"),
+                                             {{QStringLiteral("Nu"), 0},
+                                              {QStringLiteral("Uneori"), 1},
+                                              {QStringLiteral("Da"), 3}}},
+                                            {QStringLiteral("Imparte jucariile?"),
+                                             {{QStringLiteral("Nu"), 0}, {QStringLiteral("Da"), 2}}}}),
+            Dreptunghi(QStringLiteral("limbaj"), 3, 2)};
+}
+
+// The edition of a sheet read back as an archive keeps it: from the records' own SQL.
+ChestionarArhivat EditieFaraPuncte(bool marcata)
+{
+    QList<Sectiune> sectiuni = Necunoscut();
+    for (Sectiune& s : sectiuni)
+        for (int j = 0; j < s.nrIntrebari; ++j)
+            for (int k = 0; k < s.intrebari[j].nrVariante; ++k)
+                s.intrebari[j].variante[k].puncte = 0;
+    ChestionarArhivat c = Editia(sectiuni);
+    c.dinFise = marcata;
+    return c;
+}
+
 // The sections of the refusal cases and the folder's sheets.
 QList<Sectiune> Doua()
 {
@@ -456,9 +488,11 @@ private slots:
         QTest::newRow("punctaje diferite") << QStringLiteral("FISA a.rtf") << F([](QByteArray b) {
             return b.replace("Punctaj realizat: \\b0 3 punct", "Punctaj realizat: \\b0 4 punct");
         }) << QStringLiteral("in fisa 4 din 4 puncte, 75%; calculat din raspunsuri 3 din 4 puncte, 75%");
-        QTest::newRow("alt chestionar") << QStringLiteral("FISA b.rtf") << F([](QByteArray b) {
-            return b.replace("Varianta 1.2", "Varianta 1.9");
-        }) << QStringLiteral("nicio editie a chestionarului");
+        // A questionnaire of its own, which a questionnaire file can't hold (a character beyond
+        // Windows-1252): kept as an edition it would not read back as the sheet shows it.
+        QTest::newRow("alt chestionar, de nepastrat") << QStringLiteral("FISA b.rtf") << F([](QByteArray b) {
+            return b.replace("Varianta 1.2", "Varianta 1.\\u537?");
+        }) << QStringLiteral("nu poate fi pastrat ca editie noua");
         QTest::newRow("taiata") << QStringLiteral("FISA c.rtf")
                                 << F([](QByteArray b) { return b.left(b.size() / 2); })
                                 << QStringLiteral("nu este intreaga");
@@ -497,6 +531,192 @@ private slots:
         QCOMPARE(r.soarta, SoartaFisa::Refuzata);
         QVERIFY2(r.motiv.contains(motiv), qPrintable(r.motiv));
         QCOMPARE(arhiva.numarFise(), qint64(0));
+    }
+
+    // Sheets of a questionnaire neither the archive nor resc.dat has: the questionnaire they show
+    // kept as one edition, built from their texts, marked as read from sheets, no variant worth a
+    // point; each evaluation's results the totals its sheet printed; all of it the same once the
+    // archive is opened again, in the list and the CSV too; the checks of the archive pass.
+    void chestionarNecunoscut()
+    {
+        const QString folder = cale(QStringLiteral("necunoscut"));
+        const QList<Sectiune> necunoscut = Necunoscut();
+        const ChestionarArhivat scrisa = Editia(necunoscut);
+        ScrieFisa(scrisa, {necunoscut, {{2, 1}, {1, 0, 0}}, Persoana("Pop", "Ion", "01.01.2005")},
+                  folder + QStringLiteral("/2005/FISA Pop Ion.rtf"));
+        const FisaArhivata prima = Asteptata();
+        ScrieFisa(scrisa, {necunoscut, {{1, 0}, {1, 1, 1}}, Persoana("Pop", "Ion", "01.01.2006")},
+                  folder + QStringLiteral("/2006/FISA Pop Ion.rtf"));
+        const FisaArhivata adoua = Asteptata();
+        const QString caleArhiva = cale(QStringLiteral("necunoscut.sqlite"));
+        QList<qint64> iduri;
+        {
+            Arhiva arhiva(caleArhiva, OptiuniArhiva::Scriere());
+            ImportFise import(arhiva, ParagrafeRTF, Editia(Doua()));
+            const RaportFiseVechi raport = import.importaFolder(folder);
+            QCOMPARE(raport.numar(SoartaFisa::Importata), 2);
+            QCOMPARE(raport.editii, 1);
+            QVERIFY(raport.fise[0].editieNoua);
+            QVERIFY(!raport.fise[1].editieNoua);
+            QVERIFY2(raport.fise[0].motiv.contains(QStringLiteral("editie noua")), qPrintable(raport.fise[0].motiv));
+            QCOMPARE(raport.legaturi, 1);
+            iduri = {raport.fise[0].id, raport.fise[1].id};
+            // Again: both there, no edition made again.
+            const RaportFiseVechi din_nou = ImportFise(arhiva, ParagrafeRTF, std::nullopt).importaFolder(folder);
+            QCOMPARE(din_nou.numar(SoartaFisa::Sarita), 2);
+            QCOMPARE(din_nou.editii, 0);
+        }
+
+        Arhiva arhiva(caleArhiva, OptiuniArhiva::Citire());
+        const QList<ChestionarArhivat> editii = arhiva.chestionare();
+        QCOMPARE(editii.size(), 1);
+        const ChestionarArhivat editie = editii[0];
+        QVERIFY(editie.dinFise);
+        QVERIFY(editie.sha256 != scrisa.sha256);
+        QCOMPARE(arhiva.editii().size(), 1);
+        QVERIFY(arhiva.editii()[0].dinFise);
+        QCOMPARE(arhiva.editii()[0].fise, 2);
+        VerificaChestionarArhivat(editie, QStringLiteral("Editia"));
+        const std::unique_ptr<ChestionarCitit> citit =
+            CitesteSectiuniDinOcteti(editie.octeti, QStringLiteral("resc.dat"));
+        QVERIFY(FaraPuncte(*citit));
+        // Its texts as the sheet shows them: the titles upper-cased but for their first character.
+        QCOMPARE(citit->nrSectiuni, 2);
+        QCOMPARE(citit->sectiuni[0].nume, QStringLiteral("JOC LIBER"));
+        QCOMPARE(citit->sectiuni[1].nume, QStringLiteral("lIMBAJ"));
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(citit->sectiuni[i].nrIntrebari, necunoscut[i].nrIntrebari);
+            for (int j = 0; j < necunoscut[i].nrIntrebari; ++j) {
+                const Intrebare& q = citit->sectiuni[i].intrebari[j];
+                QCOMPARE(q.text, necunoscut[i].intrebari[j].text);
+                QCOMPARE(q.nrVariante, necunoscut[i].intrebari[j].nrVariante);
+                for (int k = 0; k < q.nrVariante; ++k)
+                    QCOMPARE(q.variante[k].text, necunoscut[i].intrebari[j].variante[k].text);
+            }
+        }
+
+        const QList<RandArhiva> lista = arhiva.lista();
+        QCOMPARE(lista.size(), 2);
+        const QByteArray csv = CsvEvaluari(lista, QLocale::c());
+        const QList<FisaArhivata> asteptate{prima, adoua};
+        for (int n = 0; n < 2; ++n) {
+            const std::optional<FisaArhivata> f = arhiva.citeste(iduri[n]);
+            QVERIFY(f);
+            QCOMPARE(f->sha256Chestionar, editie.sha256);
+            QCOMPARE(f->dataCompletarii, asteptate[n].dataCompletarii);
+            QCOMPARE(f->sectiuni.size(), 2);
+            const auto rand = std::find_if(lista.begin(), lista.end(),
+                                           [&](const RandArhiva& r) { return r.id == iduri[n]; });
+            QVERIFY(rand != lista.end());
+            for (int i = 0; i < 2; ++i) {
+                const SectiuneArhivata& s = f->sectiuni[i];
+                const SectiuneArhivata& a = asteptate[n].sectiuni[i];
+                QCOMPARE(s.titlu, citit->sectiuni[i].nume);
+                QVERIFY(s.punctata);
+                QCOMPARE(s.variante, a.variante);
+                QCOMPARE(s.punctaj, a.punctaj);
+                QCOMPARE(s.punctajMaxim, a.punctajMaxim);
+                QCOMPARE(s.procent, Rotunjeste2(a.procent));
+                QCOMPARE(rand->sectiuni[i], (RezultatRand{s.titlu, true, s.punctaj, s.punctajMaxim, s.procent}));
+                const QByteArray campuri = QStringLiteral(",%1,%2,%3")
+                                               .arg(s.punctaj)
+                                               .arg(s.punctajMaxim)
+                                               .arg(double(s.procent), 0, 'f', 2)
+                                               .toUtf8();
+                QVERIFY2(csv.contains(campuri), csv.constData());
+            }
+        }
+        QCOMPARE(arhiva.citeste(iduri[0])->sectiuni[1].procent, 33.33f);
+
+        // The tools' checks take it.
+        ProgrameArhiva::Rezultat r =
+            ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"), {"--db", caleArhiva, "check"});
+        QVERIFY2(r.cod == 0, (r.iesire + r.erori).constData());
+        r = ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_RESC_EXE"), {"check", caleArhiva});
+        QVERIFY2(r.cod == 0, (r.iesire + r.erori).constData());
+        QVERIFY2(r.iesire.contains("citita din fise vechi"), r.iesire.constData());
+        r = ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"), {"--db", caleArhiva, "chestionare"});
+        QVERIFY2(r.cod == 0 && r.iesire.contains("\tcitita din fise vechi"), r.iesire.constData());
+    }
+
+    // Exported and imported again, the edition keeps its mark, in a file an older program
+    // refuses; one that loses it on the way (a file changed by hand) is refused with its
+    // evaluations, as an edition without points and without the mark is in an archive's check.
+    void chestionarNecunoscutExportat()
+    {
+        const QString folder = cale(QStringLiteral("exportat"));
+        ScrieFisa(Editia(Necunoscut()), {Necunoscut(), {{2, 1}, {1, 0, 0}}, Persoana("Pop", "Ion", "01.01.2005")},
+                  folder + QStringLiteral("/FISA Pop Ion.rtf"));
+        const QString caleArhiva = cale(QStringLiteral("exportat.sqlite"));
+        std::optional<Arhiva> arhiva(std::in_place, caleArhiva, OptiuniArhiva::Scriere());
+        const RezultatFisaVeche adusa = Importa(*arhiva, Editia(Doua()), folder + QStringLiteral("/FISA Pop Ion.rtf"));
+        QVERIFY2(adusa.soarta == SoartaFisa::Importata, qPrintable(adusa.motiv));
+        const QString exportul = cale(QStringLiteral("exportat.json"));
+        const QString exe = CaiTest::Cale("VELMORA_ARHIVA_EXE");
+        ProgrameArhiva::Rezultat r = ProgrameArhiva::Ruleaza(exe, {"--db", caleArhiva, "export", exportul});
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        QByteArray json = Citeste(exportul);
+        QVERIFY2(json.contains("\"versiune\": 3,"), json.left(200).constData());
+        QCOMPARE(json.count("\"din_fise\":true"), 1);
+
+        const QString alta = cale(QStringLiteral("exportat-alta.sqlite"));
+        r = ProgrameArhiva::Ruleaza(exe, {"--db", alta, "import", exportul});
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        {
+            Arhiva importata(alta, OptiuniArhiva::Citire());
+            QCOMPARE(importata.chestionare(), arhiva->chestionare());
+            QCOMPARE(importata.toate().value(0).sectiuni, arhiva->toate().value(0).sectiuni);
+        }
+
+        QVERIFY(Scrie(exportul, json.replace(",\"din_fise\":true", "")));
+        const QString falsa = cale(QStringLiteral("exportat-falsa.sqlite"));
+        r = ProgrameArhiva::Ruleaza(exe, {"--db", falsa, "import", exportul});
+        QCOMPARE(r.cod, 1);
+        QVERIFY2(r.erori.contains("nu da puncte nicio variante"), r.erori.constData());
+
+        // The mark taken off in the file itself: the edition can't be used.
+        arhiva.reset();
+        {
+            QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("falsa"));
+            bd.setDatabaseName(caleArhiva);
+            QVERIFY(bd.open());
+            QSqlQuery q(bd);
+            QVERIFY(q.exec(QStringLiteral("UPDATE chestionare SET din_fise = 0")));
+            q.finish();
+            bd.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("falsa"));
+        r = ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_RESC_EXE"), {"check", caleArhiva});
+        QCOMPARE(r.cod, 1);
+    }
+
+    void editiiFaraPuncte_data()
+    {
+        QTest::addColumn<bool>("faraPuncte");
+        QTest::addColumn<bool>("marcata");
+        QTest::addColumn<QString>("motiv");
+        QTest::newRow("citita din fise") << true << true << QString();
+        QTest::newRow("fara puncte, nemarcata") << true << false << QStringLiteral("nu da puncte nicio variante");
+        QTest::newRow("cu puncte, marcata") << false << true << QStringLiteral("variantele lui au puncte");
+        QTest::newRow("cu puncte") << false << false << QString();
+    }
+    // An edition is taken from outside (an export, a server) without points exactly when it is
+    // marked as read from sheets.
+    void editiiFaraPuncte()
+    {
+        QFETCH(bool, faraPuncte);
+        QFETCH(bool, marcata);
+        QFETCH(QString, motiv);
+        ChestionarArhivat c = faraPuncte ? EditieFaraPuncte(marcata) : Editia(Necunoscut());
+        c.dinFise = marcata;
+        QString eroare;
+        try {
+            const QList<ChestionarArhivat> citite = ChestionareDinJson(ChestionareInJson({c}));
+            QCOMPARE(citite, QList<ChestionarArhivat>{c});
+        } catch (const EroareArhiva& e) {
+            eroare = e.mesaj();
+        }
+        QVERIFY2(motiv.isEmpty() ? eroare.isEmpty() : eroare.contains(motiv), qPrintable(eroare));
     }
 
     // A sheet written where the decimal separator is a point reads the same.

@@ -298,18 +298,22 @@ QString TextRaportFise(const RaportFiseVechi& raport)
             text += QStringLiteral("refuzata\t%1\t%2\n").arg(r.cale, r.motiv);
         else if (r.soarta == SoartaFisa::Sarita)
             text += QStringLiteral("deja in arhiva\t%1\n").arg(r.cale);
+        else if (r.editieNoua)
+            text += QStringLiteral("importata\t%1\tfisa %2; %3\n").arg(r.cale).arg(r.id).arg(r.motiv);
         else
             text += QStringLiteral("importata\t%1\tfisa %2\n").arg(r.cale).arg(r.id);
     }
     for (const QString& indoielnica : raport.indoielnice)
         text += indoielnica + QLatin1Char('\n');
     text +=
-        QStringLiteral("Importate: %1; deja in arhiva: %2; refuzate: %3; copii legati: %4 (%5 reevaluari).\n")
+        QStringLiteral("Importate: %1; deja in arhiva: %2; refuzate: %3; copii legati: %4 (%5 reevaluari). "
+                       "Editii noi ale chestionarului, citite din fise: %6.\n")
             .arg(raport.numar(SoartaFisa::Importata))
             .arg(raport.numar(SoartaFisa::Sarita))
             .arg(raport.numar(SoartaFisa::Refuzata))
             .arg(raport.copii)
-            .arg(raport.legaturi);
+            .arg(raport.legaturi)
+            .arg(raport.editii);
     return text;
 }
 
@@ -456,11 +460,13 @@ int listeazaChestionarele(const Tinta& t)
     const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
     QString text;
     for (const EditieArhivata& e : arhiva->editii())
-        text += QStringLiteral("%1\t%2\t%3 fise\n")
+        text += QStringLiteral("%1\t%2\t%3 fise%4\n")
                     .arg(TextPentruTerminal(e.sha256),
                          e.pastrata ? e.adaugat.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"))
                                     : QStringLiteral("necunoscut"))
-                    .arg(e.fise);
+                    .arg(e.fise)
+                    .arg(e.dinFise ? QStringLiteral("\tcitita din fise vechi, fara punctele variantelor")
+                                   : QString());
     scrieIesirea(text.toUtf8());
     return 0;
 }

@@ -106,11 +106,24 @@ bool esteArhiva(const QString& cale)
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-// What one edition kept in the archive is worth: empty when the program can use it.
+// What one edition kept in the archive is worth: empty when the program can use it. One read
+// from sheets of past years has no points, and is usable only so marked: its evaluations keep
+// the totals their sheets printed and are only read.
 QStringList problemeEditie(const ChestionarArhivat& c)
 {
     try {
         const std::unique_ptr<ChestionarCitit> citit = CitesteSectiuniDinOcteti(c.octeti, c.sha256);
+        if (c.dinFise) {
+            QStringList probleme{QStringLiteral("%1 sectiuni, citita din fise vechi (fara punctele "
+                                                "variantelor: fisele ei se deschid doar pentru citire)")
+                                     .arg(citit->nrSectiuni)};
+            try {
+                VerificaChestionarArhivat(c, QStringLiteral("Editia"));
+            } catch (const EroareArhiva& e) {
+                probleme.append(e.mesaj());
+            }
+            return probleme;
+        }
         QStringList probleme = VerificaLimite(ChestionarDinSectiuni(citit->sectiuni, citit->nrSectiuni));
         if (probleme.isEmpty())
             probleme.append(QString());

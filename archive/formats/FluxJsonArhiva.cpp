@@ -40,7 +40,7 @@ ScriitorFluxArhiva::ScriitorFluxArhiva(QIODevice& iesire, const QList<Chestionar
 {
     QByteArray cap = QStringLiteral("{\n    \"format\": \"%1\",\n    \"versiune\": %2,\n")
                          .arg(QString::fromLatin1(kFormatJsonArhiva))
-                         .arg(kVersiuneJsonArhiva)
+                         .arg(VersiuneJsonArhiva(chestionare))
                          .toUtf8();
     // Before the evaluations, so that a reader going through the file in order has them
     // first.

@@ -2,6 +2,7 @@
 
 #include "archive/records/DataEvaluarii.h"
 #include "archive/records/EroareArhiva.h"
+#include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
 #include "scoring/Punctaj.h"
 
@@ -113,6 +114,64 @@ std::optional<std::array<Sectiune, kMaxSectiuni>> Repuncteaza(const ChestionarCi
     return sectiuni;
 }
 
+// The sections with the answers and the totals the sheet printed: an edition read from sheets
+// has no points to score them with. Empty, with the reason, for totals the program could not
+// have printed.
+std::optional<std::array<Sectiune, kMaxSectiuni>> TotaluriTiparite(const ChestionarCitit& c, const FisaCitita& f,
+                                                                   QString& motiv)
+{
+    std::array<Sectiune, kMaxSectiuni> sectiuni = c.sectiuni;
+    for (int i = 0; i < c.nrSectiuni; ++i) {
+        Sectiune& s = sectiuni[i];
+        const SectiuneCitita& fs = f.sectiuni[i];
+        for (int j = 0; j < s.nrIntrebari; ++j)
+            s.intrebari[j].variantaAleasa = qint16(std::max(0, fs.intrebari[j].aleasa));
+        const std::optional<float> procent = ValoareProcent(fs.procent);
+        const auto in16 = [](int n) { return n >= -32768 && n <= 32767; };
+        if (fs.punctajMaxim <= 0 || !in16(fs.punctajMaxim) || !in16(fs.punctaj) || !procent) {
+            motiv = QStringLiteral("Sectiunea %1 (%2) are in fisa %3 din %4 puncte, %5: nu sunt rezultatele "
+                                   "unei sectiuni punctate.")
+                        .arg(i + 1)
+                        .arg(fs.titlu)
+                        .arg(fs.punctaj)
+                        .arg(fs.punctajMaxim)
+                        .arg(fs.procent);
+            return std::nullopt;
+        }
+        s.punctaj = qint16(fs.punctaj);
+        s.punctajMaxim = qint16(fs.punctajMaxim);
+        s.procent = *procent;
+    }
+    return sectiuni;
+}
+
+// A section's title as typed, as far as the sheet tells it: printed upper-cased, with its first
+// character as typed in "Grad de integrare X:".
+QString TitluDinFisa(const SectiuneCitita& s)
+{
+    const QString litera = s.litera.toUpper();
+    if (s.litera.isEmpty() || !s.titlu.startsWith(litera))
+        return s.titlu;
+    return s.litera + s.titlu.mid(litera.size());
+}
+
+// The questionnaire the sheet shows: its texts, every variant worth 0 points.
+ChestionarFisier ChestionarDinFisa(const FisaCitita& f)
+{
+    ChestionarFisier chestionar;
+    for (const SectiuneCitita& fs : f.sectiuni) {
+        SectiuneFisier s{TitluDinFisa(fs), {}};
+        for (const IntrebareCitita& fq : fs.intrebari) {
+            IntrebareFisier q{fq.text, {}};
+            for (const QString& v : fq.variante)
+                q.variante.append({v, 0});
+            s.intrebari.append(q);
+        }
+        chestionar.append(s);
+    }
+    return chestionar;
+}
+
 RezultatFisaVeche Refuz(const QString& cale, const QString& motiv)
 {
     return {cale, SoartaFisa::Refuzata, motiv, 0};
@@ -158,8 +217,13 @@ QList<ImportFise::Editie>& ImportFise::editii()
     };
     if (m_curent)
         adauga(*m_curent);
-    for (const ChestionarArhivat& c : m_arhiva.chestionare())
-        if (!m_curent || c.sha256 != m_curent->sha256)
+    const QList<ChestionarArhivat> pastrate = m_arhiva.chestionare();
+    for (const ChestionarArhivat& c : pastrate)
+        if (!c.dinFise && (!m_curent || c.sha256 != m_curent->sha256))
+            adauga(c);
+    // Tried last: a sheet that an edition with points matches is scored by it.
+    for (const ChestionarArhivat& c : pastrate)
+        if (c.dinFise)
             adauga(c);
     return *m_editii;
 }
@@ -196,33 +260,96 @@ RezultatFisaVeche ImportFise::importaFisier(const QString& cale)
     for (const Editie& editie : editii()) {
         if (!AceleasiTexte(*editie.citit, citita))
             continue;
+        if (editie.chestionar.dinFise) {
+            QString motiv;
+            const std::optional<std::array<Sectiune, kMaxSectiuni>> sectiuni =
+                TotaluriTiparite(*editie.citit, citita, motiv);
+            if (!sectiuni)
+                return Refuz(cale, motiv);
+            return pastreaza(cale, octeti, citita, editie, *sectiuni);
+        }
         const std::optional<std::array<Sectiune, kMaxSectiuni>> sectiuni =
             Repuncteaza(*editie.citit, citita, nepotrivire);
         if (!sectiuni)
             continue;
-        FisaArhivata fisa = fisaDin(citita, editie, *sectiuni);
-        fisa.uid = UidFisa(octeti);
-        const QDateTime moment = info.lastModified().toUTC();
-        fisa.creata = fisa.modificata = fisa.schimbata = moment;
-        fisa.evenimente = {{TipEveniment::Salvare, moment, info.absoluteFilePath(), QString()}};
-        try {
-            const FisaVeche veche{
-                QString::fromLatin1(QCryptographicHash::hash(octeti, QCryptographicHash::Sha256).toHex()),
-                info.absoluteFilePath(), moment, octeti};
-            const RaportImport raport = m_arhiva.importaDinFisa(fisa, editie.chestionar, veche);
-            if (raport.adaugate.isEmpty())
-                return {cale, SoartaFisa::Sarita, QStringLiteral("Fisa este deja in arhiva."), 0};
-            m_numeImportate.insert(raport.adaugate.first(), {fisa.nume, fisa.prenume});
-            return {cale, SoartaFisa::Importata, QString(), raport.adaugate.first()};
-        } catch (const EroareImport& e) {
-            return Refuz(cale, e.mesaj());
-        }
+        return pastreaza(cale, octeti, citita, editie, *sectiuni);
     }
     if (!nepotrivire.isEmpty())
         return Refuz(cale, QStringLiteral("Punctajele din fisa nu sunt cele calculate din raspunsuri. ") +
                                nepotrivire);
-    return Refuz(cale, QStringLiteral("Fisa nu a fost completata cu nicio editie a chestionarului din arhiva "
-                                      "sau cu resc.dat-ul programului."));
+    // No edition has its texts: the questionnaire the sheet shows becomes one, so that nothing
+    // the sheet holds is dropped.
+    QString motiv;
+    std::optional<Editie> editie = editieDinFisa(citita, motiv);
+    if (!editie)
+        return Refuz(cale, motiv);
+    const std::optional<std::array<Sectiune, kMaxSectiuni>> sectiuni =
+        TotaluriTiparite(*editie->citit, citita, motiv);
+    if (!sectiuni)
+        return Refuz(cale, motiv);
+    editii().append(*editie);
+    m_editiiDeNumarat.insert(editie->chestionar.sha256);
+    return pastreaza(cale, octeti, citita, *editie, *sectiuni);
+}
+
+std::optional<ImportFise::Editie> ImportFise::editieDinFisa(const FisaCitita& citita, QString& motiv) const
+{
+    Editie editie;
+    QString eroare;
+    if (!CodificaChestionar(ChestionarDinFisa(citita), editie.chestionar.octeti, eroare)) {
+        motiv = QStringLiteral("Fisa nu a fost completata cu nicio editie a chestionarului din arhiva sau "
+                               "cu resc.dat-ul programului, iar chestionarul ei nu poate fi pastrat ca "
+                               "editie noua: %1")
+                    .arg(eroare);
+        return std::nullopt;
+    }
+    try {
+        editie.citit = CitesteSectiuniDinOcteti(editie.chestionar.octeti, QStringLiteral("resc.dat"));
+    } catch (const EroareChestionar& e) {
+        motiv = e.mesaj();
+        return std::nullopt;
+    }
+    // Kept only when it reads back as the sheet shows it: the edition is all that is left of
+    // the questionnaire.
+    if (!AceleasiTexte(*editie.citit, citita)) {
+        motiv = QStringLiteral("Fisa nu a fost completata cu nicio editie a chestionarului din arhiva sau cu "
+                               "resc.dat-ul programului, iar textele ei nu pot fi pastrate intocmai intr-o "
+                               "editie noua.");
+        return std::nullopt;
+    }
+    editie.chestionar.sha256 =
+        QString::fromLatin1(QCryptographicHash::hash(editie.chestionar.octeti, QCryptographicHash::Sha256).toHex());
+    editie.chestionar.adaugat = QDateTime::currentDateTimeUtc();
+    editie.chestionar.dinFise = true;
+    return editie;
+}
+
+RezultatFisaVeche ImportFise::pastreaza(const QString& cale, const QByteArray& octeti, const FisaCitita& citita,
+                                        const Editie& editie, const std::array<Sectiune, kMaxSectiuni>& sectiuni)
+{
+    const QFileInfo info(cale);
+    FisaArhivata fisa = fisaDin(citita, editie, sectiuni);
+    fisa.uid = UidFisa(octeti);
+    const QDateTime moment = info.lastModified().toUTC();
+    fisa.creata = fisa.modificata = fisa.schimbata = moment;
+    fisa.evenimente = {{TipEveniment::Salvare, moment, info.absoluteFilePath(), QString()}};
+    try {
+        const FisaVeche veche{
+            QString::fromLatin1(QCryptographicHash::hash(octeti, QCryptographicHash::Sha256).toHex()),
+            info.absoluteFilePath(), moment, octeti};
+        const RaportImport raport = m_arhiva.importaDinFisa(fisa, editie.chestionar, veche);
+        if (raport.adaugate.isEmpty())
+            return {cale, SoartaFisa::Sarita, QStringLiteral("Fisa este deja in arhiva."), 0};
+        m_numeImportate.insert(raport.adaugate.first(), {fisa.nume, fisa.prenume});
+        const bool editieNoua = m_editiiDeNumarat.remove(editie.chestionar.sha256);
+        return {cale, SoartaFisa::Importata,
+                editieNoua ? QStringLiteral("Cu o editie noua a chestionarului, citita din fisa (fara punctele "
+                                            "variantelor): rezultatele sunt cele tiparite pe fisa.")
+                           : QString(),
+                raport.adaugate.first(), editieNoua};
+    } catch (const EroareImport& e) {
+        return Refuz(cale, e.mesaj());
+    }
 }
 
 FisaArhivata ImportFise::fisaDin(const FisaCitita& citita, const Editie& editie,
@@ -270,6 +397,7 @@ RaportFiseVechi ImportFise::importaFolder(const QString& folder, const Progres& 
         raport.fise.append(importaFisier(fisiere[i]));
         if (raport.fise.last().soarta == SoartaFisa::Importata)
             importate.append(raport.fise.last().id);
+        raport.editii += raport.fise.last().editieNoua ? 1 : 0;
         if (progres && !progres(raport.fise.last(), int(i + 1), int(fisiere.size())))
             break;
     }

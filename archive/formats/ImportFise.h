@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -22,7 +23,10 @@ struct ChestionarCitit;
 
 // A service's sheets of past years brought into the archive: each sheet read back (CitireFisa),
 // matched to an edition of the questionnaire by its texts, scored again from its answers and kept
-// as a saved evaluation, then the evaluations of one child linked in date order.
+// as a saved evaluation, then the evaluations of one child linked in date order. A sheet whose
+// texts no edition has brings its own: an edition built from the sheet's texts, marked as read
+// from sheets (ChestionarArhivat::dinFise, its variants' points unknown), the sheet's printed
+// totals kept as the results; the later sheets of that questionnaire match it by its texts.
 //
 // The RTF is read by the caller's reader (the RTF reader is Qt Gui, a layer this one does not
 // use): it hands the paragraphs' text, or nullopt for bytes that are no RTF.
@@ -39,11 +43,15 @@ struct RezultatFisaVeche {
     SoartaFisa soarta = SoartaFisa::Refuzata;
     QString motiv;
     qint64 id = 0; // the evaluation it became, or the one already there
+    // Imported with an edition built from the sheets, which this evaluation brought into the
+    // archive.
+    bool editieNoua = false;
 };
 
 struct RaportFiseVechi {
     QList<RezultatFisaVeche> fise;
     int legaturi = 0; // re-evaluations linked
+    int editii = 0;   // editions built from sheets whose questionnaire the archive did not have
     int copii = 0;    // children with at least one of them
     // Evaluations with the same names and another address: perhaps the same child, not linked.
     QStringList indoielnice;
@@ -88,6 +96,11 @@ private:
         std::shared_ptr<const ChestionarCitit> citit;
     };
     QList<Editie>& editii();
+    // The edition the sheet's own texts make, kept with the sheet's evaluation; nullopt and why
+    // not when its texts can't be kept whole in a questionnaire file.
+    std::optional<Editie> editieDinFisa(const FisaCitita& citita, QString& motiv) const;
+    RezultatFisaVeche pastreaza(const QString& cale, const QByteArray& octeti, const FisaCitita& citita,
+                                const Editie& editie, const std::array<Sectiune, kMaxSectiuni>& sectiuni);
     FisaArhivata fisaDin(const FisaCitita& citita, const Editie& editie,
                          const std::array<Sectiune, kMaxSectiuni>& sectiuni) const;
 
@@ -96,4 +109,6 @@ private:
     std::optional<ChestionarArhivat> m_curent;
     std::optional<QList<Editie>> m_editii;
     QHash<qint64, NumeCopil> m_numeImportate;
+    // Editions built from sheets in this run whose first evaluation is not kept yet.
+    QSet<QString> m_editiiDeNumarat;
 };

@@ -56,6 +56,7 @@ public:
     int versiune() const override { return m_versiune; }
     bool areSume() const override { return m_versiune >= 7; }
     bool areFiseVechi() const override { return m_versiune >= 8; }
+    bool areEditiiDinFise() const override { return m_versiune >= 9; }
     // Through SQLite's own interface, on the driver's handle: no Qt value per field.
     void parcurge(const char* sql, std::initializer_list<QVariant> valori,
                   const std::function<bool(const RandCitit&)>& rand, const char* ceFacea) override;

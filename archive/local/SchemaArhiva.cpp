@@ -170,6 +170,14 @@ const char* const kSchema8[] = {
         continut BLOB NOT NULL))",
 };
 
+// Version 9: an edition of the questionnaire built from the sheets of past years that no edition
+// matched (ImportFise) is marked, its variants' points unknown: its evaluations keep the totals
+// their sheets printed and open only to be read. Every checker takes an edition without points
+// only with the mark.
+const char* const kSchema9[] = {
+    "ALTER TABLE chestionare ADD COLUMN din_fise INTEGER NOT NULL DEFAULT 0 CHECK (din_fise IN (0, 1))",
+};
+
 void executa(QSqlDatabase& bd, const QString& sql, const QString& cale, bool doarCitire = false)
 {
     QSqlQuery q(bd);
@@ -239,9 +247,15 @@ void pasul8(QSqlDatabase& bd, const QString& cale)
         executa(bd, QString::fromLatin1(sql), cale);
 }
 
+void pasul9(QSqlDatabase& bd, const QString& cale)
+{
+    for (const char* sql : kSchema9)
+        executa(bd, QString::fromLatin1(sql), cale);
+}
+
 // pasi[v] takes an archive from version v to v + 1.
 const std::function<void(QSqlDatabase&, const QString&)> kPasi[kVersiuneSchema] = {
-    pasul1, pasul2, pasul3, pasul4, pasul5, pasul6, pasul7, pasul8};
+    pasul1, pasul2, pasul3, pasul4, pasul5, pasul6, pasul7, pasul8, pasul9};
 
 int citesteIntreg(QSqlDatabase& bd, const QString& sql)
 {

@@ -16,7 +16,8 @@
 //   evenimente  one row per save (sheet path) or print (printer), in order
 //   versiuni    one row per save of the sheet: the whole evaluation then, as JSON text,
 //               and its SHA-256 (suma)
-//   chestionare one row per edition of the questionnaire: the bytes of its resc.dat
+//   chestionare one row per edition of the questionnaire: the bytes of its resc.dat, and
+//               whether it was read from sheets of past years (din_fise, its points unknown)
 //   trimitere   one row once the archive is sent to a service's server (TrimitereServer)
 //   trimiteri   one row per evaluation then: its change last sent, the server's id and
 //               revision the local copy is based on, the server's copy in a conflict
@@ -30,7 +31,7 @@
 // which sorts as it reads.
 
 // The version this program writes, kept in PRAGMA user_version.
-constexpr int kVersiuneSchema = 8;
+constexpr int kVersiuneSchema = 9;
 
 // Marks the file as a Velmora archive (PRAGMA application_id, "VLMA").
 constexpr int kIdAplicatie = 0x564C4D41;

@@ -15,6 +15,18 @@ bool AreAmprentaSa(const ChestionarArhivat& chestionar)
            chestionar.sha256;
 }
 
+bool FaraPuncte(const ChestionarCitit& chestionar)
+{
+    for (int i = 0; i < chestionar.nrSectiuni; ++i) {
+        const Sectiune& s = chestionar.sectiuni[i];
+        for (int j = 0; j < s.nrIntrebari; ++j)
+            for (int k = 0; k < s.intrebari[j].nrVariante; ++k)
+                if (s.intrebari[j].variante[k].puncte != 0)
+                    return false;
+    }
+    return true;
+}
+
 void VerificaChestionarArhivat(const ChestionarArhivat& chestionar, const QString& loc)
 {
     if (chestionar.octeti.size() > kMarimeMaximaChestionarArhivat)
@@ -23,11 +35,20 @@ void VerificaChestionarArhivat(const ChestionarArhivat& chestionar, const QStrin
                                .arg(kMarimeMaximaChestionarArhivat / (1024 * 1024)));
     if (!AreAmprentaSa(chestionar))
         throw EroareArhiva(QStringLiteral("%1 nu are amprenta SHA-256 cu care este numit.").arg(loc));
+    std::unique_ptr<ChestionarCitit> citit;
     try {
-        CitesteSectiuniDinOcteti(chestionar.octeti, QStringLiteral("resc.dat"));
+        citit = CitesteSectiuniDinOcteti(chestionar.octeti, QStringLiteral("resc.dat"));
     } catch (const EroareChestionar& e) {
         throw EroareArhiva(QStringLiteral("%1 nu poate fi citit ca chestionar: %2").arg(loc, e.mesaj()));
     }
+    const bool faraPuncte = FaraPuncte(*citit);
+    if (faraPuncte && !chestionar.dinFise)
+        throw EroareArhiva(QStringLiteral("%1 nu da puncte nicio variante: doar o editie citita din fise "
+                                          "vechi poate fi asa, iar acesta nu este marcat ca atare.")
+                               .arg(loc));
+    if (!faraPuncte && chestionar.dinFise)
+        throw EroareArhiva(
+            QStringLiteral("%1 este marcat ca citit din fise vechi, dar variantele lui au puncte.").arg(loc));
 }
 
 bool ChestionareArhiva::areTabela()
@@ -48,6 +69,18 @@ bool ChestionareArhiva::pastreaza(const ChestionarArhivat& chestionar)
 {
     if (are(chestionar.sha256))
         return false;
+    if (chestionar.dinFise) {
+        if (!m_c.areEditiiDinFise())
+            throw EroareImport(QStringLiteral("Arhiva nu poate pastra o editie a chestionarului citita din fise "
+                                              "vechi (fara punctele variantelor)."));
+        m_c.executa(m_c.interogare("INSERT INTO chestionare (sha256, continut, adaugat, din_fise) VALUES "
+                                   "(?, ?, ?, 1) ON CONFLICT (sha256) DO NOTHING"),
+                    {ValoareText(chestionar.sha256), QVariant(chestionar.octeti),
+                     TextMoment(chestionar.adaugat.isValid() ? chestionar.adaugat
+                                                             : QDateTime::currentDateTimeUtc())},
+                    "pastrarea chestionarului");
+        return true;
+    }
     // The bytes as a blob: no text conversion may touch them.
     m_c.executa(
         m_c.interogare("INSERT INTO chestionare (sha256, continut, adaugat) VALUES (?, ?, ?) "
@@ -73,11 +106,14 @@ std::optional<ChestionarArhivat> ChestionareArhiva::citeste(const QString& sha25
 {
     if (!areTabela())
         return std::nullopt;
-    Interogare& q = m_c.interogare("SELECT continut, adaugat FROM chestionare WHERE sha256 = ?");
+    Interogare& q = m_c.interogare(m_c.areEditiiDinFise()
+                                       ? "SELECT continut, adaugat, din_fise FROM chestionare WHERE sha256 = ?"
+                                       : "SELECT continut, adaugat, 0 FROM chestionare WHERE sha256 = ?");
     m_c.executa(q, {ValoareText(sha256)}, "citirea chestionarului");
     std::optional<ChestionarArhivat> c;
     if (q.next())
-        c = ChestionarArhivat{sha256, q.value(0).toByteArray(), MomentDinText(q.value(1).toString())};
+        c = ChestionarArhivat{sha256, q.value(0).toByteArray(), MomentDinText(q.value(1).toString()),
+                              q.value(2).toInt() != 0};
     q.finish();
     return c;
 }
@@ -87,11 +123,14 @@ QList<ChestionarArhivat> ChestionareArhiva::toate()
     QList<ChestionarArhivat> toate;
     if (!areTabela())
         return toate;
-    Interogare& q =
-        m_c.interogare("SELECT sha256, continut, adaugat FROM chestionare ORDER BY adaugat, sha256");
+    Interogare& q = m_c.interogare(
+        m_c.areEditiiDinFise()
+            ? "SELECT sha256, continut, adaugat, din_fise FROM chestionare ORDER BY adaugat, sha256"
+            : "SELECT sha256, continut, adaugat, 0 FROM chestionare ORDER BY adaugat, sha256");
     m_c.executa(q, {}, "citirea chestionarelor");
     while (q.next())
-        toate.append({q.value(0).toString(), q.value(1).toByteArray(), MomentDinText(q.value(2).toString())});
+        toate.append({q.value(0).toString(), q.value(1).toByteArray(), MomentDinText(q.value(2).toString()),
+                      q.value(3).toInt() != 0});
     q.finish();
     return toate;
 }
@@ -103,12 +142,15 @@ QList<EditieArhivata> ChestionareArhiva::editii()
         return editii;
     if (areTabela()) {
         Interogare& q = m_c.interogare(
-            "SELECT c.sha256, c.adaugat, (SELECT count(*) FROM fise f WHERE f.chestionar_sha256 = c.sha256) "
-            "FROM chestionare c ORDER BY c.adaugat, c.sha256");
+            m_c.areEditiiDinFise()
+                ? "SELECT c.sha256, c.adaugat, (SELECT count(*) FROM fise f WHERE f.chestionar_sha256 = "
+                  "c.sha256), c.din_fise FROM chestionare c ORDER BY c.adaugat, c.sha256"
+                : "SELECT c.sha256, c.adaugat, (SELECT count(*) FROM fise f WHERE f.chestionar_sha256 = "
+                  "c.sha256), 0 FROM chestionare c ORDER BY c.adaugat, c.sha256");
         m_c.executa(q, {}, "citirea chestionarelor");
         while (q.next())
-            editii.append(
-                {q.value(0).toString(), true, MomentDinText(q.value(1).toString()), q.value(2).toInt()});
+            editii.append({q.value(0).toString(), true, MomentDinText(q.value(1).toString()), q.value(2).toInt(),
+                           q.value(3).toInt() != 0});
         q.finish();
     }
     Interogare& q = m_c.interogare(
@@ -118,7 +160,7 @@ QList<EditieArhivata> ChestionareArhiva::editii()
         const QString sha = q.value(0).toString();
         if (std::none_of(editii.begin(), editii.end(),
                          [&](const EditieArhivata& e) { return e.sha256 == sha; }))
-            editii.append({sha, false, QDateTime(), q.value(1).toInt()});
+            editii.append({sha, false, QDateTime(), q.value(1).toInt(), false});
     }
     q.finish();
     return editii;

@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 
+struct ChestionarCitit;
+
 // The editions of the questionnaire kept in the archive (table chestionare): the bytes of
 // each resc.dat that evaluations were made with, once per SHA-256, so that every evaluation
 // can be opened, saved and printed with its own edition for as long as it is kept. Any
@@ -23,6 +25,11 @@ struct ChestionarArhivat {
     QString sha256; // of octeti, lower-case hex
     QByteArray octeti;
     QDateTime adaugat;
+    // Built from a sheet of past years whose questionnaire no edition had (ImportFise): its
+    // texts as the sheet printed them, every variant worth 0 points because the sheet does not
+    // say what each was worth. Its evaluations keep the totals the sheet printed, and are never
+    // scored again.
+    bool dinFise = false;
 
     friend bool operator==(const ChestionarArhivat&, const ChestionarArhivat&) = default;
 };
@@ -33,6 +40,7 @@ struct EditieArhivata {
     bool pastrata = false;
     QDateTime adaugat; // invalid when not kept
     int fise = 0;      // evaluations made with it
+    bool dinFise = false;
 
     friend bool operator==(const EditieArhivata&, const EditieArhivata&) = default;
 };
@@ -40,9 +48,15 @@ struct EditieArhivata {
 // Whether the edition's bytes have the SHA-256 it is named by.
 bool AreAmprentaSa(const ChestionarArhivat& chestionar);
 
+// Whether no variant of the questionnaire is worth a point: no section of it can be scored.
+bool FaraPuncte(const ChestionarCitit& chestionar);
+
 // Checks an edition that comes from outside (an import): at most kMarimeMaximaChestionarArhivat
-// bytes, its SHA-256 the one it is named by, readable as a questionnaire. Throws EroareArhiva
-// saying what is wrong; loc names where it is ("chestionarul 2 din fisier").
+// bytes, its SHA-256 the one it is named by, readable as a questionnaire, without points exactly
+// when it is marked as read from sheets (dinFise): an edition that can score nothing is no
+// questionnaire an evaluator filled in, and one so marked but with points would keep its
+// evaluations from ever being scored. Throws EroareArhiva saying what is wrong; loc names where
+// it is ("chestionarul 2 din fisier").
 void VerificaChestionarArhivat(const ChestionarArhivat& chestionar, const QString& loc);
 
 // Each edition's name (NumeEditie) by its SHA-256: numbered in the order the archive kept
@@ -59,7 +73,8 @@ public:
     explicit ChestionareArhiva(ConexiuneArhiva& conexiune) : m_c(conexiune) {}
 
     // Inside a write transaction: keeps the edition unless the archive has it already.
-    // True when it was added.
+    // True when it was added. Throws EroareArhiva for an edition read from sheets on a
+    // connection that can't mark it (ConexiuneArhiva::areEditiiDinFise).
     bool pastreaza(const ChestionarArhivat& chestionar);
     bool are(const QString& sha256);
     std::optional<ChestionarArhivat> citeste(const QString& sha256);

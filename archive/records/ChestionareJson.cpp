@@ -53,6 +53,10 @@ ChestionarArhivat chestionarDin(const QJsonValue& v, qsizetype i)
     if (!decodat)
         throw EroareArhiva(QStringLiteral("%1, campul 'continut': nu este base64.").arg(loc(i)));
     c.octeti = *decodat;
+    const QJsonValue dinFise = o.value(QLatin1String("din_fise"));
+    if (!dinFise.isUndefined() && !dinFise.isBool())
+        throw EroareArhiva(QStringLiteral("%1, campul 'din_fise': trebuie sa fie true sau false.").arg(loc(i)));
+    c.dinFise = dinFise.toBool(false);
     VerificaChestionarArhivat(c, loc(i));
     return c;
 }
@@ -62,10 +66,14 @@ ChestionarArhivat chestionarDin(const QJsonValue& v, qsizetype i)
 QJsonArray ChestionareInJson(const QList<ChestionarArhivat>& chestionare)
 {
     QJsonArray lista;
-    for (const ChestionarArhivat& c : chestionare)
-        lista.append(QJsonObject{{"sha256", c.sha256},
-                                 {"adaugat", TextMoment(c.adaugat)},
-                                 {"continut", QString::fromLatin1(c.octeti.toBase64())}});
+    for (const ChestionarArhivat& c : chestionare) {
+        QJsonObject o{{"sha256", c.sha256},
+                      {"adaugat", TextMoment(c.adaugat)},
+                      {"continut", QString::fromLatin1(c.octeti.toBase64())}};
+        if (c.dinFise)
+            o.insert(QLatin1String("din_fise"), true);
+        lista.append(o);
+    }
     return lista;
 }
 

@@ -84,6 +84,10 @@ public:
     // Whether an evaluation read back from a sheet keeps the sheet's bytes (FiseVechi): a local
     // archive of version 8 on. A service's server keeps the evaluation alone.
     virtual bool areFiseVechi() const { return false; }
+    // Whether an edition of the questionnaire can be marked as read from sheets of past years
+    // (ChestionarArhivat::dinFise, chestionare.din_fise): a local archive of version 9 on. A
+    // service's server can't: such an edition and its evaluations stay in the local archive.
+    virtual bool areEditiiDinFise() const { return false; }
 
     // Runs sql with the values bound in order and hands each row to rand as it is read,
     // until rand returns false: nothing is kept in between, so that a large result never

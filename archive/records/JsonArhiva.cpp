@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -455,13 +456,21 @@ QByteArray ScrieJsonArhiva(const QList<FisaArhivata>& fise, const QList<Chestion
     return ScrieJsonArhivaCuVersiuni(cuVersiuni, chestionare);
 }
 
+int VersiuneJsonArhiva(const QList<ChestionarArhivat>& chestionare)
+{
+    return std::any_of(chestionare.begin(), chestionare.end(),
+                       [](const ChestionarArhivat& c) { return c.dinFise; })
+               ? kVersiuneJsonArhiva
+               : kVersiuneJsonFaraEditiiDinFise;
+}
+
 QByteArray ScrieJsonArhivaCuVersiuni(const QList<FisaCuVersiuni>& fise,
                                      const QList<ChestionarArhivat>& chestionare)
 {
     QJsonArray lista;
     for (const FisaCuVersiuni& f : fise)
         lista.append(FisaInJson(f.fisa, f.versiuni));
-    QJsonObject radacina{{"format", kFormat}, {"versiune", kVersiuneFormat}, {"fise", lista}};
+    QJsonObject radacina{{"format", kFormat}, {"versiune", VersiuneJsonArhiva(chestionare)}, {"fise", lista}};
     if (!chestionare.isEmpty())
         radacina.insert("chestionare", ChestionareInJson(chestionare));
     return QJsonDocument(radacina).toJson(QJsonDocument::Indented);

@@ -31,7 +31,13 @@
 
 // The members "format" and "versiune" of an export this program writes.
 inline constexpr char kFormatJsonArhiva[] = "velmora-arhiva";
-inline constexpr int kVersiuneJsonArhiva = 2;
+// The newest version read. An export is written as version 2 unless it carries an edition read
+// from sheets of past years ("din_fise", ChestionareJson.h): only then version 3, which an
+// older program refuses, so that every other export still reads there.
+inline constexpr int kVersiuneJsonArhiva = 3;
+inline constexpr int kVersiuneJsonFaraEditiiDinFise = 2;
+// The version an export of these editions is written as.
+int VersiuneJsonArhiva(const QList<ChestionarArhivat>& chestionare);
 
 // The record alone, as the archive's versions keep it.
 QJsonObject FisaInJson(const FisaArhivata& fisa);

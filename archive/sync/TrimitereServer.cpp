@@ -263,6 +263,13 @@ private:
     // peste.idServer is 0); peste.fisa, when it has a uid, is kept there as a version first.
     void scrieLaServer(const TrimitereFisa& t, const CopieLocala& locala, const CopieServer& peste)
     {
+        // The server keeps no mark of an edition read from sheets: there its evaluations would
+        // look like ones of a questionnaire without points, and be scored again to nothing.
+        if (locala.editie && locala.editie->dinFise)
+            throw EroareServer(QStringLiteral(
+                "a fost adusa dintr-o fisa veche a unui chestionar pe care arhiva nu il are (fara "
+                "punctele variantelor), iar serverul nu poate pastra o astfel de editie; ramane doar in "
+                "arhiva de aici."));
         QList<FisaArhivata> versiuni = locala.versiuniNoi;
         if (!peste.fisa.uid.isNull())
             versiuni.prepend(peste.fisa);
