@@ -30,7 +30,8 @@ std::shared_ptr<const EditieChestionar> EditiaPeEcran();
 bool AltaEditiePeEcran();
 
 // Puts on screen an evaluation made with editie: its questionnaire and its state in one step
-// (Evaluare::IncarcaStare; for an edition read from sheets, with the state's own results). Throws EroareEvaluare, changing nothing, when it does not fit.
+// (Evaluare::IncarcaStare; for an edition read from sheets, with the state's own results). Throws
+// EroareEvaluare, changing nothing, when it does not fit.
 void IncarcaEvaluarea(const StareEvaluare& stare, std::shared_ptr<const EditieChestionar> editie);
 
 // Prepares the model for a new sheet: clears the person's data (the age becomes "0",

@@ -622,11 +622,11 @@ void TestArhiva::arhivaDinVersiunea4PrimesteTrimiterile()
     FisaArhivata b = Completa(QStringLiteral("B"));
     b.id = 2;
     const QString c = arhivaCu({a});
-    for (const char* sql :
-         {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
-          "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere",
-          "DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
-          "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 4"})
+    for (const char* sql : {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
+                            "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere",
+                            "DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise",
+                            "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
+                            "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 4"})
         Sql(c, QString::fromLatin1(sql));
     QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'trimiter%'")).toInt(),
              0);
@@ -679,9 +679,9 @@ void TestArhiva::arhivaDinVersiunea5PrimesteIdentitatea()
     QVERIFY(uid != Sql(alta, QStringLiteral("SELECT uid FROM identitate")).toString());
     QVERIFY(MomentDinText(Sql(c, QStringLiteral("SELECT creata FROM identitate")).toString()).isValid());
 
-    for (const char* sql :
-         {"DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
-          "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 5"})
+    for (const char* sql : {"DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise",
+                            "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
+                            "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 5"})
         Sql(c, QString::fromLatin1(sql));
     QString data;
     for (int deschidere = 0; deschidere < 2; ++deschidere) {

@@ -538,8 +538,9 @@ void TestArhivaDeteriorata::sumeleDateArhivelorVechi()
         QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("veche"));
         bd.setDatabaseName(arhiva);
         QVERIFY(bd.open());
-        for (const char* sql : {"DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "ALTER TABLE fise DROP COLUMN suma",
-                                "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 6"})
+        for (const char* sql : {"DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise",
+                                "ALTER TABLE fise DROP COLUMN suma", "ALTER TABLE versiuni DROP COLUMN suma",
+                                "PRAGMA user_version = 6"})
             QVERIFY2(QSqlQuery(bd).exec(QString::fromLatin1(sql)), sql);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("veche"));

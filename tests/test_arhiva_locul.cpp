@@ -154,9 +154,9 @@ void ArhivaDinVersiunea5(const QString& cale)
         QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v5"));
         bd.setDatabaseName(cale);
         QVERIFY(bd.open());
-        for (const char* sql :
-             {"DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
-              "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 5"})
+        for (const char* sql : {"DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise",
+                                "DROP TABLE identitate", "ALTER TABLE fise DROP COLUMN suma",
+                                "ALTER TABLE versiuni DROP COLUMN suma", "PRAGMA user_version = 5"})
             QVERIFY2(QSqlQuery(bd).exec(QString::fromLatin1(sql)), sql);
         bd.close();
     }

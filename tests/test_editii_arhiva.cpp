@@ -12,6 +12,7 @@
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/JsonArhiva.h"
 #include "evaluare/IncarcareChestionar.h"
+#include "questionnaire/ChestionarJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,6 +55,22 @@ FisaArhivata FisaCu(const QByteArray& chestionar, const QString& nume)
     return f;
 }
 
+// An edition as ImportFise builds one from a sheet: texts, no points, marked.
+ChestionarArhivat EditieDinFise()
+{
+    ChestionarArhivat c;
+    QString eroare;
+    if (!CodificaChestionar(
+            {{QStringLiteral("JOC"),
+              {{QStringLiteral("Se joaca?"), {{QStringLiteral("Nu"), 0}, {QStringLiteral("Da"), 0}}}}}},
+            c.octeti, eroare))
+        qFatal("%s", qPrintable(eroare));
+    c.sha256 = FiseArhiva::Sha256(c.octeti);
+    c.adaugat = QDateTime(QDate(2026, 3, 13), QTime(10, 0), Qt::UTC);
+    c.dinFise = true;
+    return c;
+}
+
 ProgrameArhiva::Rezultat Arhiva_(const QStringList& argumente)
 {
     return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"), argumente);
@@ -73,6 +90,7 @@ private slots:
     void editiaPeEcranSiFisaNoua();
     void editiaPastrataCuPrimaFisa();
     void arhivaDinVersiunea2PrimesteEditiaCurenta();
+    void arhivaDinVersiunea8PrimesteMarcaEditiilorDinFise();
     void exportSiImportDuceChestionarul();
     void importFaraEditieApoiEditiaAdusa();
     void importRefuzaChestionarGresit_data();
@@ -157,10 +175,11 @@ void TestEditiiArhiva::arhivaDinVersiunea2PrimesteEditiaCurenta()
     }
     // Back to what the second version of the program wrote: no editions, no list columns,
     // nothing of what is sent, no identity.
-    for (const char* sql : {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
-                            "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere",
-                            "DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "DROP TABLE identitate",
-                            "ALTER TABLE fise DROP COLUMN suma", "ALTER TABLE versiuni DROP COLUMN suma"})
+    for (const char* sql :
+         {"DROP TRIGGER trimiteri_adaugare", "DROP TRIGGER trimiteri_schimbare",
+          "DROP TRIGGER trimiteri_stergere", "DROP TABLE trimiteri", "DROP TABLE trimitere",
+          "DROP TABLE fise_vechi", "ALTER TABLE chestionare DROP COLUMN din_fise", "DROP TABLE identitate",
+          "ALTER TABLE fise DROP COLUMN suma", "ALTER TABLE versiuni DROP COLUMN suma"})
         Sql(c, QString::fromLatin1(sql));
     Sql(c, QStringLiteral("DROP TABLE chestionare"));
     for (const char* coloana : {"ultima_salvare", "ultima_tiparire", "rezultate"})
@@ -183,6 +202,39 @@ void TestEditiiArhiva::arhivaDinVersiunea2PrimesteEditiaCurenta()
 
 // velmora-arhiva export carries the editions its evaluations use, import brings them into the
 // other archive, where the same bytes are kept and listed.
+// A file of version 8 gets the mark of the editions read from sheets, its own editions unmarked;
+// opened only to be read it is read as it is; once up to date it keeps such an edition with its
+// mark, which takes no value but 0 and 1.
+void TestEditiiArhiva::arhivaDinVersiunea8PrimesteMarcaEditiilorDinFise()
+{
+    const QString c = cale(QStringLiteral("v8/arhiva.sqlite"));
+    {
+        Arhiva arhiva(c, OptiuniArhiva::Program());
+        arhiva.importa({FisaCu(Editii::Noua(), QStringLiteral("Pop"))}, {Editie(Editii::Noua())});
+    }
+    Sql(c, QStringLiteral("ALTER TABLE chestionare DROP COLUMN din_fise"));
+    Sql(c, QStringLiteral("PRAGMA user_version = 8"));
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 8);
+    {
+        Arhiva citire(c, OptiuniArhiva::Citire());
+        QCOMPARE(citire.chestionare(), QList<ChestionarArhivat>{Editie(Editii::Noua())});
+        QCOMPARE(citire.editii().size(), 1);
+        QVERIFY(!citire.editii()[0].dinFise);
+    }
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 8);
+
+    Arhiva arhiva(c, OptiuniArhiva::Program());
+    QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), kVersiuneSchema);
+    QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM chestionare WHERE din_fise = 0")).toInt(), 1);
+    QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>{Editie(Editii::Noua())});
+    const ChestionarArhivat dinFise = EditieDinFise();
+    arhiva.importa({FisaCu(dinFise.octeti, QStringLiteral("Ion"))}, {dinFise});
+    QCOMPARE(arhiva.chestionar(dinFise.sha256), dinFise);
+    QCOMPARE(arhiva.chestionare(), (QList<ChestionarArhivat>{Editie(Editii::Noua()), dinFise}));
+    Sql(c, QStringLiteral("UPDATE chestionare SET din_fise = 2"));
+    QCOMPARE(Sql(c, QStringLiteral("SELECT sum(din_fise) FROM chestionare")).toInt(), 1);
+}
+
 void TestEditiiArhiva::exportSiImportDuceChestionarul()
 {
     const QString a = cale(QStringLiteral("exp-a/arhiva.sqlite"));

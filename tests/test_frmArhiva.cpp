@@ -5,6 +5,7 @@
 #include "AltaCopie.h"
 #include "CaiTest.h"
 #include "evaluare/Evaluare.h"
+#include "evaluare/IncarcareChestionar.h"
 
 #include "app/ArhivareEvaluare.h"
 #include "archive/Arhiva.h"
@@ -12,6 +13,7 @@
 #include "archive/records/LocatieArhiva.h"
 #include "archive/records/SeriiProgres.h"
 #include "questionnaire/ChestionarJson.h"
+#include "rtf/ScriitorRTF.h"
 #include "scoring/Punctaj.h"
 #include "screens/AntetSortare.h"
 #include "screens/GraficProgres.h"
@@ -52,6 +54,7 @@ private slots:
 
     void fiseVechi();
     void fiseVechiOprite();
+    void fiseVechiEditieNoua();
     void butoaneleArhivei_data();
     void butoaneleArhivei();
     void arhivaNefolosibila();
@@ -242,6 +245,98 @@ void TestFrmArhiva::fiseVechi()
     QCOMPARE(scrisa.readAll(), octeti);
     QCOMPARE(scrisa.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
              QFileDevice::Permissions());
+}
+
+// A sheet of a questionnaire the archive does not have: brought in with an edition built from it,
+// counted in the totals; opened from the list it is only shown, with the results its sheet
+// printed, its answers not to be changed; written again from the screen it is the sheet it was
+// read from; nothing of it in the archive changes.
+void TestFrmArhiva::fiseVechiEditieNoua()
+{
+    chestionar();
+    const QString folder = m_dir.filePath(QStringLiteral("fise editie noua"));
+    QVERIFY(QDir().mkpath(folder));
+    Evaluare::Instanta().SeteazaPersoana({QStringLiteral("Popa"), QStringLiteral("Ion"), QStringLiteral("7"),
+                                          QStringLiteral("Cluj"), QStringLiteral("usor"),
+                                          QStringLiteral("Ionescu Maria"), QStringLiteral("psiholog"),
+                                          QStringLiteral("10.05.2005")});
+    Evaluare::Instanta().AlegeVarianta(0, 0, 1);
+    Evaluare::Instanta().PuncteazaSectiune(0);
+    Evaluare::Instanta().AlegeVarianta(1, 0, 2);
+    Evaluare::Instanta().PuncteazaSectiune(1);
+    const QString cale = folder + QStringLiteral("/FISA Popa Ion.rtf");
+    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit);
+    QFile fisier(cale);
+    QVERIFY(fisier.open(QIODevice::ReadOnly));
+    const QByteArray originala = fisier.readAll();
+    fisier.close();
+    chestionar();
+    Evaluare::Instanta().SeteazaPersoana({});
+    deschideArhiva();
+    QVERIFY(deschideFereastra());
+
+    Click(arhiva()->imgFiseVechi);
+    frmFolder* dialog = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        dialog = arhiva()->findChild<frmFolder*>(QStringLiteral("frmFolder"));
+        return dialog && dialog->isVisible();
+    }));
+    QVERIFY(dialog->lstDir->SeteazaCale(folder));
+    Click(dialog->imgOK);
+    frmFiseVechi* import = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        import = arhiva()->findChild<frmFiseVechi*>(QStringLiteral("frmFiseVechi"));
+        return import && import->isVisible() && import->imgInchide->isEnabled();
+    }));
+    QCOMPARE(import->tblRezultate->rowCount(), 1);
+    QCOMPARE(import->tblRezultate->item(0, 1)->text(), QStringLiteral("adusa"));
+    QVERIFY2(import->tblRezultate->item(0, 2)->text().contains(QStringLiteral("editie noua")),
+             qPrintable(import->tblRezultate->item(0, 2)->text()));
+    QVERIFY2(import->lblTotal->text().contains(
+                 QStringLiteral("Editii noi ale chestionarului, citite din fise: 1.")),
+             qPrintable(import->lblTotal->text()));
+    Click(import->imgInchide);
+    QTRY_COMPARE(numeAfisate(), QStringList({QStringLiteral("Popa Ion")}));
+
+    std::optional<FisaArhivata> inainte;
+    QList<RandArhiva> listaInainte;
+    {
+        Arhiva a(m_cale, OptiuniArhiva::Citire());
+        listaInainte = a.lista();
+        QCOMPARE(listaInainte.size(), 1);
+        inainte = a.citeste(listaInainte[0].id);
+    }
+    QVERIFY(inainte);
+    QCOMPARE(inainte->sectiuni[0].punctaj, 1);
+    QCOMPARE(inainte->sectiuni[1].punctaj, 2);
+    alegeRandul(0);
+    Click(arhiva()->imgDeschide);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Incarcata(IdFereastra::frmArhiva));
+    QVERIFY(Vizibila(IdFereastra::frmMain));
+    Activeaza(principala());
+    QCOMPARE(principala()->lblNume->text(), QStringLiteral("Popa"));
+    QCOMPARE(principala()->lblProc[0]->text(), QStringLiteral("50%"));
+    QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("100%"));
+    QCOMPARE(principala()->lblServer->text(), QStringLiteral("doar citire"));
+    QVERIFY2(principala()->lblServer->toolTip().contains(QStringLiteral("fisa veche")),
+             qPrintable(principala()->lblServer->toolTip()));
+    QVERIFY(!principala()->imgTest[0]->isEnabled());
+    QVERIFY(!principala()->imgModificaDatele->isEnabled());
+    // Written again from the screen: the sheet it was read from.
+    QCOMPARE(OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta())), originala);
+    // No answer changes it: there are no points to score one with.
+    Evaluare::Instanta().AlegeVarianta(0, 0, 0);
+    Evaluare::Instanta().PuncteazaSectiune(0);
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(principala()->lblProc[0]->text(), QStringLiteral("50%"));
+
+    // Left for a new sheet: the archive holds it as it was.
+    ReseteazaFisa();
+    m_arhivare->Goleste();
+    Arhiva a(m_cale, OptiuniArhiva::Citire());
+    QCOMPARE(a.citeste(inainte->id), inainte);
+    QCOMPARE(a.lista(), listaInainte);
 }
 
 // "X" in the middle of a folder: the sheets brought in until then stay, and are those listed.

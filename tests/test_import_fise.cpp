@@ -16,8 +16,8 @@
 #include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
 #include "rtf/ParagrafeRTF.h"
-#include "scoring/Punctaj.h"
 #include "rtf/ScriitorRTF.h"
+#include "scoring/Punctaj.h"
 #include "sheet/SalvareFisaRTF.h"
 
 #include <QBuffer>
@@ -286,14 +286,13 @@ RezultatFisaVeche Importa(Arhiva& arhiva, const ChestionarArhivat& editie, const
 // whole.
 QList<Sectiune> Necunoscut()
 {
-    return {ModelTest::SectiuneCuIntrebari(QStringLiteral("Joc liber"),
-                                           {{QStringLiteral("Se joaca singur?"),
-                                             {{QStringLiteral("Nu"), 0},
-                                              {QStringLiteral("Uneori"), 1},
-                                              {QStringLiteral("Da"), 3}}},
-                                            {QStringLiteral("Imparte jucariile?"),
-                                             {{QStringLiteral("Nu"), 0}, {QStringLiteral("Da"), 2}}}}),
-            Dreptunghi(QStringLiteral("limbaj"), 3, 2)};
+    return {
+        ModelTest::SectiuneCuIntrebari(
+            QStringLiteral("Joc liber"),
+            {{QStringLiteral("Se joaca singur?"),
+              {{QStringLiteral("Nu"), 0}, {QStringLiteral("Uneori"), 1}, {QStringLiteral("Da"), 3}}},
+             {QStringLiteral("Imparte jucariile?"), {{QStringLiteral("Nu"), 0}, {QStringLiteral("Da"), 2}}}}),
+        Dreptunghi(QStringLiteral("limbaj"), 3, 2)};
 }
 
 // The edition of a sheet read back as an archive keeps it: from the records' own SQL.
@@ -558,11 +557,13 @@ private slots:
             QCOMPARE(raport.editii, 1);
             QVERIFY(raport.fise[0].editieNoua);
             QVERIFY(!raport.fise[1].editieNoua);
-            QVERIFY2(raport.fise[0].motiv.contains(QStringLiteral("editie noua")), qPrintable(raport.fise[0].motiv));
+            QVERIFY2(raport.fise[0].motiv.contains(QStringLiteral("editie noua")),
+                     qPrintable(raport.fise[0].motiv));
             QCOMPARE(raport.legaturi, 1);
             iduri = {raport.fise[0].id, raport.fise[1].id};
             // Again: both there, no edition made again.
-            const RaportFiseVechi din_nou = ImportFise(arhiva, ParagrafeRTF, std::nullopt).importaFolder(folder);
+            const RaportFiseVechi din_nou =
+                ImportFise(arhiva, ParagrafeRTF, std::nullopt).importaFolder(folder);
             QCOMPARE(din_nou.numar(SoartaFisa::Sarita), 2);
             QCOMPARE(din_nou.editii, 0);
         }
@@ -617,7 +618,8 @@ private slots:
                 QCOMPARE(s.punctaj, a.punctaj);
                 QCOMPARE(s.punctajMaxim, a.punctajMaxim);
                 QCOMPARE(s.procent, Rotunjeste2(a.procent));
-                QCOMPARE(rand->sectiuni[i], (RezultatRand{s.titlu, true, s.punctaj, s.punctajMaxim, s.procent}));
+                QCOMPARE(rand->sectiuni[i],
+                         (RezultatRand{s.titlu, true, s.punctaj, s.punctajMaxim, s.procent}));
                 const QByteArray campuri = QStringLiteral(",%1,%2,%3")
                                                .arg(s.punctaj)
                                                .arg(s.punctajMaxim)
@@ -645,11 +647,13 @@ private slots:
     void chestionarNecunoscutExportat()
     {
         const QString folder = cale(QStringLiteral("exportat"));
-        ScrieFisa(Editia(Necunoscut()), {Necunoscut(), {{2, 1}, {1, 0, 0}}, Persoana("Pop", "Ion", "01.01.2005")},
+        ScrieFisa(Editia(Necunoscut()),
+                  {Necunoscut(), {{2, 1}, {1, 0, 0}}, Persoana("Pop", "Ion", "01.01.2005")},
                   folder + QStringLiteral("/FISA Pop Ion.rtf"));
         const QString caleArhiva = cale(QStringLiteral("exportat.sqlite"));
         std::optional<Arhiva> arhiva(std::in_place, caleArhiva, OptiuniArhiva::Scriere());
-        const RezultatFisaVeche adusa = Importa(*arhiva, Editia(Doua()), folder + QStringLiteral("/FISA Pop Ion.rtf"));
+        const RezultatFisaVeche adusa =
+            Importa(*arhiva, Editia(Doua()), folder + QStringLiteral("/FISA Pop Ion.rtf"));
         QVERIFY2(adusa.soarta == SoartaFisa::Importata, qPrintable(adusa.motiv));
         const QString exportul = cale(QStringLiteral("exportat.json"));
         const QString exe = CaiTest::Cale("VELMORA_ARHIVA_EXE");
@@ -696,7 +700,8 @@ private slots:
         QTest::addColumn<bool>("marcata");
         QTest::addColumn<QString>("motiv");
         QTest::newRow("citita din fise") << true << true << QString();
-        QTest::newRow("fara puncte, nemarcata") << true << false << QStringLiteral("nu da puncte nicio variante");
+        QTest::newRow("fara puncte, nemarcata")
+            << true << false << QStringLiteral("nu da puncte nicio variante");
         QTest::newRow("cu puncte, marcata") << false << true << QStringLiteral("variantele lui au puncte");
         QTest::newRow("cu puncte") << false << false << QString();
     }

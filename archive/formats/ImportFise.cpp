@@ -117,8 +117,8 @@ std::optional<std::array<Sectiune, kMaxSectiuni>> Repuncteaza(const ChestionarCi
 // The sections with the answers and the totals the sheet printed: an edition read from sheets
 // has no points to score them with. Empty, with the reason, for totals the program could not
 // have printed.
-std::optional<std::array<Sectiune, kMaxSectiuni>> TotaluriTiparite(const ChestionarCitit& c, const FisaCitita& f,
-                                                                   QString& motiv)
+std::optional<std::array<Sectiune, kMaxSectiuni>> TotaluriTiparite(const ChestionarCitit& c,
+                                                                   const FisaCitita& f, QString& motiv)
 {
     std::array<Sectiune, kMaxSectiuni> sectiuni = c.sectiuni;
     for (int i = 0; i < c.nrSectiuni; ++i) {
@@ -317,15 +317,16 @@ std::optional<ImportFise::Editie> ImportFise::editieDinFisa(const FisaCitita& ci
                                "editie noua.");
         return std::nullopt;
     }
-    editie.chestionar.sha256 =
-        QString::fromLatin1(QCryptographicHash::hash(editie.chestionar.octeti, QCryptographicHash::Sha256).toHex());
+    editie.chestionar.sha256 = QString::fromLatin1(
+        QCryptographicHash::hash(editie.chestionar.octeti, QCryptographicHash::Sha256).toHex());
     editie.chestionar.adaugat = QDateTime::currentDateTimeUtc();
     editie.chestionar.dinFise = true;
     return editie;
 }
 
-RezultatFisaVeche ImportFise::pastreaza(const QString& cale, const QByteArray& octeti, const FisaCitita& citita,
-                                        const Editie& editie, const std::array<Sectiune, kMaxSectiuni>& sectiuni)
+RezultatFisaVeche ImportFise::pastreaza(const QString& cale, const QByteArray& octeti,
+                                        const FisaCitita& citita, const Editie& editie,
+                                        const std::array<Sectiune, kMaxSectiuni>& sectiuni)
 {
     const QFileInfo info(cale);
     FisaArhivata fisa = fisaDin(citita, editie, sectiuni);
@@ -343,9 +344,10 @@ RezultatFisaVeche ImportFise::pastreaza(const QString& cale, const QByteArray& o
         m_numeImportate.insert(raport.adaugate.first(), {fisa.nume, fisa.prenume});
         const bool editieNoua = m_editiiDeNumarat.remove(editie.chestionar.sha256);
         return {cale, SoartaFisa::Importata,
-                editieNoua ? QStringLiteral("Cu o editie noua a chestionarului, citita din fisa (fara punctele "
-                                            "variantelor): rezultatele sunt cele tiparite pe fisa.")
-                           : QString(),
+                editieNoua
+                    ? QStringLiteral("Cu o editie noua a chestionarului, citita din fisa (fara punctele "
+                                     "variantelor): rezultatele sunt cele tiparite pe fisa.")
+                    : QString(),
                 raport.adaugate.first(), editieNoua};
     } catch (const EroareImport& e) {
         return Refuz(cale, e.mesaj());

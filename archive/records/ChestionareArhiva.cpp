@@ -71,14 +71,15 @@ bool ChestionareArhiva::pastreaza(const ChestionarArhivat& chestionar)
         return false;
     if (chestionar.dinFise) {
         if (!m_c.areEditiiDinFise())
-            throw EroareImport(QStringLiteral("Arhiva nu poate pastra o editie a chestionarului citita din fise "
-                                              "vechi (fara punctele variantelor)."));
-        m_c.executa(m_c.interogare("INSERT INTO chestionare (sha256, continut, adaugat, din_fise) VALUES "
-                                   "(?, ?, ?, 1) ON CONFLICT (sha256) DO NOTHING"),
-                    {ValoareText(chestionar.sha256), QVariant(chestionar.octeti),
-                     TextMoment(chestionar.adaugat.isValid() ? chestionar.adaugat
-                                                             : QDateTime::currentDateTimeUtc())},
-                    "pastrarea chestionarului");
+            throw EroareImport(
+                QStringLiteral("Arhiva nu poate pastra o editie a chestionarului citita din fise "
+                               "vechi (fara punctele variantelor)."));
+        m_c.executa(
+            m_c.interogare("INSERT INTO chestionare (sha256, continut, adaugat, din_fise) VALUES "
+                           "(?, ?, ?, 1) ON CONFLICT (sha256) DO NOTHING"),
+            {ValoareText(chestionar.sha256), QVariant(chestionar.octeti),
+             TextMoment(chestionar.adaugat.isValid() ? chestionar.adaugat : QDateTime::currentDateTimeUtc())},
+            "pastrarea chestionarului");
         return true;
     }
     // The bytes as a blob: no text conversion may touch them.
@@ -106,9 +107,9 @@ std::optional<ChestionarArhivat> ChestionareArhiva::citeste(const QString& sha25
 {
     if (!areTabela())
         return std::nullopt;
-    Interogare& q = m_c.interogare(m_c.areEditiiDinFise()
-                                       ? "SELECT continut, adaugat, din_fise FROM chestionare WHERE sha256 = ?"
-                                       : "SELECT continut, adaugat, 0 FROM chestionare WHERE sha256 = ?");
+    Interogare& q = m_c.interogare(
+        m_c.areEditiiDinFise() ? "SELECT continut, adaugat, din_fise FROM chestionare WHERE sha256 = ?"
+                               : "SELECT continut, adaugat, 0 FROM chestionare WHERE sha256 = ?");
     m_c.executa(q, {ValoareText(sha256)}, "citirea chestionarului");
     std::optional<ChestionarArhivat> c;
     if (q.next())
@@ -149,8 +150,8 @@ QList<EditieArhivata> ChestionareArhiva::editii()
                   "c.sha256), 0 FROM chestionare c ORDER BY c.adaugat, c.sha256");
         m_c.executa(q, {}, "citirea chestionarelor");
         while (q.next())
-            editii.append({q.value(0).toString(), true, MomentDinText(q.value(1).toString()), q.value(2).toInt(),
-                           q.value(3).toInt() != 0});
+            editii.append({q.value(0).toString(), true, MomentDinText(q.value(1).toString()),
+                           q.value(2).toInt(), q.value(3).toInt() != 0});
         q.finish();
     }
     Interogare& q = m_c.interogare(

@@ -55,7 +55,8 @@ ChestionarArhivat chestionarDin(const QJsonValue& v, qsizetype i)
     c.octeti = *decodat;
     const QJsonValue dinFise = o.value(QLatin1String("din_fise"));
     if (!dinFise.isUndefined() && !dinFise.isBool())
-        throw EroareArhiva(QStringLiteral("%1, campul 'din_fise': trebuie sa fie true sau false.").arg(loc(i)));
+        throw EroareArhiva(
+            QStringLiteral("%1, campul 'din_fise': trebuie sa fie true sau false.").arg(loc(i)));
     c.dinFise = dinFise.toBool(false);
     VerificaChestionarArhivat(c, loc(i));
     return c;
