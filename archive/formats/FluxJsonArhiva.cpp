@@ -21,6 +21,9 @@ constexpr qint64 kBucata = 1024 * 1024;
 constexpr std::size_t kAdancimeMaxima = 256;
 // Every edition of the questionnaire a file carries, in base64: a few of the largest.
 constexpr qint64 kMarimeMaximaChestionareImport = 16 * kMarimeMaximaChestionarArhivat;
+// Where a file cut short ended, as the message says it.
+const char* const kInainteDeSfarsit = "se termina inainte de sfarsitul exportului";
+const char* const kInMijloculTextului = "se termina in mijlocul unui text";
 
 bool eSpatiu(int c)
 {
@@ -129,7 +132,7 @@ void CititorFluxArhiva::asteapta(char c, const char* ce)
 {
     const int gasit = octet();
     if (gasit < 0)
-        gresit(QStringLiteral("se termina inainte de sfarsitul exportului"));
+        gresit(QString::fromLatin1(kInainteDeSfarsit));
     if (gasit != c)
         gresit(QStringLiteral("se astepta %1").arg(QString::fromLatin1(ce)));
 }
@@ -151,6 +154,16 @@ void CititorFluxArhiva::adauga(QByteArray* captura, char c, qint64 maxim, int nr
                 .arg(maxim));
     }
     captura->append(c);
+}
+
+// The next byte, copied into captura; a file that ends before it is wrong as lipsa says.
+int CititorFluxArhiva::copiaza(QByteArray* captura, qint64 maxim, int nrFisa, const char* lipsa)
+{
+    const int c = octet();
+    if (c < 0)
+        gresit(QString::fromLatin1(lipsa));
+    adauga(captura, char(c), maxim, nrFisa);
+    return c;
 }
 
 // The bytes up to the next one that matters (in oprire) copied at once, as many
@@ -178,18 +191,11 @@ void CititorFluxArhiva::sirul(QByteArray* captura, qint64 maxim, int nrFisa)
 {
     for (;;) {
         alearga(captura, "\"\\", maxim);
-        int c = octet();
-        if (c < 0)
-            gresit(QStringLiteral("se termina in mijlocul unui text"));
-        adauga(captura, char(c), maxim, nrFisa);
+        const int c = copiaza(captura, maxim, nrFisa, kInMijloculTextului);
         if (c == '"')
             return;
-        if (c == '\\') {
-            c = octet();
-            if (c < 0)
-                gresit(QStringLiteral("se termina in mijlocul unui text"));
-            adauga(captura, char(c), maxim, nrFisa);
-        }
+        if (c == '\\')
+            copiaza(captura, maxim, nrFisa, kInMijloculTextului);
     }
 }
 
@@ -197,20 +203,14 @@ void CititorFluxArhiva::sirul(QByteArray* captura, qint64 maxim, int nrFisa)
 // as finding its end; the JSON parser checks a copied one.
 void CititorFluxArhiva::valoare(QByteArray* captura, qint64 maxim, int nrFisa)
 {
-    int c = octet();
-    if (c < 0)
-        gresit(QStringLiteral("se termina inainte de sfarsitul exportului"));
-    adauga(captura, char(c), maxim, nrFisa);
+    int c = copiaza(captura, maxim, nrFisa, kInainteDeSfarsit);
     if (c == '"') {
         sirul(captura, maxim, nrFisa);
     } else if (c == '{' || c == '[') {
         std::string deschise(1, char(c));
         while (!deschise.empty()) {
             alearga(captura, "\"{}[]", maxim);
-            c = octet();
-            if (c < 0)
-                gresit(QStringLiteral("se termina inainte de sfarsitul exportului"));
-            adauga(captura, char(c), maxim, nrFisa);
+            c = copiaza(captura, maxim, nrFisa, kInainteDeSfarsit);
             if (c == '"') {
                 sirul(captura, maxim, nrFisa);
             } else if (c == '{' || c == '[') {
@@ -280,7 +280,7 @@ bool CititorFluxArhiva::membri()
                 return false;
             }
             if (c != ',')
-                gresit(c < 0 ? QStringLiteral("se termina inainte de sfarsitul exportului")
+                gresit(c < 0 ? QString::fromLatin1(kInainteDeSfarsit)
                              : QStringLiteral("se astepta ',' sau '}'"));
             spatii();
         }
@@ -364,8 +364,7 @@ bool CititorFluxArhiva::elementUrmator()
     if (c == ']')
         return false;
     if (c != ',')
-        gresit(c < 0 ? QStringLiteral("se termina inainte de sfarsitul exportului")
-                     : QStringLiteral("se astepta ',' sau ']'"));
+        gresit(c < 0 ? QString::fromLatin1(kInainteDeSfarsit) : QStringLiteral("se astepta ',' sau ']'"));
     spatii();
     return true;
 }

@@ -68,6 +68,7 @@ private:
     void valoare(QByteArray* captura, qint64 maxim, int nrFisa);
     void sirul(QByteArray* captura, qint64 maxim, int nrFisa);
     void adauga(QByteArray* captura, char c, qint64 maxim, int nrFisa);
+    int copiaza(QByteArray* captura, qint64 maxim, int nrFisa, const char* lipsa);
     void alearga(QByteArray* captura, const char* oprire, qint64 maxim);
     QByteArray cheie();
     QJsonValue valoareMica(const char* camp);
