@@ -403,6 +403,45 @@ private slots:
         QCOMPARE(f->sectiuni, asteptata.sectiuni);
     }
 
+    void fiseRescriseFaraEditie_data() { fiseRescrise_data(); }
+    // The same sheets saved again by LibreOffice, into an archive that lacks their questionnaire:
+    // each brings an edition of its own, the texts it shows and no points, and keeps its printed
+    // totals.
+    void fiseRescriseFaraEditie()
+    {
+        QFETCH(int, caz);
+        const CazImport c = Cazuri()[caz].second();
+        ScrieFisa(Editia(c.sectiuni), c, cale(QStringLiteral("rescrise-fara/%1.rtf").arg(caz)));
+        const FisaArhivata asteptata = Asteptata();
+        const QString rescrisa = CaleDate(
+            QStringLiteral("libreoffice/import/%1.libreoffice.rtf")
+                .arg(QString::fromLatin1(Cazuri()[caz].first).replace(QLatin1Char(' '), QLatin1Char('_'))));
+        Arhiva arhiva(cale(QStringLiteral("rescrise-fara-%1.sqlite").arg(caz)), OptiuniArhiva::Scriere());
+        const RezultatFisaVeche r = Importa(arhiva, Editia(Doua()), rescrisa);
+        QVERIFY2(r.soarta == SoartaFisa::Importata && r.editieNoua, qPrintable(r.motiv));
+        const std::optional<FisaArhivata> f = arhiva.citeste(r.id);
+        QVERIFY(f);
+        for (const ColoanaPersoana& coloana : ColoanePersoana())
+            QCOMPARE((*f).*coloana.camp, asteptata.*coloana.camp);
+        const std::optional<ChestionarArhivat> editie = arhiva.chestionar(f->sha256Chestionar);
+        QVERIFY(editie && editie->dinFise);
+        const std::unique_ptr<ChestionarCitit> citit =
+            CitesteSectiuniDinOcteti(editie->octeti, QStringLiteral("resc.dat"));
+        QVERIFY(FaraPuncte(*citit));
+        QCOMPARE(f->sectiuni.size(), asteptata.sectiuni.size());
+        for (qsizetype i = 0; i < f->sectiuni.size(); ++i) {
+            const SectiuneArhivata& s = f->sectiuni[i];
+            const SectiuneArhivata& a = asteptata.sectiuni[i];
+            QCOMPARE(s.titlu.toUpper(), a.titlu.toUpper());
+            QCOMPARE(s.variante, a.variante);
+            QCOMPARE(s.punctaj, a.punctaj);
+            QCOMPARE(s.punctajMaxim, a.punctajMaxim);
+            QCOMPARE(s.procent, Rotunjeste2(a.procent));
+            for (int j = 0; j < citit->sectiuni[i].nrIntrebari; ++j)
+                QCOMPARE(citit->sectiuni[i].intrebari[j].text, c.sectiuni[int(i)].intrebari[j].text);
+        }
+    }
+
     // What the archive keeps of the sheet itself: the file's bytes as they were (a sheet saved
     // again by LibreOffice, which the program's writer would not make again), their SHA-256, the
     // path and time; "din fisa veche" until the evaluation is changed; the bytes written back by

@@ -11,6 +11,7 @@
 #include "archive/server/ConexiunePostgres.h"
 #include "archive/sync/FiseServiciu.h"
 #include "archive/sync/TrimitereServer.h"
+#include "questionnaire/ChestionarJson.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -536,6 +537,51 @@ private slots:
         QCOMPARE(refuzuri.size(), 1);
         QCOMPARE(locala.stareTrimitere(fisa.uid), StareTrimitere::Netrimisa);
         QCOMPARE(peServer(fisa.uid).value(), peServerInainte);
+    }
+
+    // An evaluation of an edition read from sheets of past years is not sent: the server can't
+    // keep the mark that says its results are the printed ones. It is refused once, saying why,
+    // and stays here alone; the others are sent.
+    void editieDinFiseNetrimisa()
+    {
+        ChestionarArhivat editie;
+        QString eroare;
+        QVERIFY(CodificaChestionar(
+            {{QStringLiteral("JOC"),
+              {{QStringLiteral("Se joaca?"), {{QStringLiteral("Nu"), 0}, {QStringLiteral("Da"), 0}}}}}},
+            editie.octeti, eroare));
+        editie.sha256 =
+            QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
+        editie.adaugat = QDateTime::currentDateTimeUtc();
+        editie.dinFise = true;
+        FisaArhivata veche = FiseArhiva::Completa(QStringLiteral("Din fisa veche"));
+        veche.id = 0;
+        veche.sha256Chestionar = editie.sha256;
+        FisaArhivata alta = FiseArhiva::Completa(QStringLiteral("Alta"));
+        alta.id = 0;
+        const QString cale = arhivaNoua();
+        Arhiva locala(cale, OptiuniArhiva::Program());
+        QCOMPARE(locala.importa({veche, alta}, {editie}).adaugate.size(), 2);
+
+        auto t = trimitere(cale, QStringLiteral("ana"));
+        QSignalSpy stari(t.get(), &TrimitereServer::stareSchimbata);
+        QSignalSpy refuzuri(t.get(), &TrimitereServer::refuzata);
+        QVERIFY(asteapta(stari, alta.uid, StareTrimitere::PeServer));
+        QTRY_COMPARE_WITH_TIMEOUT(refuzuri.size(), 1, 30000);
+        QCOMPARE(refuzuri[0][0].toUuid(), veche.uid);
+        const QString mesaj = refuzuri[0][1].toString();
+        QVERIFY2(mesaj.startsWith(QLatin1String("Fisa nu a fost trimisa la server: a fost adusa dintr-o fisa "
+                                                "veche")),
+                 qPrintable(mesaj));
+        QCOMPARE(locala.stareTrimitere(veche.uid), StareTrimitere::Netrimisa);
+        QVERIFY(!peServer(veche.uid));
+        QCOMPARE(
+            m_server
+                ->superuser(
+                    QStringLiteral("velmora"),
+                    QStringLiteral("SELECT count(*) FROM chestionare WHERE sha256 = '%1'").arg(editie.sha256))
+                .trimmed(),
+            QByteArray("0"));
     }
 
     // An archive no sender was started on marks nothing: no state, no row kept.
