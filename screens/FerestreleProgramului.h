@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the factories of the program's windows with the window registry, and the question
-// box's decisions.
+// What the windows cannot register where they are built (each window registers itself there): the
+// question box's decisions, which belong to the program's flow.
 void InregistreazaFerestre();

@@ -47,6 +47,22 @@
 namespace
 {
 
+// It asks its questions in the boxes too; it is only disabled while open, since loading it reads the archive.
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmArhiva,
+    .fabrica = [] { return new frmArhiva; },
+    .proprietari = {IdFereastra::frmMain},
+    .subCutie = Ferestre::SubCutie::BlocataDacaEsteIncarcata,
+    .locBlocare = 100,
+    .locDeblocare = 100,
+    .locInchidere = 110,
+}};
+
+} // namespace
+
+namespace
+{
+
 // More than a screenful: the rest of a large archive's list is read in the background.
 constexpr int kPrimeleRanduri = 200;
 

@@ -15,6 +15,21 @@
 namespace
 {
 
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmDate,
+    .fabrica = [] { return new frmDate; },
+    .proprietari = {IdFereastra::frmMain},
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 80,
+    .locDeblocare = 80,
+    .locInchidere = 50,
+}};
+
+} // namespace
+
+namespace
+{
+
 const quint32 kFundalCaseta = 0x00FFC0C0;
 const quint32 kTextCaseta = 0x00000080;
 const quint32 kTextEticheta = 0x00C00000;

@@ -23,6 +23,20 @@
 namespace
 {
 
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmMain,
+    .fabrica = [] { return new frmMain; },
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 20,
+    .locDeblocare = 20,
+    .locInchidere = 20,
+}};
+
+} // namespace
+
+namespace
+{
+
 struct LocRand {
     int backStanga, backSus;
     int sectiuneStanga, sectiuneSus;

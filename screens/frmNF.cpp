@@ -14,6 +14,22 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+namespace
+{
+
+// Opened from the save dialog, over it; over the main window when the dialog is gone.
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmNF,
+    .fabrica = [] { return new frmNF; },
+    .proprietari = {IdFereastra::frmSalveaza, IdFereastra::frmMain},
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 40,
+    .locDeblocare = 40,
+    .locInchidere = 40,
+}};
+
+} // namespace
+
 frmNF::frmNF() : Fereastra(IdFereastra::frmNF, Geometrie::kFrmNF, PozitieStart::ImplicitSistem)
 {
     setObjectName(QStringLiteral("frmNF"));

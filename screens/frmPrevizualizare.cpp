@@ -22,6 +22,20 @@
 namespace
 {
 
+// Left enabled under a box.
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmPrevizualizare,
+    .fabrica = [] { return new frmPrevizualizare; },
+    .proprietari = {IdFereastra::frmMain},
+    .subCutie = Ferestre::SubCutie::Libera,
+    .locInchidere = 100,
+}};
+
+} // namespace
+
+namespace
+{
+
 constexpr quint32 kCamp = 0x00F6C4A8;
 
 // Zoom steps; 1 fits the page to the view's width.

@@ -6,6 +6,21 @@
 namespace
 {
 
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmPrint,
+    .fabrica = [] { return new frmPrint; },
+    .proprietari = {IdFereastra::frmMain},
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 50,
+    .locDeblocare = 50,
+    .locInchidere = 90,
+}};
+
+} // namespace
+
+namespace
+{
+
 const quint32 kBleumarin = 0x00800000;
 const quint32 kAlb = 0x00FFFFFF;
 

@@ -26,6 +26,21 @@
 namespace
 {
 
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmSalveaza,
+    .fabrica = [] { return new frmSalveaza; },
+    .proprietari = {IdFereastra::frmMain},
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 30,
+    .locDeblocare = 30,
+    .locInchidere = 30,
+}};
+
+} // namespace
+
+namespace
+{
+
 constexpr quint32 kCuloareText = 0x00800000;
 // The longest file name, in bytes, that the file systems of this system take.
 constexpr qsizetype kLungimeMaximaNume = 255;

@@ -16,6 +16,22 @@
 #include <algorithm>
 #include <exception>
 
+namespace
+{
+
+// Keeps the skin's picture lists, so it is loaded again, hidden, whenever a picture is asked for.
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmSplash,
+    .fabrica = [] { return new frmSplash; },
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 60,
+    .locDeblocare = 60,
+    .locInchidere = 80,
+    .tineImaginile = true,
+}};
+
+} // namespace
+
 frmSplash::frmSplash() : Fereastra(IdFereastra::frmSplash, Geometrie::kFrmSplash, PozitieStart::CentruEcran)
 {
     setObjectName(QStringLiteral("frmSplash"));

@@ -12,6 +12,21 @@
 namespace
 {
 
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmTest,
+    .fabrica = [] { return new frmTest; },
+    .proprietari = {IdFereastra::frmMain},
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 10,
+    .locDeblocare = 10,
+    .locInchidere = 10,
+}};
+
+} // namespace
+
+namespace
+{
+
 // What an index outside the fixed bounds reads: a slot holding an empty text and zeros.
 const Sectiune& sectiuneGoala()
 {

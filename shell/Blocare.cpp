@@ -1,46 +1,40 @@
 #include "shell/Blocare.h"
 
-#include <initializer_list>
-
 namespace
 {
 
-using Id = IdFereastra;
+using Ferestre::DescriereFereastra;
 
-// The other eight windows, in the fixed order of each box.
-const std::initializer_list<Id> kBlocheazaMB = {Id::frmTest,  Id::frmMain,   Id::frmSalveaza, Id::frmNF,
-                                                Id::frmPrint, Id::frmSplash, Id::frmIB,       Id::frmDate};
-const std::initializer_list<Id> kDeblocheazaMB = {Id::frmTest,  Id::frmMain,   Id::frmSalveaza, Id::frmNF,
-                                                  Id::frmPrint, Id::frmSplash, Id::frmDate,     Id::frmIB};
-const std::initializer_list<Id> kBlocheazaIB = {Id::frmTest,  Id::frmMain,   Id::frmSalveaza, Id::frmNF,
-                                                Id::frmPrint, Id::frmSplash, Id::frmMB,       Id::frmDate};
-const std::initializer_list<Id> kDeblocheazaIB = {Id::frmTest,  Id::frmMain,   Id::frmSalveaza, Id::frmNF,
-                                                  Id::frmPrint, Id::frmSplash, Id::frmDate,     Id::frmMB};
-
-void Seteaza(std::initializer_list<Id> ordine, bool activata)
+void Seteaza(IdFereastra cutie, int DescriereFereastra::*loc, bool activata)
 {
-    for (Id id : ordine)
-        Ferestre::SeteazaActivata(id, activata);
-    // The archive window asks its questions in the boxes too; it is only touched when open,
-    // since loading it reads the archive.
-    if (QWidget* arhiva = Ferestre::DacaExista(Id::frmArhiva))
-        arhiva->setEnabled(activata);
+    const DescriereFereastra* aCutiei = Ferestre::Descriere(cutie);
+    if (aCutiei == nullptr || aCutiei->rangCutie == 0)
+        return;
+    for (IdFereastra id : Ferestre::InOrdinea(loc)) {
+        if (id == cutie)
+            continue;
+        switch (Ferestre::Descriere(id)->subCutie) {
+        case Ferestre::SubCutie::Libera:
+            break;
+        case Ferestre::SubCutie::Blocata:
+            Ferestre::SeteazaActivata(id, activata);
+            break;
+        case Ferestre::SubCutie::BlocataDacaEsteIncarcata:
+            if (QWidget* w = Ferestre::DacaExista(id))
+                w->setEnabled(activata);
+            break;
+        }
+    }
 }
 
 } // namespace
 
 void BlocheazaFerestre(IdFereastra cutie)
 {
-    if (cutie == IdFereastra::frmMB)
-        Seteaza(kBlocheazaMB, false);
-    else if (cutie == IdFereastra::frmIB)
-        Seteaza(kBlocheazaIB, false);
+    Seteaza(cutie, &DescriereFereastra::locBlocare, false);
 }
 
 void DeblocheazaFerestre(IdFereastra cutie)
 {
-    if (cutie == IdFereastra::frmMB)
-        Seteaza(kDeblocheazaMB, true);
-    else if (cutie == IdFereastra::frmIB)
-        Seteaza(kDeblocheazaIB, true);
+    Seteaza(cutie, &DescriereFereastra::locDeblocare, true);
 }

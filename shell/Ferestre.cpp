@@ -6,16 +6,15 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <array>
+#include <map>
 #include <vector>
 
 namespace
 {
 
-constexpr int kNumarFerestre = 12;
-
 struct Intrare {
-    Ferestre::Fabrica fabrica;
+    Ferestre::DescriereFereastra descriere;
+    bool inregistrata = false;
     QPointer<QWidget> fereastra;
     // The object the registry still counts as loaded; cleared as soon as the window is
     // closed, so that its later destruction is not counted twice.
@@ -23,9 +22,10 @@ struct Intrare {
     bool inConstructie = false;
 };
 
-std::array<Intrare, kNumarFerestre>& tabel()
+// A map: an entry keeps its place while a window's load step reaches for other windows.
+std::map<IdFereastra, Intrare>& tabel()
 {
-    static std::array<Intrare, kNumarFerestre> intrari{};
+    static std::map<IdFereastra, Intrare> intrari;
     return intrari;
 }
 
@@ -37,7 +37,13 @@ std::function<void()>& laSfarsit()
 
 Intrare& intrare(IdFereastra id)
 {
-    return tabel()[static_cast<int>(id)];
+    return tabel()[id];
+}
+
+const Ferestre::DescriereFereastra* descriere(IdFereastra id)
+{
+    const auto it = tabel().find(id);
+    return it != tabel().end() && it->second.inregistrata ? &it->second.descriere : nullptr;
 }
 
 // The windows in the order they were last shown, the latest last.
@@ -50,15 +56,38 @@ std::vector<IdFereastra>& ordineAfisare()
 // Set while the exit closes every window: nothing is brought forward meanwhile.
 bool gInchidereGenerala = false;
 
+int rangCutie(IdFereastra id)
+{
+    const Ferestre::DescriereFereastra* d = descriere(id);
+    return d ? d->rangCutie : 0;
+}
+
 bool esteCutie(IdFereastra id)
 {
-    return id == IdFereastra::frmMB || id == IdFereastra::frmIB;
+    return rangCutie(id) > 0;
+}
+
+// The boxes, the lowest first.
+QList<IdFereastra> cutiile()
+{
+    QList<IdFereastra> cutii = Ferestre::InOrdinea(&Ferestre::DescriereFereastra::rangCutie);
+    cutii.removeIf([](IdFereastra id) { return !esteCutie(id); });
+    return cutii;
 }
 
 QWidget* vizibila(IdFereastra id)
 {
-    QWidget* w = intrare(id).fereastra;
+    const auto it = tabel().find(id);
+    if (it == tabel().end())
+        return nullptr;
+    QWidget* w = it->second.fereastra;
     return w && w->isVisible() ? w : nullptr;
+}
+
+bool oCutiePeEcran()
+{
+    const QList<IdFereastra> cutii = cutiile();
+    return std::any_of(cutii.begin(), cutii.end(), [](IdFereastra id) { return vizibila(id) != nullptr; });
 }
 
 // The dialog on screen over the window, the one opened last over the one opened last: the
@@ -90,12 +119,12 @@ void aduceInFata(QWidget* w)
 
 // A message or question box on screen stays above every other window of the program
 // and keeps the keyboard, whatever was shown after it: the windows under it are
-// disabled, and without a window manager nothing else would bring it back. The message
-// box goes above the question box, which it may speak for.
+// disabled, and without a window manager nothing else would bring it back. A box of a higher
+// rank goes above a lower one (the message box above the question box, which it may speak for).
 bool aduceCutiileInFata()
 {
     QWidget* sus = nullptr;
-    for (IdFereastra cutie : {IdFereastra::frmIB, IdFereastra::frmMB}) {
+    for (IdFereastra cutie : cutiile()) {
         if (QWidget* w = vizibila(cutie)) {
             w->raise();
             sus = w;
@@ -106,13 +135,15 @@ bool aduceCutiileInFata()
     return sus != nullptr;
 }
 
-// The box that has the keyboard while boxes are on screen: the message box, which may speak
-// for the question box, else the question box.
+// The box that has the keyboard while boxes are on screen: the one of the highest rank.
 QWidget* cutiaDeSus()
 {
-    if (QWidget* mesaj = vizibila(IdFereastra::frmMB))
-        return mesaj;
-    return vizibila(IdFereastra::frmIB);
+    const QList<IdFereastra> cutii = cutiile();
+    for (auto it = cutii.rbegin(); it != cutii.rend(); ++it) {
+        if (QWidget* w = vizibila(*it))
+            return w;
+    }
+    return nullptr;
 }
 
 // The registry's windows and those opened over them (the settings of the shared archive, the
@@ -178,20 +209,7 @@ void urmaresteFocusul()
 // and shown centred on it. A box belongs to the window it speaks for, the one shown last.
 QWidget* proprietar(IdFereastra id)
 {
-    switch (id) {
-    case IdFereastra::frmDate:
-    case IdFereastra::frmTest:
-    case IdFereastra::frmSalveaza:
-    case IdFereastra::frmPrint:
-    case IdFereastra::frmPrevizualizare:
-    case IdFereastra::frmArhiva:
-        return vizibila(IdFereastra::frmMain);
-    case IdFereastra::frmNF:
-        if (QWidget* salveaza = vizibila(IdFereastra::frmSalveaza))
-            return salveaza;
-        return vizibila(IdFereastra::frmMain);
-    case IdFereastra::frmMB:
-    case IdFereastra::frmIB: {
+    if (esteCutie(id)) {
         const std::vector<IdFereastra>& ordine = ordineAfisare();
         for (auto it = ordine.rbegin(); it != ordine.rend(); ++it) {
             if (esteCutie(*it))
@@ -201,9 +219,13 @@ QWidget* proprietar(IdFereastra id)
         }
         return nullptr;
     }
-    default:
-        return nullptr;
+    if (const Ferestre::DescriereFereastra* d = descriere(id)) {
+        for (IdFereastra posibil : d->proprietari) {
+            if (QWidget* w = vizibila(posibil))
+                return w;
+        }
     }
+    return nullptr;
 }
 
 // Centred on its owner wherever the owner was dragged, and whole on the owner's screen.
@@ -265,7 +287,7 @@ void dupaDisparitie(IdFereastra id, QWidget* w)
 
 bool niciunaIncarcata()
 {
-    for (const Intrare& i : tabel()) {
+    for (const auto& [id, i] : tabel()) {
         if (i.incarcata || i.inConstructie)
             return false;
     }
@@ -283,10 +305,43 @@ void verificaSfarsit()
 namespace Ferestre
 {
 
+void Inregistreaza(DescriereFereastra d)
+{
+    Intrare& i = intrare(d.id);
+    i.descriere = std::move(d);
+    i.inregistrata = true;
+    urmaresteFocusul();
+}
+
 void Inregistreaza(IdFereastra id, Fabrica fabrica)
 {
-    intrare(id).fabrica = std::move(fabrica);
+    Intrare& i = intrare(id);
+    i.descriere.id = id;
+    i.descriere.fabrica = std::move(fabrica);
+    i.inregistrata = true;
     urmaresteFocusul();
+}
+
+const DescriereFereastra* Descriere(IdFereastra id)
+{
+    return descriere(id);
+}
+
+QList<IdFereastra> InOrdinea(int DescriereFereastra::*loc)
+{
+    std::vector<const DescriereFereastra*> descrieri;
+    for (const auto& [id, i] : tabel()) {
+        if (i.inregistrata)
+            descrieri.push_back(&i.descriere);
+    }
+    // Stable, over a map ordered by id: windows of the same place keep the order of their ids.
+    std::stable_sort(
+        descrieri.begin(), descrieri.end(),
+        [loc](const DescriereFereastra* a, const DescriereFereastra* b) { return a->*loc < b->*loc; });
+    QList<IdFereastra> ordine;
+    for (const DescriereFereastra* d : descrieri)
+        ordine.append(d->id);
+    return ordine;
 }
 
 QWidget* Ia(IdFereastra id)
@@ -296,11 +351,14 @@ QWidget* Ia(IdFereastra id)
         return i.fereastra;
     // A window's load step may ask for itself (the splash skins itself from its own
     // lists); it is not there yet, so the caller goes on without it.
-    if (i.inConstructie || !i.fabrica)
+    if (i.inConstructie || !i.descriere.fabrica)
         return nullptr;
 
+    // Registered before the application was made (by a static object), the focus is followed
+    // from the first window on.
+    urmaresteFocusul();
     i.inConstructie = true;
-    QWidget* w = i.fabrica();
+    QWidget* w = i.descriere.fabrica();
     i.inConstructie = false;
     if (!w)
         return nullptr;
@@ -320,7 +378,8 @@ QWidget* Ia(IdFereastra id)
 
 QWidget* DacaExista(IdFereastra id)
 {
-    return intrare(id).fereastra;
+    const auto it = tabel().find(id);
+    return it != tabel().end() ? it->second.fereastra : nullptr;
 }
 
 bool EsteIncarcata(IdFereastra id)
@@ -337,7 +396,7 @@ void Arata(IdFereastra id)
     auto& ordine = ordineAfisare();
     ordine.erase(std::remove(ordine.begin(), ordine.end(), id), ordine.end());
     ordine.push_back(id);
-    if (!esteCutie(id) && (vizibila(IdFereastra::frmIB) || vizibila(IdFereastra::frmMB))) {
+    if (!esteCutie(id) && oCutiePeEcran()) {
         // Shown under a box: never asked to be activated, since an activation asked for before
         // the window is mapped is carried out when the map arrives, after the box had taken the
         // keyboard back (X without a window manager).
@@ -349,7 +408,9 @@ void Arata(IdFereastra id)
     }
     w->show();
     aduceInFata(w);
-    if (id != IdFereastra::frmMB)
+    // The box of the highest rank is above the others already.
+    const QList<IdFereastra> cutii = cutiile();
+    if (cutii.isEmpty() || id != cutii.last())
         aduceCutiileInFata();
 }
 
@@ -402,10 +463,7 @@ void SeteazaActivata(IdFereastra id, bool activata)
 void InchideToate()
 {
     gInchidereGenerala = true;
-    for (IdFereastra id :
-         {IdFereastra::frmTest, IdFereastra::frmMain, IdFereastra::frmSalveaza, IdFereastra::frmNF,
-          IdFereastra::frmDate, IdFereastra::frmMB, IdFereastra::frmIB, IdFereastra::frmSplash,
-          IdFereastra::frmPrint, IdFereastra::frmPrevizualizare, IdFereastra::frmArhiva})
+    for (IdFereastra id : InOrdinea(&DescriereFereastra::locInchidere))
         Inchide(id);
     gInchidereGenerala = false;
 }

@@ -39,8 +39,13 @@ private:
 
 QPixmap CerereImagine(ListaImagini lista, const QString& cheie)
 {
-    // The lists belong to the splash window: asking for a picture loads it again, hidden.
-    Ferestre::Ia(IdFereastra::frmSplash);
+    // The lists belong to a window (the splash): asking for a picture loads it again, hidden.
+    for (IdFereastra id : Ferestre::InOrdinea(&Ferestre::DescriereFereastra::locInchidere)) {
+        if (Ferestre::Descriere(id)->tineImaginile) {
+            Ferestre::Ia(id);
+            break;
+        }
+    }
     return CatalogImagini::Imagine(lista, cheie);
 }
 

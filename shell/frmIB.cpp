@@ -8,6 +8,22 @@
 std::function<void()> frmIB::DecizieDa;
 std::function<void()> frmIB::DecizieNu;
 
+namespace
+{
+
+// Disabled before the data form and enabled after it.
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmIB,
+    .fabrica = [] { return new frmIB; },
+    .rangCutie = 1,
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 70,
+    .locDeblocare = 90,
+    .locInchidere = 70,
+}};
+
+} // namespace
+
 frmIB::frmIB() : Cutie(IdFereastra::frmIB)
 {
     setObjectName(QStringLiteral("frmIB"));

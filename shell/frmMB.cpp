@@ -6,6 +6,22 @@
 
 #include <QKeyEvent>
 
+namespace
+{
+
+// Above the question box, for which it may speak; disabled before the data form and enabled after it.
+const Ferestre::Inregistrare kInregistrare{{
+    .id = IdFereastra::frmMB,
+    .fabrica = [] { return new frmMB; },
+    .rangCutie = 2,
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 70,
+    .locDeblocare = 90,
+    .locInchidere = 60,
+}};
+
+} // namespace
+
 frmMB::frmMB() : Cutie(IdFereastra::frmMB)
 {
     setObjectName(QStringLiteral("frmMB"));

@@ -16,6 +16,7 @@
 #include "screens/frmDate.h"
 #include "screens/frmMain.h"
 #include "screens/frmPrevizualizare.h"
+#include "screens/frmPrint.h"
 #include "screens/frmSalveaza.h"
 #include "screens/frmTest.h"
 #include "shell/Mesaje.h"
@@ -118,6 +119,46 @@ void ClickUtilizator(ButonImagine* buton)
     X11::Click(buton);
 }
 
+// A window the program does not have, registered here as a window registers itself where it is
+// built: disabled under a box right after the main window, and closed on exit right after it.
+constexpr auto kProba = IdFereastra(100);
+const Ferestre::Inregistrare kInregistrareProba{{
+    .id = kProba,
+    .fabrica =
+        [] {
+            auto* w = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool);
+            w->setObjectName(QStringLiteral("frmProba"));
+            return w;
+        },
+    .subCutie = Ferestre::SubCutie::Blocata,
+    .locBlocare = 25,
+    .locDeblocare = 25,
+    .locInchidere = 25,
+}};
+
+// The windows of their own (no dialog over one of them) that change between enabled and disabled,
+// in order.
+class JurnalActivare : public QObject
+{
+public:
+    QStringList evenimente;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::EnabledChange && w && w->isWindow() && w->parentWidget() == nullptr)
+            evenimente << (w->isEnabled() ? QStringLiteral("+") : QStringLiteral("-")) + w->objectName();
+        return false;
+    }
+};
+
+QStringList CuSemn(const QString& semn, QStringList nume)
+{
+    for (QString& n : nume)
+        n.prepend(semn);
+    return nume;
+}
+
 // How each window is opened from the one it belongs to.
 struct Deschidere {
     const char* nume;
@@ -173,6 +214,7 @@ private slots:
     void cutiaAreTastaturaDupaSalvare();
     void formularulSubMesajArePiele();
     void previzualizareaTiparesteLaEnter();
+    void ordineaSubCutieSiLaIesire();
 
 private:
     QTemporaryDir m_dosar;
@@ -434,6 +476,58 @@ void TestFerestre::previzualizareaTiparesteLaEnter()
     QString cale;
     QTRY_VERIFY_WITH_TIMEOUT(!(cale = Pdf::CautaPdf(Pdf::DosarCupsPdf(), marca)).isEmpty(), 60000);
     QFile::remove(cale);
+}
+
+// Each window says where it is built how a box disables it and when the exit closes it; together
+// they keep the program's fixed orders, and a window the program does not have takes its place
+// among them. The print preview stays enabled under a box; the archive window is disabled only
+// while loaded, so it is loaded here.
+void TestFerestre::ordineaSubCutieSiLaIesire()
+{
+    DeschideArhiva();
+    QStringList inchise;
+    // Dies first: what is closed after the case does not reach the list.
+    QObject paza;
+    for (IdFereastra id :
+         {IdFereastra::frmSplash, IdFereastra::frmDate, IdFereastra::frmMain, IdFereastra::frmTest,
+          IdFereastra::frmSalveaza, IdFereastra::frmNF, IdFereastra::frmPrint, IdFereastra::frmPrevizualizare,
+          IdFereastra::frmArhiva, kProba}) {
+        QWidget* w = Ferestre::Ia(id);
+        QVERIFY(w);
+        connect(w, &QObject::destroyed, &paza, [&inchise, nume = w->objectName()] { inchise << nume; });
+    }
+    // The printing notice closes itself after a while; here it waits for the exit.
+    Ferestre::Ia<frmPrint>(IdFereastra::frmPrint)->tmrWait10secs->stop();
+    JurnalActivare jurnal;
+    qApp->installEventFilter(&jurnal);
+    frmMain* principala = ArataPrincipalaMutata();
+    QVERIFY(principala);
+    jurnal.evenimente.clear();
+
+    AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Mesaj"));
+    // The printing notice takes no input at any time: there is nothing to disable, and enabling
+    // the windows again enables it too, in its place.
+    QTRY_COMPARE(jurnal.evenimente,
+                 CuSemn(QStringLiteral("-"), {"frmTest", "frmMain", "frmProba", "frmSalveaza", "frmNF",
+                                              "frmSplash", "frmIB", "frmDate", "frmArhiva"}));
+    QVERIFY(!Ferestre::DacaExista(kProba)->isEnabled());
+    QVERIFY(Ferestre::DacaExista(IdFereastra::frmPrevizualizare)->isEnabled());
+
+    jurnal.evenimente.clear();
+    auto* mesaj = DacaExista<frmMB>(IdFereastra::frmMB);
+    QVERIFY(mesaj);
+    Click(mesaj->imgX);
+    QCOMPARE(jurnal.evenimente,
+             CuSemn(QStringLiteral("+"), {"frmTest", "frmMain", "frmProba", "frmSalveaza", "frmNF",
+                                          "frmPrint", "frmSplash", "frmDate", "frmIB", "frmArhiva"}));
+    qApp->removeEventFilter(&jurnal);
+
+    connect(Ferestre::DacaExista(IdFereastra::frmIB), &QObject::destroyed, &paza,
+            [&inchise] { inchise << QStringLiteral("frmIB"); });
+    Ferestre::InchideToate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(inchise, QStringList({"frmTest", "frmMain", "frmProba", "frmSalveaza", "frmNF", "frmDate",
+                                   "frmIB", "frmSplash", "frmPrint", "frmPrevizualizare", "frmArhiva"}));
 }
 
 QTEST_MAIN(TestFerestre)

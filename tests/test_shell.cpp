@@ -152,10 +152,29 @@ private slots:
     void initTestCase()
     {
         gMesajeQt = qInstallMessageHandler(FaraZgomot);
-        for (Id id : {Id::frmDate, Id::frmMain, Id::frmTest, Id::frmSalveaza, Id::frmNF, Id::frmPrint})
-            Ferestre::Inregistreaza(id, [id] { return new FereastraProba(id); });
-        Ferestre::Inregistreaza(Id::frmMB, [] { return new frmMB; });
-        Ferestre::Inregistreaza(Id::frmIB, [] { return new frmIB; });
+        // Stand-ins for the program's windows, registered as the windows register themselves; the
+        // boxes are the shell's own and registered where they are built.
+        using Ferestre::SubCutie;
+        struct Loc {
+            Id id;
+            QList<Id> proprietari;
+            int blocare, inchidere;
+        };
+        const QList<Loc> locuri = {
+            {Id::frmTest, {Id::frmMain}, 10, 10},     {Id::frmMain, {}, 20, 20},
+            {Id::frmSalveaza, {Id::frmMain}, 30, 30}, {Id::frmNF, {Id::frmSalveaza, Id::frmMain}, 40, 40},
+            {Id::frmPrint, {Id::frmMain}, 50, 90},    {Id::frmSplash, {}, 60, 80},
+            {Id::frmDate, {Id::frmMain}, 80, 50}};
+        for (const Loc& l : locuri) {
+            Ferestre::Inregistreaza({.id = l.id,
+                                     .fabrica = [id = l.id] { return new FereastraProba(id); },
+                                     .proprietari = l.proprietari,
+                                     .subCutie = SubCutie::Blocata,
+                                     .locBlocare = l.blocare,
+                                     .locDeblocare = l.blocare,
+                                     .locInchidere = l.inchidere,
+                                     .tineImaginile = l.id == Id::frmSplash});
+        }
         Ferestre::Inregistreaza(Id::frmSplash, [this] {
             ++m_incarcariSplash;
             return new FereastraProba(Id::frmSplash);
