@@ -19,6 +19,15 @@ std::optional<QUuid> LegaturiArhiva::uidFisei(qint64 id)
     return uid;
 }
 
+QUuid LegaturiArhiva::anterioaraLui(const QUuid& uid)
+{
+    Interogare& q = m_c.interogare("SELECT anterioara FROM fise WHERE uid = ?");
+    m_c.executa(q, {TextUid(uid)}, "cautarea legaturilor");
+    const QUuid anterioara = q.next() ? UidDinValoare(q.value(0)) : QUuid();
+    q.finish();
+    return anterioara;
+}
+
 void LegaturiArhiva::scrieAnterioara(qint64 id, const QUuid& anterioara, const char* ceFacea)
 {
     m_c.executa(m_c.interogare("UPDATE fise SET anterioara = ? WHERE id = ?"), {ValoareUid(anterioara), id},
@@ -42,7 +51,6 @@ void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId, const std::function<v
                     QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(anterioaraId).arg(m_c.cale()));
             anterioara = *gasita;
             // Going back from the earlier one must never come to this one.
-            Interogare& inapoi = m_c.interogare("SELECT anterioara FROM fise WHERE uid = ?");
             QSet<QUuid> vazute;
             for (QUuid pas = anterioara; !pas.isNull() && !vazute.contains(pas);) {
                 if (pas == *uid)
@@ -51,9 +59,7 @@ void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId, const std::function<v
                             .arg(id)
                             .arg(anterioaraId));
                 vazute.insert(pas);
-                m_c.executa(inapoi, {TextUid(pas)}, "cautarea legaturilor");
-                pas = inapoi.next() ? UidDinValoare(inapoi.value(0)) : QUuid();
-                inapoi.finish();
+                pas = anterioaraLui(pas);
             }
         }
         scrieAnterioara(id, anterioara, "legarea fiselor");
@@ -64,20 +70,13 @@ void LegaturiArhiva::leaga(qint64 id, qint64 anterioaraId, const std::function<v
 
 void LegaturiArhiva::refuzaCercurile(const QList<Importata>& noi)
 {
-    Interogare& inapoi = m_c.interogare("SELECT anterioara FROM fise WHERE uid = ?");
-    const auto anterioara = [&](const QUuid& uid) {
-        m_c.executa(inapoi, {TextUid(uid)}, "cautarea legaturilor");
-        const QUuid gasita = inapoi.next() ? UidDinValoare(inapoi.value(0)) : QUuid();
-        inapoi.finish();
-        return gasita;
-    };
     // Evaluations known to lead back to no circle: an import of a whole archive walks each
     // child's chain once.
     QSet<QUuid> fara;
     for (const Importata& f : noi) {
         QSet<QUuid> vazute{f.uid};
-        QUuid pas = anterioara(f.uid);
-        for (; !pas.isNull() && !fara.contains(pas); pas = anterioara(pas)) {
+        QUuid pas = anterioaraLui(f.uid);
+        for (; !pas.isNull() && !fara.contains(pas); pas = anterioaraLui(pas)) {
             if (pas == f.uid)
                 throw EroareImport(
                     QStringLiteral("Fisa %1 din fisier, campul 'anterioara': inchide un cerc de "

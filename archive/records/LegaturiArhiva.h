@@ -39,6 +39,8 @@ public:
     void scrieAnterioara(qint64 id, const QUuid& anterioara, const char* ceFacea);
 
 private:
+    // The evaluation the one with that uid re-evaluates; null when none (or no such one).
+    QUuid anterioaraLui(const QUuid& uid);
     QList<qint64> ordoneaza(Interogare& q);
 
     ConexiuneArhiva& m_c;
