@@ -2,6 +2,7 @@
 
 #include "archive/records/ChestionareArhiva.h"
 #include "archive/records/EroareArhiva.h"
+#include "archive/records/EvaluareDinFisa.h"
 #include "archive/records/LocatieArhiva.h"
 #include "archive/records/RandArhiva.h"
 #include "evaluare/Evaluare.h"
@@ -19,22 +20,6 @@ namespace
 {
 
 ArhivareEvaluare* gCurenta = nullptr;
-
-// Evaluare's person texts and the archive's columns, field by field.
-struct Pereche {
-    CampPersoana camp;
-    QString FisaArhivata::*coloana;
-};
-constexpr Pereche kPersoana[] = {
-    {CampPersoana::Nume, &FisaArhivata::nume},
-    {CampPersoana::Prenume, &FisaArhivata::prenume},
-    {CampPersoana::Varsta, &FisaArhivata::varsta},
-    {CampPersoana::Adresa, &FisaArhivata::adresa},
-    {CampPersoana::TipHandicap, &FisaArhivata::tipHandicap},
-    {CampPersoana::NumeCompletator, &FisaArhivata::numeCompletator},
-    {CampPersoana::FunctiaLocMunca, &FisaArhivata::functiaLocMunca},
-    {CampPersoana::DataCompletarii, &FisaArhivata::dataCompletarii},
-};
 
 QString sha256Fisier(const QString& cale)
 {
@@ -233,8 +218,7 @@ FisaArhivata ArhivareEvaluare::fisaCurenta() const
 {
     FisaArhivata f = *m_fisa;
     const StareEvaluare stare = Evaluare::Instanta().Stare();
-    for (const Pereche& p : kPersoana)
-        f.*p.coloana = stare.persoana[static_cast<size_t>(p.camp)];
+    PunePersoanaInFisa(stare.persoana, f);
     f.sectiuni.clear();
     for (int i = 0; i < Evaluare::Instanta().NrSectiuni() && i < kMaxSectiuni; ++i) {
         const StareSectiune& t = stare.sectiuni[i];
@@ -359,21 +343,7 @@ void ArhivareEvaluare::Continua(const FisaArhivata& fisa, bool doarCitire)
     // Its results are the ones its sheet printed, which nothing here can compute again: it is
     // only shown, never written.
     doarCitire = doarCitire || (editie && editie->dinFise);
-    StareEvaluare stare;
-    for (const Pereche& p : kPersoana)
-        stare.persoana[static_cast<size_t>(p.camp)] = fisa.*p.coloana;
-    for (int i = 0; i < fisa.sectiuni.size() && i < kMaxSectiuni; ++i) {
-        const SectiuneArhivata& s = fisa.sectiuni[i];
-        StareSectiune& t = stare.sectiuni[i];
-        for (int j = 0; j < s.variante.size() && j < kMaxIntrebari; ++j)
-            t.raspunsuri[j] = s.variante[j];
-        t.punctata = s.punctata;
-        t.punctaj = s.punctaj;
-        t.punctajMaxim = s.punctajMaxim;
-        t.procent = s.procent;
-        t.intrebareCurenta = s.intrebareCurenta;
-    }
-    stare.sectiuneCurenta = fisa.sectiuneCurenta;
+    const StareEvaluare stare = StareDinFisa(fisa);
     // The lock of the evaluation on screen goes once its last state is written; the
     // lock taken when this one was offered at start is kept.
     std::unique_ptr<QLockFile> lacatAnterior;

@@ -10,10 +10,15 @@
 #include "archive/local/SchemaArhiva.h"
 #include "archive/records/ChestionareJson.h"
 #include "archive/records/EroareArhiva.h"
+#include "archive/records/EvaluareDinFisa.h"
 #include "archive/records/JsonArhiva.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
+#include "sheet/SalvareFisaRTF.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace
 {
@@ -76,6 +82,40 @@ ProgrameArhiva::Rezultat Arhiva_(const QStringList& argumente)
     return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"), argumente);
 }
 
+// Every section of the edition scored, each answer the (section + question)-th variant and each
+// section left at its results: an evaluation whose sheet can be written.
+FisaArhivata FisaPunctata(const QByteArray& chestionar, const QString& nume)
+{
+    FisaArhivata f = FisaCu(chestionar, nume);
+    f.sectiuni.clear();
+    const ChestionarFisier c = Editii::Decodat(chestionar);
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        SectiuneArhivata s;
+        s.titlu = c[i].titlu;
+        for (qsizetype j = 0; j < c[i].intrebari.size(); ++j)
+            s.variante.append(qint16((i + j) % std::max<qsizetype>(1, c[i].intrebari[j].variante.size())));
+        s.punctata = true;
+        s.intrebareCurenta = qint16(c[i].intrebari.size());
+        f.sectiuni.append(s);
+    }
+    f.sectiuneCurenta = 0;
+    f.intrebareCurenta = 0;
+    return f;
+}
+
+QByteArray CitesteFisier(const QString& cale)
+{
+    QFile f(cale);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool DoarProprietarulCiteste(const QString& cale)
+{
+    return (QFileInfo(cale).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteGroup | QFileDevice::WriteOther)) ==
+           QFileDevice::Permissions();
+}
+
 } // namespace
 
 class TestEditiiArhiva : public QObject
@@ -85,6 +125,10 @@ class TestEditiiArhiva : public QObject
 private:
     QTemporaryDir m_dir;
     QString cale(const QString& nume) const { return m_dir.filePath(nume); }
+    // The archive of the tool's sheets that are refused, made once: ids by what is wrong.
+    QString arhivaRefuzuri();
+    QString m_arhivaRefuzuri;
+    qint64 m_intreaga = 0, m_faraEditie = 0, m_nepunctata = 0;
 
 private slots:
     void editiaPeEcranSiFisaNoua();
@@ -96,6 +140,9 @@ private slots:
     void importRefuzaChestionarGresit_data();
     void importRefuzaChestionarGresit();
     void verificareaArhiveiSpuneEditiile();
+    void fisaScrisaDeUnealta();
+    void fisaRefuzataDeUnealta_data();
+    void fisaRefuzataDeUnealta();
     void numeleEditiilor_data();
     void numeleEditiilor();
 };
@@ -353,6 +400,138 @@ void TestEditiiArhiva::importRefuzaChestionarGresit()
     const ProgrameArhiva::Rezultat r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("import"), fisier});
     QCOMPARE(r.cod, 1);
     QVERIFY2(r.erori.contains("Arhiva nu a fost schimbata"), r.erori.constData());
+}
+
+// An evaluation of the earlier edition written as a sheet by velmora-arhiva from the archive
+// alone, while the program has another evaluation on screen with the current edition: the sheet
+// the program writes of it once it is opened there, byte for byte, readable by its owner only;
+// and as a PDF.
+void TestEditiiArhiva::fisaScrisaDeUnealta()
+{
+    const QString c = cale(QStringLiteral("unealta/arhiva.sqlite"));
+    FisaArhivata f = FisaPunctata(Editii::Veche(), QStringLiteral("Pop"));
+    {
+        Arhiva arhiva(c, OptiuniArhiva::Program());
+        arhiva.cunoasteEditia(Editie(Editii::Veche()));
+        arhiva.cunoasteEditia(Editie(Editii::Noua()));
+        arhiva.scrie(f);
+    }
+    CitesteChestionarDinOcteti(Editii::Noua(), QStringLiteral("resc.dat"));
+    Evaluare::Instanta().SeteazaPersoana({"Ionescu", "Dan", "9", "Iasi", "", "", "", ""});
+    Evaluare::Instanta().AlegeVarianta(0, 0, 1);
+
+    const QString rtf = cale(QStringLiteral("unealta/fisa.rtf"));
+    ProgrameArhiva::Rezultat r =
+        Arhiva_({QStringLiteral("--db"), c, QStringLiteral("sheet"), QString::number(f.id), rtf});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QCOMPARE(QString::fromUtf8(r.iesire),
+             QStringLiteral("Fisa %1 a fost scrisa in '%2'.\n").arg(f.id).arg(rtf));
+    QVERIFY(DoarProprietarulCiteste(rtf));
+    const QByteArray scrisa = CitesteFisier(rtf);
+    // The earlier edition's own texts: its variant with the mistake, not the section added since.
+    QVERIFY(scrisa.contains("(gresit)"));
+    QVERIFY(!scrisa.contains(Editii::SectiuneNoua().toUpper().toLatin1()));
+
+    // The program's sheet of it: opened from the archive with its edition, then saved.
+    IncarcaEvaluarea(StareDinFisa(f), EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat")));
+    const QString program = cale(QStringLiteral("unealta/program.rtf"));
+    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), program).reusit);
+    QCOMPARE(scrisa, CitesteFisier(program));
+
+    const QString pdf = cale(QStringLiteral("unealta/fisa.pdf"));
+    r = Arhiva_({QStringLiteral("--db"), c, QStringLiteral("sheet"), QString::number(f.id), pdf});
+    QVERIFY2(r.cod == 0, r.erori.constData());
+    QVERIFY(CitesteFisier(pdf).startsWith("%PDF-"));
+    QVERIFY(DoarProprietarulCiteste(pdf));
+}
+
+QString TestEditiiArhiva::arhivaRefuzuri()
+{
+    if (!m_arhivaRefuzuri.isEmpty())
+        return m_arhivaRefuzuri;
+    m_arhivaRefuzuri = cale(QStringLiteral("refuzuri/arhiva.sqlite"));
+    Arhiva arhiva(m_arhivaRefuzuri, OptiuniArhiva::Program());
+    arhiva.cunoasteEditia(Editie(Editii::Veche()));
+    FisaArhivata intreaga = FisaPunctata(Editii::Veche(), QStringLiteral("Pop"));
+    arhiva.scrie(intreaga);
+    FisaArhivata faraEditie = FisaPunctata(Editii::Veche(), QStringLiteral("Radu"));
+    faraEditie.sha256Chestionar = FiseArhiva::Sha256("alt chestionar");
+    arhiva.scrie(faraEditie);
+    FisaArhivata nepunctata = FisaPunctata(Editii::Veche(), QStringLiteral("Dinu"));
+    nepunctata.sectiuni[2].punctata = false;
+    arhiva.scrie(nepunctata);
+    m_intreaga = intreaga.id;
+    m_faraEditie = faraEditie.id;
+    m_nepunctata = nepunctata.id;
+    return m_arhivaRefuzuri;
+}
+
+// Each refusal of velmora-arhiva sheet says why on standard error, writes nothing, and exits
+// with the tool's status for a failure (1) or a wrong command (2).
+void TestEditiiArhiva::fisaRefuzataDeUnealta_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("fisier");
+    QTest::addColumn<int>("cod");
+    QTest::addColumn<QString>("mesaj");
+    QTest::newRow("numar gresit") << "abc"
+                                  << "fisa.rtf" << 1 << "'abc' nu este numarul unei fise.";
+    QTest::newRow("fisa lipsa") << "999"
+                                << "fisa.rtf" << 1 << "Fisa 999 nu exista in arhiva '";
+    QTest::newRow("alt tip de fisier") << "intreaga"
+                                       << "fisa.doc" << 2 << "nu se termina in .rtf sau .pdf.";
+    QTest::newRow("folder lipsa") << "intreaga"
+                                  << "lipsa/fisa.rtf" << 1 << "nu a putut fi scris: folderul nu exista.";
+    QTest::newRow("pdf in folder lipsa")
+        << "intreaga"
+        << "lipsa/fisa.pdf" << 1 << "nu a putut fi scris: folderul nu exista.";
+    QTest::newRow("folder fara drept de scriere")
+        << "intreaga"
+        << "protejat/fisa.rtf" << 1 << "nu aveti dreptul sa scrieti in acest folder";
+    QTest::newRow("editie lipsa") << "faraEditie"
+                                  << "fisa.rtf" << 1
+                                  << "completata cu o editie a chestionarului care nu este in arhiva";
+    QTest::newRow("sectiune nepunctata")
+        << "nepunctata"
+        << "fisa.rtf" << 1 << "nu are toate componentele completate: sectiunea '";
+}
+
+void TestEditiiArhiva::fisaRefuzataDeUnealta()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, fisier);
+    QFETCH(int, cod);
+    QFETCH(QString, mesaj);
+    const QString arhiva = arhivaRefuzuri();
+    const std::map<QString, qint64> ids = {
+        {QStringLiteral("intreaga"), m_intreaga},
+        {QStringLiteral("faraEditie"), m_faraEditie},
+        {QStringLiteral("nepunctata"), m_nepunctata},
+    };
+    const auto gasit = ids.find(id);
+    if (gasit != ids.end())
+        id = QString::number(gasit->second);
+    QTemporaryDir dosar;
+    QVERIFY(QDir(dosar.path()).mkdir(QStringLiteral("protejat")));
+    QVERIFY(QFile::setPermissions(dosar.filePath(QStringLiteral("protejat")),
+                                  QFile::ReadOwner | QFile::ExeOwner));
+    if (fisier.startsWith(QLatin1String("protejat/")) && geteuid() == 0)
+        QSKIP("running as root: folder permissions do not stop root from writing");
+    const QString tinta = dosar.filePath(fisier);
+
+    const ProgrameArhiva::Rezultat r =
+        Arhiva_({QStringLiteral("--db"), arhiva, QStringLiteral("sheet"), id, tinta});
+    QFile::setPermissions(dosar.filePath(QStringLiteral("protejat")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(r.cod, cod);
+    const QString erori = QString::fromUtf8(r.erori);
+    QVERIFY2(erori.contains(QStringLiteral("velmora-arhiva: ")) && erori.contains(mesaj),
+             r.erori.constData());
+    QVERIFY(r.iesire.isEmpty());
+    QVERIFY(!QFileInfo::exists(tinta));
+    QCOMPARE(QDir(dosar.filePath(QStringLiteral("protejat")))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 // velmora-resc check given an archive: each edition, how many evaluations use it, whether the

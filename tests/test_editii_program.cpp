@@ -9,11 +9,13 @@
 // the real windows, the real start after the splash and the real keeper of the archive; its
 // folder, where resc.dat is looked for, is the one the parent gives (VELMORA_PROGRAM).
 
+#include "CaiTest.h"
 #include "Cups.h"
 #include "Editii.h"
 #include "Evaluatorul.h"
 #include "Gesturi.h"
 #include "Pdf.h"
+#include "ProgrameArhiva.h"
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/Pornire.h"
@@ -23,6 +25,7 @@
 #include "archive/records/SeriiProgres.h"
 #include "evaluare/EditieChestionar.h"
 #include "evaluare/Evaluare.h"
+#include "printing/DocumentPdf.h"
 #include "printing/Imprimare.h"
 #include "rtf/CititorRTF.h"
 #include "screens/FerestreleProgramului.h"
@@ -341,6 +344,41 @@ void TestEditiiProgram::fisaVecheSeDeschideCuEditiaEi()
         }
         QCOMPARE(a.editii().size(), 2);
         QCOMPARE(a.chestionar(Sha256Octeti(Editii::Veche()))->octeti, Editii::Veche());
+    }
+
+    // velmora-arhiva writes each one's sheet from the archive alone, with the evaluation's own
+    // edition: the sheets the program saved, byte for byte; as a PDF, the first sheet's text.
+    qint64 veche = 0, reevaluare = 0;
+    {
+        Arhiva a(arhiva, OptiuniArhiva::Citire());
+        for (const RandArhiva& rand : a.lista())
+            (rand.dataCompletarii == QLatin1String("12.03.2025") ? reevaluare : veche) = rand.id;
+    }
+    QVERIFY(veche > 0 && reevaluare > 0);
+    const auto foaie = [&](qint64 id, const QString& fisier) {
+        return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
+                                       {QStringLiteral("--db"), arhiva, QStringLiteral("sheet"),
+                                        QString::number(id), m_dir.filePath(fisier)});
+    };
+    ProgrameArhiva::Rezultat unealta = foaie(veche, QStringLiteral("din-arhiva.rtf"));
+    QVERIFY2(unealta.cod == 0, unealta.erori.constData());
+    QCOMPARE(Citeste(m_dir.filePath(QStringLiteral("din-arhiva.rtf"))), asteptata);
+    unealta = foaie(reevaluare, QStringLiteral("reevaluare-din-arhiva.rtf"));
+    QVERIFY2(unealta.cod == 0, unealta.erori.constData());
+    QCOMPARE(Citeste(m_dir.filePath(QStringLiteral("reevaluare-din-arhiva.rtf"))),
+             Citeste(aDoua + QStringLiteral(".reevaluare.rtf")));
+    unealta = foaie(veche, QStringLiteral("din-arhiva.pdf"));
+    QVERIFY2(unealta.cod == 0, unealta.erori.constData());
+    if (Pdf::UneltePrezente()) {
+        QTextDocument salvata;
+        QCOMPARE(IncarcaFisierRTF(prima, salvata), QString());
+        const DocumentPdf dinSalvata = ScriePdf(salvata, nume, QString());
+        const QString caleSalvata = m_dir.filePath(QStringLiteral("din-salvata.pdf"));
+        QVERIFY(dinSalvata.eroare.isEmpty() && Editii::Scrie(caleSalvata, dinSalvata.octeti));
+        QCOMPARE(Pdf::TextAsezat(m_dir.filePath(QStringLiteral("din-arhiva.pdf"))),
+                 Pdf::TextAsezat(caleSalvata));
+        QCOMPARE(Pdf::NumarPagini(m_dir.filePath(QStringLiteral("din-arhiva.pdf"))),
+                 Pdf::NumarPagini(caleSalvata));
     }
 
     // What came out of the printer looks as the first sheet printed straight to PDF.

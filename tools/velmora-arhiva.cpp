@@ -10,10 +10,12 @@
 //   velmora-arhiva [--db ARHIVA] chestionare
 //   velmora-arhiva [--db ARHIVA] import-fise [--resc RESC.DAT] FOLDER
 //   velmora-arhiva [--db ARHIVA] fisa-veche ID FISIER.rtf
-//   velmora-arhiva --server CONEXIUNE list | show | export | import | delete | chestionare (as above)
+//   velmora-arhiva [--db ARHIVA] sheet ID FISIER.rtf|FISIER.pdf
+//   velmora-arhiva --server CONEXIUNE list | show | export | import | delete | chestionare | sheet (as above)
 //   velmora-arhiva --server CONEXIUNE init
 //   velmora-arhiva --server CONEXIUNE evaluator ROL SERVICIU
 //   velmora-arhiva --server CONEXIUNE coordonator ROL SERVICIU
+#include "app/SalvareFisaPDF.h"
 #include "archive/Arhiva.h"
 #include "archive/formats/FluxJsonArhiva.h"
 #include "archive/formats/ImportFise.h"
@@ -21,14 +23,18 @@
 #include "archive/local/CopieArhiva.h"
 #include "archive/local/UrmeCadere.h"
 #include "archive/records/EroareArhiva.h"
+#include "archive/records/EvaluareDinFisa.h"
 #include "archive/records/JsonArhiva.h"
 #include "archive/records/LocatieArhiva.h"
 #include "archive/records/TextControl.h"
 #include "archive/server/ConexiunePostgres.h"
+#include "evaluare/EditieChestionar.h"
+#include "evaluare/Evaluare.h"
 #include "files/ProtectieProces.h"
 #include "questionnaire/CautareChestionar.h"
 #include "questionnaire/FunctiiBD.h"
 #include "rtf/ParagrafeRTF.h"
+#include "sheet/SalvareFisaRTF.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -85,7 +91,8 @@ int utilizare()
            "  velmora-arhiva [--db ARHIVA] chestionare\n"
            "  velmora-arhiva [--db ARHIVA] import-fise [--resc RESC.DAT] FOLDER\n"
            "  velmora-arhiva [--db ARHIVA] fisa-veche ID FISIER.rtf\n"
-           "  velmora-arhiva --server CONEXIUNE list|show|export|import|delete|chestionare ...\n"
+           "  velmora-arhiva [--db ARHIVA] sheet ID FISIER.rtf|FISIER.pdf\n"
+           "  velmora-arhiva --server CONEXIUNE list|show|export|import|delete|chestionare|sheet ...\n"
            "  velmora-arhiva --server CONEXIUNE init\n"
            "  velmora-arhiva --server CONEXIUNE evaluator|coordonator ROL SERVICIU\n"
            "CONEXIUNE: \"host=... port=... dbname=... user=... sslmode=verify-full\" sau "
@@ -365,6 +372,55 @@ int scrieFisaVeche(const Tinta& t, const QString& textId, const QString& fisier)
     return 0;
 }
 
+// The sheet of an archived evaluation, made with the edition of the questionnaire it was made
+// with, as the program saves it: an evaluation of its own, read from the record alone.
+int scrieFisa(const Tinta& t, const QString& textId, const QString& fisier)
+{
+    bool ok = false;
+    const qint64 id = textId.toLongLong(&ok);
+    if (!ok || id <= 0)
+        return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(textId));
+    const bool pdf = fisier.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (!pdf && !fisier.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive)) {
+        esec(QStringLiteral("Fisierul '%1' nu se termina in .rtf sau .pdf.").arg(fisier));
+        return utilizare();
+    }
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
+    const std::optional<FisaArhivata> fisa = arhiva->citeste(id);
+    if (!fisa)
+        return esec(QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(t.nume()));
+    const std::optional<ChestionarArhivat> chestionar = arhiva->chestionar(fisa->sha256Chestionar);
+    if (!chestionar)
+        return esec(QStringLiteral("Fisa %1 a fost completata cu o editie a chestionarului care nu este in "
+                                   "arhiva; editia poate fi adusa importand un export care o cuprinde.")
+                        .arg(id));
+    Evaluare evaluare;
+    try {
+        // An edition read from sheets of past years gives the results the sheet printed.
+        IncarcaFisa(
+            evaluare, *fisa,
+            *EditieDinOcteti(chestionar->octeti, QStringLiteral("resc.dat"), {}, 0, chestionar->dinFise));
+    } catch (const EroareChestionar& e) {
+        return esec(
+            QStringLiteral("Editia chestionarului fisei %1 nu poate fi citita: %2").arg(id).arg(e.mesaj()));
+    } catch (const EroareEvaluare& e) {
+        return esec(QStringLiteral("Fisa %1: %2").arg(id).arg(e.mesaj()));
+    }
+    const int nepunctata = evaluare.PrimaNepunctata();
+    if (nepunctata >= 0)
+        return esec(QStringLiteral("Fisa %1 nu are toate componentele completate: sectiunea '%2' nu este "
+                                   "punctata.")
+                        .arg(id)
+                        .arg(evaluare.Sectiuni()[nepunctata].nume));
+    const RezultatScriere scriere =
+        pdf ? SalveazaFisaPDF(evaluare, fisier) : SalveazaFisaRTF(evaluare, fisier);
+    if (!scriere.reusit)
+        return esec(scriere.motiv);
+    scrieIesirea(
+        TextPentruTerminal(QStringLiteral("Fisa %1 a fost scrisa in '%2'.\n").arg(id).arg(fisier)).toUtf8());
+    return 0;
+}
+
 // Every page and index read through. A damaged file is moved aside as the program would
 // at its next start, unless a program has it open now.
 int verifica(const QString& cale)
@@ -531,6 +587,8 @@ int ruleaza(QStringList args)
         return importaFise(t, args.mid(1));
     if (comanda == QLatin1String("fisa-veche") && args.size() == 3)
         return scrieFisaVeche(t, args[1], args[2]);
+    if (comanda == QLatin1String("sheet") && args.size() == 3)
+        return scrieFisa(t, args[1], args[2]);
     if (!t.server.isEmpty())
         return ruleazaPeServer(t.server, args);
     if (comanda == QLatin1String("backup") && args.size() <= 2)
@@ -549,8 +607,11 @@ int main(int argc, char** argv)
     // The tool reads the same children's data as the program: no core file either.
     const QString protectie = ProtejeazaProcesul();
     // The sheets are read through the RTF reader, whose document needs Qt Gui: without a screen.
+    // So is a sheet written as a PDF, laid out from its RTF read back.
     const bool cuFise =
-        std::any_of(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "import-fise") == 0; });
+        std::any_of(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "import-fise") == 0; }) ||
+        (std::any_of(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "sheet") == 0; }) &&
+         QByteArray(argv[argc - 1]).toLower().endsWith(".pdf"));
     if (cuFise)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app = cuFise ? std::make_unique<QGuiApplication>(argc, argv)
