@@ -20,16 +20,18 @@ std::shared_ptr<const EditieChestionar> EditieDinOcteti(const QByteArray& octeti
     return editie;
 }
 
-QString NumeEditie(int numar, const QDateTime& vazuta, bool curenta)
+QString NumeEditie(int numar, const QDateTime& vazuta, bool curenta, bool dinFise)
 {
     QString nume =
         numar <= 0 ? QStringLiteral("Editie care nu este in arhiva") : QStringLiteral("Editia %1").arg(numar);
     if (numar > 0 && vazuta.isValid())
         nume += QStringLiteral(" din ") + vazuta.toLocalTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    if (dinFise)
+        nume += QStringLiteral(", citita din fise vechi");
     return curenta ? nume : nume + QStringLiteral(" (editie mai veche)");
 }
 
 QString NumeEditie(const EditieChestionar& editie, bool curenta)
 {
-    return NumeEditie(editie.numar, editie.vazuta, curenta);
+    return NumeEditie(editie.numar, editie.vazuta, curenta, editie.dinFise);
 }

@@ -35,6 +35,7 @@ std::shared_ptr<const EditieChestionar> EditieDinOcteti(const QByteArray& octeti
 // How the program names an edition so that two can be told apart: "Editia 2 din 12.03.2026"
 // (its number in the order the archive kept them, the day it kept it, local time), then
 // " (editie mai veche)" when it is not the one the program started with. "Editia 2" when the
-// day is not known; "Editie care nu este in arhiva" without a number.
-QString NumeEditie(int numar, const QDateTime& vazuta, bool curenta);
+// day is not known; "Editie care nu este in arhiva" without a number. One read from sheets of
+// past years says so: "Editia 2 din 12.03.2026, citita din fise vechi".
+QString NumeEditie(int numar, const QDateTime& vazuta, bool curenta, bool dinFise = false);
 QString NumeEditie(const EditieChestionar& editie, bool curenta);

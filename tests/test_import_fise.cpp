@@ -616,6 +616,9 @@ private slots:
         QCOMPARE(arhiva.editii().size(), 1);
         QVERIFY(arhiva.editii()[0].dinFise);
         QCOMPARE(arhiva.editii()[0].fise, 2);
+        QCOMPARE(NumeleEditiilor(arhiva.editii(), scrisa.sha256)[editie.sha256],
+                 QStringLiteral("Editia 1 din %1, citita din fise vechi (editie mai veche)")
+                     .arg(editie.adaugat.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"))));
         VerificaChestionarArhivat(editie, QStringLiteral("Editia"));
         const std::unique_ptr<ChestionarCitit> citit =
             CitesteSectiuniDinOcteti(editie.octeti, QStringLiteral("resc.dat"));

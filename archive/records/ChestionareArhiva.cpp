@@ -210,7 +210,8 @@ std::map<QString, QString> NumeleEditiilor(const QList<EditieArhivata>& editii, 
 {
     std::map<QString, QString> nume;
     for (const EditieArhivata& e : editii)
-        nume[e.sha256] = NumeEditie(NumarEditie(editii, e.sha256), e.adaugat, e.sha256 == shaCurent);
+        nume[e.sha256] =
+            NumeEditie(NumarEditie(editii, e.sha256), e.adaugat, e.sha256 == shaCurent, e.dinFise);
     if (!shaCurent.isEmpty() && NumarEditie(editii, shaCurent) == 0) {
         const auto pastrate =
             std::count_if(editii.begin(), editii.end(), [](const EditieArhivata& e) { return e.pastrata; });
