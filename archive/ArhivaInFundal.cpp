@@ -9,105 +9,25 @@
 
 ArhivaInFundal::ArhivaInFundal(QObject* parent) : QObject(parent)
 {
-    // Started once every member it uses exists.
-    m_fir = std::thread([this] { bucla(); });
+    // The connection belongs to the writing thread and is closed in it.
+    m_fir.laSfarsit([this] { m_arhiva.reset(); });
 }
 
-ArhivaInFundal::~ArhivaInFundal()
-{
-    {
-        std::lock_guard lacat(m_mutex);
-        m_opreste = true;
-    }
-    m_semnal.notify_all();
-    m_fir.join();
-}
-
-void ArhivaInFundal::bucla()
-{
-    for (;;) {
-        Lucrare lucrare;
-        {
-            std::unique_lock lacat(m_mutex);
-            m_semnal.wait(lacat, [this] { return m_opreste || !m_coada.empty(); });
-            if (m_coada.empty()) {
-                // The connection belongs to this thread and is closed in it.
-                m_arhiva.reset();
-                return;
-            }
-            lucrare = std::move(m_coada.front());
-            m_coada.pop_front();
-        }
-        if (lucrare.fisa)
-            scrieInFir(std::move(*lucrare.fisa), lucrare.versiune);
-        else
-            lucrare.lucru();
-        {
-            std::lock_guard lacat(m_mutex);
-            ++m_terminate;
-        }
-        m_semnal.notify_all();
-    }
-}
-
-void ArhivaInFundal::adauga(Lucrare lucrare, bool inlocuiesteFisa)
-{
-    {
-        std::lock_guard lacat(m_mutex);
-        if (inlocuiesteFisa) {
-            // Only the last state of the evaluation in the queue may be replaced, and not
-            // when it keeps a version: that one is written as it was.
-            for (auto it = m_coada.rbegin(); it != m_coada.rend(); ++it) {
-                if (it->fisa && it->fisa->uid == lucrare.fisa->uid) {
-                    if (it->versiune)
-                        break;
-                    it->fisa = std::move(lucrare.fisa);
-                    it->versiune = lucrare.versiune;
-                    return;
-                }
-            }
-        }
-        m_coada.push_back(std::move(lucrare));
-        ++m_trimise;
-    }
-    m_semnal.notify_all();
-}
+// What is still queued is written as the writing thread ends (m_fir, the last member).
+ArhivaInFundal::~ArhivaInFundal() = default;
 
 void ArhivaInFundal::executa(const std::function<void(Arhiva&)>& lucru)
 {
-    inFir([&] {
+    m_fir.executa([&] {
         if (!m_arhiva)
             throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
         lucru(*m_arhiva);
     });
 }
 
-void ArhivaInFundal::inFir(const std::function<void()>& lucru)
-{
-    std::exception_ptr eroare;
-    bool gata = false;
-    adauga({std::nullopt,
-            [&] {
-                try {
-                    lucru();
-                } catch (...) {
-                    eroare = std::current_exception();
-                }
-                std::lock_guard lacat(m_mutex);
-                gata = true;
-            }},
-           false);
-    {
-        std::unique_lock lacat(m_mutex);
-        m_semnal.wait(lacat, [&] { return gata; });
-    }
-    if (eroare)
-        std::rethrow_exception(eroare);
-}
-
 void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
 {
-    inFir([&] {
+    m_fir.executa([&] {
         m_optiuni = optiuni;
         // The copy of the day, due at the first write, will read the whole file: read at the
         // opening instead, a damaged file is found before anything is written into it.
@@ -123,7 +43,7 @@ void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
 
 void ArhivaInFundal::folosesteCopia(const QString& caleCopie)
 {
-    inFir([&] {
+    m_fir.executa([&] {
         if (!m_arhiva)
             throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
         const QString cale = m_arhiva->cale();
@@ -148,20 +68,46 @@ void ArhivaInFundal::folosesteCopia(const QString& caleCopie)
 
 void ArhivaInFundal::scrie(const FisaArhivata& fisa, bool cuVersiune)
 {
-    if (m_deschisa)
-        adauga({fisa, {}, cuVersiune}, true);
+    if (!m_deschisa)
+        return;
+    std::shared_ptr<DeScris> deScris;
+    {
+        const std::lock_guard lacat(m_mutex);
+        // Only the last state of the evaluation in the queue may be replaced, and not when it
+        // keeps a version: that one is written as it was.
+        const auto ultima = m_ultimaInCoada.constFind(fisa.uid);
+        if (ultima != m_ultimaInCoada.constEnd() && !(*ultima)->versiune) {
+            (*ultima)->fisa = fisa;
+            (*ultima)->versiune = cuVersiune;
+            return;
+        }
+        deScris = std::make_shared<DeScris>(DeScris{fisa, cuVersiune});
+        m_ultimaInCoada.insert(fisa.uid, deScris);
+    }
+    m_fir.adauga([this, deScris] { scrieUrmatoarea(deScris); });
+}
+
+void ArhivaInFundal::scrieUrmatoarea(const std::shared_ptr<DeScris>& deScris)
+{
+    DeScris acum;
+    {
+        const std::lock_guard lacat(m_mutex);
+        const auto ultima = m_ultimaInCoada.constFind(deScris->fisa.uid);
+        if (ultima != m_ultimaInCoada.constEnd() && *ultima == deScris)
+            m_ultimaInCoada.erase(ultima);
+        acum = std::move(*deScris);
+    }
+    scrieInFir(std::move(acum.fisa), acum.versiune);
 }
 
 void ArhivaInFundal::apoi(std::function<void()> lucru)
 {
-    adauga({std::nullopt, std::move(lucru)}, false);
+    m_fir.adauga(std::move(lucru));
 }
 
 void ArhivaInFundal::goleste()
 {
-    std::unique_lock lacat(m_mutex);
-    const quint64 tinta = m_trimise;
-    m_semnal.wait(lacat, [&] { return m_terminate >= tinta; });
+    m_fir.goleste();
 }
 
 void ArhivaInFundal::scrieInFir(FisaArhivata fisa, bool versiune)

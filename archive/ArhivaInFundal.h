@@ -1,14 +1,13 @@
 #pragma once
 
 #include "archive/Arhiva.h"
+#include "archive/records/LucratorFundal.h"
 
 #include <QObject>
 #include <QUuid>
-#include <condition_variable>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 // The archive written from a thread of its own, so that the commit's sync to the disk
 // never holds up a click. Writes happen in the order they were asked for; a later state
@@ -69,25 +68,19 @@ signals:
     void fisaScrisa(const QUuid& uid);
 
 private:
-    struct Lucrare {
-        std::optional<FisaArhivata> fisa; // a state to write, or
-        std::function<void()> lucru;      // any other work
-        bool versiune = false;            // the state is kept as a version too
+    // A state waiting in the queue, which a later one may take the place of.
+    struct DeScris {
+        FisaArhivata fisa;
+        bool versiune = false; // the state is kept as a version too
     };
-    void adauga(Lucrare lucrare, bool inlocuiesteFisa);
-    void bucla();
+    void scrieUrmatoarea(const std::shared_ptr<DeScris>& deScris);
     void scrieInFir(FisaArhivata fisa, bool versiune);
     void copiaZilei();
-    // Runs lucru in the writing thread after what is queued and waits; throws what it throws.
-    void inFir(const std::function<void()>& lucru);
 
-    std::thread m_fir;
+    // The last state of each evaluation still waiting, under m_mutex (the writing thread takes
+    // it out as it starts on it).
     std::mutex m_mutex;
-    std::condition_variable m_semnal;
-    std::deque<Lucrare> m_coada;
-    quint64 m_trimise = 0; // jobs queued and jobs finished, to wait on
-    quint64 m_terminate = 0;
-    bool m_opreste = false;
+    QHash<QUuid, std::shared_ptr<DeScris>> m_ultimaInCoada;
 
     // Owned by the writing thread.
     std::unique_ptr<Arhiva> m_arhiva;
@@ -102,4 +95,7 @@ private:
     QString m_mesajMutare;
     QString m_caleMutata;
     OptiuniArhiva m_optiuni;
+
+    // Last: its thread is stopped and joined before the members it uses go.
+    LucratorFundal m_fir{QStringLiteral("arhiva-scriere")};
 };

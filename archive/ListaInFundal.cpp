@@ -2,6 +2,7 @@
 
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
+#include "archive/records/LucratorFundal.h"
 #include "archive/server/LucrariServer.h"
 
 #include <algorithm>
@@ -47,12 +48,14 @@ struct ListaInFundal::Stare {
     std::function<void()> anunta;
 };
 
-ListaInFundal::ListaInFundal(Citire citire, std::function<void()> gata) : m_stare(std::make_shared<Stare>())
+ListaInFundal::ListaInFundal(Citire citire, std::function<void()> gata)
+    : m_stare(std::make_shared<Stare>()),
+      m_fir(std::make_unique<LucratorFundal>(QStringLiteral("lista-arhiva")))
 {
     m_stare->anunta = std::move(gata);
     // Counted for the program's end until the reading is over, even one left behind.
     auto inCurs = std::make_shared<LucrariServer::InCurs>();
-    m_fir = std::thread([stare = m_stare, citire = std::move(citire), inCurs]() mutable {
+    m_fir->adauga([stare = m_stare, citire = std::move(citire), inCurs]() mutable {
         citeste(*stare, citire);
         inCurs.reset();
     });
@@ -69,9 +72,9 @@ ListaInFundal::~ListaInFundal()
         gata = m_stare->gata;
     }
     if (gata || m_asteapta)
-        m_fir.join();
+        m_fir.reset();
     else
-        m_fir.detach();
+        LucrariServer::Lasa(std::move(m_fir));
 }
 
 void ListaInFundal::citeste(Stare& stare, const Citire& citire)

@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
+
+class LucratorFundal;
 
 // The whole list of an archive read in a thread of its own, over a connection of its
 // own that only reads, so that a window shows its first rows at once and the rest when
@@ -26,8 +27,9 @@ public:
     ListaInFundal(const QString& cale, std::function<void()> gata);
     // The same for a list read by citire (the service's shared archive).
     ListaInFundal(Citire citire, std::function<void()> gata);
-    // Stops the reading where it is; waits for the thread of the local file's, and leaves one
-    // reading by citire to end by itself, telling nobody (a server may not answer).
+    // Stops the reading where it is; waits for the thread of the local file's, and hands one
+    // reading by citire to LucrariServer::Lasa, to end by itself telling nobody (a server may
+    // not answer).
     ~ListaInFundal();
     ListaInFundal(const ListaInFundal&) = delete;
     ListaInFundal& operator=(const ListaInFundal&) = delete;
@@ -39,11 +41,11 @@ public:
     QString eroare() const;
 
 private:
-    // Shared with the thread, which may outlive this object.
+    // Shared with the thread, which may outlive this object (left to LucrariServer).
     struct Stare;
     static void citeste(Stare& stare, const Citire& citire);
 
     std::shared_ptr<Stare> m_stare;
     bool m_asteapta = false;
-    std::thread m_fir;
+    std::unique_ptr<LucratorFundal> m_fir;
 };

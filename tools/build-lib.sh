@@ -5,6 +5,8 @@
 #                   the benchmarks, when tools/bench.sh builds them)
 #   build-sanitize  clang at -O1 -g1 with AddressSanitizer and UndefinedBehaviorSanitizer, the same
 #                   tests and the fuzzers, from one compilation of the libraries
+#   build-tsan      clang at -O1 -g1 with ThreadSanitizer, only the tests of the archive's and the
+#                   server's threads (teste_tsan below)
 
 # ccache, kept in the user's cache folder, hits for another folder or clone of the same sources:
 # paths are taken relative to the sources, the folder compiled in is not part of the key, and the
@@ -55,6 +57,26 @@ configureaza_sanitize() {
     build_cu_compilatorul build-sanitize "$clang"
     CC=clang CXX="$clang" cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_FUZZERS=ON \
+        -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_WERROR=ON \
+        "${lansator[@]}" "${linker[@]}" >/dev/null
+}
+
+# The tests whose code runs threads of its own: the archive's writer and list reader, the sender,
+# the work that waits for the server, and the windows that hand the server's calls to a thread.
+# shellcheck disable=SC2034 # read by tools/test.sh, which sources this file
+teste_tsan=(test_arhiva test_arhiva_locul test_arhiva_lista test_arhiva_deteriorata test_arhiva_server
+    test_arhivare_evaluare test_trimitere_server test_trimitere_program test_siguranta_arhiva test_flux_arhiva
+    test_frmServer test_lucrator_fundal)
+
+# ThreadSanitizer cannot share a build with AddressSanitizer; the same flags as build-sanitize.
+configureaza_tsan() {
+    configureaza_ccache
+    configureaza_linker
+    local clang
+    clang=$(command -v clang++)
+    build_cu_compilatorul build-tsan "$clang"
+    CC=clang CXX="$clang" cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DVELMORA_TSAN=ON \
         -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF -DVELMORA_WERROR=ON \
         "${lansator[@]}" "${linker[@]}" >/dev/null
 }

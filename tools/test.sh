@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds Velmora with its tests (build-tests, g++) and runs every test;
 # then runs every test again built with AddressSanitizer and UndefinedBehaviorSanitizer (clang, in
-# build-sanitize), and each fuzzer, built in that same folder, for 45 seconds (tools/fuzz.sh). Both
-# builds make every compiler warning an error, and the tests check the formatting of the sources
+# build-sanitize), the tests of the archive's and the server's threads built with ThreadSanitizer
+# (clang, in build-tsan), and each fuzzer, built in build-sanitize, for 45 seconds (tools/fuzz.sh).
+# The builds make every compiler warning an error, and the tests check the formatting of the sources
 # (tools/format.sh --check). Builds go through ccache and the tests run side by side, as many at
 # once as the machine has cores (tools/build-lib.sh says how). Each phase's time is printed at the end.
 #   tools/test.sh              all of it
-#   tools/test.sh --sanitize   only the tests under the sanitizers (in build-sanitize/)
+#   tools/test.sh --sanitize   only the tests under the sanitizers (in build-sanitize/ and build-tsan/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -77,6 +78,25 @@ ruleaza_sanitize() {
     )
 }
 
+construieste_tsan() {
+    configureaza_tsan
+    cmake --build build-tsan -j"$(nproc)" --target "${teste_tsan[@]}"
+}
+
+# Qt and the system's libraries are not built with ThreadSanitizer: what they do inside is not
+# checked (ignore_noninstrumented_modules), only how our code shares its memory, through the locks
+# and threads it sees taken; nothing is suppressed.
+ruleaza_tsan() {
+    (
+        cd build-tsan
+        export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1"
+        ctest --output-on-failure -j"$(nproc)" -R "^($(
+            IFS='|'
+            echo "${teste_tsan[*]}"
+        ))\$"
+    )
+}
+
 faza instalare instaleaza
 if [ "${1:-}" = "" ]; then
     faza "build g++" construieste_teste
@@ -84,6 +104,8 @@ if [ "${1:-}" = "" ]; then
 fi
 faza "build sanitize" construieste_sanitize
 faza "teste sanitize" ruleaza_sanitize
+faza "build tsan" construieste_tsan
+faza "teste tsan" ruleaza_tsan
 if [ "${1:-}" = "" ]; then
     faza "fuzz" tools/fuzz.sh 45
 fi

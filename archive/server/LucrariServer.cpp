@@ -1,14 +1,15 @@
 #include "archive/server/LucrariServer.h"
 
-#include <QCoreApplication>
+#include "archive/records/LucratorFundal.h"
+
 #include <QPointer>
-#include <atomic>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
-#include <thread>
+#include <vector>
 
 namespace LucrariServer
 {
@@ -23,6 +24,32 @@ std::mutex gMutex;
 std::condition_variable gGata;
 int gInCurs = 0;
 std::optional<std::chrono::steady_clock::time_point> gSfarsit;
+// Workers left (Lasa); only touched on the windows' thread. At the process's end those whose
+// thread ended are joined; one still waiting for a server is left to the end (Incheie), never
+// waited for.
+class Lasate
+{
+public:
+    ~Lasate()
+    {
+        for (std::unique_ptr<LucratorFundal>& lucrator : m_lucratori)
+            if (!lucrator->terminat())
+                static_cast<void>(lucrator.release());
+    }
+    void adauga(std::unique_ptr<LucratorFundal> lucrator) { m_lucratori.push_back(std::move(lucrator)); }
+    // Those whose thread has ended and whose last word was delivered are joined and let go.
+    void stergeTerminate()
+    {
+        m_lucratori.erase(
+            std::remove_if(m_lucratori.begin(), m_lucratori.end(),
+                           [](const std::unique_ptr<LucratorFundal>& l) { return l->inactiv(); }),
+            m_lucratori.end());
+    }
+
+private:
+    std::vector<std::unique_ptr<LucratorFundal>> m_lucratori;
+};
+Lasate gLasate;
 
 } // namespace
 
@@ -44,18 +71,24 @@ void Porneste(QObject* context, std::function<Continuare()> lucru)
     QPointer<QObject> tinta(context);
     // Counted from now, not from when the thread gets going: the end must not miss it.
     auto inCurs = std::make_shared<InCurs>();
-    std::thread([tinta, lucru = std::move(lucru), inCurs]() mutable {
+    auto lucrator = std::make_unique<LucratorFundal>(QStringLiteral("lucrare-server"));
+    lucrator->adauga([tinta, lucru = std::move(lucru), inCurs, pe = lucrator.get()]() mutable {
         Continuare apoi = lucru();
-        if (QCoreApplication::instance() != nullptr)
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [tinta, apoi = std::move(apoi)] {
-                    if (tinta && apoi)
-                        apoi();
-                },
-                Qt::QueuedConnection);
+        pe->inapoi([tinta, apoi = std::move(apoi)] {
+            if (tinta && apoi)
+                apoi();
+        });
         inCurs.reset();
-    }).detach();
+    });
+    // Its only job queued: it ends once that job has, and is let go after its last word.
+    lucrator->opresteDupaCoada();
+    Lasa(std::move(lucrator));
+}
+
+void Lasa(std::unique_ptr<LucratorFundal> lucrator)
+{
+    gLasate.stergeTerminate();
+    gLasate.adauga(std::move(lucrator));
 }
 
 void IncepeSfarsitul()
@@ -80,6 +113,7 @@ bool Asteapta()
 
 int Incheie(int cod)
 {
+    gLasate.stergeTerminate();
     if (!Asteapta()) {
         std::fflush(nullptr);
         std::_Exit(cod);

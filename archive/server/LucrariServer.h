@@ -3,6 +3,9 @@
 #include <QObject>
 #include <chrono>
 #include <functional>
+#include <memory>
+
+class LucratorFundal;
 
 // What talks to the service's server runs off the windows' thread and is never waited for
 // longer than the program can bear: a frozen server (its processes stopped, or the network
@@ -17,9 +20,14 @@ constexpr std::chrono::milliseconds kAsteptareLaSfarsit{1800};
 
 using Continuare = std::function<void()>;
 
-// Runs lucru on a thread of its own; the function it returns then runs on context's
-// thread, unless context is gone by then. lucru must not throw.
+// Runs lucru on a thread of its own; the function it returns then runs on the caller's thread,
+// unless context is gone by then. lucru must not throw.
 void Porneste(QObject* context, std::function<Continuare()> lucru);
+
+// Keeps a worker whose owner went while it was still waiting for a server: it ends by itself
+// (its owner asked it to, LucratorFundal::opreste) and is joined here once it has, or the
+// program's end leaves it (Incheie). Called on the thread the worker was made on.
+void Lasa(std::unique_ptr<LucratorFundal> lucrator);
 
 // A thread of another unit that may wait for the server, counted while it lives (one object
 // made and destroyed on that thread, or handed over with the work).

@@ -6,15 +6,12 @@
 #include "archive/records/EvidentaTrimiteri.h"
 #include "archive/records/FiseIntregi.h"
 #include "archive/records/LegaturiArhiva.h"
+#include "archive/records/LucratorFundal.h"
 #include "archive/server/ConexiunePostgres.h"
 #include "archive/server/LucrariServer.h"
 
-#include <QDeadlineTimer>
-#include <QTimer>
 #include <algorithm>
 #include <map>
-#include <mutex>
-#include <vector>
 
 namespace
 {
@@ -25,10 +22,6 @@ class EroareServer : public EroareArhiva
 public:
     using EroareArhiva::EroareArhiva;
 };
-
-// The senders' threads left waiting for a server as their sender went (see ~TrimitereServer).
-std::mutex gLasateMutex;
-std::vector<QThread*> gLasate;
 
 template <typename F> auto peServer(F&& lucru)
 {
@@ -51,36 +44,28 @@ bool aceeasi(FisaArhivata a, FisaArhivata b)
 
 } // namespace
 
-struct TrimitereServer::Posta {
-    std::mutex mutex;
-    TrimitereServer* sus = nullptr;
-};
-
 // The part that runs in the sender's thread: the connections are made, used and closed
 // there.
-class LucruTrimitere : public QObject
+class LucruTrimitere
 {
 public:
-    LucruTrimitere(std::shared_ptr<TrimitereServer::Posta> posta, const QString& cale,
+    LucruTrimitere(TrimitereServer* sus, LucratorFundal& fir, const QString& cale,
                    TrimitereServer::FabricaConexiune fabrica, const TrimitereServer::Pauze& pauze)
-        : m_posta(std::move(posta)), m_cale(cale), m_fabrica(std::move(fabrica)), m_pauze(pauze),
-          m_pauza(pauze.prima), m_reincercare(this), m_periodic(this)
+        : m_sus(sus), m_fir(fir), m_cale(cale), m_fabrica(std::move(fabrica)), m_pauze(pauze),
+          m_pauza(pauze.prima)
     {
-        m_reincercare.setSingleShot(true);
-        QObject::connect(&m_reincercare, &QTimer::timeout, this, [this] { trimite(); });
-        QObject::connect(&m_periodic, &QTimer::timeout, this, [this] { trimiteAcum(); });
     }
 
     void porneste()
     {
-        m_periodic.start(m_pauze.periodica);
+        programeazaPeriodic();
         trimite();
     }
 
     // A nudge waits for a pending retry: a server that is down is not asked at every step.
     void trimiteAcum()
     {
-        if (m_reincercare.isActive()) {
+        if (m_reincercare != 0) {
             anuntaNetrimise();
             return;
         }
@@ -149,16 +134,26 @@ private:
         return true;
     }
 
+    // Unsent work is looked for every m_pauze.periodica even without a nudge.
+    void programeazaPeriodic()
+    {
+        m_fir.adaugaLa(LucratorFundal::Ceas::now() + m_pauze.periodica, [this] {
+            programeazaPeriodic();
+            trimiteAcum();
+        });
+    }
+
     void trimite()
     {
-        m_reincercare.stop();
+        if (m_reincercare != 0)
+            m_fir.anuleaza(std::exchange(m_reincercare, 0));
         try {
             if (!deschideLocala() || !deschideServer())
                 return;
             anuntaNetrimise();
             for (const TrimitereFisa& t : EvidentaTrimiteri(*m_local).deTrimis()) {
                 // The program is closing: the rest is sent at its next start.
-                if (QThread::currentThread()->isInterruptionRequested())
+                if (m_fir.oprit())
                     return;
                 const auto refuz = m_refuzate.find(t.uid);
                 if (refuz != m_refuzate.end() && refuz->second == t.schimbare)
@@ -362,7 +357,12 @@ private:
 
     void reincearca()
     {
-        m_reincercare.start(m_pauza);
+        if (m_reincercare != 0)
+            m_fir.anuleaza(m_reincercare);
+        m_reincercare = m_fir.adaugaLa(LucratorFundal::Ceas::now() + m_pauza, [this] {
+            m_reincercare = 0;
+            trimite();
+        });
         m_pauza = std::min(m_pauza * 2, m_pauze.maxima);
     }
 
@@ -403,13 +403,10 @@ private:
     }
 
     // The signals are given in the caller's thread, where their receivers are; nothing once
-    // the sender was left.
+    // the sender was left (LucratorFundal::opreste).
     template <typename F> void spune(F semnal)
     {
-        const std::lock_guard<std::mutex> blocare(m_posta->mutex);
-        if (TrimitereServer* sus = m_posta->sus)
-            QMetaObject::invokeMethod(
-                sus, [sus, semnal = std::move(semnal)] { semnal(*sus); }, Qt::QueuedConnection);
+        m_fir.inapoi([sus = m_sus, semnal = std::move(semnal)] { semnal(*sus); });
     }
 
     void anuntaLegatura(bool accesibil, const QString& motiv)
@@ -420,15 +417,16 @@ private:
         spune([accesibil, motiv](TrimitereServer& sus) { emit sus.legaturaServer(accesibil, motiv); });
     }
 
-    std::shared_ptr<TrimitereServer::Posta> m_posta;
+    TrimitereServer* m_sus;
+    LucratorFundal& m_fir;
     // Counted for the program's end from its start to its deletion, in its thread.
     LucrariServer::InCurs m_inCurs;
     QString m_cale;
     TrimitereServer::FabricaConexiune m_fabrica;
     TrimitereServer::Pauze m_pauze;
     std::chrono::milliseconds m_pauza;
-    QTimer m_reincercare;
-    QTimer m_periodic;
+    // The try again waiting in m_fir's queue, 0 when none is.
+    quint64 m_reincercare = 0;
     std::unique_ptr<ConexiuneSqlite> m_local;
     std::unique_ptr<ConexiuneArhiva> m_server;
     ConexiunePostgres* m_postgres = nullptr;
@@ -448,62 +446,34 @@ TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fab
     : QObject(parinte)
 {
     qRegisterMetaType<StareTrimitere>();
-    m_posta = std::make_shared<Posta>();
-    m_posta->sus = this;
-    m_fir = new QThread;
-    m_lucru = new LucruTrimitere(m_posta, caleArhiva, std::move(fabrica), pauze);
-    m_lucru->moveToThread(m_fir);
-    connect(m_fir, &QThread::finished, m_lucru, &QObject::deleteLater);
-    m_fir->setObjectName(QStringLiteral("trimitere-server"));
-    m_fir->start();
-    QMetaObject::invokeMethod(
-        m_lucru, [lucru = m_lucru] { lucru->porneste(); }, Qt::QueuedConnection);
+    m_fir = std::make_unique<LucratorFundal>(QStringLiteral("trimitere-server"));
+    m_lucru = new LucruTrimitere(this, *m_fir, caleArhiva, std::move(fabrica), pauze);
+    // The connections are closed in the thread they were made in.
+    m_fir->laSfarsit([lucru = m_lucru] { delete lucru; });
+    m_fir->adauga([lucru = m_lucru] { lucru->porneste(); });
 }
 
 TrimitereServer::~TrimitereServer()
 {
-    {
-        const std::lock_guard<std::mutex> blocare(m_posta->mutex);
-        m_posta->sus = nullptr;
-    }
-    m_fir->requestInterruption();
-    m_fir->quit();
-    const auto ramas = std::chrono::duration_cast<std::chrono::milliseconds>(
-        LucrariServer::Termen() - std::chrono::steady_clock::now());
-    if (m_fir->wait(QDeadlineTimer(std::max<qint64>(ramas.count(), 0)))) {
-        delete m_fir;
-        return;
-    }
     // Waiting for a server that does not answer: left to end by itself when it does (or its
-    // connection is given up); the thread goes once it has, and is held here until then.
-    QThread* fir = m_fir;
-    {
-        const std::lock_guard<std::mutex> blocare(gLasateMutex);
-        gLasate.push_back(fir);
-    }
-    connect(fir, &QObject::destroyed, [fir] {
-        const std::lock_guard<std::mutex> blocare(gLasateMutex);
-        gLasate.erase(std::remove(gLasate.begin(), gLasate.end(), fir), gLasate.end());
-    });
-    connect(fir, &QThread::finished, fir, &QObject::deleteLater);
+    // connection is given up), kept until then.
+    if (!m_fir->opreste(LucrariServer::Termen()))
+        LucrariServer::Lasa(std::move(m_fir));
 }
 
 void TrimitereServer::trimiteAcum()
 {
-    QMetaObject::invokeMethod(
-        m_lucru, [lucru = m_lucru] { lucru->trimiteAcum(); }, Qt::QueuedConnection);
+    m_fir->adauga([lucru = m_lucru] { lucru->trimiteAcum(); });
 }
 
 void TrimitereServer::pastreazaLocala(const QUuid& uid)
 {
-    QMetaObject::invokeMethod(
-        m_lucru, [lucru = m_lucru, uid] { lucru->pastreaza(uid, true); }, Qt::QueuedConnection);
+    m_fir->adauga([lucru = m_lucru, uid] { lucru->pastreaza(uid, true); });
 }
 
 void TrimitereServer::pastreazaServer(const QUuid& uid)
 {
-    QMetaObject::invokeMethod(
-        m_lucru, [lucru = m_lucru, uid] { lucru->pastreaza(uid, false); }, Qt::QueuedConnection);
+    m_fir->adauga([lucru = m_lucru, uid] { lucru->pastreaza(uid, false); });
 }
 
 std::optional<TrimitereServer::CopiiConflict> TrimitereServer::CitesteCopiile(const QString& caleArhiva,

@@ -5,13 +5,13 @@
 #include "archive/records/StareTrimitere.h"
 
 #include <QObject>
-#include <QThread>
 #include <QUuid>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class LucratorFundal;
 class LucruTrimitere;
 
 // Sends the local archive's evaluations to the service's server, each whole, in the order
@@ -49,8 +49,8 @@ public:
     TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
                     QObject* parinte = nullptr);
     // Waits for the evaluation being sent, if any, until LucrariServer::Termen(); a sender
-    // still waiting for a frozen server then is left to end by itself, reporting nothing more.
-    // The rest is sent at the next start.
+    // still waiting for a frozen server then is left to end by itself, reporting nothing more
+    // (its thread kept by LucrariServer::Lasa). The rest is sent at the next start.
     ~TrimitereServer() override;
 
     // Both copies of an evaluation in conflict, read from the local file alone: the
@@ -81,12 +81,8 @@ signals:
     // here (not sent, in conflict or refused).
     void runda(int ramase);
 
-public:
-    // The sender's way to this object's signals, cut when it goes.
-    struct Posta;
-
 private:
-    QThread* m_fir = nullptr;
+    // Made here, then used and deleted only in m_fir's thread.
     LucruTrimitere* m_lucru = nullptr;
-    std::shared_ptr<Posta> m_posta;
+    std::unique_ptr<LucratorFundal> m_fir;
 };
