@@ -681,6 +681,14 @@ private slots:
         QVERIFY2(r.iesire.contains("citita din fise vechi"), r.iesire.constData());
         r = ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"), {"--db", caleArhiva, "chestionare"});
         QVERIFY2(r.cod == 0 && r.iesire.contains("\tcitita din fise vechi"), r.iesire.constData());
+        // Printed again from the archive with that edition: the sheets it was read from.
+        for (int n = 0; n < 2; ++n) {
+            const QString tiparita = cale(QStringLiteral("necunoscut-%1.rtf").arg(n));
+            r = ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
+                                        {"--db", caleArhiva, "sheet", QString::number(iduri[n]), tiparita});
+            QVERIFY2(r.cod == 0, r.erori.constData());
+            QCOMPARE(Citeste(tiparita), Citeste(arhiva.citeste(iduri[n])->evenimente[0].cale));
+        }
     }
 
     // Exported and imported again, the edition keeps its mark, in a file an older program
