@@ -12,6 +12,7 @@
 #include "archive/formats/ListaText.h"
 #include "archive/records/ChestionareJson.h"
 #include "archive/records/EroareArhiva.h"
+#include "archive/records/SeriiProgres.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
@@ -742,6 +743,33 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("falsa"));
         r = ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_RESC_EXE"), {"check", caleArhiva});
         QCOMPARE(r.cod, 1);
+    }
+
+    // A section of the sheet's own questionnaire printed as one of an edition's is titled as it is
+    // there, not upper-cased: the list and the CSV put the two in one column, the progress chart
+    // in one series.
+    void titluriCaAleEditiilor()
+    {
+        const QString folder = cale(QStringLiteral("titluri"));
+        const QList<Sectiune> alta{Dreptunghi(QStringLiteral("Autonomie"), 1, 3), Necunoscut()[0]};
+        ScrieFisa(Editia(alta), {alta, {{2}, {2, 1}}, Persoana("Pop", "Ion", "01.01.2005")},
+                  folder + QStringLiteral("/2005/FISA Pop Ion.rtf"));
+        ScrieFisa(Editia(Doua()), {Doua(), {{1, 2}, {1}}, Persoana("Pop", "Ion", "01.01.2006")},
+                  folder + QStringLiteral("/2006/FISA Pop Ion.rtf"));
+        Arhiva arhiva(cale(QStringLiteral("titluri.sqlite")), OptiuniArhiva::Scriere());
+        const RaportFiseVechi raport = ImportFise(arhiva, ParagrafeRTF, Editia(Doua())).importaFolder(folder);
+        QCOMPARE(raport.numar(SoartaFisa::Importata), 2);
+        QCOMPARE(raport.editii, 1);
+        const FisaArhivata veche = *arhiva.citeste(raport.fise[0].id);
+        QCOMPARE(veche.sectiuni.value(0).titlu, QStringLiteral("Autonomie"));
+        QCOMPARE(veche.sectiuni.value(1).titlu, QStringLiteral("JOC LIBER"));
+        const QByteArray csv = CsvEvaluari(arhiva.lista(), QLocale::c());
+        QCOMPARE(csv.count("Autonomie - punctaj,"), 1);
+        QVERIFY2(!csv.contains("AUTONOMIE"), csv.constData());
+        const SeriiProgres serii = CalculeazaProgres(arhiva.lista());
+        QCOMPARE(serii.sectiuni, (QStringList{QStringLiteral("Autonomie"), QStringLiteral("JOC LIBER"),
+                                              QStringLiteral("Comunicare")}));
+        QCOMPARE(serii.valori[0], (QList<std::optional<float>>{100.0f, 75.0f}));
     }
 
     void editiiFaraPuncte_data()

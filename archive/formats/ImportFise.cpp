@@ -146,9 +146,14 @@ std::optional<std::array<Sectiune, kMaxSectiuni>> TotaluriTiparite(const Chestio
 }
 
 // A section's title as typed, as far as the sheet tells it: printed upper-cased, with its first
-// character as typed in "Grad de integrare X:".
-QString TitluDinFisa(const SectiuneCitita& s)
+// character as typed in "Grad de integrare X:". A title an edition has that prints the same is
+// taken as it is there (cunoscute, by the title as printed), so that the list, the CSV and the
+// progress chart put the two in one column.
+QString TitluDinFisa(const SectiuneCitita& s, const QHash<QString, QString>& cunoscute)
 {
+    const QString cunoscut = cunoscute.value(s.titlu);
+    if (!cunoscut.isEmpty() && cunoscut.left(s.litera.size()) == s.litera)
+        return cunoscut;
     const QString litera = s.litera.toUpper();
     if (s.litera.isEmpty() || !s.titlu.startsWith(litera))
         return s.titlu;
@@ -156,11 +161,11 @@ QString TitluDinFisa(const SectiuneCitita& s)
 }
 
 // The questionnaire the sheet shows: its texts, every variant worth 0 points.
-ChestionarFisier ChestionarDinFisa(const FisaCitita& f)
+ChestionarFisier ChestionarDinFisa(const FisaCitita& f, const QHash<QString, QString>& titluri)
 {
     ChestionarFisier chestionar;
     for (const SectiuneCitita& fs : f.sectiuni) {
-        SectiuneFisier s{TitluDinFisa(fs), {}};
+        SectiuneFisier s{TitluDinFisa(fs, titluri), {}};
         for (const IntrebareCitita& fq : fs.intrebari) {
             IntrebareFisier q{fq.text, {}};
             for (const QString& v : fq.variante)
@@ -292,11 +297,18 @@ RezultatFisaVeche ImportFise::importaFisier(const QString& cale)
     return pastreaza(cale, octeti, citita, *editie, *sectiuni);
 }
 
-std::optional<ImportFise::Editie> ImportFise::editieDinFisa(const FisaCitita& citita, QString& motiv) const
+std::optional<ImportFise::Editie> ImportFise::editieDinFisa(const FisaCitita& citita, QString& motiv)
 {
+    QHash<QString, QString> titluri;
+    for (const Editie& e : editii())
+        for (int i = 0; i < e.citit->nrSectiuni; ++i) {
+            const QString titlu = TextPeFisa(e.citit->sectiuni[i].nume);
+            if (!titluri.contains(titlu.toUpper()))
+                titluri.insert(titlu.toUpper(), titlu);
+        }
     Editie editie;
     QString eroare;
-    if (!CodificaChestionar(ChestionarDinFisa(citita), editie.chestionar.octeti, eroare)) {
+    if (!CodificaChestionar(ChestionarDinFisa(citita, titluri), editie.chestionar.octeti, eroare)) {
         motiv = QStringLiteral("Fisa nu a fost completata cu nicio editie a chestionarului din arhiva sau "
                                "cu resc.dat-ul programului, iar chestionarul ei nu poate fi pastrat ca "
                                "editie noua: %1")

@@ -97,8 +97,9 @@ private:
     };
     QList<Editie>& editii();
     // The edition the sheet's own texts make, kept with the sheet's evaluation; nullopt and why
-    // not when its texts can't be kept whole in a questionnaire file.
-    std::optional<Editie> editieDinFisa(const FisaCitita& citita, QString& motiv) const;
+    // not when its texts can't be kept whole in a questionnaire file. Its titles as the editions
+    // have them where they print the same.
+    std::optional<Editie> editieDinFisa(const FisaCitita& citita, QString& motiv);
     RezultatFisaVeche pastreaza(const QString& cale, const QByteArray& octeti, const FisaCitita& citita,
                                 const Editie& editie, const std::array<Sectiune, kMaxSectiuni>& sectiuni);
     FisaArhivata fisaDin(const FisaCitita& citita, const Editie& editie,
