@@ -58,10 +58,7 @@ void TrimitereProgramului::Porneste()
     }
     m_stari = std::move(stari);
     m_refuzuri.clear();
-    auto fabrica = [] {
-        return std::unique_ptr<ConexiuneArhiva>(
-            LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Scriere));
-    };
+    auto fabrica = [] { return LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Scriere); };
     // A child of the keeper: the sender stops before the archive closes.
     auto* trimitere = new TrimitereServer(arhivare->Cale(), fabrica, gPauze, arhivare);
     m_trimitere = trimitere;

@@ -92,8 +92,7 @@ void Arhiva::leaga(qint64 id, qint64 anterioaraId)
 void Arhiva::sterge(const QList<qint64>& ids)
 {
     verificaLocul();
-    if (!m_conexiune->stergeFise(ids))
-        m_fise.sterge(ids);
+    m_conexiune->stergeFise(ids);
 }
 
 RaportImport Arhiva::importa(const QList<FisaArhivata>& fise, const QList<ChestionarArhivat>& chestionare)

@@ -35,8 +35,7 @@ int main(int argc, char** argv)
     auto trimitere = std::make_unique<TrimitereServer>(args[1], [conexiune] {
         std::fputs("conectare\n", stdout);
         std::fflush(stdout);
-        return std::unique_ptr<ConexiuneArhiva>(
-            std::make_unique<ConexiunePostgres>(conexiune, ConexiunePostgres::Scop::Scriere));
+        return std::make_unique<ConexiunePostgres>(conexiune, ConexiunePostgres::Scop::Scriere);
     });
     QSocketNotifier intrare(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&intrare, &QSocketNotifier::activated, &app, [&] {

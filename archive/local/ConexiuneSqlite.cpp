@@ -840,30 +840,6 @@ QString ConexiuneSqlite::pastreazaJurnaleleEi(const QString& numeActual)
     return unde;
 }
 
-// A section's answers in one statement, its variants as a JSON array that SQLite walks
-// itself: they are most of an evaluation's rows, and a statement for each costs more than
-// its row.
-bool ConexiuneSqlite::scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante)
-{
-    Interogare& q =
-        interogare("INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) SELECT ?, ?, key, value "
-                   "FROM json_each(?) WHERE true "
-                   "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta");
-    QByteArray alese;
-    for (int s = 0; s < variante.size(); ++s) {
-        if (variante[s].isEmpty())
-            continue;
-        alese = "[";
-        for (qint16 v : variante[s]) {
-            alese += QByteArray::number(v);
-            alese += ',';
-        }
-        alese.back() = ']';
-        executa(q, {id, s, QString::fromLatin1(alese)}, "scrierea raspunsurilor");
-    }
-    return true;
-}
-
 void ConexiuneSqlite::parcurge(const char* sql, std::initializer_list<QVariant> valori,
                                const std::function<bool(const RandCitit&)>& rand, const char* ceFacea)
 {
@@ -975,6 +951,21 @@ void ConexiuneSqlite::inCitire(const std::function<void()>& lucru)
 // A program reading at that moment keeps part of the journal; it is asked again a few
 // times, then left for the next delete or the last program to close the archive, which
 // empty it too.
+bool ConexiuneSqlite::pastreazaIdul(qint64 id)
+{
+    Interogare& q = interogare("SELECT 1 FROM fise WHERE id = ?");
+    executa(q, {id}, "cautarea fisei");
+    const bool ocupat = q.next();
+    q.finish();
+    return !ocupat;
+}
+
+void ConexiuneSqlite::stergeFise(const QList<qint64>& ids)
+{
+    FiseIntregi(*this).sterge(ids);
+    dupaStergere();
+}
+
 void ConexiuneSqlite::dupaStergere()
 {
     for (int incercare = 0; incercare < 20; ++incercare) {

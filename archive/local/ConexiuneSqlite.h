@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/local/SchemaArhiva.h"
+#include "archive/local/ScrierePartiSqlite.h"
 #include "archive/records/ConexiuneArhiva.h"
 #include "archive/records/OptiuniArhiva.h"
 
@@ -51,7 +52,8 @@ public:
 
     void inTranzactie(const std::function<void()>& lucru) override;
     void inCitire(const std::function<void()>& lucru) override;
-    void dupaStergere() override;
+    // A file runs each statement as it comes: there is no round trip to save.
+    void inSerie(const std::function<void()>& lucru) override { lucru(); }
 
     int versiune() const override { return m_versiune; }
     bool areSume() const override { return m_versiune >= 7; }
@@ -61,10 +63,19 @@ public:
     void parcurge(const char* sql, std::initializer_list<QVariant> valori,
                   const std::function<bool(const RandCitit&)>& rand, const char* ceFacea) override;
 
-    bool scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante) override;
+    ScriereParti& scriereParti() override { return m_parti; }
     // A program writing the file meanwhile waits for one batch only.
     int fiseLaLotImport() const override { return 1000; }
     qint64 idNou(Interogare& q) override;
+    // An imported evaluation keeps its id when this file has no other of it.
+    bool pastreazaIdul(qint64 id) override;
+
+    // A file has no revisions: the program's lock files beside it (LocatieArhiva) keep an
+    // evaluation worked on to one program, and another's write is read at the next reading.
+    void citesteRevizia(qint64 /*id*/) override {}
+    // Refused while one of them is being worked on (its lock file taken); the child's chain
+    // relinked; then nothing of them left in the file or its journal.
+    void stergeFise(const QList<qint64>& ids) override;
 
 protected:
     std::unique_ptr<Interogare> pregateste(const char* sql) override;
@@ -82,6 +93,7 @@ private:
     static Identitate identitatea(const QString& cale);
 
     void deschide();
+    void dupaStergere();
     void creeazaIntreaga();
     bool esteDeteriorata();
     void mutaDeoparte();
@@ -120,4 +132,5 @@ private:
     bool m_uidInFisier = false; // false while only the journal holds it (just given by the step up)
     QString m_mesajVechi;       // what became of the file open, until a start again succeeds
     QSqlDatabase m_bd;
+    ScrierePartiSqlite m_parti{*this};
 };

@@ -48,10 +48,12 @@ void ConexiuneArhiva::parcurge(const char* sql, std::initializer_list<QVariant> 
 
 Interogare& ConexiuneArhiva::interogare(const char* sql)
 {
-    const auto gasita = m_interogari.find(sql);
+    const std::string_view text(sql);
+    const auto gasita = m_interogari.find(text);
     if (gasita != m_interogari.end())
         return *gasita->second;
-    return *m_interogari.emplace(sql, pregateste(sql)).first->second;
+    std::unique_ptr<Interogare> pregatita = pregateste(sql);
+    return *m_interogari.emplace(std::string(text), std::move(pregatita)).first->second;
 }
 
 void ConexiuneArhiva::esec(const Interogare& q, const char* ceFacea)
@@ -78,13 +80,4 @@ void ConexiuneArhiva::verificaScriere() const
 void ConexiuneArhiva::uitaInterogarile()
 {
     m_interogari.clear();
-}
-
-bool ConexiuneArhiva::pastreazaIdul(qint64 id)
-{
-    Interogare& q = interogare("SELECT 1 FROM fise WHERE id = ?");
-    executa(q, {id}, "cautarea fisei");
-    const bool ocupat = q.next();
-    q.finish();
-    return !ocupat;
 }

@@ -2,6 +2,7 @@
 
 #include "archive/records/FisaArhivata.h"
 #include "archive/records/Interogare.h"
+#include "archive/records/ScriereParti.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -9,8 +10,10 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 // One row of a statement read by ConexiuneArhiva::parcurge(), valid during the call only.
 class RandCitit
@@ -64,7 +67,7 @@ public:
     // A write found the file damaged (SQLite's EroareArhivaDeteriorata): true when the file is to
     // be moved aside and started again at its place at the next write (mutata() then holds),
     // false when such a file is only reported.
-    virtual bool marcheazaDeteriorata() { return false; }
+    virtual bool marcheazaDeteriorata() = 0;
 
     // Runs lucru in one write transaction: all of it is kept or, when lucru throws or the
     // commit fails, none. Throws what lucru throws or EroareArhiva.
@@ -72,22 +75,20 @@ public:
     // Runs lucru in one read transaction: another program's write is seen by all of its
     // statements or by none.
     virtual void inCitire(const std::function<void()>& lucru) = 0;
-    // After rows were deleted: nothing of them is left in the database's files.
-    virtual void dupaStergere() = 0;
 
     // The version of the tables (SchemaArhiva): kVersiuneSchema, but for an older
     // archive opened only for reading, which is read as it is.
     virtual int versiune() const = 0;
     // Whether each record and saved version carries its SHA-256 (SumeArhiva), written with it
     // and checked when it is read: a local archive of version 7 on.
-    virtual bool areSume() const { return false; }
+    virtual bool areSume() const = 0;
     // Whether an evaluation read back from a sheet keeps the sheet's bytes (FiseVechi): a local
     // archive of version 8 on. A service's server keeps the evaluation alone.
-    virtual bool areFiseVechi() const { return false; }
+    virtual bool areFiseVechi() const = 0;
     // Whether an edition of the questionnaire can be marked as read from sheets of past years
     // (ChestionarArhivat::dinFise, chestionare.din_fise): a local archive of version 9 on. A
     // service's server can't: such an edition and its evaluations stay in the local archive.
-    virtual bool areEditiiDinFise() const { return false; }
+    virtual bool areEditiiDinFise() const = 0;
 
     // Runs sql with the values bound in order and hands each row to rand as it is read,
     // until rand returns false: nothing is kept in between, so that a large result never
@@ -96,14 +97,15 @@ public:
     virtual void parcurge(const char* sql, std::initializer_list<QVariant> valori,
                           const std::function<bool(const RandCitit&)>& rand, const char* ceFacea);
 
-    // A statement prepared once for this connection and kept; forward only.
+    // A statement prepared once for this connection and kept, the same for the same text;
+    // forward only.
     Interogare& interogare(const char* sql);
     // Binds the values in order and runs q; throws EroareArhiva naming ceFacea.
     virtual void executa(Interogare& q, std::initializer_list<QVariant> valori, const char* ceFacea);
     // Runs lucru, whose statements read no rows and depend on none before them in it: a
     // server is sent them all without waiting for each one's answer. A failure of any is
     // an EroareArhiva by the end, naming it.
-    virtual void inSerie(const std::function<void()>& lucru) { lucru(); }
+    virtual void inSerie(const std::function<void()>& lucru) = 0;
     [[noreturn]] void esec(const Interogare& q, const char* ceFacea);
     // Throws EroareArhiva when the archive was opened only for reading.
     void verificaScriere() const;
@@ -111,26 +113,20 @@ public:
     virtual qint64 idNou(Interogare& q) = 0;
     // Whether an imported evaluation keeps its id (one no other row holds) rather than
     // take the next one.
-    virtual bool pastreazaIdul(qint64 id);
-    // Writes the answers of every section of the evaluation id; false when the common
-    // way (a statement per answer) is to be used.
-    virtual bool scrieRaspunsurile(qint64 /*id*/, const QList<QList<qint16>>& /*variante*/) { return false; }
-    // The same for its sections and for its events (a statement each).
-    virtual bool scrieSectiunile(qint64 /*id*/, const QList<SectiuneArhivata>& /*sectiuni*/) { return false; }
-    virtual bool scrieEvenimentele(qint64 /*id*/, const QList<EvenimentFisa>& /*evenimente*/)
-    {
-        return false;
-    }
+    virtual bool pastreazaIdul(qint64 id) = 0;
+    // How this database writes an evaluation's sections, answers and events.
+    virtual ScriereParti& scriereParti() = 0;
     // How many evaluations an import commits at a time (FiseIntregi::importa), 0 for all
     // of them in one transaction.
-    virtual int fiseLaLotImport() const { return 0; }
+    virtual int fiseLaLotImport() const = 0;
 
-    // A shared database's part, for what a local file does otherwise. Before an
-    // evaluation is read to be worked on: a later write of it is refused when another
-    // program changed it meanwhile.
-    virtual void citesteRevizia(qint64 /*id*/) {}
-    // Deletes as the database itself requires; false when the common way is to be used.
-    virtual bool stergeFise(const QList<qint64>& /*ids*/) { return false; }
+    // ---- An evaluation worked on while other programs may work on the same database
+    // Before an evaluation is read to be worked on: a later write of it is refused when
+    // another program changed it meanwhile.
+    virtual void citesteRevizia(qint64 id) = 0;
+    // Deletes the evaluations with everything kept of them (Arhiva::sterge), in one
+    // transaction, refusing all of them when one may not be deleted.
+    virtual void stergeFise(const QList<qint64>& ids) = 0;
 
 protected:
     ConexiuneArhiva() = default;
@@ -140,10 +136,16 @@ protected:
     // data it carried.
     virtual QString motiv(const Interogare& q) = 0;
     // Whether q failed on a damaged file.
-    virtual bool deteriorata(const Interogare& /*q*/) const { return false; }
+    virtual bool deteriorata(const Interogare& q) const = 0;
     // Before the database handle is closed or replaced.
     void uitaInterogarile();
 
 private:
-    std::map<const char*, std::unique_ptr<Interogare>> m_interogari;
+    struct HashText {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    // By the statement's text, never by where the text lies: two copies of one statement
+    // share it, and one text is always the same statement.
+    std::unordered_map<std::string, std::unique_ptr<Interogare>, HashText, std::equal_to<>> m_interogari;
 };

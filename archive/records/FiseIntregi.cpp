@@ -127,23 +127,7 @@ void FiseIntregi::stergeSurplusul(const FisaArhivata& fisa, qint64 id)
 
 void FiseIntregi::scrieSectiuni(const FisaArhivata& fisa, qint64 id)
 {
-    if (m_c.scrieSectiunile(id, fisa.sectiuni)) {
-        scrieRaspunsurile(fisa, id);
-        return;
-    }
-    Interogare& sectiune = m_c.interogare(
-        "INSERT INTO sectiuni (fisa_id, nr, titlu, nr_intrebari, punctata, punctaj, punctaj_maxim, procent, "
-        "intrebare_curenta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (fisa_id, nr) DO UPDATE SET "
-        "titlu = excluded.titlu, nr_intrebari = excluded.nr_intrebari, punctata = excluded.punctata, "
-        "punctaj = excluded.punctaj, punctaj_maxim = excluded.punctaj_maxim, procent = excluded.procent, "
-        "intrebare_curenta = excluded.intrebare_curenta");
-    for (int s = 0; s < fisa.sectiuni.size(); ++s) {
-        const SectiuneArhivata& sec = fisa.sectiuni[s];
-        m_c.executa(sectiune,
-                    {id, s, ValoareText(sec.titlu), int(sec.variante.size()), int(sec.punctata),
-                     int(sec.punctaj), int(sec.punctajMaxim), double(sec.procent), int(sec.intrebareCurenta)},
-                    "scrierea unei sectiuni");
-    }
+    m_c.scriereParti().scrieSectiunile(id, fisa.sectiuni);
     scrieRaspunsurile(fisa, id);
 }
 
@@ -152,31 +136,12 @@ void FiseIntregi::scrieRaspunsurile(const FisaArhivata& fisa, qint64 id)
     QList<QList<qint16>> variante;
     for (const SectiuneArhivata& sec : fisa.sectiuni)
         variante.append(sec.variante);
-    if (m_c.scrieRaspunsurile(id, variante))
-        return;
-    Interogare& raspuns = m_c.interogare(
-        "INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta");
-    for (int s = 0; s < variante.size(); ++s)
-        for (int i = 0; i < variante[s].size(); ++i)
-            m_c.executa(raspuns, {id, s, i, int(variante[s][i])}, "scrierea unui raspuns");
+    m_c.scriereParti().scrieRaspunsurile(id, variante);
 }
 
 void FiseIntregi::scrieEvenimente(const FisaArhivata& fisa, qint64 id)
 {
-    if (m_c.scrieEvenimentele(id, fisa.evenimente))
-        return;
-    Interogare& q = m_c.interogare(
-        "INSERT INTO evenimente (fisa_id, nr, tip, moment, cale, imprimanta) VALUES (?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT (fisa_id, nr) DO UPDATE SET tip = excluded.tip, moment = excluded.moment, "
-        "cale = excluded.cale, imprimanta = excluded.imprimanta");
-    for (int e = 0; e < fisa.evenimente.size(); ++e) {
-        const EvenimentFisa& ev = fisa.evenimente[e];
-        m_c.executa(q,
-                    {id, e, TextTipEveniment(ev.tip), TextMoment(ev.moment), ValoareText(ev.cale),
-                     ValoareText(ev.imprimanta)},
-                    "scrierea unui eveniment");
-    }
+    m_c.scriereParti().scrieEvenimentele(id, fisa.evenimente);
 }
 
 std::optional<FisaArhivata> FiseIntregi::citeste(qint64 id)
@@ -592,5 +557,4 @@ void FiseIntregi::sterge(const QList<qint64>& ids)
                 scrieSuma(u);
         }
     });
-    m_c.dupaStergere();
 }

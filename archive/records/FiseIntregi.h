@@ -55,6 +55,8 @@ public:
     QList<VersiuneFisa> versiuni(qint64 id, QStringList* deteriorate = nullptr);
     // The id of the evaluation with this uid; nullopt when the archive has none.
     std::optional<qint64> idDupaUid(const QUuid& uid);
+    // A local file's deletion (ConexiuneSqlite::stergeFise): refused while one of them is being
+    // worked on (its lock file taken), the child's chain relinked, in one transaction.
     void sterge(const QList<qint64>& ids);
     RaportImport importa(const QList<FisaArhivata>& fise, const std::function<void()>& laSfarsit = {});
     // The same for the evaluations urmatoarea gives one at a time until it returns

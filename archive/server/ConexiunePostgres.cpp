@@ -8,9 +8,6 @@
 #include "archive/server/SchemaPostgres.h"
 #include "archive/server/SetariServer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <libpq-fe.h>
 
 namespace
@@ -28,18 +25,6 @@ public:
 private:
     const InterogarePostgres& m_q;
 };
-
-// An array of integers as the server reads it in text.
-QString TablouIntregi(const std::vector<int>& numere)
-{
-    QByteArray text = "{";
-    for (size_t i = 0; i < numere.size(); ++i) {
-        if (i > 0)
-            text += ',';
-        text += QByteArray::number(numere[i]);
-    }
-    return QString::fromLatin1(text + '}');
-}
 
 } // namespace
 
@@ -330,7 +315,7 @@ qint64 ConexiunePostgres::reviziaScrisa(qint64 id)
     return revizie;
 }
 
-bool ConexiunePostgres::stergeFise(const QList<qint64>& ids)
+void ConexiunePostgres::stergeFise(const QList<qint64>& ids)
 {
     inTranzactie([&] {
         for (qint64 id : ids) {
@@ -351,7 +336,6 @@ bool ConexiunePostgres::stergeFise(const QList<qint64>& ids)
             executa(interogare("DELETE FROM fise WHERE id = ?"), {id}, "stergerea fisei");
         }
     });
-    return true;
 }
 
 QString ConexiunePostgres::initializeaza()
@@ -400,84 +384,6 @@ std::unique_ptr<Interogare> ConexiunePostgres::pregateste(const char* sql)
 bool ConexiunePostgres::pastreazaIdul(qint64)
 {
     return false;
-}
-
-// One statement for all of them: an evaluation's answers are most of its rows.
-bool ConexiunePostgres::scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante)
-{
-    std::vector<int> sectiuni, intrebari, alese;
-    for (int s = 0; s < variante.size(); ++s)
-        for (int i = 0; i < variante[s].size(); ++i) {
-            sectiuni.push_back(s);
-            intrebari.push_back(i);
-            alese.push_back(variante[s][i]);
-        }
-    if (alese.empty())
-        return true;
-    executa(interogare(
-                "INSERT INTO raspunsuri (fisa_id, sectiune, intrebare, varianta) SELECT ?::bigint, s, i, v "
-                "FROM unnest(?::integer[], ?::integer[], ?::integer[]) AS t(s, i, v) "
-                "ON CONFLICT (fisa_id, sectiune, intrebare) DO UPDATE SET varianta = excluded.varianta"),
-            {id, TablouIntregi(sectiuni), TablouIntregi(intrebari), TablouIntregi(alese)},
-            "scrierea raspunsurilor");
-    return true;
-}
-
-// The rows as one JSON array of objects, which the server reads back as rows
-// (jsonb_to_recordset): one statement for all of them, their texts escaped by the JSON.
-bool ConexiunePostgres::scrieSectiunile(qint64 id, const QList<SectiuneArhivata>& sectiuni)
-{
-    QJsonArray randuri;
-    for (int s = 0; s < sectiuni.size(); ++s) {
-        const SectiuneArhivata& sec = sectiuni[s];
-        randuri.append(QJsonObject{{QStringLiteral("nr"), s},
-                                   {QStringLiteral("titlu"), ValoareText(sec.titlu).toString()},
-                                   {QStringLiteral("nr_intrebari"), int(sec.variante.size())},
-                                   {QStringLiteral("punctata"), int(sec.punctata)},
-                                   {QStringLiteral("punctaj"), int(sec.punctaj)},
-                                   {QStringLiteral("punctaj_maxim"), int(sec.punctajMaxim)},
-                                   {QStringLiteral("procent"), double(sec.procent)},
-                                   {QStringLiteral("intrebare_curenta"), int(sec.intrebareCurenta)}});
-    }
-    if (randuri.isEmpty())
-        return true;
-    executa(interogare(
-                "INSERT INTO sectiuni (fisa_id, nr, titlu, nr_intrebari, punctata, punctaj, punctaj_maxim, "
-                "procent, intrebare_curenta) SELECT ?::bigint, nr, titlu, nr_intrebari, punctata, punctaj, "
-                "punctaj_maxim, procent, intrebare_curenta FROM jsonb_to_recordset(?::jsonb) AS t(nr "
-                "integer, titlu text, nr_intrebari integer, punctata smallint, punctaj integer, "
-                "punctaj_maxim integer, procent real, intrebare_curenta integer) "
-                "ON CONFLICT (fisa_id, nr) DO UPDATE SET titlu = excluded.titlu, nr_intrebari = "
-                "excluded.nr_intrebari, punctata = excluded.punctata, punctaj = excluded.punctaj, "
-                "punctaj_maxim = excluded.punctaj_maxim, procent = excluded.procent, "
-                "intrebare_curenta = excluded.intrebare_curenta"),
-            {id, QString::fromUtf8(QJsonDocument(randuri).toJson(QJsonDocument::Compact))},
-            "scrierea sectiunilor");
-    return true;
-}
-
-bool ConexiunePostgres::scrieEvenimentele(qint64 id, const QList<EvenimentFisa>& evenimente)
-{
-    QJsonArray randuri;
-    for (int e = 0; e < evenimente.size(); ++e) {
-        const EvenimentFisa& ev = evenimente[e];
-        randuri.append(QJsonObject{{QStringLiteral("nr"), e},
-                                   {QStringLiteral("tip"), TextTipEveniment(ev.tip)},
-                                   {QStringLiteral("moment"), TextMoment(ev.moment)},
-                                   {QStringLiteral("cale"), ValoareText(ev.cale).toString()},
-                                   {QStringLiteral("imprimanta"), ValoareText(ev.imprimanta).toString()}});
-    }
-    if (randuri.isEmpty())
-        return true;
-    executa(interogare(
-                "INSERT INTO evenimente (fisa_id, nr, tip, moment, cale, imprimanta) SELECT ?::bigint, nr, "
-                "tip, moment, cale, imprimanta FROM jsonb_to_recordset(?::jsonb) AS t(nr integer, tip text, "
-                "moment timestamptz, cale text, imprimanta text) "
-                "ON CONFLICT (fisa_id, nr) DO UPDATE SET tip = excluded.tip, moment = excluded.moment, "
-                "cale = excluded.cale, imprimanta = excluded.imprimanta"),
-            {id, QString::fromUtf8(QJsonDocument(randuri).toJson(QJsonDocument::Compact))},
-            "scrierea evenimentelor");
-    return true;
 }
 
 // The new row's id came from the sequence, in this session's last call to it.

@@ -3,6 +3,7 @@
 #include "archive/records/ConexiuneArhiva.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/server/ClientPostgres.h"
+#include "archive/server/ScrierePartiPostgres.h"
 
 #include <QHash>
 #include <QList>
@@ -60,24 +61,31 @@ public:
     const QString& caleMutata() const override { return m_caleMutata; }
     bool mutata() override { return false; }
     QString reporneste() override;
+    // A server's storage is its administrator's: a damaged one is reported, never moved.
+    bool marcheazaDeteriorata() override { return false; }
 
     void inTranzactie(const std::function<void()>& lucru) override;
     void executa(Interogare& q, std::initializer_list<QVariant> valori, const char* ceFacea) override;
     // In libpq's pipeline mode: one round trip for all of lucru's statements.
     void inSerie(const std::function<void()>& lucru) override;
     void inCitire(const std::function<void()>& lucru) override;
-    // A server keeps deleted rows until VACUUM: that is its administrator's.
-    void dupaStergere() override {}
+    // The server's tables are read as the local version 4's: no sums, no sheets kept.
+    bool areSume() const override { return false; }
+    bool areFiseVechi() const override { return false; }
+    // Nor editions read from sheets: they and their evaluations stay in the local archive.
+    bool areEditiiDinFise() const override { return false; }
 
     void parcurge(const char* sql, std::initializer_list<QVariant> valori,
                   const std::function<bool(const RandCitit&)>& rand, const char* ceFacea) override;
     qint64 idNou(Interogare& q) override;
     bool pastreazaIdul(qint64 id) override;
-    bool scrieRaspunsurile(qint64 id, const QList<QList<qint16>>& variante) override;
-    bool scrieSectiunile(qint64 id, const QList<SectiuneArhivata>& sectiuni) override;
-    bool scrieEvenimentele(qint64 id, const QList<EvenimentFisa>& evenimente) override;
+    ScriereParti& scriereParti() override { return m_parti; }
+    // An import is one transaction: a server stopped in the middle keeps none of it.
+    int fiseLaLotImport() const override { return 0; }
     void citesteRevizia(qint64 id) override;
-    bool stergeFise(const QList<qint64>& ids) override;
+    // As the role may: its own or, for a coordinator, its service's. The server relinks the
+    // child's chain and keeps deleted rows until its administrator's VACUUM.
+    void stergeFise(const QList<qint64>& ids) override;
 
     // For a copy kept elsewhere (TrimitereServer): the evaluation's revision now (nullopt
     // when this role can't see it), the one a later write of it must find (else the
@@ -101,6 +109,8 @@ public:
 protected:
     std::unique_ptr<Interogare> pregateste(const char* sql) override;
     QString motiv(const Interogare& q) override;
+    // The server's own damage is its log's: a statement here fails by its code.
+    bool deteriorata(const Interogare& /*q*/) const override { return false; }
 
 private:
     void inchide();
@@ -125,4 +135,5 @@ private:
     };
     std::vector<Asteptat> m_asteptate;
     bool m_inSerie = false;
+    ScrierePartiPostgres m_parti{*this};
 };

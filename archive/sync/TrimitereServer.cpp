@@ -117,14 +117,12 @@ private:
         if (m_server)
             return true;
         try {
-            std::unique_ptr<ConexiuneArhiva> conexiune = m_fabrica();
-            auto* postgres = dynamic_cast<ConexiunePostgres*>(conexiune.get());
-            if (!postgres || conexiune->doarCitire())
+            std::unique_ptr<ConexiunePostgres> conexiune = m_fabrica();
+            if (!conexiune || conexiune->doarCitire())
                 throw EroareArhiva(
                     QStringLiteral("Legatura data pentru trimitere nu este la serverul arhivei, "
                                    "pentru scriere."));
             m_server = std::move(conexiune);
-            m_postgres = postgres;
         } catch (const EroareArhiva& e) {
             anuntaLegatura(false, e.mesaj());
             reincearca();
@@ -214,7 +212,7 @@ private:
             if (idServer == 0)
                 idServer = FiseIntregi(*m_server).idDupaUid(t.uid).value_or(0);
             if (idServer != 0)
-                revizie = m_postgres->revizia(idServer);
+                revizie = m_server->revizia(idServer);
         });
         if (idServer != 0 && !revizie)
             throw EroareServer(QStringLiteral("Fisa nu mai este pe server (a fost stearsa sau nu mai aveti "
@@ -234,8 +232,8 @@ private:
     {
         CopieServer copie{idServer, 0, {}};
         const bool citita = peServer([&] {
-            m_postgres->citesteRevizia(idServer);
-            copie.revizie = m_postgres->reviziaScrisa(idServer);
+            m_server->citesteRevizia(idServer);
+            copie.revizie = m_server->reviziaScrisa(idServer);
             std::optional<FisaArhivata> f = FiseIntregi(*m_server).citeste(idServer);
             if (f)
                 copie.fisa = *f;
@@ -274,7 +272,7 @@ private:
         try {
             peServer([&] {
                 if (peste.idServer != 0)
-                    m_postgres->bazeazaPeRevizia(peste.idServer, peste.revizie);
+                    m_server->bazeazaPeRevizia(peste.idServer, peste.revizie);
                 const auto editia = [&] {
                     if (locala.editie)
                         ChestionareArhiva(*m_server).pastreaza(*locala.editie);
@@ -285,13 +283,13 @@ private:
                         LegaturiArhiva(*m_server).scrieAnterioara(id, locala.fisa.anterioara,
                                                                   "pastrarea legaturii");
                     // Read before the commit: nobody else's change can be taken for this one.
-                    revizie = m_postgres->reviziaScrisa(id);
+                    revizie = m_server->reviziaScrisa(id);
                 });
             });
         } catch (const EroareServer&) {
             // Changed there between the look and the write: a conflict, not a refusal.
             if (peste.idServer != 0 && traieste() &&
-                peServer([&] { return m_postgres->revizia(peste.idServer); }) != peste.revizie) {
+                peServer([&] { return m_server->revizia(peste.idServer); }) != peste.revizie) {
                 verificaCopiaServerului(t, locala, peste.idServer);
                 return;
             }
@@ -335,7 +333,6 @@ private:
     bool laEsecServer(const QUuid& uid, const EroareServer& e)
     {
         if (!m_server || !traieste()) {
-            m_postgres = nullptr;
             m_server.reset();
             anuntaLegatura(false, e.mesaj());
             reincearca();
@@ -428,8 +425,7 @@ private:
     // The try again waiting in m_fir's queue, 0 when none is.
     quint64 m_reincercare = 0;
     std::unique_ptr<ConexiuneSqlite> m_local;
-    std::unique_ptr<ConexiuneArhiva> m_server;
-    ConexiunePostgres* m_postgres = nullptr;
+    std::unique_ptr<ConexiunePostgres> m_server;
     // The change of each evaluation the server refused, not tried again until it changes.
     std::map<QUuid, qint64> m_refuzate;
     std::map<QUuid, StareTrimitere> m_anuntate;

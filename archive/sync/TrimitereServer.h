@@ -1,8 +1,8 @@
 #pragma once
 
-#include "archive/records/ConexiuneArhiva.h"
 #include "archive/records/FisaArhivata.h"
 #include "archive/records/StareTrimitere.h"
+#include "archive/server/ConexiunePostgres.h"
 
 #include <QObject>
 #include <QUuid>
@@ -36,7 +36,7 @@ class TrimitereServer : public QObject
     Q_OBJECT
 
 public:
-    using FabricaConexiune = std::function<std::unique_ptr<ConexiuneArhiva>()>;
+    using FabricaConexiune = std::function<std::unique_ptr<ConexiunePostgres>()>;
     struct Pauze {
         std::chrono::milliseconds prima{1000};
         std::chrono::milliseconds maxima{30000};
@@ -44,7 +44,7 @@ public:
         std::chrono::milliseconds periodica{60000};
     };
 
-    // The server connection fabrica makes must be a ConexiunePostgres for writing.
+    // The server connection fabrica makes must be one for writing.
     TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, QObject* parinte = nullptr);
     TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
                     QObject* parinte = nullptr);

@@ -1,0 +1,3 @@
+#include "archive/records/ScriereParti.h"
+
+ScriereParti::~ScriereParti() = default;
