@@ -2,10 +2,10 @@
 """Checks the program's layering from its #include lines.
 
 - A folder includes headers only of its own layer and of the layers below it:
-  core <- archive/ <- shell/, printing/ <- app/ <- screens/ <- main.cpp. app/ holds the
-  program's flows and their one owner; it never includes a window, the windows include it. The RTF reader
-  (rtf/CititorRTF, the library velmora_rtf, with rtf/ParagrafeRTF, the paragraphs' text read
-  through it) sits on the core and only screens/ use it.
+  core <- archive/, shell/, printing/ (beside each other) <- app/ <- screens/ <- main.cpp.
+  app/ holds the program's flows and their one owner; it never includes a window, the windows
+  include it. The RTF reader (rtf/CititorRTF, the library velmora_rtf, with rtf/ParagrafeRTF,
+  the paragraphs' text read through it) sits on the core and only app/ and screens/ use it.
   tools/, tests/, bench/, fuzz/ and packaging/ may include anything.
 - Inside the core each part includes only the parts below it, in this order:
   encoding/ <- files/ <- the RTF writer (rtf/ScriitorRTF) beside the RTF reader <- the paragraphs
@@ -40,7 +40,7 @@ NUCLEU = [
     ("sheet",),
 ]
 # The layers above the core, each with what it may include besides itself. The RTF reader is a
-# part of the core's order but a library of its own, linked only by the screens.
+# part of the core's order but a library of its own, linked only by app/ and the screens.
 CITITOR_RTF = "rtf/CititorRTF"
 PARTI_CITITOR_RTF = {CITITOR_RTF, "rtf/ParagrafeRTF"}
 PERMISE = {
