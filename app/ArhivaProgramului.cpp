@@ -2,8 +2,8 @@
 
 #include "app/ActiuneInAsteptare.h"
 #include "app/ArhivareEvaluare.h"
+#include "app/Program.h"
 #include "app/StarePornire.h"
-#include "app/TrimitereProgramului.h"
 #include "archive/local/CopieArhiva.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/ListaArhiva.h"
@@ -78,7 +78,7 @@ bool oferaCopia(const QString& mesaj)
 
 } // namespace
 
-void PornesteArhiva()
+void PornesteArhiva(Program& program)
 {
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     if (arhivare == nullptr)
@@ -101,7 +101,7 @@ void PornesteArhiva()
         mesaj = QStringLiteral("Fisele nu pot fi pastrate in arhiva.\r%1").arg(e.mesaj());
     }
     // Logged in at start: the steps go to the server from now on.
-    TrimitereProgramului::Instanta().Porneste();
+    program.Trimitere().Porneste();
     if (!mesaj.isEmpty()) {
         if (!arhivare->Deschisa())
             gMotivNefolosibila = mesaj;

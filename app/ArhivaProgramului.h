@@ -5,6 +5,7 @@
 #include <functional>
 
 class Arhiva;
+class Program;
 
 // The archive on the program's screens: opened once the questionnaire is read, the
 // question whether to go on with an unfinished evaluation, and its messages in the
@@ -12,8 +13,9 @@ class Arhiva;
 // single windows).
 
 // Opens the archive, tells the user what went wrong with it, or offers the most recent
-// unfinished evaluation of this questionnaire. Run after the splash.
-void PornesteArhiva();
+// unfinished evaluation of this questionnaire; starts the program's sending. Run after the
+// splash.
+void PornesteArhiva(Program& program);
 
 // The answer to the question above (the pending action is Actiune::ContinuaFisa): yes
 // loads the evaluation and shows the main window; no keeps it in the archive and leaves

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class Program;
 class QWidget;
 
 // The box that asks for the server's password (the screens' frmAutentificare), as the login at
@@ -11,8 +12,9 @@ class CerereParola
 public:
     virtual ~CerereParola() = default;
 
-    // Shows the box over peste; incheiata runs once the login is over, whatever came of it.
-    virtual void Arata(QWidget* peste, std::function<void()> incheiata) const = 0;
+    // Shows the box over peste for the program's server session; incheiata runs once the login is
+    // over, whatever came of it.
+    virtual void Arata(Program& program, QWidget* peste, std::function<void()> incheiata) const = 0;
     // Whether a box is up over peste already.
     virtual bool PeEcran(const QWidget& peste) const = 0;
 

@@ -2,10 +2,9 @@
 
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
-#include "app/LegaturaServer.h"
+#include "app/Program.h"
 #include "app/RanduriArhivei.h"
 #include "app/TextFisa.h"
-#include "app/TrimitereProgramului.h"
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/LocatieArhiva.h"
@@ -112,9 +111,8 @@ bool SeRefuzaStergerea(const QList<RandArhiva>& fise)
 
 // A colleague's evaluation, for an evaluator: the server refuses its changes to this login,
 // so it is only shown, never changed here in vain.
-bool DoarDeCitit(const RandArhiva& r)
+bool DoarDeCitit(const LegaturaServer& legatura, const RandArhiva& r)
 {
-    const LegaturaServer& legatura = LegaturaServer::Instanta();
     return legatura.StareCurenta() == LegaturaServer::Stare::Conectata && !r.inceputaDe.isEmpty() &&
            r.inceputaDe != legatura.Rol() && !legatura.Coordonator();
 }
@@ -126,11 +124,10 @@ struct Adusa {
     std::optional<qint64> id;
     QString motiv;
 };
-Adusa AduceDinServiciu(qint64 idServer, const QString& caleArhiva)
+Adusa AduceDinServiciu(const LegaturaServer::Conectare& conectare, qint64 idServer, const QString& caleArhiva)
 {
     try {
-        const std::unique_ptr<ConexiunePostgres> server =
-            LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Citire);
+        const std::unique_ptr<ConexiunePostgres> server = conectare();
         const std::optional<qint64> id = AduceDeLaServer(*server, caleArhiva, idServer);
         return {id, id ? QString() : QStringLiteral("Fisa nu mai este in arhiva comuna.")};
     } catch (const EroareArhiva& e) {
@@ -140,7 +137,7 @@ Adusa AduceDinServiciu(qint64 idServer, const QString& caleArhiva)
 
 } // namespace
 
-FluxArhiva::FluxArhiva(QObject* parinte) : QObject(parinte) {}
+FluxArhiva::FluxArhiva(Program& program, QObject* parinte) : QObject(parinte), m_program(program) {}
 
 FluxArhiva::~FluxArhiva() = default;
 
@@ -161,7 +158,7 @@ void FluxArhiva::Deschide(const RandArhiva& aleasa)
         aduceSiDeschide(aleasa, arhivare->Cale());
         return;
     }
-    if (TrimitereProgramului::Instanta().Stare(aleasa.uid) == StareTrimitere::PeServer) {
+    if (m_program.Trimitere().Stare(aleasa.uid) == StareTrimitere::PeServer) {
         actualizeazaSiDeschide(aleasa, arhivare->Cale());
         return;
     }
@@ -186,16 +183,18 @@ void FluxArhiva::actualizeazaSiDeschide(const RandArhiva& aleasa, const QString&
             deschide(aleasa, aleasa.id);
     };
     QTimer::singleShot(kAsteptareActualizare, this, deschideO);
-    LucrariServer::Porneste(this, [deschideO, uid = aleasa.uid, caleArhiva]() -> LucrariServer::Continuare {
-        try {
-            const std::unique_ptr<ConexiunePostgres> server =
-                LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Citire);
-            ActualizeazaDeLaServer(*server, caleArhiva, uid);
-        } catch (const EroareArhiva&) {
-            // Not reached, or not readable now: the copy here is opened as it is.
-        }
-        return deschideO;
-    });
+    LucrariServer::Porneste(this,
+                            [deschideO, uid = aleasa.uid, caleArhiva,
+                             conectare = m_program.Legatura().ConectareDeAcum(
+                                 ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
+                                try {
+                                    const std::unique_ptr<ConexiunePostgres> server = conectare();
+                                    ActualizeazaDeLaServer(*server, caleArhiva, uid);
+                                } catch (const EroareArhiva&) {
+                                    // Not reached, or not readable now: the copy here is opened as it is.
+                                }
+                                return deschideO;
+                            });
 }
 
 // Brought from the server off the windows' thread: the window answers meanwhile; closed
@@ -205,20 +204,24 @@ void FluxArhiva::aduceSiDeschide(const RandArhiva& aleasa, const QString& caleAr
     if (m_seAduce)
         return;
     m_seAduce = true;
-    LucrariServer::Porneste(this, [this, aleasa, caleArhiva]() -> LucrariServer::Continuare {
-        const Adusa adusa = AduceDinServiciu(-aleasa.id, caleArhiva);
-        return [this, aleasa, adusa] {
-            m_seAduce = false;
-            if (!adusa.id) {
-                AfiseazaMesaj(kCaptiune, adusa.motiv);
-                return;
-            }
-            TrimitereProgramului::Instanta().Adusa(aleasa.uid);
-            ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
-            if (arhivare != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
-                deschide(aleasa, *adusa.id);
-        };
-    });
+    LucrariServer::Porneste(this,
+                            [this, aleasa, caleArhiva,
+                             conectare = m_program.Legatura().ConectareDeAcum(
+                                 ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
+                                const Adusa adusa = AduceDinServiciu(conectare, -aleasa.id, caleArhiva);
+                                return [this, aleasa, adusa] {
+                                    m_seAduce = false;
+                                    if (!adusa.id) {
+                                        AfiseazaMesaj(kCaptiune, adusa.motiv);
+                                        return;
+                                    }
+                                    m_program.Trimitere().Adusa(aleasa.uid);
+                                    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+                                    if (arhivare != nullptr &&
+                                        Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
+                                        deschide(aleasa, *adusa.id);
+                                };
+                            });
 }
 
 void FluxArhiva::deschide(const RandArhiva& aleasa, qint64 id)
@@ -235,7 +238,7 @@ void FluxArhiva::deschide(const RandArhiva& aleasa, qint64 id)
         emit arhivaSchimbata();
         return;
     }
-    puneFisaPeEcran(aleasa, *fisa, DoarDeCitit(aleasa));
+    puneFisaPeEcran(aleasa, *fisa, DoarDeCitit(m_program.Legatura(), aleasa));
 }
 
 void FluxArhiva::DeschideVersiunea(const RandArhiva& aleasa, const VersiuneFisa& versiune)

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+class Program;
 class RanduriArhivei;
 
 // What the archive window's commands do to the program: open an evaluation again on the
@@ -19,7 +20,7 @@ class FluxArhiva : public QObject
 {
     Q_OBJECT
 public:
-    explicit FluxArhiva(QObject* parinte = nullptr);
+    explicit FluxArhiva(Program& program, QObject* parinte = nullptr);
     ~FluxArhiva() override;
 
     // Puts aleasa on the main window in place of the evaluation there, which stays in the
@@ -62,6 +63,7 @@ private:
     void leaga();
     void sterge();
 
+    Program& m_program;
     bool m_seAduce = false; // an evaluation being brought from the server
     quint64 m_cerere = 0;   // the opening the server's answer is for
     qint64 m_legataDe = 0;

@@ -35,12 +35,6 @@ QString CuTimpLimita(const QString& conexiune)
     return cuLimite;
 }
 
-LegaturaServer& LegaturaServer::Instanta()
-{
-    static LegaturaServer legatura;
-    return legatura;
-}
-
 LegaturaServer::LegaturaServer()
 {
     m_reincercare.setSingleShot(true);
@@ -175,16 +169,25 @@ void LegaturaServer::Autentifica(const QString& parola)
 
 std::unique_ptr<ConexiunePostgres> LegaturaServer::Conecteaza(ConexiunePostgres::Scop scop) const
 {
+    return ConectareDeAcum(scop)();
+}
+
+LegaturaServer::Conectare LegaturaServer::ConectareDeAcum(ConexiunePostgres::Scop scop) const
+{
     QString conexiune;
     QString parola;
     {
         QMutexLocker blocare(&m_mutex);
-        if (!m_setari)
-            throw EroareArhiva(QStringLiteral("Nu este aleasa nicio arhiva comuna."));
-        conexiune = CuTimpLimita(ScrieConexiune(*m_setari));
-        parola = m_parola;
+        if (m_setari) {
+            conexiune = CuTimpLimita(ScrieConexiune(*m_setari));
+            parola = m_parola;
+        }
     }
-    return std::make_unique<ConexiunePostgres>(conexiune, scop, parola);
+    return [conexiune, scop, parola]() -> std::unique_ptr<ConexiunePostgres> {
+        if (conexiune.isEmpty())
+            throw EroareArhiva(QStringLiteral("Nu este aleasa nicio arhiva comuna."));
+        return std::make_unique<ConexiunePostgres>(conexiune, scop, parola);
+    };
 }
 
 void LegaturaServer::seteaza(Stare stare, const QString& rol, bool coordonator)

@@ -8,13 +8,15 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The one owner of this run's way to the service's shared archive: the settings of
 // server.conf, the password typed at start (in memory only, for this run) and what came of
 // the login. Connections to the server are made here, on the thread that asks for them
-// (the sender's thread too); windows listen to stareSchimbata and redraw.
+// (the sender's thread too); windows listen to stareSchimbata and redraw. The program (Program)
+// owns the one of this run.
 class LegaturaServer : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
         Conectata,   // logged in as Rol()
     };
 
-    static LegaturaServer& Instanta();
+    LegaturaServer();
 
     Stare StareCurenta() const;
     // The role the server knows us by, once connected.
@@ -61,6 +63,10 @@ public:
 
     // A new connection with the password of the login (the connection factory).
     std::unique_ptr<ConexiunePostgres> Conecteaza(ConexiunePostgres::Scop scop) const;
+    using Conectare = std::function<std::unique_ptr<ConexiunePostgres>()>;
+    // The same with the settings and the password of now, for work on another thread that may
+    // outlive this session (the program's end leaves a thread waiting for a frozen server).
+    Conectare ConectareDeAcum(ConexiunePostgres::Scop scop) const;
 
     // A server that was not reached is tried again, with parola, after a pause that starts at
     // prima and doubles up to maxima each time the try asked for (reincearca) does not reach
@@ -77,7 +83,6 @@ signals:
     void reincearca(const QString& parola);
 
 private:
-    LegaturaServer();
     void seteaza(Stare stare, const QString& rol, bool coordonator = false);
     void laReincercare();
 

@@ -1,21 +1,21 @@
 #include "app/LoginInFundal.h"
 
 #include "app/LegaturaServer.h"
-#include "app/TrimitereProgramului.h"
+#include "app/Program.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/server/LucrariServer.h"
 
-void LogheazaInFundal(QObject* context, const QString& parola,
+void LogheazaInFundal(Program& program, QObject* context, const QString& parola,
                       const std::function<void(RezultatLogin, const QString&)>& gata)
 {
-    LegaturaServer& legatura = LegaturaServer::Instanta();
+    LegaturaServer& legatura = program.Legatura();
     const std::optional<SetariServer> setari = legatura.Setari();
     if (!setari) {
         gata(RezultatLogin::Refuzat, QStringLiteral("Nu este aleasa nicio arhiva comuna."));
         return;
     }
     const QString conexiune = legatura.Conexiune();
-    LucrariServer::Porneste(context, [=]() -> LucrariServer::Continuare {
+    LucrariServer::Porneste(context, [=, &program]() -> LucrariServer::Continuare {
         RezultatLogin rezultat = RezultatLogin::Refuzat;
         QString motiv;
         LegaturaServer::Login login;
@@ -31,15 +31,16 @@ void LogheazaInFundal(QObject* context, const QString& parola,
         } catch (const EroareArhiva& e) {
             motiv = e.mesaj();
         }
-        return [=] {
-            LegaturaServer& aceeasi = LegaturaServer::Instanta();
+        // Run by the windows' event loop, which ends before the program does.
+        return [=, &program] {
+            LegaturaServer& aceeasi = program.Legatura();
             if (aceeasi.Setari() != setari)
                 return;
             if (rezultat == RezultatLogin::Reusit && !aceeasi.Conectata(*setari, parola, login))
                 return;
             if (rezultat == RezultatLogin::Neaccesibil)
-                aceeasi.ReincearcaMaiTarziu(parola, TrimitereProgramului::Pauzele().prima,
-                                            TrimitereProgramului::Pauzele().maxima);
+                aceeasi.ReincearcaMaiTarziu(parola, program.Trimitere().Pauzele().prima,
+                                            program.Trimitere().Pauzele().maxima);
             gata(rezultat, motiv);
         };
     });

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class Program;
+
 // What came of one login tried in the background.
 enum class RezultatLogin {
     Reusit,      // logged in (LegaturaServer is Conectata)
@@ -12,10 +14,10 @@ enum class RezultatLogin {
     Refuzat,     // any other reason (a certificate, a database missing...)
 };
 
-// Tries the login to the settings of now with parola (empty: libpq's own) in the background;
-// gata then runs on the windows' thread with what came of it and the sentence that says why,
-// unless context is gone or the settings changed meanwhile. A server not reached is tried
-// again from then on, with this password and the sender's pauses (LegaturaServer's
+// Tries the login to the settings of now of the program's server session with parola (empty:
+// libpq's own) in the background; gata then runs on the windows' thread with what came of it and
+// the sentence that says why, unless context is gone or the settings changed meanwhile. A server not reached
+// is tried again from then on, with this password and the sender's pauses (LegaturaServer's
 // ReincearcaMaiTarziu; the program's start makes each try).
-void LogheazaInFundal(QObject* context, const QString& parola,
+void LogheazaInFundal(Program& program, QObject* context, const QString& parola,
                       const std::function<void(RezultatLogin, const QString&)>& gata);

@@ -1,6 +1,7 @@
 #include "app/Pornire.h"
 
 #include "app/ArhivareEvaluare.h"
+#include "app/Program.h"
 #include "archive/server/LucrariServer.h"
 #include "shell/Ferestre.h"
 #include "shell/Traducere.h"
@@ -17,7 +18,7 @@ void Main()
     Ferestre::Arata(IdFereastra::frmSplash);
 }
 
-int PornesteVelmora(int argc, char** argv, const std::function<void()>& inregistreazaFerestre)
+int PornesteVelmora(int argc, char** argv, const std::function<void(Program&)>& inregistreazaFerestre)
 {
     QApplication app(argc, argv);
     // Ties the windows to the menu entry ro.velmora.Velmora.desktop and its icon.
@@ -29,16 +30,19 @@ int PornesteVelmora(int argc, char** argv, const std::function<void()>& inregist
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's own texts (a text box's context menu) in the program's words.
     IncarcaTraducerea();
-    inregistreazaFerestre();
     int cod = 0;
     {
-        // Opened after the splash; on the way out it writes what is still queued.
-        ArhivareEvaluare arhivare;
-        Main();
-        cod = QApplication::exec();
-        // The windows are gone: the server is waited for a little, never for as long as it
-        // keeps silent.
-        LucrariServer::IncepeSfarsitul();
+        Program program;
+        inregistreazaFerestre(program);
+        {
+            // Opened after the splash; on the way out it writes what is still queued.
+            ArhivareEvaluare arhivare;
+            Main();
+            cod = QApplication::exec();
+            // The windows are gone: the server is waited for a little, never for as long as it
+            // keeps silent.
+            LucrariServer::IncepeSfarsitul();
+        }
     }
     // A thread still waiting for a frozen server ends with the process, at once: everything is in
     // the local archive (the writing thread finished above), and what was not sent goes at the

@@ -9,6 +9,8 @@
 // The entry routine: records the program folder and shows the splash.
 void Main();
 
-// Creates the application, registers the windows with inregistreazaFerestre, runs the entry
-// routine and the event loop; returns the exit status.
-int PornesteVelmora(int argc, char** argv, const std::function<void()>& inregistreazaFerestre);
+class Program;
+
+// Creates the application and the program (Program), registers the windows with
+// inregistreazaFerestre, runs the entry routine and the event loop; returns the exit status.
+int PornesteVelmora(int argc, char** argv, const std::function<void(Program&)>& inregistreazaFerestre);

@@ -1,8 +1,8 @@
 #include "app/ServerLaPornire.h"
 
 #include "app/CerereParola.h"
-#include "app/LegaturaServer.h"
 #include "app/LoginInFundal.h"
+#include "app/Program.h"
 #include "archive/records/EroareArhiva.h"
 #include "shell/Ferestre.h"
 #include "shell/Mesaje.h"
@@ -68,44 +68,45 @@ QString motivNeconectat(RezultatLogin rezultat, const QString& motiv)
     return text;
 }
 
-void arataCutia(const CerereParola& cerere, QWidget* peste, const std::function<void()>& apoi)
+void arataCutia(Program& program, const CerereParola& cerere, QWidget* peste,
+                const std::function<void()>& apoi)
 {
-    cerere.Arata(peste, [apoi] { dupaMesaj(apoi); });
+    cerere.Arata(program, peste, [apoi] { dupaMesaj(apoi); });
 }
 
 // The box over the program's window on screen once no other box is, unless one is up already.
-void ceParola(const CerereParola& cerere)
+void ceParola(Program& program, const CerereParola& cerere)
 {
-    dupaCutii([&cerere] {
+    dupaCutii([&program, &cerere] {
         QWidget* peste = Ferestre::DacaExista(IdFereastra::frmDate);
         if (peste == nullptr || !peste->isVisible())
             peste = Ferestre::DacaExista(IdFereastra::frmMain);
         if (peste == nullptr || !programulRuleaza() ||
-            LegaturaServer::Instanta().StareCurenta() != LegaturaServer::Stare::Configurata ||
-            cerere.PeEcran(*peste))
+            program.Legatura().StareCurenta() != LegaturaServer::Stare::Configurata || cerere.PeEcran(*peste))
             return;
-        arataCutia(cerere, peste, [] {});
+        arataCutia(program, cerere, peste, [] {});
     });
 }
 
 } // namespace
 
-void PornesteServerul(const CerereParola& cerere, QWidget* peste, const std::function<void()>& apoi)
+void PornesteServerul(Program& program, const CerereParola& cerere, QWidget* peste,
+                      const std::function<void()>& apoi)
 {
-    LegaturaServer& legatura = LegaturaServer::Instanta();
+    LegaturaServer& legatura = program.Legatura();
     // Each try again of a server not reached is a login in the background; once it answers
     // wanting a password libpq does not have, the box asks for it, as at start. This start is
     // the only one that listens.
     QObject::disconnect(&legatura, &LegaturaServer::reincearca, nullptr, nullptr);
     QObject::connect(&legatura, &LegaturaServer::reincearca, QCoreApplication::instance(),
-                     [&cerere](const QString& parola) {
-                         LogheazaInFundal(QCoreApplication::instance(), parola,
-                                          [&cerere](RezultatLogin rezultat, const QString&) {
+                     [&program, &cerere](const QString& parola) {
+                         LogheazaInFundal(program, QCoreApplication::instance(), parola,
+                                          [&program, &cerere](RezultatLogin rezultat, const QString&) {
                                               if (rezultat == RezultatLogin::Neaccesibil)
                                                   return;
-                                              LegaturaServer::Instanta().OpresteReincercarea();
+                                              program.Legatura().OpresteReincercarea();
                                               if (rezultat == RezultatLogin::CereParola)
-                                                  ceParola(cerere);
+                                                  ceParola(program, cerere);
                                           });
                      });
     try {
@@ -119,13 +120,13 @@ void PornesteServerul(const CerereParola& cerere, QWidget* peste, const std::fun
     if (legatura.StareCurenta() == LegaturaServer::Stare::Locala)
         return;
     QPointer<QWidget> fereastra(peste);
-    LogheazaInFundal(QCoreApplication::instance(), QString(),
-                     [&cerere, fereastra](RezultatLogin rezultat, const QString& motiv) {
+    LogheazaInFundal(program, QCoreApplication::instance(), QString(),
+                     [&program, &cerere, fereastra](RezultatLogin rezultat, const QString& motiv) {
                          if (rezultat == RezultatLogin::Reusit || !programulRuleaza())
                              return;
-                         dupaCutii([&cerere, fereastra, rezultat, motiv] {
+                         dupaCutii([&program, &cerere, fereastra, rezultat, motiv] {
                              if (rezultat == RezultatLogin::CereParola)
-                                 arataCutia(cerere,
+                                 arataCutia(program, cerere,
                                             fereastra ? fereastra.data()
                                                       : Ferestre::DacaExista(IdFereastra::frmMain),
                                             [] {});
@@ -135,19 +136,20 @@ void PornesteServerul(const CerereParola& cerere, QWidget* peste, const std::fun
                      });
 }
 
-void ConecteazaServerul(const CerereParola& cerere, QWidget* peste, const std::function<void()>& apoi)
+void ConecteazaServerul(Program& program, const CerereParola& cerere, QWidget* peste,
+                        const std::function<void()>& apoi)
 {
-    if (LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Locala) {
+    if (program.Legatura().StareCurenta() == LegaturaServer::Stare::Locala) {
         apoi();
         return;
     }
     QPointer<QWidget> fereastra(peste);
-    LogheazaInFundal(peste, QString(),
-                     [&cerere, fereastra, apoi](RezultatLogin rezultat, const QString& motiv) {
+    LogheazaInFundal(program, peste, QString(),
+                     [&program, &cerere, fereastra, apoi](RezultatLogin rezultat, const QString& motiv) {
                          if (rezultat == RezultatLogin::Reusit)
                              apoi();
                          else if (rezultat == RezultatLogin::CereParola)
-                             arataCutia(cerere, fereastra, apoi);
+                             arataCutia(program, cerere, fereastra, apoi);
                          else
                              spuneSiContinua(motivNeconectat(rezultat, motiv), apoi);
                      });

@@ -5,25 +5,12 @@
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
 
-namespace
-{
-
-TrimitereServer::Pauze gPauze;
-
-} // namespace
-
-TrimitereProgramului& TrimitereProgramului::Instanta()
-{
-    static TrimitereProgramului instanta;
-    return instanta;
-}
-
-TrimitereProgramului::TrimitereProgramului()
+TrimitereProgramului::TrimitereProgramului(LegaturaServer& legatura) : m_legatura(legatura)
 {
     // A login from the settings window starts the sending too; another server's
     // settings or a forgotten login stop it.
-    connect(&LegaturaServer::Instanta(), &LegaturaServer::stareSchimbata, this, [this] {
-        if (LegaturaServer::Instanta().StareCurenta() != LegaturaServer::Stare::Conectata)
+    connect(&m_legatura, &LegaturaServer::stareSchimbata, this, [this] {
+        if (m_legatura.StareCurenta() != LegaturaServer::Stare::Conectata)
             opreste();
         Porneste();
     });
@@ -36,19 +23,19 @@ bool TrimitereProgramului::Activa() const
 
 void TrimitereProgramului::SeteazaPauze(const TrimitereServer::Pauze& pauze)
 {
-    gPauze = pauze;
+    m_pauze = pauze;
 }
 
-const TrimitereServer::Pauze& TrimitereProgramului::Pauzele()
+const TrimitereServer::Pauze& TrimitereProgramului::Pauzele() const
 {
-    return gPauze;
+    return m_pauze;
 }
 
 void TrimitereProgramului::Porneste()
 {
     ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     if (Activa() || arhivare == nullptr || !arhivare->Deschisa() ||
-        LegaturaServer::Instanta().StareCurenta() != LegaturaServer::Stare::Conectata)
+        m_legatura.StareCurenta() != LegaturaServer::Stare::Conectata)
         return;
     std::map<QUuid, StareTrimitere> stari;
     try {
@@ -58,9 +45,10 @@ void TrimitereProgramului::Porneste()
     }
     m_stari = std::move(stari);
     m_refuzuri.clear();
-    auto fabrica = [] { return LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Scriere); };
+    // Each connection with the login of its moment; the sender stops before the session goes.
+    auto fabrica = [&legatura = m_legatura] { return legatura.Conecteaza(ConexiunePostgres::Scop::Scriere); };
     // A child of the keeper: the sender stops before the archive closes.
-    auto* trimitere = new TrimitereServer(arhivare->Cale(), fabrica, gPauze, arhivare);
+    auto* trimitere = new TrimitereServer(arhivare->Cale(), fabrica, m_pauze, arhivare);
     m_trimitere = trimitere;
     connect(trimitere, &TrimitereServer::stareSchimbata, this, &TrimitereProgramului::laStare);
     connect(trimitere, &TrimitereServer::refuzata, this, &TrimitereProgramului::laRefuz);

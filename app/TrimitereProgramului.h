@@ -3,6 +3,8 @@
 #include "archive/records/StareTrimitere.h"
 #include "archive/sync/TrimitereServer.h"
 
+class LegaturaServer;
+
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
@@ -19,7 +21,7 @@ class TrimitereProgramului : public QObject
     Q_OBJECT
 
 public:
-    static TrimitereProgramului& Instanta();
+    explicit TrimitereProgramului(LegaturaServer& legatura);
 
     // Starts the sender when logged in (LegaturaServer) and the archive is open, and reads
     // every evaluation's state; nothing when it already runs or either is missing. Runs
@@ -39,9 +41,9 @@ public:
     void Adusa(const QUuid& uid);
 
     // Shorter waits between tries (tests), for the senders started from now on.
-    static void SeteazaPauze(const TrimitereServer::Pauze& pauze);
+    void SeteazaPauze(const TrimitereServer::Pauze& pauze);
     // The pauses between tries, also those of the login tried again (ServerLaPornire).
-    static const TrimitereServer::Pauze& Pauzele();
+    const TrimitereServer::Pauze& Pauzele() const;
 
 signals:
     // A state changed, or all of them (the sender started or stopped: uid null).
@@ -50,11 +52,12 @@ signals:
     void refuzata(const QUuid& uid, const QString& mesaj);
 
 private:
-    TrimitereProgramului();
     void opreste();
     void laStare(const QUuid& uid, StareTrimitere stare);
     void laRefuz(const QUuid& uid, const QString& mesaj);
 
+    LegaturaServer& m_legatura;
+    TrimitereServer::Pauze m_pauze;
     QPointer<TrimitereServer> m_trimitere;
     std::map<QUuid, StareTrimitere> m_stari;
     std::map<QUuid, QString> m_refuzuri;

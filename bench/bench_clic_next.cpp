@@ -1,6 +1,7 @@
 #include "ArhivaGenerata.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/Pornire.h"
+#include "app/Program.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
@@ -44,7 +45,8 @@ void ClicNext(benchmark::State& state)
             state.SkipWithError("the large archive could not be copied");
         state.counters["evaluari"] = evaluari;
     }
-    InregistreazaFerestre();
+    Program program;
+    InregistreazaFerestre(program);
     CitesteChestionar(QStringLiteral(VELMORA_RESC_DAT));
     PregatesteSectiuni();
     ArhivareEvaluare arhivare;

@@ -2,6 +2,7 @@
 #include "app/ArhivareEvaluare.h"
 #include "app/LegaturaServer.h"
 #include "app/Pornire.h"
+#include "app/Program.h"
 #include "app/TrimitereProgramului.h"
 #include "archive/server/ConexiunePostgres.h"
 #include "archive/server/SetariServer.h"
@@ -46,21 +47,22 @@ void ClicNextCuServer(benchmark::State& state)
                                  ConexiunePostgres::Scop::Init);
     proprietar.initializeaza();
     proprietar.adaugaInServiciu(QStringLiteral("ana"), QStringLiteral("sec-brasov"), false);
-    LegaturaServer& legatura = LegaturaServer::Instanta();
+    Program program;
+    LegaturaServer& legatura = program.Legatura();
     // The settings in memory only: nothing is written to the user's server.conf.
     legatura.Configureaza(CitesteConexiune(server.conexiune(QStringLiteral("ana"))));
     legatura.Autentifica(QString());
 
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-arhiva-XXXXXX"));
-    InregistreazaFerestre();
+    InregistreazaFerestre(program);
     CitesteChestionar(QStringLiteral(VELMORA_RESC_DAT));
     PregatesteSectiuni();
     ArhivareEvaluare arhivare;
     if (!arhivare.Deschide(dir.filePath(QStringLiteral("arhiva.sqlite")), QStringLiteral(VELMORA_RESC_DAT))
              .isEmpty())
         state.SkipWithError("the archive could not be opened");
-    TrimitereProgramului::Instanta().Porneste();
-    if (!TrimitereProgramului::Instanta().Activa())
+    program.Trimitere().Porneste();
+    if (!program.Trimitere().Activa())
         state.SkipWithError("the sender did not start");
     Evaluare::Instanta().SeteazaPersoana(
         {QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("7")});

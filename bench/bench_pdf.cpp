@@ -1,5 +1,6 @@
 #include "ModelBench.h"
 #include "app/Pornire.h"
+#include "app/Program.h"
 #include "app/SalvareFisaPDF.h"
 #include "screens/FerestreleProgramului.h"
 #include "screens/frmPrevizualizare.h"
@@ -209,7 +210,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicatie(argc, argv);
-    InregistreazaFerestre();
+    Program program;
+    InregistreazaFerestre(program);
     // Closing the last window ends nothing here.
     Ferestre::SeteazaLaSfarsit([] {});
     benchmark::Initialize(&argc, argv);

@@ -57,8 +57,8 @@ QString RezultateVersiune(const FisaArhivata& f)
 
 } // namespace
 
-PanouDetalii::PanouDetalii(QWidget* parinte, int stanga, int sus)
-    : QWidget(parinte), m_stanga(stanga), m_sus(sus)
+PanouDetalii::PanouDetalii(const LegaturaServer& legatura, QWidget* parinte, int stanga, int sus)
+    : QWidget(parinte), m_legatura(legatura), m_stanga(stanga), m_sus(sus)
 {
     setObjectName(QStringLiteral("panDetalii"));
     setGeometry(RectTwips(stanga, sus, kLatime, kInaltime));
@@ -194,7 +194,7 @@ void PanouDetalii::ArataTrimiterea(std::optional<StareTrimitere> stare, const QS
     QString text = QStringLiteral("Arhiva comuna: %1").arg(TextStareTrimitere(*stare));
     if (*stare == StareTrimitere::Netrimisa && !refuz.isEmpty())
         text += QStringLiteral(" (refuzata de server: %1)").arg(refuz);
-    const LegaturaServer& legatura = LegaturaServer::Instanta();
+    const LegaturaServer& legatura = m_legatura;
     if (!inceputaDe.isEmpty() && inceputaDe != legatura.Rol()) {
         text += QStringLiteral(", inceputa de '%1'").arg(inceputaDe);
         if (!legatura.Coordonator())

@@ -3,9 +3,8 @@
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/FluxArhiva.h"
-#include "app/LegaturaServer.h"
+#include "app/Program.h"
 #include "app/TextFisa.h"
-#include "app/TrimitereProgramului.h"
 #include "archive/Arhiva.h"
 #include "archive/ListaInFundal.h"
 #include "archive/formats/ExportCsv.h"
@@ -50,7 +49,7 @@ namespace
 // It asks its questions in the boxes too; it is only disabled while open, since loading it reads the archive.
 const Ferestre::Inregistrare kInregistrare{{
     .id = IdFereastra::frmArhiva,
-    .fabrica = [] { return new frmArhiva; },
+    // Made with the program: its factory is InregistreazaFerestre's.
     .proprietari = {IdFereastra::frmMain},
     .subCutie = Ferestre::SubCutie::BlocataDacaEsteIncarcata,
     .locBlocare = 100,
@@ -93,9 +92,10 @@ QString NumeFisierCurat(QString nume)
 
 } // namespace
 
-frmArhiva::frmArhiva()
+frmArhiva::frmArhiva(Program& program)
     : Fereastra(IdFereastra::frmArhiva, Geometrie::kFrmArhiva, PozitieStart::CentruEcran),
-      m_model(new ModelArhiva(this)), m_delegat(new DelegatProcent(this)), m_flux(new FluxArhiva(this))
+      m_model(new ModelArhiva(this)), m_delegat(new DelegatProcent(this)), m_program(program),
+      m_flux(new FluxArhiva(program, this))
 {
     setObjectName(QStringLiteral("frmArhiva"));
     AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmarhiva"));
@@ -158,7 +158,7 @@ frmArhiva::frmArhiva()
                                                     {ModelArhiva::Editia, 250}})
         tblFise->setColumnWidth(coloana, latime);
 
-    panDetalii = new PanouDetalii(this, 300, 5520);
+    panDetalii = new PanouDetalii(m_program.Legatura(), this, 300, 5520);
 
     imgDeschide =
         ButonNou(this, QStringLiteral("imgDeschide"), QStringLiteral("btndeschide"), 450, 9240, 1455, 390);
@@ -213,14 +213,14 @@ frmArhiva::frmArhiva()
     connect(imgServer, &ButonImagine::clicked, this, &frmArhiva::imgServer_Click);
     connect(imgFiseVechi, &ButonImagine::clicked, this, &frmArhiva::imgFiseVechi_Click);
     connect(panDetalii->imgConflict, &ButonImagine::clicked, this, &frmArhiva::imgConflict_Click);
-    connect(&LegaturaServer::Instanta(), &LegaturaServer::stareSchimbata, this, [this] {
+    connect(&m_program.Legatura(), &LegaturaServer::stareSchimbata, this, [this] {
         m_serviciu.clear();
         m_eroareServiciu.clear();
         arataServerul();
         IncarcaLista();
     });
     arataServerul();
-    connect(&TrimitereProgramului::Instanta(), &TrimitereProgramului::stareSchimbata, this,
+    connect(&m_program.Trimitere(), &TrimitereProgramului::stareSchimbata, this,
             [this](const QUuid& uid) { laStareaTrimiterii(uid); });
     connect(m_flux, &FluxArhiva::arhivaSchimbata, this, [this] { IncarcaLista(); });
     connect(m_model, &ModelArhiva::incarcata, this, [this](const QString& eroare) {
@@ -330,17 +330,15 @@ QString frmArhiva::IncarcaLista()
 
 void frmArhiva::citesteServiciul()
 {
-    if (LegaturaServer::Instanta().StareCurenta() != LegaturaServer::Stare::Conectata)
+    if (m_program.Legatura().StareCurenta() != LegaturaServer::Stare::Conectata)
         return;
     if (m_citireServiciu) {
         m_serviciulDinNou = true;
         return;
     }
     m_citireServiciu = std::make_unique<ListaInFundal>(
-        [](const std::function<bool()>& oprit) {
-            return ListaServiciului(LegaturaServer::Instanta().Conecteaza(ConexiunePostgres::Scop::Citire),
-                                    oprit);
-        },
+        [conectare = m_program.Legatura().ConectareDeAcum(ConexiunePostgres::Scop::Citire)](
+            const std::function<bool()>& oprit) { return ListaServiciului(conectare(), oprit); },
         [this] { QMetaObject::invokeMethod(this, &frmArhiva::preiaServiciul, Qt::QueuedConnection); });
 }
 
@@ -391,7 +389,7 @@ void frmArhiva::latimiSectiuni()
 
 void frmArhiva::arataServerul()
 {
-    const LegaturaServer& legatura = LegaturaServer::Instanta();
+    const LegaturaServer& legatura = m_program.Legatura();
     const std::optional<SetariServer> setari = legatura.Setari();
     const QString server = setari ? (setari->host.isEmpty() ? setari->serviciu : setari->host) : QString();
     // Short on the line, whole in the tooltip.
@@ -432,7 +430,7 @@ void frmArhiva::arataServerul()
 
 void frmArhiva::imgServer_Click()
 {
-    connect(ArataSetariServer(this), &frmServer::copiaGolita, this, [this] { IncarcaLista(); });
+    connect(ArataSetariServer(m_program, this), &frmServer::copiaGolita, this, [this] { IncarcaLista(); });
 }
 
 void frmArhiva::imgFiseVechi_Click()
@@ -462,7 +460,7 @@ void frmArhiva::aduFiseleVechi(const QString& folder)
 void frmArhiva::imgConflict_Click()
 {
     if (const std::optional<RandArhiva> r = Aleasa())
-        ArataConflict(this, r->uid);
+        ArataConflict(m_program, this, r->uid);
 }
 
 void frmArhiva::arataNumarul()
@@ -535,7 +533,7 @@ void frmArhiva::arataAleasa()
 
 void frmArhiva::laStareaTrimiterii(const QUuid& uid)
 {
-    const std::optional<StareTrimitere> stare = TrimitereProgramului::Instanta().Stare(uid);
+    const std::optional<StareTrimitere> stare = m_program.Trimitere().Stare(uid);
     const std::optional<RandArhiva> r = uid.isNull() ? std::nullopt : m_model->FisaDupaUid(uid);
     const bool eraInConflict = r.has_value() && m_model->StareaTrimiterii(*r) == StareTrimitere::InConflict;
     if (stare)
@@ -556,7 +554,7 @@ void frmArhiva::arataTrimiterea()
         panDetalii->ArataTrimiterea(std::nullopt, QString());
         return;
     }
-    panDetalii->ArataTrimiterea(m_model->StareaTrimiterii(*r), TrimitereProgramului::Instanta().Refuz(r->uid),
+    panDetalii->ArataTrimiterea(m_model->StareaTrimiterii(*r), m_program.Trimitere().Refuz(r->uid),
                                 r->inceputaDe);
 }
 

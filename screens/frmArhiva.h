@@ -23,6 +23,7 @@ class FluxArhiva;
 class ModelArhiva;
 class RandCopii;
 class PanouDetalii;
+class Program;
 
 // The archive: every evaluation kept, searched by surname and first name as one types, sorted
 // by any column, the chosen one's details in the panel under the list. The chosen one can be
@@ -36,7 +37,7 @@ class frmArhiva : public Fereastra
 {
     Q_OBJECT
 public:
-    frmArhiva();
+    explicit frmArhiva(Program& program);
     ~frmArhiva() override;
 
     QLabel* lblCaption;
@@ -110,6 +111,7 @@ private:
 
     ModelArhiva* m_model;
     DelegatProcent* m_delegat;
+    Program& m_program;
     FluxArhiva* m_flux;
     qint64 m_aleasa = 0;
     // The service's shared archive's list: being read, as last read, why it could not be.

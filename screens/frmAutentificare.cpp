@@ -1,7 +1,7 @@
 #include "screens/frmAutentificare.h"
 
-#include "app/LegaturaServer.h"
 #include "app/LoginInFundal.h"
+#include "app/Program.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
@@ -18,9 +18,9 @@ namespace
 
 const QString kCaptiune = QStringLiteral("Arhiva comuna");
 
-QString textCerere()
+QString textCerere(const LegaturaServer& legatura)
 {
-    const std::optional<SetariServer> setari = LegaturaServer::Instanta().Setari();
+    const std::optional<SetariServer> setari = legatura.Setari();
     const QString utilizator = setari ? setari->user : QString();
     const QString server = setari ? (setari->host.isEmpty() ? setari->serviciu : setari->host) : QString();
     return QStringLiteral("Parola utilizatorului '%1' pentru arhiva comuna de pe serverul '%2':")
@@ -30,9 +30,9 @@ QString textCerere()
 class CerereAutentificare : public CerereParola
 {
 public:
-    void Arata(QWidget* peste, std::function<void()> incheiata) const override
+    void Arata(Program& program, QWidget* peste, std::function<void()> incheiata) const override
     {
-        auto* cutie = new frmAutentificare(peste);
+        auto* cutie = new frmAutentificare(program, peste);
         QObject::connect(cutie, &frmAutentificare::incheiata, QCoreApplication::instance(),
                          std::move(incheiata));
         cutie->show();
@@ -54,8 +54,9 @@ const CerereParola& frmAutentificare::Cerere()
     return cerere;
 }
 
-frmAutentificare::frmAutentificare(QWidget* parinte)
-    : Fereastra(IdFereastra::frmAutentificare, Geometrie::kFrmMB, PozitieStart::CentruEcran)
+frmAutentificare::frmAutentificare(Program& program, QWidget* parinte)
+    : Fereastra(IdFereastra::frmAutentificare, Geometrie::kFrmMB, PozitieStart::CentruEcran),
+      m_program(program)
 {
     // Over the window it is shown for, which waits for it.
     setParent(parinte, windowFlags());
@@ -67,8 +68,9 @@ frmAutentificare::frmAutentificare(QWidget* parinte)
     lblCaption = EtichetaTitlu(this, kCaptiune, 840, 2655, Geometrie::kInaltimeTitlu, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
-    lblMesaj = EtichetaNoua(this, QStringLiteral("lblMesaj"), textCerere(), 480, 660, 2895, 960,
-                            FontVB(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter | Qt::AlignTop);
+    lblMesaj =
+        EtichetaNoua(this, QStringLiteral("lblMesaj"), textCerere(m_program.Legatura()), 480, 660, 2895, 960,
+                     FontVB(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter | Qt::AlignTop);
     SeteazaCuloareText(lblMesaj, CuloareBGR(0x00000080));
 
     txtParola = new QLineEdit(this);
@@ -130,7 +132,7 @@ void frmAutentificare::imgOK_Click()
     m_seConecteaza = true;
     imgOK->setEnabled(false);
     lblMesaj->setText(QStringLiteral("Se conecteaza la arhiva comuna..."));
-    LogheazaInFundal(this, parola,
+    LogheazaInFundal(m_program, this, parola,
                      [this](RezultatLogin rezultat, const QString& motiv) { laLogin(rezultat, motiv); });
 }
 
@@ -138,7 +140,7 @@ void frmAutentificare::laLogin(RezultatLogin rezultat, const QString& motiv)
 {
     m_seConecteaza = false;
     imgOK->setEnabled(true);
-    lblMesaj->setText(textCerere());
+    lblMesaj->setText(textCerere(m_program.Legatura()));
     if (rezultat == RezultatLogin::Reusit) {
         inchide();
         return;

@@ -14,11 +14,13 @@
 // certificate that is not the expected one is told in the message box, and the program goes
 // on with the local archive, as after "Renunta" (the close button or Escape). The password
 // stays in memory (LegaturaServer) for this run only.
+class Program;
+
 class frmAutentificare : public Fereastra
 {
     Q_OBJECT
 public:
-    explicit frmAutentificare(QWidget* parinte);
+    frmAutentificare(Program& program, QWidget* parinte);
     // How the login of the program's start and of the settings shows this box.
     static const CerereParola& Cerere();
 
@@ -46,5 +48,6 @@ private:
     void revinoDupaMesaj();
     void inchide();
 
+    Program& m_program;
     bool m_seConecteaza = false;
 };

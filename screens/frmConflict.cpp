@@ -1,7 +1,7 @@
 #include "screens/frmConflict.h"
 
 #include "app/ArhivareEvaluare.h"
-#include "app/TrimitereProgramului.h"
+#include "app/Program.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/sync/DiferenteFise.h"
 #include "archive/sync/TrimitereServer.h"
@@ -25,8 +25,9 @@ bool DeschisaInProgram(const QUuid& uid)
 
 } // namespace
 
-frmConflict::frmConflict(QWidget* parinte, const QUuid& uid)
-    : Fereastra(IdFereastra::frmConflict, Geometrie::kFrmConflict, PozitieStart::CentruEcran), m_uid(uid)
+frmConflict::frmConflict(Program& program, QWidget* parinte, const QUuid& uid)
+    : Fereastra(IdFereastra::frmConflict, Geometrie::kFrmConflict, PozitieStart::CentruEcran),
+      m_program(program), m_uid(uid)
 {
     // Tied to the archive window: closed with it, disabled with it under a box.
     setParent(parinte, windowFlags());
@@ -105,7 +106,7 @@ void frmConflict::citesteCopiile()
     } catch (const EroareArhiva& e) {
         eroare = e.mesaj();
     }
-    const bool alegere = copii && TrimitereProgramului::Instanta().Activa();
+    const bool alegere = copii && m_program.Trimitere().Activa();
     imgCopiaMea->setEnabled(alegere);
     imgCopiaServerului->setEnabled(alegere && !DeschisaInProgram(m_uid));
     if (!copii) {
@@ -125,7 +126,7 @@ void frmConflict::citesteCopiile()
 
 QString frmConflict::notaAlegerii() const
 {
-    if (!TrimitereProgramului::Instanta().Activa())
+    if (!m_program.Trimitere().Activa())
         return QStringLiteral("Alegerea se face conectat la arhiva comuna.");
     QString nota = QStringLiteral("Alegeti copia care ramane; cealalta se pastreaza ca versiune a fisei.");
     if (DeschisaInProgram(m_uid))
@@ -136,7 +137,7 @@ QString frmConflict::notaAlegerii() const
 
 void frmConflict::imgCopiaMea_Click()
 {
-    TrimitereProgramului::Instanta().PastreazaLocala(m_uid);
+    m_program.Trimitere().PastreazaLocala(m_uid);
     imgInchide_Click();
 }
 
@@ -148,7 +149,7 @@ void frmConflict::imgCopiaServerului_Click()
         lblNota->setText(notaAlegerii());
         return;
     }
-    TrimitereProgramului::Instanta().PastreazaServer(m_uid);
+    m_program.Trimitere().PastreazaServer(m_uid);
     imgInchide_Click();
 }
 
@@ -158,9 +159,9 @@ void frmConflict::imgInchide_Click()
     deleteLater();
 }
 
-void ArataConflict(QWidget* parinte, const QUuid& uid)
+void ArataConflict(Program& program, QWidget* parinte, const QUuid& uid)
 {
-    auto* fereastra = new frmConflict(parinte, uid);
+    auto* fereastra = new frmConflict(program, parinte, uid);
     fereastra->show();
     fereastra->raise();
     fereastra->activateWindow();

@@ -12,11 +12,13 @@
 // version). The server's copy is not offered for the evaluation open in the program, whose
 // next step would write the copy on screen over it. Opened over the archive window, which
 // it blocks while it is open, and closed by itself; nothing is chosen without a click.
+class Program;
+
 class frmConflict : public Fereastra
 {
     Q_OBJECT
 public:
-    frmConflict(QWidget* parinte, const QUuid& uid);
+    frmConflict(Program& program, QWidget* parinte, const QUuid& uid);
 
     QLabel* lblCaption;
     QLabel* lblFisa;
@@ -39,8 +41,9 @@ private:
     void citesteCopiile();
     QString notaAlegerii() const;
 
+    Program& m_program;
     QUuid m_uid;
 };
 
 // Opens the conflict of the evaluation uid over parinte.
-void ArataConflict(QWidget* parinte, const QUuid& uid);
+void ArataConflict(Program& program, QWidget* parinte, const QUuid& uid);

@@ -4,7 +4,7 @@
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/FluxFisaNoua.h"
-#include "app/TrimitereProgramului.h"
+#include "app/Program.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
@@ -25,7 +25,7 @@ namespace
 
 const Ferestre::Inregistrare kInregistrare{{
     .id = IdFereastra::frmMain,
-    .fabrica = [] { return new frmMain; },
+    // Made with the program: its factory is InregistreazaFerestre's.
     .subCutie = Ferestre::SubCutie::Blocata,
     .locBlocare = 20,
     .locDeblocare = 20,
@@ -103,7 +103,8 @@ private:
 
 EroareSectiuni::EroareSectiuni(const QString& mesaj) : std::runtime_error(mesaj.toStdString()) {}
 
-frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, PozitieStart::CentruEcran)
+frmMain::frmMain(Program& program)
+    : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, PozitieStart::CentruEcran), m_program(program)
 {
     setObjectName(QStringLiteral("frmMain"));
     AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmmain"));
@@ -192,8 +193,7 @@ frmMain::frmMain() : Fereastra(IdFereastra::frmMain, Geometrie::kFrmMain, Poziti
     connect(&evaluare, &Evaluare::stareInlocuita, this, &frmMain::AfiseazaRezultatele);
     connect(&evaluare, &Evaluare::persoanaSchimbata, this, &frmMain::afiseazaPersoana);
     connect(&evaluare, &Evaluare::stareInlocuita, this, &frmMain::afiseazaServer);
-    connect(&TrimitereProgramului::Instanta(), &TrimitereProgramului::stareSchimbata, this,
-            &frmMain::afiseazaServer);
+    connect(&m_program.Trimitere(), &TrimitereProgramului::stareSchimbata, this, &frmMain::afiseazaServer);
     AfiseazaRezultatele();
     afiseazaServer();
 }
@@ -209,15 +209,15 @@ void frmMain::lblServer_Click()
 {
     const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     const QUuid uid = arhivare ? arhivare->UidCurent() : QUuid();
-    if (TrimitereProgramului::Instanta().Stare(uid) == StareTrimitere::InConflict)
-        ArataConflict(this, uid);
+    if (m_program.Trimitere().Stare(uid) == StareTrimitere::InConflict)
+        ArataConflict(m_program, this, uid);
 }
 
 void frmMain::afiseazaServer()
 {
     const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
     const QUuid uid = arhivare ? arhivare->UidCurent() : QUuid();
-    const TrimitereProgramului& trimitere = TrimitereProgramului::Instanta();
+    const TrimitereProgramului& trimitere = m_program.Trimitere();
     const std::optional<StareTrimitere> stare = trimitere.Stare(uid);
     const QString refuz = trimitere.Refuz(uid);
     QString text = stare ? TextStareTrimitere(*stare) : QString();

@@ -11,11 +11,13 @@
 
 // The main window: the person, one row per questionnaire section with its result, and
 // the commands on the whole sheet (save, print, new sheet, exit).
+class Program;
+
 class frmMain : public Fereastra
 {
     Q_OBJECT
 public:
-    frmMain();
+    explicit frmMain(Program& program);
 
     static constexpr int kRanduri = kMaxSectiuniAfisate;
     // A full (100 %) bar, in twips.
@@ -89,6 +91,8 @@ private:
     void potrivesteCasetaProcent(int rand);
     void afiseazaPersoana();
     static void arataPeUnRand(QLabel* eticheta, const QString& text);
+
+    Program& m_program;
 };
 
 // More sections than the main window has rows.

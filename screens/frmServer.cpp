@@ -3,7 +3,7 @@
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/IntrebareInlocuire.h"
-#include "app/LegaturaServer.h"
+#include "app/Program.h"
 #include "app/ServerLaPornire.h"
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
@@ -50,8 +50,8 @@ QString TextModTls(const QString& mod)
 
 } // namespace
 
-frmServer::frmServer(QWidget* parinte)
-    : Fereastra(IdFereastra::frmServer, Geometrie::kFrmServer, PozitieStart::CentruEcran)
+frmServer::frmServer(Program& program, QWidget* parinte)
+    : Fereastra(IdFereastra::frmServer, Geometrie::kFrmServer, PozitieStart::CentruEcran), m_program(program)
 {
     // Tied to the archive window: closed with it, disabled with it under a box.
     setParent(parinte, windowFlags());
@@ -238,15 +238,16 @@ void frmServer::imgSalveaza_Click()
         return;
     }
     m_setari = setari;
-    LegaturaServer& legatura = LegaturaServer::Instanta();
+    LegaturaServer& legatura = m_program.Legatura();
     legatura.Configureaza(setari);
     if (legatura.StareCurenta() == LegaturaServer::Stare::Conectata) {
         AfiseazaMesaj(kCaptiune, QStringLiteral("Setarile arhivei comune au fost salvate."));
         return;
     }
     // Logged in now, as at start: the program need not be started again.
-    ConecteazaServerul(frmAutentificare::Cerere(), this, [] {
-        const LegaturaServer& dupa = LegaturaServer::Instanta();
+    // The window may be gone by the time the login is over; the program is not.
+    ConecteazaServerul(m_program, frmAutentificare::Cerere(), this, [&program = m_program] {
+        const LegaturaServer& dupa = program.Legatura();
         AfiseazaMesaj(
             kCaptiune,
             dupa.StareCurenta() == LegaturaServer::Stare::Conectata
@@ -301,7 +302,7 @@ void frmServer::imgDoarLocal_Click()
                 AfiseazaMesaj(kCaptiune, e.mesaj());
                 return;
             }
-            LegaturaServer::Instanta().Configureaza(std::nullopt);
+            m_program.Legatura().Configureaza(std::nullopt);
             SetariServer goale;
             goale.sslmode = ModuriTls().first();
             arata(goale);
@@ -385,9 +386,9 @@ void frmServer::imgInchide_Click()
     deleteLater();
 }
 
-frmServer* ArataSetariServer(QWidget* parinte)
+frmServer* ArataSetariServer(Program& program, QWidget* parinte)
 {
-    auto* fereastra = new frmServer(parinte);
+    auto* fereastra = new frmServer(program, parinte);
     fereastra->show();
     fereastra->raise();
     fereastra->activateWindow();

@@ -13,11 +13,13 @@
 // the shared archive given up, after a question. Under them, what this computer keeps of the
 // server's evaluations as their copy, which can be cleared. Opened over the archive window,
 // which it blocks while it is open, and closed by itself.
+class Program;
+
 class frmServer : public Fereastra
 {
     Q_OBJECT
 public:
-    explicit frmServer(QWidget* parinte);
+    frmServer(Program& program, QWidget* parinte);
 
     QLabel* lblCaption;
     QLineEdit* txtHost;
@@ -60,8 +62,9 @@ private:
     bool verifica(const SetariServer& setari);
     void arataCopiile();
 
+    Program& m_program;
     SetariServer m_setari;
 };
 
 // Opens the settings window over parinte.
-frmServer* ArataSetariServer(QWidget* parinte);
+frmServer* ArataSetariServer(Program& program, QWidget* parinte);

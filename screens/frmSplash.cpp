@@ -22,7 +22,7 @@ namespace
 // Keeps the skin's picture lists, so it is loaded again, hidden, whenever a picture is asked for.
 const Ferestre::Inregistrare kInregistrare{{
     .id = IdFereastra::frmSplash,
-    .fabrica = [] { return new frmSplash; },
+    // Made with the program: its factory is InregistreazaFerestre's.
     .subCutie = Ferestre::SubCutie::Blocata,
     .locBlocare = 60,
     .locDeblocare = 60,
@@ -32,7 +32,8 @@ const Ferestre::Inregistrare kInregistrare{{
 
 } // namespace
 
-frmSplash::frmSplash() : Fereastra(IdFereastra::frmSplash, Geometrie::kFrmSplash, PozitieStart::CentruEcran)
+frmSplash::frmSplash(Program& program)
+    : Fereastra(IdFereastra::frmSplash, Geometrie::kFrmSplash, PozitieStart::CentruEcran), m_program(program)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Velmora"));
@@ -113,5 +114,7 @@ void frmSplash::tmrWait_Timer()
         return;
     }
     Ferestre::Inchide(IdFereastra::frmSplash);
-    PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate), PornesteArhiva);
+    // The splash closes before the login is over; the program lives on.
+    PornesteServerul(m_program, frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
+                     [&program = m_program] { PornesteArhiva(program); });
 }

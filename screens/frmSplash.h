@@ -10,11 +10,13 @@
 // to the person data form on the first tick of its timer. It also owns the picture
 // lists every window takes its pictures from, so it is loaded again, hidden, whenever a
 // picture is needed after the start.
+class Program;
+
 class frmSplash : public Fereastra
 {
     Q_OBJECT
 public:
-    frmSplash();
+    explicit frmSplash(Program& program);
 
     static constexpr int kIntervalAsteptare = 2000; // ms
 
@@ -39,4 +41,6 @@ private slots:
 
 private:
     void Form_Load();
+
+    Program& m_program;
 };

@@ -8,6 +8,7 @@
 #include "app/ActiuneInAsteptare.h"
 #include "app/FluxFisaNoua.h"
 #include "app/Pornire.h"
+#include "app/Program.h"
 #include "evaluare/Evaluare.h"
 #include "files/PreferinteArhiva.h"
 #include "questionnaire/TipulSectiune.h"
@@ -41,11 +42,18 @@ inline void StergeModel()
     gPornire = 0;
 }
 
+// The program the windows are handed, one for the test program, as the start builds one.
+inline Program& Programul()
+{
+    static Program program;
+    return program;
+}
+
 // Once per test program: the windows, and a registry that only counts the end.
 inline void Pregateste()
 {
     IncarcaTraducerea();
-    InregistreazaFerestre();
+    InregistreazaFerestre(Programul());
     Ferestre::SeteazaLaSfarsit([] { ++gSfarsituri; });
 }
 

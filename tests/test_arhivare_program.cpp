@@ -13,6 +13,7 @@
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/Pornire.h"
+#include "app/Program.h"
 #include "archive/Arhiva.h"
 #include "archive/local/CopieArhiva.h"
 #include "archive/local/SchemaArhiva.h"
@@ -241,7 +242,8 @@ int Copil(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QString rol = QString::fromLocal8Bit(argv[2]);
     const QString fisa = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    InregistreazaFerestre();
+    Program program;
+    InregistreazaFerestre(program);
     ArhivareEvaluare arhivare;
     gCaleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
     gPornire = 1;

@@ -19,6 +19,7 @@
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/Pornire.h"
+#include "app/Program.h"
 #include "app/TiparesteFisa.h"
 #include "archive/Arhiva.h"
 #include "archive/formats/ExportCsv.h"
@@ -205,7 +206,8 @@ int Copil(int argc, char** argv)
     QStringList argumente;
     for (int i = 2; i < argc; ++i)
         argumente << QString::fromLocal8Bit(argv[i]);
-    InregistreazaFerestre();
+    Program program;
+    InregistreazaFerestre(program);
     ArhivareEvaluare arhivare;
     gCaleAplicatie = qEnvironmentVariable("VELMORA_PROGRAM") + QLatin1Char('/');
     gPornire = 1;

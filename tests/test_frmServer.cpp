@@ -184,7 +184,7 @@ private slots:
                  "PostgreSQL 15 is missing: tools/install-deps.sh --tests installs it");
         m_server = std::make_unique<ServerPostgres>();
         // A server that does not answer is tried again within the test's waits.
-        TrimitereProgramului::SeteazaPauze(
+        Programul().Trimitere().SeteazaPauze(
             {std::chrono::milliseconds(100), std::chrono::milliseconds(400), std::chrono::milliseconds(200)});
         // ana's password is in libpq's password file, for any database; eva's only in her head.
         m_server->login(QStringLiteral("ana"));
@@ -219,7 +219,7 @@ private slots:
         Curata();
         m_arhivare.reset();
         StergeSetariServer();
-        LegaturaServer::Instanta().Configureaza(std::nullopt);
+        Programul().Legatura().Configureaza(std::nullopt);
     }
 
     // Typed in, saved as a libpq connection string 0600 in a 0700 folder, read back when
@@ -303,7 +303,7 @@ private slots:
         QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("conectat la arhiva comuna ca 'ana'")),
                      qPrintable(MesajAfisat()));
         QVERIFY(!setari->findChild<frmAutentificare*>());
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
         auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
         QVERIFY2(arhiva->lblServer->text().contains(QLatin1String("conectat ca 'ana'")),
                  qPrintable(arhiva->lblServer->text()));
@@ -313,7 +313,7 @@ private slots:
         InchideMesajul();
         Click(setari->imgSalveaza);
         QCOMPARE(MesajAfisat(), QStringLiteral("Setarile arhivei comune au fost salvate."));
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
     }
 
     // Saved for a user whose password libpq does not have: the login box comes over the
@@ -336,7 +336,7 @@ private slots:
         Apasa(Qt::Key_Return);
         QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("conectat la arhiva comuna ca 'eva'")),
                      qPrintable(MesajAfisat()));
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
     }
 
     // Settings that can't be right are told, and nothing is written.
@@ -475,7 +475,7 @@ private slots:
     void doarLocal()
     {
         scrieSetari(setariEva());
-        LegaturaServer::Instanta().Incarca();
+        Programul().Legatura().Incarca();
         frmServer* setari = deschideSetarile();
         QVERIFY(setari);
         QCOMPARE(setari->txtUtilizator->text(), QStringLiteral("eva"));
@@ -484,7 +484,7 @@ private slots:
         QVERIFY(intrebare && intrebare->isVisible());
         Click(intrebare->imgDa);
         QVERIFY(!QFile::exists(CaleSetariServer()));
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Locala);
+        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Locala);
         QVERIFY(MesajAfisat().contains(QLatin1String("numai arhiva locala")));
         QVERIFY(DacaExista<frmArhiva>(IdFereastra::frmArhiva)
                     ->lblServer->text()
@@ -513,7 +513,7 @@ private slots:
         scrieSetari(setariEva());
         Ferestre::Arata(IdFereastra::frmDate);
         int continuari = 0;
-        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
+        PornesteServerul(Programul(), frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
                          [&] { ++continuari; });
         QCOMPARE(continuari, 1);
         auto* cutie = AsteaptaCutia(Ferestre::DacaExista(IdFereastra::frmDate));
@@ -556,7 +556,7 @@ private slots:
         const QPointer<frmAutentificare> ramasa(cutie);
         QTRY_VERIFY(!ramasa || ramasa->isHidden());
         QVERIFY2(MesajAfisat().isEmpty(), qPrintable(MesajAfisat()));
-        const LegaturaServer& legatura = LegaturaServer::Instanta();
+        const LegaturaServer& legatura = Programul().Legatura();
         QCOMPARE(legatura.StareCurenta(),
                  conectat ? LegaturaServer::Stare::Conectata : LegaturaServer::Stare::Configurata);
         QCOMPARE(continuari, 1);
@@ -586,7 +586,7 @@ private slots:
         Apasa(Qt::Key_Escape);
         QVERIFY(cutie->isHidden());
         QVERIFY(MesajAfisat().isEmpty());
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Configurata);
+        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
         QVERIFY(Vizibila(IdFereastra::frmDate));
     }
 
@@ -614,7 +614,7 @@ private slots:
             scrieSetari(setariEva(conexiune));
         Ferestre::Arata(IdFereastra::frmDate);
         int continuari = 0;
-        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
+        PornesteServerul(Programul(), frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
                          [&] { ++continuari; });
         QCOMPARE(continuari, 1);
         // The login tried in the background is over.
@@ -624,7 +624,7 @@ private slots:
         QTRY_VERIFY2(mesaj.isEmpty() ? MesajAfisat().isEmpty() : MesajAfisat().contains(mesaj),
                      qPrintable(MesajAfisat()));
         InchideMesajul();
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata, conectat);
+        QCOMPARE(Programul().Legatura().StareCurenta() == LegaturaServer::Stare::Conectata, conectat);
     }
 
     // Started while the server is down: told once, tried again by itself; when the server is
@@ -635,7 +635,8 @@ private slots:
         scrieSetari(setariEva());
         m_server->opreste(QStringLiteral("fast"));
         Ferestre::Arata(IdFereastra::frmDate);
-        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate), [] {});
+        PornesteServerul(Programul(), frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
+                         [] {});
         QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("se trimit singure")), qPrintable(MesajAfisat()));
         InchideMesajul();
         QVERIFY(!Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>());
@@ -646,8 +647,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
         Tasteaza(kParolaEva);
         Apasa(Qt::Key_Return);
-        QTRY_COMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
-        QCOMPARE(LegaturaServer::Instanta().Rol(), QStringLiteral("eva"));
+        QTRY_COMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(Programul().Legatura().Rol(), QStringLiteral("eva"));
     }
 
     // A message still on screen when the program ends starts nothing after it.
@@ -660,7 +661,7 @@ private slots:
         garbled.close();
         Ferestre::Arata(IdFereastra::frmDate);
         int continuari = 0;
-        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
+        PornesteServerul(Programul(), frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
                          [&] { ++continuari; });
         QVERIFY(!MesajAfisat().isEmpty());
         Ferestre::InchideToate();
@@ -673,7 +674,8 @@ private slots:
     {
         scrieSetari(setariEva(QStringLiteral("nimeni.invalid")));
         Ferestre::Arata(IdFereastra::frmDate);
-        PornesteServerul(frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate), [] {});
+        PornesteServerul(Programul(), frmAutentificare::Cerere(), Ferestre::DacaExista(IdFereastra::frmDate),
+                         [] {});
         Ferestre::InchideToate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(LucrariServer::Asteapta());

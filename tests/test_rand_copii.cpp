@@ -3,6 +3,7 @@
 #include "DiscMic.h"
 #include "FiseArhiva.h"
 #include "Gesturi.h"
+#include "app/Program.h"
 #include "archive/Arhiva.h"
 #include "archive/local/CopieArhiva.h"
 #include "archive/records/LocatieArhiva.h"
@@ -114,7 +115,8 @@ private slots:
     // window, over no other control, so that nothing the window had moves or is hidden.
     void inFereastraArhivei()
     {
-        frmArhiva fereastra;
+        Program program;
+        frmArhiva fereastra(program);
         QVERIFY(fereastra.rndCopii);
         const QRect loc = fereastra.rndCopii->geometry();
         QVERIFY(fereastra.rect().contains(loc));

@@ -3,6 +3,7 @@
 #include "ModelTest.h"
 #include "app/FluxFisaNoua.h"
 #include "app/Pornire.h"
+#include "app/Program.h"
 #include "evaluare/Evaluare.h"
 #include "files/UltimulFolder.h"
 #include "questionnaire/TipulSectiune.h"
@@ -85,6 +86,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_temp;
     QString m_acasa;
     QString m_lucru;
+
+    // The program the windows are handed, as the start builds one.
+    Program m_program;
 };
 
 namespace
@@ -136,7 +140,7 @@ QByteArray Utf8Citat(const QString& folder)
 
 void TestSalveaza::initTestCase()
 {
-    InregistreazaFerestre();
+    InregistreazaFerestre(m_program);
     // Closing the last window must not end the test.
     Ferestre::SeteazaLaSfarsit([] {});
 }

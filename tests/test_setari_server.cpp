@@ -155,8 +155,9 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(CaleSetariServer()).absolutePath()));
         Scrie(CaleSetariServer(), text.toUtf8());
         QVERIFY_THROWS_EXCEPTION(EroareArhiva, IncarcaSetariServer());
-        QVERIFY_THROWS_EXCEPTION(EroareArhiva, LegaturaServer::Instanta().Incarca());
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Locala);
+        LegaturaServer legatura;
+        QVERIFY_THROWS_EXCEPTION(EroareArhiva, legatura.Incarca());
+        QCOMPARE(legatura.StareCurenta(), LegaturaServer::Stare::Locala);
     }
 
     void parolaInOriceForma_data()

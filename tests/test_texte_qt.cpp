@@ -234,7 +234,7 @@ void TestTexteQt::dialogulDeFisierAlQt()
     QWidget fereastra;
     fereastra.resize(800, 600);
     fereastra.show();
-    frmServer* setari = ArataSetariServer(&fereastra);
+    frmServer* setari = ArataSetariServer(Programul(), &fereastra);
     QVERIFY(setari);
     Click(setari->imgAlegeCA);
     QFileDialog* dialog = nullptr;

@@ -90,12 +90,12 @@ private:
             return false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!cuServer || !asteaptaLoginul)
-            return !TrimitereProgramului::Instanta().Activa();
+            return !Programul().Trimitere().Activa();
         // The login goes on in the background.
         return QTest::qWaitFor(
                    [] {
-                       return LegaturaServer::Instanta().StareCurenta() == LegaturaServer::Stare::Conectata &&
-                              TrimitereProgramului::Instanta().Activa();
+                       return Programul().Legatura().StareCurenta() == LegaturaServer::Stare::Conectata &&
+                              Programul().Trimitere().Activa();
                    },
                    30000) &&
                !MesajPeEcran();
@@ -129,7 +129,7 @@ private:
     {
         m_arhivare.reset();
         Curata();
-        LegaturaServer::Instanta().Configureaza(std::nullopt);
+        Programul().Legatura().Configureaza(std::nullopt);
     }
 
     // An evaluation begun by carmen, a colleague of ana's, in her own program: on the server.
@@ -210,7 +210,7 @@ private slots:
         proprietar.adaugaInServiciu(QStringLiteral("carmen"), QStringLiteral("sec-brasov"), false);
         proprietar.adaugaInServiciu(QStringLiteral("dan"), QStringLiteral("sec-cluj"), false);
         // Retries within the test's waits.
-        TrimitereProgramului::SeteazaPauze({100ms, 400ms, 200ms});
+        Programul().Trimitere().SeteazaPauze({100ms, 400ms, 200ms});
     }
 
     void cleanup()
@@ -235,10 +235,10 @@ private slots:
         QCOMPARE(Linia(), QString());
         const QUuid uid = m_arhivare->UidCurent();
 
-        LegaturaServer& legatura = LegaturaServer::Instanta();
+        LegaturaServer& legatura = Programul().Legatura();
         legatura.Configureaza(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
         legatura.Autentifica(QString());
-        QVERIFY(TrimitereProgramului::Instanta().Activa());
+        QVERIFY(Programul().Trimitere().Activa());
         Evaluatorul::Raspunde(1, 2);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
         QCOMPARE(peServer(uid).value().nume, QStringLiteral("Local"));
@@ -261,8 +261,7 @@ private slots:
         QVERIFY(!peServer(uid).value().sectiuni.value(1).punctata);
         QVERIFY(porneste(true, true));
         QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Programul().Trimitere().Stare(uid), StareTrimitere::PeServer, 30000);
     }
 
     // The server down at start: the unfinished evaluation is offered as always, then the
@@ -290,7 +289,7 @@ private slots:
         QVERIFY2(mesaj->lblMessage->text().contains(QLatin1String("se trimit singure")),
                  qPrintable(mesaj->lblMessage->text()));
         Click(mesaj->imgX);
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Configurata);
+        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
         Evaluatorul::Raspunde(1, kMaxIntrebari);
         const QString fisa = m_dir.filePath(QStringLiteral("fara-server.rtf"));
         QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit);
@@ -298,7 +297,7 @@ private slots:
         m_server->porneste();
         QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
         QVERIFY(!MesajPeEcran());
     }
 
@@ -315,10 +314,10 @@ private slots:
         QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
         for (const QString& litera : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
             QVERIFY(tastaAjungeIndata(litera));
-        QCOMPARE(LegaturaServer::Instanta().StareCurenta(), LegaturaServer::Stare::Configurata);
+        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
         m_server->dezgheata();
-        QTRY_VERIFY_WITH_TIMEOUT(TrimitereProgramului::Instanta().Activa(), 30000);
-        QCOMPARE(LegaturaServer::Instanta().Rol(), QStringLiteral("ana"));
+        QTRY_VERIFY_WITH_TIMEOUT(Programul().Trimitere().Activa(), 30000);
+        QCOMPARE(Programul().Legatura().Rol(), QStringLiteral("ana"));
         QVERIFY(!MesajPeEcran());
         QVERIFY(primaSectiunePeServer());
     }
@@ -514,8 +513,7 @@ private slots:
         QCOMPARE(conflict->lblNota->text().contains(QLatin1String("deschisa in program")), !copiaServerului);
         Click(copiaServerului ? conflict->imgCopiaServerului : conflict->imgCopiaMea);
 
-        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Programul().Trimitere().Stare(uid), StareTrimitere::PeServer, 30000);
         QTRY_COMPARE(arhiva->panDetalii->lblTrimitere->text(), QStringLiteral("Arhiva comuna: pe server"));
         QCOMPARE(arhiva->tblFise->model()->index(0, ModelArhiva::Server).data().toString(),
                  QStringLiteral("pe server"));
@@ -564,11 +562,9 @@ private slots:
         Click(intrebare->imgNu);
         QTRY_VERIFY(Vizibila(IdFereastra::frmDate));
         // Closed here, and sent so.
-        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Programul().Trimitere().Stare(uid), StareTrimitere::PeServer, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().inchisa, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(uid), StareTrimitere::PeServer,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Programul().Trimitere().Stare(uid), StareTrimitere::PeServer, 30000);
         corecteazaPeServer(uid);
 
         Click(Ia<frmDate>(IdFereastra::frmDate)->imgArhiva);
@@ -686,7 +682,7 @@ private slots:
         QVERIFY(!colegei.isNull());
         m_rol = QStringLiteral("bogdan");
         QVERIFY(porneste());
-        QVERIFY(LegaturaServer::Instanta().Coordonator());
+        QVERIFY(Programul().Legatura().Coordonator());
         Evaluatorul::CompleteazaDatele(QStringLiteral("AlCoordonatorului"), {QStringLiteral("Str. Noua 4")});
         frmArhiva* arhiva = arhivaCu(2);
         QVERIFY(arhiva);
@@ -797,8 +793,7 @@ private slots:
         Click(arhiva->imgDeschide);
         QTRY_COMPARE(m_arhivare->UidCurent(), prima);
         // Opened, it is written here (and sent again as it is).
-        QTRY_COMPARE_WITH_TIMEOUT(TrimitereProgramului::Instanta().Stare(prima), StareTrimitere::PeServer,
-                                  30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Programul().Trimitere().Stare(prima), StareTrimitere::PeServer, 30000);
     }
 };
 
