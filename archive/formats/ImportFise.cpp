@@ -77,17 +77,25 @@ bool AceleasiTexte(const ChestionarCitit& c, const FisaCitita& f)
     return true;
 }
 
+// The questionnaire's sections with the answers the sheet marked, nothing scored yet.
+std::array<Sectiune, kMaxSectiuni> CuRaspunsurileFisei(const ChestionarCitit& c, const FisaCitita& f)
+{
+    std::array<Sectiune, kMaxSectiuni> sectiuni = c.sectiuni;
+    for (int i = 0; i < c.nrSectiuni; ++i)
+        for (int j = 0; j < sectiuni[i].nrIntrebari; ++j)
+            sectiuni[i].intrebari[j].variantaAleasa = qint16(std::max(0, f.sectiuni[i].intrebari[j].aleasa));
+    return sectiuni;
+}
+
 // The sections scored again from the sheet's answers; the first that disagrees with what the
 // sheet prints is described in nepotrivire.
 std::optional<std::array<Sectiune, kMaxSectiuni>> Repuncteaza(const ChestionarCitit& c, const FisaCitita& f,
                                                               QString& nepotrivire)
 {
-    std::array<Sectiune, kMaxSectiuni> sectiuni = c.sectiuni;
+    std::array<Sectiune, kMaxSectiuni> sectiuni = CuRaspunsurileFisei(c, f);
     for (int i = 0; i < c.nrSectiuni; ++i) {
         Sectiune& s = sectiuni[i];
         const SectiuneCitita& fs = f.sectiuni[i];
-        for (int j = 0; j < s.nrIntrebari; ++j)
-            s.intrebari[j].variantaAleasa = qint16(std::max(0, fs.intrebari[j].aleasa));
         try {
             CalculeazaPunctajSectiune(s);
         } catch (const EroarePunctaj& e) {
@@ -120,12 +128,10 @@ std::optional<std::array<Sectiune, kMaxSectiuni>> Repuncteaza(const ChestionarCi
 std::optional<std::array<Sectiune, kMaxSectiuni>> TotaluriTiparite(const ChestionarCitit& c,
                                                                    const FisaCitita& f, QString& motiv)
 {
-    std::array<Sectiune, kMaxSectiuni> sectiuni = c.sectiuni;
+    std::array<Sectiune, kMaxSectiuni> sectiuni = CuRaspunsurileFisei(c, f);
     for (int i = 0; i < c.nrSectiuni; ++i) {
         Sectiune& s = sectiuni[i];
         const SectiuneCitita& fs = f.sectiuni[i];
-        for (int j = 0; j < s.nrIntrebari; ++j)
-            s.intrebari[j].variantaAleasa = qint16(std::max(0, fs.intrebari[j].aleasa));
         const std::optional<float> procent = ValoareProcent(fs.procent);
         const auto in16 = [](int n) { return n >= -32768 && n <= 32767; };
         if (fs.punctajMaxim <= 0 || !in16(fs.punctajMaxim) || !in16(fs.punctaj) || !procent) {
