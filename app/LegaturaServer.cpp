@@ -159,14 +159,6 @@ bool LegaturaServer::Conectata(const SetariServer& setari, const QString& parola
     return true;
 }
 
-void LegaturaServer::Autentifica(const QString& parola)
-{
-    const std::optional<SetariServer> setari = Setari();
-    const Login login = Incearca(Conexiune(), parola);
-    if (setari)
-        Conectata(*setari, parola, login);
-}
-
 std::unique_ptr<ConexiunePostgres> LegaturaServer::Conecteaza(ConexiunePostgres::Scop scop) const
 {
     return ConectareDeAcum(scop)();

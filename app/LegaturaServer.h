@@ -57,10 +57,6 @@ public:
     // Conectata. False, nothing changed, when the settings are no longer those.
     bool Conectata(const SetariServer& setari, const QString& parola, const Login& login);
 
-    // Incearca and Conectata at once, on the caller's thread. Throws as Incearca; the state
-    // is then kept.
-    void Autentifica(const QString& parola);
-
     // A new connection with the password of the login (the connection factory).
     std::unique_ptr<ConexiunePostgres> Conecteaza(ConexiunePostgres::Scop scop) const;
     using Conectare = std::function<std::unique_ptr<ConexiunePostgres>()>;

@@ -51,7 +51,8 @@ void ClicNextCuServer(benchmark::State& state)
     LegaturaServer& legatura = program.Legatura();
     // The settings in memory only: nothing is written to the user's server.conf.
     legatura.Configureaza(CitesteConexiune(server.conexiune(QStringLiteral("ana"))));
-    legatura.Autentifica(QString());
+    legatura.Conectata(*legatura.Setari(), QString(),
+                       LegaturaServer::Incearca(legatura.Conexiune(), QString()));
 
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-arhiva-XXXXXX"));
     InregistreazaFerestre(program);

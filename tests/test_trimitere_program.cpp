@@ -13,6 +13,7 @@
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/LegaturaServer.h"
+#include "app/LoginInFundal.h"
 #include "app/TrimitereProgramului.h"
 #include "archive/Arhiva.h"
 #include "archive/server/ConexiunePostgres.h"
@@ -237,7 +238,10 @@ private slots:
 
         LegaturaServer& legatura = Programul().Legatura();
         legatura.Configureaza(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
-        legatura.Autentifica(QString());
+        std::optional<RezultatLogin> login;
+        LogheazaInFundal(Programul(), this, QString(), [&](RezultatLogin r, const QString&) { login = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(login.has_value(), 30000);
+        QCOMPARE(*login, RezultatLogin::Reusit);
         QVERIFY(Programul().Trimitere().Activa());
         Evaluatorul::Raspunde(1, 2);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
