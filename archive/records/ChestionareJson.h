@@ -13,7 +13,7 @@
 //   "chestionare": [{"sha256": "...", "adaugat": "2026-03-12T09:26:53.589Z",
 //                    "continut": "<the resc.dat's bytes in base64>"[, "din_fise": true]}, ...]
 // "din_fise" marks an edition read from sheets of past years (ChestionarArhivat::dinFise); a
-// file holding one is of version 3 (kVersiuneJsonCuEditiiDinFise), which a reader of version 2,
+// file holding one is of version 3 (kVersiuneJsonArhiva), which a reader of version 2,
 // that would take it for a questionnaire without points and score its evaluations to nothing,
 // refuses.
 // Files without the member (made before editions were kept) still read: their evaluations
