@@ -188,9 +188,10 @@ private slots:
     void destructorulRuleazaCeEsteInCoada()
     {
         Jurnal jurnal;
+        // The gate outlives the worker: the job that waits at it is still in it when the block ends.
+        Poarta poarta;
         {
             LucratorFundal lucrator(QStringLiteral("test"));
-            Poarta poarta;
             lucrator.laSfarsit([&] { jurnal.scrie(9); });
             lucrator.adauga([&] { poarta.asteapta(); });
             for (int i = 0; i < 3; ++i)
