@@ -743,6 +743,9 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("falsa"));
         r = ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_RESC_EXE"), {"check", caleArhiva});
         QCOMPARE(r.cod, 1);
+        r = ProgrameArhiva::Ruleaza(exe, {"--db", caleArhiva, "check"});
+        QCOMPARE(r.cod, 3);
+        QVERIFY2(r.erori.contains("nu da puncte nicio variante"), r.erori.constData());
     }
 
     // A section of the sheet's own questionnaire printed as one of an edition's is titled as it is

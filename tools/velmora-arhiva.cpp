@@ -421,6 +421,21 @@ int scrieFisa(const Tinta& t, const QString& textId, const QString& fisier)
     return 0;
 }
 
+// The editions kept that are not what they say: bytes of another SHA-256, not a questionnaire, or
+// without points and not marked as read from sheets of past years (or so marked with points).
+QStringList EditiiNefolosibile(Arhiva& arhiva)
+{
+    QStringList probleme;
+    for (const ChestionarArhivat& c : arhiva.chestionare()) {
+        try {
+            VerificaChestionarArhivat(c, QStringLiteral("Editia %1").arg(c.sha256));
+        } catch (const EroareArhiva& e) {
+            probleme.append(e.mesaj());
+        }
+    }
+    return probleme;
+}
+
 // Every page and index read through. A damaged file is moved aside as the program would
 // at its next start, unless a program has it open now.
 int verifica(const QString& cale)
@@ -428,9 +443,11 @@ int verifica(const QString& cale)
     if (!QFileInfo(cale).isFile())
         return esec(QStringLiteral("Arhiva '%1' nu exista.").arg(cale));
     Deteriorari deteriorari;
+    QStringList editii;
     try {
         Arhiva arhiva(cale, OptiuniArhiva::Verificare());
         deteriorari = arhiva.verificaFisele();
+        editii = EditiiNefolosibile(arhiva);
     } catch (const EroareArhivaDeteriorata& e) {
         if (ArhivaFolosita(cale)) {
             esec(e.mesaj() +
@@ -459,11 +476,21 @@ int verifica(const QString& cale)
                  .arg(deteriorari.versiuni.size()));
         return kDeteriorata;
     }
-    scrieIesirea(
-        TextPentruTerminal(QStringLiteral("Arhiva '%1' este intreaga: toate paginile si indexurile "
-                                          "ei, fiecare fisa si fiecare versiune au fost verificate.\n")
-                               .arg(cale))
-            .toUtf8());
+    if (!editii.isEmpty()) {
+        for (const QString& mesaj : editii)
+            esec(mesaj);
+        esec(QStringLiteral(
+                 "Arhiva '%1' are %2 editii ale chestionarului care nu sunt ce spun ca sunt; fisele "
+                 "lor nu pot fi deschise cu ele.")
+                 .arg(cale)
+                 .arg(editii.size()));
+        return kDeteriorata;
+    }
+    scrieIesirea(TextPentruTerminal(QStringLiteral("Arhiva '%1' este intreaga: toate paginile si indexurile "
+                                                   "ei, fiecare fisa, fiecare versiune si fiecare editie a "
+                                                   "chestionarului au fost verificate.\n")
+                                        .arg(cale))
+                     .toUtf8());
     return 0;
 }
 
