@@ -188,42 +188,43 @@ void executa(QSqlDatabase& bd, const QString& sql, const QString& cale, bool doa
                                             .arg(cale, MotivSql(q.lastError(), cale)));
 }
 
+// The statements of a step, in order.
+template <std::size_t N> void executa(QSqlDatabase& bd, const char* const (&sqluri)[N], const QString& cale)
+{
+    for (const char* sql : sqluri)
+        executa(bd, QString::fromLatin1(sql), cale);
+}
+
 void pasul1(QSqlDatabase& bd, const QString& cale)
 {
-    for (const char* sql : kSchema1)
-        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, kSchema1, cale);
     executa(bd, QStringLiteral("PRAGMA application_id = %1").arg(kIdAplicatie), cale);
 }
 
 void pasul2(QSqlDatabase& bd, const QString& cale)
 {
-    for (const char* sql : kSchema2)
-        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, kSchema2, cale);
 }
 
 void pasul3(QSqlDatabase& bd, const QString& cale)
 {
-    for (const char* sql : kSchema3)
-        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, kSchema3, cale);
     CompleteazaRezumatele(bd, cale);
 }
 
 void pasul4(QSqlDatabase& bd, const QString& cale)
 {
-    for (const char* sql : kSchema4)
-        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, kSchema4, cale);
 }
 
 void pasul5(QSqlDatabase& bd, const QString& cale)
 {
-    for (const char* sql : kSchema5)
-        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, kSchema5, cale);
 }
 
 void pasul6(QSqlDatabase& bd, const QString& cale)
 {
-    for (const char* sql : kSchema6)
-        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, kSchema6, cale);
     QSqlQuery q(bd);
     if (!q.prepare(QStringLiteral("INSERT INTO identitate (uid, creata) VALUES (?, ?)")))
         throw EroareArhiva(QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
@@ -237,20 +238,17 @@ void pasul6(QSqlDatabase& bd, const QString& cale)
 
 void pasul7(QSqlDatabase& bd, const QString& cale)
 {
-    for (const char* sql : kSchema7)
-        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, kSchema7, cale);
 }
 
 void pasul8(QSqlDatabase& bd, const QString& cale)
 {
-    for (const char* sql : kSchema8)
-        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, kSchema8, cale);
 }
 
 void pasul9(QSqlDatabase& bd, const QString& cale)
 {
-    for (const char* sql : kSchema9)
-        executa(bd, QString::fromLatin1(sql), cale);
+    executa(bd, kSchema9, cale);
 }
 
 // pasi[v] takes an archive from version v to v + 1.
