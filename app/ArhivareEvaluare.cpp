@@ -182,7 +182,7 @@ void ArhivareEvaluare::incepeFisa()
     f.schimbata = f.creata;
     // A new sheet is made with the current edition; an evaluation of another one on screen
     // is written under its own.
-    f.sha256Chestionar = AltaEditiePeEcran() ? EditiaPeEcran()->sha256 : m_sha256;
+    f.sha256Chestionar = AltaEditie(Evaluare::Instanta()) ? Evaluare::Instanta().Editie()->sha256 : m_sha256;
     f.anterioara = m_anterioaraUrmatoarei;
     m_anterioaraUrmatoarei = QUuid();
     blocheaza(f.uid);
@@ -332,7 +332,7 @@ void ArhivareEvaluare::incarca(const StareEvaluare& stare,
                                const std::shared_ptr<const EditieChestionar>& editie)
 {
     if (editie)
-        IncarcaEvaluarea(stare, editie);
+        IncarcaEvaluarea(Evaluare::Instanta(), stare, editie);
     else
         Evaluare::Instanta().IncarcaStare(stare);
 }

@@ -289,7 +289,7 @@ bool FluxArhiva::Reevalueaza(const RandArhiva& anterioara)
     arhivare->Goleste();
     InlocuiesteFisaPeEcran();
     // The reset closes the evaluation on screen in the archive; the next one begun is linked.
-    ReseteazaFisa();
+    ReseteazaFisa(Evaluare::Instanta());
     arhivare->Reevalueaza(anterioara.uid);
     DatePersoana date;
     date[size_t(CampPersoana::Nume)] = anterioara.nume;

@@ -18,7 +18,7 @@ void IncepeFisaNoua()
     Ferestre::Inchide(IdFereastra::frmTest);
     Ferestre::Inchide(IdFereastra::frmSalveaza);
     // The main window redraws its rows itself when the evaluation is reset.
-    ReseteazaFisa();
+    ReseteazaFisa(Evaluare::Instanta());
     Ferestre::Arata(IdFereastra::frmDate);
     Ferestre::Ascunde(IdFereastra::frmMain);
 }

@@ -62,7 +62,7 @@ void Citeste(benchmark::State& state, const QString& cale)
 {
     const qint64 marime = QFile(cale).size();
     for (auto _ : state) {
-        CitesteChestionar(cale);
+        CitesteChestionar(Evaluare::Instanta(), cale);
         benchmark::DoNotOptimize(Evaluare::Instanta().NrSectiuni());
     }
     state.SetBytesProcessed(state.iterations() * marime);

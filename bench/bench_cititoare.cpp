@@ -184,7 +184,7 @@ void CitesteChestionarBench(benchmark::State& state, QByteArray (*forma)(int))
     const int mb = int(state.range(0));
     const QByteArray date = forma(mb);
     for (auto _ : state) {
-        CitesteChestionarDinOcteti(date, QStringLiteral("resc.dat"));
+        CitesteChestionarDinOcteti(Evaluare::Instanta(), date, QStringLiteral("resc.dat"));
         benchmark::DoNotOptimize(Evaluare::Instanta().NrSectiuni());
     }
     state.counters["ms/MB"] = benchmark::Counter(double(state.iterations()) * 1e-3 * double(mb),

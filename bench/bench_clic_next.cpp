@@ -47,7 +47,7 @@ void ClicNext(benchmark::State& state)
     }
     Program program;
     InregistreazaFerestre(program);
-    CitesteChestionar(QStringLiteral(VELMORA_RESC_DAT));
+    CitesteChestionar(Evaluare::Instanta(), QStringLiteral(VELMORA_RESC_DAT));
     PregatesteSectiuni();
     ArhivareEvaluare arhivare;
     if (!arhivare.Deschide(dir.filePath(QStringLiteral("arhiva.sqlite")), QStringLiteral(VELMORA_RESC_DAT))

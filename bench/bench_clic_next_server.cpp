@@ -56,7 +56,7 @@ void ClicNextCuServer(benchmark::State& state)
 
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-arhiva-XXXXXX"));
     InregistreazaFerestre(program);
-    CitesteChestionar(QStringLiteral(VELMORA_RESC_DAT));
+    CitesteChestionar(Evaluare::Instanta(), QStringLiteral(VELMORA_RESC_DAT));
     PregatesteSectiuni();
     ArhivareEvaluare arhivare;
     if (!arhivare.Deschide(dir.filePath(QStringLiteral("arhiva.sqlite")), QStringLiteral(VELMORA_RESC_DAT))

@@ -92,7 +92,7 @@ void PregatesteFolderul()
     if (QFileInfo::exists(Folder() + QStringLiteral(".gata")))
         return;
     QDir(Folder()).removeRecursively();
-    CitesteChestionar(QStringLiteral(VELMORA_RESC_DAT));
+    CitesteChestionar(Evaluare::Instanta(), QStringLiteral(VELMORA_RESC_DAT));
     for (int i = 0; i < kFise; ++i)
         ScrieFisa(i);
     RescrieCuLibreOffice();

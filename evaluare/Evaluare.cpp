@@ -116,8 +116,21 @@ StareEvaluare Evaluare::Stare() const
 
 void Evaluare::IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni)
 {
+    instaleaza(sectiuni, nrSectiuni, nullptr);
+}
+
+void Evaluare::IncarcaEditia(std::shared_ptr<const EditieChestionar> editie)
+{
+    instaleaza(editie->chestionar->sectiuni, editie->chestionar->nrSectiuni, editie);
+}
+
+void Evaluare::instaleaza(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni,
+                          std::shared_ptr<const EditieChestionar> editie)
+{
+    // The sections first: they may be the edition's being replaced.
     m_sectiuni = sectiuni;
     m_nrSectiuni = nrSectiuni;
+    m_editie = std::move(editie);
     m_rezultateDate = false;
     m_punctate.fill(false);
     m_intrebari.fill(0);
@@ -254,9 +267,23 @@ void Evaluare::IncarcaStare(const StareEvaluare& stare)
 void Evaluare::IncarcaStare(const StareEvaluare& stare, const std::array<Sectiune, kMaxSectiuni>& sectiuni,
                             qint16 nrSectiuni, bool rezultateDate)
 {
+    incarcaCuChestionar(stare, sectiuni, nrSectiuni, rezultateDate, nullptr);
+}
+
+void Evaluare::IncarcaStare(const StareEvaluare& stare, std::shared_ptr<const EditieChestionar> editie)
+{
+    const ChestionarCitit& chestionar = *editie->chestionar;
+    incarcaCuChestionar(stare, chestionar.sectiuni, chestionar.nrSectiuni, editie->dinFise, editie);
+}
+
+void Evaluare::incarcaCuChestionar(const StareEvaluare& stare,
+                                   const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni,
+                                   bool rezultateDate, std::shared_ptr<const EditieChestionar> editie)
+{
     VerificaRaspunsurile(stare, sectiuni, nrSectiuni);
     m_sectiuni = sectiuni;
     m_nrSectiuni = nrSectiuni;
+    m_editie = std::move(editie);
     m_rezultateDate = rezultateDate;
     aplicaStarea(stare);
     emit chestionarSchimbat();

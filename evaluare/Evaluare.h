@@ -1,10 +1,12 @@
 #pragma once
 
+#include "evaluare/EditieChestionar.h"
 #include "questionnaire/TipulSectiune.h"
 
 #include <QObject>
 #include <QString>
 #include <array>
+#include <memory>
 #include <stdexcept>
 
 // The evaluation in progress: the person texts, the answers, the sections' results and
@@ -82,12 +84,18 @@ public:
     // The question section i opens at (0 for an index outside the questionnaire).
     qint16 IntrebareCurenta(int sectiune) const;
     StareEvaluare Stare() const;
+    // The edition of the questionnaire the evaluation is made with, as IncarcaEditia installed
+    // it or IncarcaStare loaded the evaluation with it; null for a questionnaire installed from
+    // its sections alone.
+    const std::shared_ptr<const EditieChestionar>& Editie() const { return m_editie; }
 
     // ---- Writing
     // Installs a questionnaire just read (texts, counts, points) with a clean evaluation:
     // no answers, nothing scored, every section at its first question. The person texts
     // are kept.
     void IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni);
+    // The same with the questionnaire of an edition, which Editie() names before the signals.
+    void IncarcaEditia(std::shared_ptr<const EditieChestionar> editie);
 
     // All eight texts at once, as the person data form confirms them.
     void SeteazaPersoana(const DatePersoana& date);
@@ -125,6 +133,9 @@ public:
     // loaded until another evaluation or questionnaire takes their place.
     void IncarcaStare(const StareEvaluare& stare, const std::array<Sectiune, kMaxSectiuni>& sectiuni,
                       qint16 nrSectiuni, bool rezultateDate = false);
+    // The same with the questionnaire of the edition it was made with, which Editie() names
+    // before the signals; the results are stare's own for an edition read from sheets.
+    void IncarcaStare(const StareEvaluare& stare, std::shared_ptr<const EditieChestionar> editie);
     // Whether the results on screen are the ones loaded with IncarcaStare(..., true).
     bool RezultateDate() const { return m_rezultateDate; }
 
@@ -150,6 +161,11 @@ private:
     bool rescoreaza(int sectiune);
     void anuntaInlocuirea();
     void aplicaStarea(const StareEvaluare& stare);
+    void instaleaza(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni,
+                    std::shared_ptr<const EditieChestionar> editie);
+    void incarcaCuChestionar(const StareEvaluare& stare, const std::array<Sectiune, kMaxSectiuni>& sectiuni,
+                             qint16 nrSectiuni, bool rezultateDate,
+                             std::shared_ptr<const EditieChestionar> editie);
 
     std::array<Sectiune, kMaxSectiuni> m_sectiuni{};
     qint16 m_nrSectiuni = 0;
@@ -159,4 +175,5 @@ private:
     std::array<bool, kMaxSectiuni> m_punctate{};
     std::array<qint16, kMaxSectiuni> m_intrebari{};
     bool m_rezultateDate = false;
+    std::shared_ptr<const EditieChestionar> m_editie;
 };

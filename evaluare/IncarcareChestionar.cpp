@@ -6,25 +6,23 @@ namespace
 {
 
 std::shared_ptr<const EditieChestionar> gEditiaCurenta;
-std::shared_ptr<const EditieChestionar> gEditiaPeEcran;
 
-void Instaleaza(std::shared_ptr<const EditieChestionar> editie)
+void Instaleaza(Evaluare& evaluare, std::shared_ptr<const EditieChestionar> editie)
 {
     gEditiaCurenta = editie;
-    gEditiaPeEcran = editie;
-    Evaluare::Instanta().IncarcaChestionar(editie->chestionar->sectiuni, editie->chestionar->nrSectiuni);
+    evaluare.IncarcaEditia(std::move(editie));
 }
 
 } // namespace
 
-void CitesteChestionar(const QString& cale)
+void CitesteChestionar(Evaluare& evaluare, const QString& cale)
 {
-    Instaleaza(EditieDinOcteti(CitesteOctetiChestionar(cale), cale));
+    Instaleaza(evaluare, EditieDinOcteti(CitesteOctetiChestionar(cale), cale));
 }
 
-void CitesteChestionarDinOcteti(const QByteArray& date, const QString& cale)
+void CitesteChestionarDinOcteti(Evaluare& evaluare, const QByteArray& date, const QString& cale)
 {
-    Instaleaza(EditieDinOcteti(date, cale));
+    Instaleaza(evaluare, EditieDinOcteti(date, cale));
 }
 
 std::shared_ptr<const EditieChestionar> EditiaCurenta()
@@ -32,39 +30,24 @@ std::shared_ptr<const EditieChestionar> EditiaCurenta()
     return gEditiaCurenta;
 }
 
-std::shared_ptr<const EditieChestionar> EditiaPeEcran()
+bool AltaEditie(const Evaluare& evaluare)
 {
-    return gEditiaPeEcran;
+    return evaluare.Editie() && gEditiaCurenta && evaluare.Editie()->sha256 != gEditiaCurenta->sha256;
 }
 
-bool AltaEditiePeEcran()
+void IncarcaEvaluarea(Evaluare& evaluare, const StareEvaluare& stare,
+                      std::shared_ptr<const EditieChestionar> editie)
 {
-    return gEditiaPeEcran && gEditiaCurenta && gEditiaPeEcran->sha256 != gEditiaCurenta->sha256;
+    evaluare.IncarcaStare(stare, std::move(editie));
 }
 
-void IncarcaEvaluarea(const StareEvaluare& stare, std::shared_ptr<const EditieChestionar> editie)
+void ReseteazaFisa(Evaluare& evaluare, const std::function<void(qint16)>& ascundeRand)
 {
-    // Named before the windows redraw, so that they show which edition is on screen.
-    const std::shared_ptr<const EditieChestionar> anterioara = std::exchange(gEditiaPeEcran, editie);
-    try {
-        Evaluare::Instanta().IncarcaStare(stare, editie->chestionar->sectiuni, editie->chestionar->nrSectiuni,
-                                          editie->dinFise);
-    } catch (...) {
-        gEditiaPeEcran = anterioara;
-        throw;
-    }
-}
-
-void ReseteazaFisa(const std::function<void(qint16)>& ascundeRand)
-{
-    // The reset first: it closes the evaluation on screen as it was, before the questionnaire
-    // under it changes.
-    Evaluare::Instanta().ReseteazaFisa();
-    if (AltaEditiePeEcran()) {
-        gEditiaPeEcran = gEditiaCurenta;
-        Evaluare::Instanta().IncarcaChestionar(gEditiaCurenta->chestionar->sectiuni,
-                                               gEditiaCurenta->chestionar->nrSectiuni);
-    }
-    for (qint16 i = 0; ascundeRand && i < Evaluare::Instanta().NrSectiuni() && i < kMaxSectiuni; ++i)
+    // The reset first: it closes the evaluation as it was, before the questionnaire under it
+    // changes.
+    evaluare.ReseteazaFisa();
+    if (AltaEditie(evaluare))
+        evaluare.IncarcaEditia(gEditiaCurenta);
+    for (qint16 i = 0; ascundeRand && i < evaluare.NrSectiuni() && i < kMaxSectiuni; ++i)
         ascundeRand(i);
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray octeti = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     InstaleazaSemnul();
     try {
-        CitesteChestionarDinOcteti(octeti, QStringLiteral("resc.dat"));
+        CitesteChestionarDinOcteti(Evaluare::Instanta(), octeti, QStringLiteral("resc.dat"));
     } catch (const EroareChestionar& e) {
         if (Evaluare::Instanta().NrSectiuni() != 1 ||
             Evaluare::Instanta().Sectiuni()[0].nume != TitluSemn() || e.mesaj().isEmpty())

@@ -459,9 +459,9 @@ void frmMain::AfiseazaChestionarul()
         imgTest[i]->setAccessibleName(QStringLiteral("Completeaza ") +
                                       Evaluare::Instanta().Sectiuni()[i].nume);
     }
-    const std::shared_ptr<const EditieChestionar> editie = EditiaPeEcran();
-    lblEditie->setText(AltaEditiePeEcran() ? NumeEditie(*editie, false) : QString());
-    lblEditie->setVisible(AltaEditiePeEcran());
+    const std::shared_ptr<const EditieChestionar> editie = Evaluare::Instanta().Editie();
+    lblEditie->setText(AltaEditie(Evaluare::Instanta()) ? NumeEditie(*editie, false) : QString());
+    lblEditie->setVisible(AltaEditie(Evaluare::Instanta()));
     // An evaluation loaded before the rows were set up keeps its results on show.
     AfiseazaRezultatele();
 }

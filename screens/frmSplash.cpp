@@ -106,7 +106,7 @@ void frmSplash::tmrWait_Timer()
     gPornire = 0;
     Ferestre::Arata(IdFereastra::frmDate);
     try {
-        CitesteChestionar(GasesteChestionar(gCaleAplicatie));
+        CitesteChestionar(Evaluare::Instanta(), GasesteChestionar(gCaleAplicatie));
         PregatesteSectiuni();
     } catch (const std::exception& e) {
         // Nothing can be worked on without the questionnaire: report and end.

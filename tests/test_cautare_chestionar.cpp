@@ -173,7 +173,7 @@ void TestCautareChestionar::fisierulGasitDarNecititSeRaporteaza()
     const QString gasit = GasesteChestionar(cale(QStringLiteral("prog/")));
     QCOMPARE(gasit, cale(QStringLiteral("prog/resc.dat")));
     try {
-        CitesteChestionar(gasit);
+        CitesteChestionar(Evaluare::Instanta(), gasit);
         QFAIL("a folder was read as the questionnaire");
     } catch (const EroareChestionar& e) {
         QVERIFY2(e.mesaj().contains(gasit), qPrintable(e.mesaj()));

@@ -235,7 +235,8 @@ QString TestChestionar::scrie(const QByteArray& continut)
 // A questionnaire in use: answers given and sections scored.
 void TestChestionar::umpleModelul()
 {
-    CitesteChestionar(scrie(fixtura(intreGhilimele, [](int) { return QByteArray("\r\n"); })));
+    CitesteChestionar(Evaluare::Instanta(),
+                      scrie(fixtura(intreGhilimele, [](int) { return QByteArray("\r\n"); })));
     ModelTest::SchimbaModelul([](Model& m, qint16&) {
         m[0].intrebari[0].variantaAleasa = 1;
         m[0].punctaj = 2;
@@ -276,14 +277,14 @@ void TestChestionar::citesteSintaxa_data()
 void TestChestionar::citesteSintaxa()
 {
     QFETCH(QByteArray, continut);
-    CitesteChestionar(scrie(continut));
+    CitesteChestionar(Evaluare::Instanta(), scrie(continut));
     QCOMPARE(descrieModelul(), modelAsteptat());
 }
 
 void TestChestionar::citesteFisierGol()
 {
     umpleModelul();
-    CitesteChestionar(scrie({}));
+    CitesteChestionar(Evaluare::Instanta(), scrie({}));
     QCOMPARE(Evaluare::Instanta().NrSectiuni(), qint16(0));
     QCOMPARE(descrieModelul(), descrie(Model{}, 0));
 }
@@ -292,6 +293,7 @@ void TestChestionar::citesteFisierGol()
 void TestChestionar::citesteNumaratoriNegativeSiPuncteExtreme()
 {
     CitesteChestionar(
+        Evaluare::Instanta(),
         scrie(peLinii({titlu("Negativ"), numar(-3), titlu("Cu intrebare"), numar(1),
                        intrebare("Fara variante?"), numar(-32767), titlu("Extreme"), numar(1), intrebare("Q"),
                        numar(2), varianta("minim"), numar(-32768), varianta("maxim"), numar(32767)})));
@@ -308,8 +310,8 @@ void TestChestionar::citesteNumaratoriNegativeSiPuncteExtreme()
 void TestChestionar::sloturileDeDupaNumaratoareSuntGoale()
 {
     umpleModelul();
-    CitesteChestionar(
-        scrie(peLinii({titlu("Unica"), numar(1), intrebare("Q"), numar(1), varianta("V"), numar(4)})));
+    CitesteChestionar(Evaluare::Instanta(), scrie(peLinii({titlu("Unica"), numar(1), intrebare("Q"), numar(1),
+                                                           varianta("V"), numar(4)})));
     Model m{};
     m[0].nume = QStringLiteral("Unica");
     m[0].nrIntrebari = 1;
@@ -324,8 +326,8 @@ void TestChestionar::text500SeDecodeazaIntreg()
     QByteArray lung;
     for (int p = 0; p < 500; ++p)
         lung.append(char('a' + p % 26));
-    CitesteChestionar(
-        scrie(peLinii({titlu(lung), numar(1), intrebare(lung), numar(1), varianta(lung), numar(1)})));
+    CitesteChestionar(Evaluare::Instanta(), scrie(peLinii({titlu(lung), numar(1), intrebare(lung), numar(1),
+                                                           varianta(lung), numar(1)})));
     const QString asteptat = QString::fromLatin1(lung);
     QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume, asteptat);
     QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].text, asteptat);
@@ -345,7 +347,8 @@ void TestChestionar::octetiWindows1252()
         asteptat.append(windows1252(octet));
     }
     // Split in two titles: a text holds at most 500 characters.
-    CitesteChestionar(scrie('"' + stocati.left(120) + "\",0\r\n\"" + stocati.mid(120) + "\",0\r\n"));
+    CitesteChestionar(Evaluare::Instanta(),
+                      scrie('"' + stocati.left(120) + "\",0\r\n\"" + stocati.mid(120) + "\",0\r\n"));
     QCOMPARE(Evaluare::Instanta().NrSectiuni(), qint16(2));
     QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume + Evaluare::Instanta().Sectiuni()[1].nume, asteptat);
 }
@@ -457,7 +460,7 @@ void TestChestionar::citesteEsec()
     const QString cale = scrie(continut);
     QString mesaj;
     try {
-        CitesteChestionar(cale);
+        CitesteChestionar(Evaluare::Instanta(), cale);
         QFAIL("the file was read");
     } catch (const std::runtime_error& e) {
         QVERIFY(dynamic_cast<const EroareChestionar*>(&e));
@@ -480,7 +483,7 @@ void TestChestionar::fisierInexistent()
     const QStringList inainte = descrieModelul();
     const QString cale = m_dir.filePath(QStringLiteral("nu-exista/resc.dat"));
     try {
-        CitesteChestionar(cale);
+        CitesteChestionar(Evaluare::Instanta(), cale);
         QFAIL("a missing file was read");
     } catch (const EroareChestionar& e) {
         QVERIFY2(e.mesaj().startsWith(
@@ -502,7 +505,7 @@ void TestChestionar::fisierPreaMare()
     QVERIFY(fisier.resize(kMarimeMaximaChestionar + 1)); // sparse: takes no room on the disk
     fisier.close();
     try {
-        CitesteChestionar(cale);
+        CitesteChestionar(Evaluare::Instanta(), cale);
         QFAIL("a file over the limit was read");
     } catch (const EroareChestionar& e) {
         QCOMPARE(e.mesaj(),
@@ -514,7 +517,8 @@ void TestChestionar::fisierPreaMare()
 
     QVERIFY(fisier.resize(kMarimeMaximaChestionar));
     try {
-        CitesteChestionar(cale); // at the limit the file is read, and fails only on its content
+        CitesteChestionar(Evaluare::Instanta(),
+                          cale); // at the limit the file is read, and fails only on its content
         QFAIL("the padded file was read");
     } catch (const EroareChestionar& e) {
         QVERIFY2(e.mesaj().contains(QStringLiteral("la linia")), qPrintable(e.mesaj()));
@@ -615,7 +619,7 @@ void TestChestionar::reseteazaFisa()
     }
 
     QList<qint16> randuri;
-    ReseteazaFisa([&randuri](qint16 i) { randuri << i; });
+    ReseteazaFisa(Evaluare::Instanta(), [&randuri](qint16 i) { randuri << i; });
 
     QCOMPARE(descrieModelul(), descrie(asteptat, 3));
     QCOMPARE(randuri, (QList<qint16>{0, 1, 2}));
@@ -640,8 +644,8 @@ void TestChestionar::reseteazaFisaFaraSectiuni()
     ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Popescu"));
     Evaluare::Instanta().SeteazaIntrebareCurenta(3);
     int apeluri = 0;
-    ReseteazaFisa([&apeluri](qint16) { ++apeluri; });
-    ReseteazaFisa(); // without a main window to update
+    ReseteazaFisa(Evaluare::Instanta(), [&apeluri](qint16) { ++apeluri; });
+    ReseteazaFisa(Evaluare::Instanta()); // without a main window to update
     QCOMPARE(apeluri, 0);
     QCOMPARE(descrieModelul(), inainte);
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());

@@ -151,19 +151,19 @@ private slots:
 // that does not fit changes nothing); the next new sheet is made with the current edition.
 void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
 {
-    CitesteChestionarDinOcteti(Editii::Noua(), QStringLiteral("resc.dat"));
+    CitesteChestionarDinOcteti(Evaluare::Instanta(), Editii::Noua(), QStringLiteral("resc.dat"));
     QCOMPARE(Evaluare::Instanta().NrSectiuni(), 8);
-    QVERIFY(!AltaEditiePeEcran());
+    QVERIFY(!AltaEditie(Evaluare::Instanta()));
     const std::shared_ptr<const EditieChestionar> veche =
         EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat"), Editie(Editii::Veche()).adaugat, 1);
     StareEvaluare stare;
     stare.persoana[size_t(CampPersoana::Nume)] = QStringLiteral("Pop");
     stare.sectiuni[0].raspunsuri[0] = 1;
     QSignalSpy schimbat(&Evaluare::Instanta(), &Evaluare::chestionarSchimbat);
-    IncarcaEvaluarea(stare, veche);
+    IncarcaEvaluarea(Evaluare::Instanta(), stare, veche);
     QCOMPARE(Evaluare::Instanta().NrSectiuni(), 7);
-    QVERIFY(AltaEditiePeEcran());
-    QCOMPARE(NumeEditie(*EditiaPeEcran(), false),
+    QVERIFY(AltaEditie(Evaluare::Instanta()));
+    QCOMPARE(NumeEditie(*Evaluare::Instanta().Editie(), false),
              QStringLiteral("Editia 1 din 12.03.2026 (editie mai veche)"));
     QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
     QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variante[1].text,
@@ -172,15 +172,16 @@ void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
 
     StareEvaluare gresita;
     gresita.sectiuni[0].raspunsuri[0] = 99;
-    QVERIFY_THROWS_EXCEPTION(EroareEvaluare, IncarcaEvaluarea(gresita, EditiaCurenta()));
+    QVERIFY_THROWS_EXCEPTION(EroareEvaluare,
+                             IncarcaEvaluarea(Evaluare::Instanta(), gresita, EditiaCurenta()));
     QCOMPARE(Evaluare::Instanta().NrSectiuni(), 7);
-    QCOMPARE(EditiaPeEcran(), veche);
+    QCOMPARE(Evaluare::Instanta().Editie(), veche);
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QCOMPARE(schimbat.count(), 1);
 
-    ReseteazaFisa();
+    ReseteazaFisa(Evaluare::Instanta());
     QCOMPARE(Evaluare::Instanta().NrSectiuni(), 8);
-    QVERIFY(!AltaEditiePeEcran());
+    QVERIFY(!AltaEditie(Evaluare::Instanta()));
     QVERIFY(Evaluare::Instanta().Persoana(CampPersoana::Nume).isEmpty());
     QCOMPARE(schimbat.count(), 2);
 }
@@ -416,7 +417,7 @@ void TestEditiiArhiva::fisaScrisaDeUnealta()
         arhiva.cunoasteEditia(Editie(Editii::Noua()));
         arhiva.scrie(f);
     }
-    CitesteChestionarDinOcteti(Editii::Noua(), QStringLiteral("resc.dat"));
+    CitesteChestionarDinOcteti(Evaluare::Instanta(), Editii::Noua(), QStringLiteral("resc.dat"));
     Evaluare::Instanta().SeteazaPersoana({"Ionescu", "Dan", "9", "Iasi", "", "", "", ""});
     Evaluare::Instanta().AlegeVarianta(0, 0, 1);
 
@@ -433,7 +434,8 @@ void TestEditiiArhiva::fisaScrisaDeUnealta()
     QVERIFY(!scrisa.contains(Editii::SectiuneNoua().toUpper().toLatin1()));
 
     // The program's sheet of it: opened from the archive with its edition, then saved.
-    IncarcaEvaluarea(StareDinFisa(f), EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat")));
+    IncarcaEvaluarea(Evaluare::Instanta(), StareDinFisa(f),
+                     EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat")));
     const QString program = cale(QStringLiteral("unealta/program.rtf"));
     QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), program).reusit);
     QCOMPARE(scrisa, CitesteFisier(program));

@@ -332,7 +332,7 @@ void TestFrmArhiva::fiseVechiEditieNoua()
     QCOMPARE(principala()->lblProc[0]->text(), QStringLiteral("50%"));
 
     // Left for a new sheet: the archive holds it as it was.
-    ReseteazaFisa();
+    ReseteazaFisa(Evaluare::Instanta());
     m_arhivare->Goleste();
     Arhiva a(m_cale, OptiuniArhiva::Citire());
     QCOMPARE(a.citeste(inainte->id), inainte);

@@ -337,7 +337,7 @@ void TestResc::chestionarulInclusDusSiIntors()
 
     const QString cale = m_dir.filePath(QStringLiteral("dus-intors.dat"));
     QVERIFY(scrie(cale, octeti));
-    CitesteChestionar(cale);
+    CitesteChestionar(Evaluare::Instanta(), cale);
     QCOMPARE(QJsonDocument::fromJson(ScrieJson(
                  ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()))),
              QJsonDocument::fromJson(json));

@@ -399,7 +399,7 @@ int scrieFisa(const Tinta& t, const QString& textId, const QString& fisier)
         // An edition read from sheets of past years gives the results the sheet printed.
         IncarcaFisa(
             evaluare, *fisa,
-            *EditieDinOcteti(chestionar->octeti, QStringLiteral("resc.dat"), {}, 0, chestionar->dinFise));
+            EditieDinOcteti(chestionar->octeti, QStringLiteral("resc.dat"), {}, 0, chestionar->dinFise));
     } catch (const EroareChestionar& e) {
         return esec(
             QStringLiteral("Editia chestionarului fisei %1 nu poate fi citita: %2").arg(id).arg(e.mesaj()));

@@ -62,7 +62,7 @@ int codifica(const QString& intrare, const QString& iesire)
 bool citesteFisier(const QString& cale)
 {
     try {
-        CitesteChestionar(cale);
+        CitesteChestionar(Evaluare::Instanta(), cale);
         return true;
     } catch (const EroareChestionar& e) {
         esec(e.mesaj());

@@ -47,8 +47,7 @@ void PunePersoanaInFisa(const DatePersoana& persoana, FisaArhivata& fisa)
         fisa.*p.coloana = persoana[static_cast<size_t>(p.camp)];
 }
 
-void IncarcaFisa(Evaluare& evaluare, const FisaArhivata& fisa, const EditieChestionar& editie)
+void IncarcaFisa(Evaluare& evaluare, const FisaArhivata& fisa, std::shared_ptr<const EditieChestionar> editie)
 {
-    evaluare.IncarcaStare(StareDinFisa(fisa), editie.chestionar->sectiuni, editie.chestionar->nrSectiuni,
-                          editie.dinFise);
+    evaluare.IncarcaStare(StareDinFisa(fisa), std::move(editie));
 }

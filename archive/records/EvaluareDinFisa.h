@@ -4,6 +4,8 @@
 #include "evaluare/EditieChestionar.h"
 #include "evaluare/Evaluare.h"
 
+#include <memory>
+
 // An archived evaluation read back into an evaluation, and an evaluation's person texts into
 // the archive's columns.
 
@@ -18,4 +20,5 @@ void PunePersoanaInFisa(const DatePersoana& persoana, FisaArhivata& fisa);
 // Loads fisa into evaluare with the questionnaire of editie, the edition it was made with, as
 // the program opens it from the archive: with the results its record holds for an edition read
 // from sheets. Throws EroareEvaluare, changing nothing, when it does not fit that edition.
-void IncarcaFisa(Evaluare& evaluare, const FisaArhivata& fisa, const EditieChestionar& editie);
+void IncarcaFisa(Evaluare& evaluare, const FisaArhivata& fisa,
+                 std::shared_ptr<const EditieChestionar> editie);
