@@ -46,6 +46,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
+#include <optional>
 
 namespace
 {
@@ -108,6 +109,17 @@ int esec(const QString& mesaj)
     return kEsec;
 }
 
+// The number of an evaluation as typed; nullopt, the failure told, when it is none.
+std::optional<qint64> idDinText(const QString& text)
+{
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    if (ok && id > 0)
+        return id;
+    esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(text));
+    return std::nullopt;
+}
+
 // Standard output may be a full disk or a closed pipe: that is a failure too.
 void scrieIesirea(const QByteArray& octeti)
 {
@@ -148,10 +160,10 @@ int listeaza(const Tinta& t)
 
 int arata(const Tinta& t, const QString& textId)
 {
-    bool ok = false;
-    const qint64 id = textId.toLongLong(&ok);
-    if (!ok || id <= 0)
-        return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(textId));
+    const std::optional<qint64> numar = idDinText(textId);
+    if (!numar)
+        return kEsec;
+    const qint64 id = *numar;
     const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
     const std::optional<FisaArhivata> fisa = arhiva->citeste(id);
     if (!fisa)
@@ -349,10 +361,10 @@ int importaFise(const Tinta& t, QStringList args)
 // The sheet an evaluation was read back from, written again exactly as the file held it.
 int scrieFisaVeche(const Tinta& t, const QString& textId, const QString& fisier)
 {
-    bool ok = false;
-    const qint64 id = textId.toLongLong(&ok);
-    if (!ok || id <= 0)
-        return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(textId));
+    const std::optional<qint64> numar = idDinText(textId);
+    if (!numar)
+        return kEsec;
+    const qint64 id = *numar;
     const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
     if (!arhiva->citeste(id))
         return esec(QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(t.nume()));
@@ -376,10 +388,10 @@ int scrieFisaVeche(const Tinta& t, const QString& textId, const QString& fisier)
 // with, as the program saves it: an evaluation of its own, read from the record alone.
 int scrieFisa(const Tinta& t, const QString& textId, const QString& fisier)
 {
-    bool ok = false;
-    const qint64 id = textId.toLongLong(&ok);
-    if (!ok || id <= 0)
-        return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(textId));
+    const std::optional<qint64> numar = idDinText(textId);
+    if (!numar)
+        return kEsec;
+    const qint64 id = *numar;
     const bool pdf = fisier.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     if (!pdf && !fisier.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive)) {
         esec(QStringLiteral("Fisierul '%1' nu se termina in .rtf sau .pdf.").arg(fisier));
@@ -498,11 +510,10 @@ int sterge(const Tinta& t, const QStringList& texte)
 {
     QList<qint64> ids;
     for (const QString& text : texte) {
-        bool ok = false;
-        const qint64 id = text.toLongLong(&ok);
-        if (!ok || id <= 0)
-            return esec(QStringLiteral("'%1' nu este numarul unei fise.").arg(text));
-        ids.append(id);
+        const std::optional<qint64> id = idDinText(text);
+        if (!id)
+            return kEsec;
+        ids.append(*id);
     }
     const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Scriere());
     int lipsa = 0;
