@@ -47,6 +47,7 @@ private slots:
     void stareCuRaspunsGresit();
     void pozitiiInafaraSectiunii_data();
     void pozitiiInafaraSectiunii();
+    void douaEvaluariAlaturi();
 
 private:
     Evaluare e;
@@ -350,6 +351,36 @@ void TestEvaluare::pozitiiInafaraSectiunii()
     QCOMPARE(e.IntrebareCurenta(sectiune), asteptata);
     // The open section must be one of the questionnaire's.
     QCOMPARE(e.SectiuneCurenta(), sectiune < e.NrSectiuni() ? sectiune : 0);
+}
+
+// Each evaluation is its own: one filled in, scored and moved changes nothing of another, which
+// announces nothing, and an edition installed in one is not the other's.
+void TestEvaluare::douaEvaluariAlaturi()
+{
+    Evaluare alta;
+    std::array<Sectiune, kMaxSectiuni> model{};
+    model[0] = FaSectiune(QStringLiteral("Unica"), {{0, 4}});
+    alta.IncarcaChestionar(model, 1);
+    alta.SeteazaPersoana({"Radu", "Ion", "5", "", "", "", "", ""});
+    const StareEvaluare inainte = alta.Stare();
+    Ascultator a(alta);
+
+    e.SeteazaPersoana({"Pop", "Ana", "9", "Cluj", "grav", "Ionescu", "psiholog", "01.02.2024"});
+    e.AlegeVarianta(0, 1, 1);
+    e.PuncteazaSectiune(0);
+    e.DeschideSectiune(1);
+    e.SeteazaIntrebareCurenta(2);
+    e.IncarcaEditia(EditieDinOcteti(QByteArray(), QStringLiteral("gol.dat")));
+
+    QCOMPARE(alta.NrSectiuni(), 1);
+    QCOMPARE(alta.Sectiuni()[0].nume, QStringLiteral("Unica"));
+    QCOMPARE(alta.Persoana(), inainte.persoana);
+    QVERIFY(!alta.EstePunctata(0));
+    QCOMPARE(alta.SectiuneCurenta(), 0);
+    QCOMPARE(alta.IntrebareCurenta(), 0);
+    QVERIFY(!alta.Editie());
+    QVERIFY(e.Editie());
+    QCOMPARE(a.schimbata.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestEvaluare)

@@ -110,6 +110,7 @@ private slots:
     void celulaProcent_data();
     void celulaProcent();
     void unsprezeceSectiuni();
+    void fisaEvaluariiDate();
 
     void textSigur_data();
     void textSigur();
@@ -354,6 +355,30 @@ void TestFisa::unsprezeceSectiuni()
         QCOMPARE(rand.size(), 112);
     QCOMPARE(tabel[4].mid(12 + 5 * 9, 10), Procent("│ 66,67% │"));
     QCOMPARE(m_text.count("\\qc\\fs28\\b Grad de integrare "), kMaxSectiuni);
+}
+
+// The sheet is that of the evaluation given, whatever the program's holds: the same bytes as
+// the program's once it holds the same evaluation.
+void TestFisa::fisaEvaluariiDate()
+{
+    IncarcaModel({SectiuneNotata("Aria pe ecran", 1, 2, 50.0f)});
+    Evaluare::Instanta().SeteazaPersoana({"Ionescu", "Dan", "9", "", "", "", "", ""});
+    Evaluare data;
+    std::array<Sectiune, kMaxSectiuni> model{};
+    model[0] = SectiuneNotata("Aria data", 3, 4, 75.0f);
+    model[1] = SectiuneNotata("Bria data", 0, 4, 0.0f);
+    data.IncarcaChestionar(model, 2);
+    data.SeteazaPersoana({"Pop", "Ana", "7", "Cluj", "", "", "", ""});
+
+    const QString text = ConstruiesteFisaRTF(data);
+    QVERIFY(text.contains("ARIA DATA") && text.contains("BRIA DATA") && text.contains("Pop Ana"));
+    QVERIFY(!text.contains("ARIA PE ECRAN") && !text.contains("Ionescu"));
+    QCOMPARE(TabelVazut(text).at(1), QStringLiteral("│   ARIA    │   A.   │   B.   │"));
+    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume, QStringLiteral("Aria pe ecran"));
+
+    Evaluare::Instanta().IncarcaChestionar(model, 2);
+    Evaluare::Instanta().SeteazaPersoana(data.Persoana());
+    QCOMPARE(ConstruiesteFisaRTF(Evaluare::Instanta()), text);
 }
 
 // ---- Texts typed by the evaluator or read from the questionnaire ----
