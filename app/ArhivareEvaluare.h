@@ -85,6 +85,9 @@ public:
     // writing thread after every step queued, and waits; throws what lucru throws
     // (EroareArhiva). EroareArhiva too when the archive is not open.
     void Executa(const std::function<void(Arhiva&)>& lucru);
+    // The same for another thread's writes (the sender's, an evaluation brought from the server),
+    // safe after this object is gone (ArhivaInFundal::scriereDinAltFir).
+    ScriereLocala ScriereDinAltFir() { return m_fundal.scriereDinAltFir(); }
 
 signals:
     // A write failed after the last one that succeeded; sent in the thread of this object.

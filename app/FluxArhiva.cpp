@@ -124,11 +124,12 @@ struct Adusa {
     std::optional<qint64> id;
     QString motiv;
 };
-Adusa AduceDinServiciu(const LegaturaServer::Conectare& conectare, qint64 idServer, const QString& caleArhiva)
+Adusa AduceDinServiciu(const LegaturaServer::Conectare& conectare, qint64 idServer, const QString& caleArhiva,
+                       const ScriereLocala& scriere)
 {
     try {
         const std::unique_ptr<ConexiunePostgres> server = conectare();
-        const std::optional<qint64> id = AduceDeLaServer(*server, caleArhiva, idServer);
+        const std::optional<qint64> id = AduceDeLaServer(*server, caleArhiva, idServer, scriere);
         return {id, id ? QString() : QStringLiteral("Fisa nu mai este in arhiva comuna.")};
     } catch (const EroareArhiva& e) {
         return {std::nullopt, QStringLiteral("Fisa nu poate fi adusa din arhiva comuna.\r%1").arg(e.mesaj())};
@@ -183,13 +184,15 @@ void FluxArhiva::actualizeazaSiDeschide(const RandArhiva& aleasa, const QString&
             deschide(aleasa, aleasa.id);
     };
     QTimer::singleShot(kAsteptareActualizare, this, deschideO);
+    // Written through the program's writer, like every write of the local file.
     LucrariServer::Porneste(this,
                             [deschideO, uid = aleasa.uid, caleArhiva,
+                             scriere = ArhivareEvaluare::Curenta()->ScriereDinAltFir(),
                              conectare = m_program.Legatura().ConectareDeAcum(
                                  ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
                                 try {
                                     const std::unique_ptr<ConexiunePostgres> server = conectare();
-                                    ActualizeazaDeLaServer(*server, caleArhiva, uid);
+                                    ActualizeazaDeLaServer(*server, caleArhiva, uid, scriere);
                                 } catch (const EroareArhiva&) {
                                     // Not reached, or not readable now: the copy here is opened as it is.
                                 }
@@ -204,24 +207,25 @@ void FluxArhiva::aduceSiDeschide(const RandArhiva& aleasa, const QString& caleAr
     if (m_seAduce)
         return;
     m_seAduce = true;
-    LucrariServer::Porneste(this,
-                            [this, aleasa, caleArhiva,
-                             conectare = m_program.Legatura().ConectareDeAcum(
-                                 ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
-                                const Adusa adusa = AduceDinServiciu(conectare, -aleasa.id, caleArhiva);
-                                return [this, aleasa, adusa] {
-                                    m_seAduce = false;
-                                    if (!adusa.id) {
-                                        AfiseazaMesaj(kCaptiune, adusa.motiv);
-                                        return;
-                                    }
-                                    m_program.Trimitere().Adusa(aleasa.uid);
-                                    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
-                                    if (arhivare != nullptr &&
-                                        Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
-                                        deschide(aleasa, *adusa.id);
-                                };
-                            });
+    // Written through the program's writer, like every write of the local file.
+    LucrariServer::Porneste(
+        this,
+        [this, aleasa, caleArhiva, scriere = ArhivareEvaluare::Curenta()->ScriereDinAltFir(),
+         conectare = m_program.Legatura().ConectareDeAcum(
+             ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
+            const Adusa adusa = AduceDinServiciu(conectare, -aleasa.id, caleArhiva, scriere);
+            return [this, aleasa, adusa] {
+                m_seAduce = false;
+                if (!adusa.id) {
+                    AfiseazaMesaj(kCaptiune, adusa.motiv);
+                    return;
+                }
+                m_program.Trimitere().Adusa(aleasa.uid);
+                ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+                if (arhivare != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
+                    deschide(aleasa, *adusa.id);
+            };
+        });
 }
 
 void FluxArhiva::deschide(const RandArhiva& aleasa, qint64 id)

@@ -48,7 +48,8 @@ void TrimitereProgramului::Porneste()
     // Each connection with the login of its moment; the sender stops before the session goes.
     auto fabrica = [&legatura = m_legatura] { return legatura.Conecteaza(ConexiunePostgres::Scop::Scriere); };
     // A child of the keeper: the sender stops before the archive closes.
-    auto* trimitere = new TrimitereServer(arhivare->Cale(), fabrica, m_pauze, arhivare);
+    auto* trimitere =
+        new TrimitereServer(arhivare->Cale(), fabrica, m_pauze, arhivare->ScriereDinAltFir(), arhivare);
     m_trimitere = trimitere;
     connect(trimitere, &TrimitereServer::stareSchimbata, this, &TrimitereProgramului::laStare);
     connect(trimitere, &TrimitereServer::refuzata, this, &TrimitereProgramului::laRefuz);

@@ -61,6 +61,9 @@ public:
     // is kept aside and started again at its place at the next write, as after a write that finds
     // it damaged. False when this opening only reports such a file.
     bool marcheazaDeteriorata() { return m_conexiune->marcheazaDeteriorata(); }
+    // The connection itself, for the writes of other units made through the program's writer
+    // (ArhivaInFundal::scriereDinAltFir: the sender's marks, an evaluation brought from the server).
+    ConexiuneArhiva& conexiune() { return *m_conexiune; }
 
     // On a server, a later write of it is refused when another program changed it
     // after this read.

@@ -11,10 +11,34 @@ ArhivaInFundal::ArhivaInFundal(QObject* parent) : QObject(parent)
 {
     // The connection belongs to the writing thread and is closed in it.
     m_fir.laSfarsit([this] { m_arhiva.reset(); });
+    m_acces->scriitor = this;
 }
 
-// What is still queued is written as the writing thread ends (m_fir, the last member).
-ArhivaInFundal::~ArhivaInFundal() = default;
+// What is still queued is written as the writing thread ends (m_fir, the last member). A write
+// of another thread's under way is waited for.
+ArhivaInFundal::~ArhivaInFundal()
+{
+    const std::lock_guard lacat(m_acces->mutex);
+    m_acces->scriitor = nullptr;
+}
+
+ScriereLocala ArhivaInFundal::scriereDinAltFir()
+{
+    return [acces = m_acces](const std::function<void(ConexiuneArhiva&)>& lucru) {
+        // Held while the write runs: the writer does not go meanwhile.
+        const std::lock_guard lacat(acces->mutex);
+        if (acces->scriitor == nullptr)
+            return false;
+        bool scrisa = false;
+        acces->scriitor->m_fir.executa([&] {
+            if (!acces->scriitor->m_arhiva)
+                return;
+            lucru(acces->scriitor->m_arhiva->conexiune());
+            scrisa = true;
+        });
+        return scrisa;
+    };
+}
 
 void ArhivaInFundal::executa(const std::function<void(Arhiva&)>& lucru)
 {

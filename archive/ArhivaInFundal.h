@@ -2,6 +2,7 @@
 
 #include "archive/Arhiva.h"
 #include "archive/records/LucratorFundal.h"
+#include "archive/records/ScriereLocala.h"
 
 #include <QObject>
 #include <QUuid>
@@ -22,7 +23,8 @@ class ArhivaInFundal : public QObject
 
 public:
     explicit ArhivaInFundal(QObject* parent = nullptr);
-    // Writes what is still queued, then stops the thread.
+    // Writes what is still queued, then stops the thread; scriereDinAltFir() answers false from
+    // the moment it starts.
     ~ArhivaInFundal() override;
 
     // Opens the archive in the writing thread and waits. Throws EroareArhiva; the
@@ -51,6 +53,10 @@ public:
     // Runs lucru on the archive in the writing thread after what is queued, and waits;
     // an exception it throws is thrown here.
     void executa(const std::function<void(Arhiva&)>& lucru);
+    // For another thread's writes of this archive (the sender's, an evaluation brought from the
+    // server): safe to call from any thread for as long as it is kept, answering false once this
+    // writer is gone.
+    ScriereLocala scriereDinAltFir();
 
 signals:
     // From the writing thread: the first write that failed after one that succeeded (the
@@ -81,6 +87,12 @@ private:
     // it out as it starts on it).
     std::mutex m_mutex;
     QHash<QUuid, std::shared_ptr<DeScris>> m_ultimaInCoada;
+    // What scriereDinAltFir() hands out: this writer, until it goes.
+    struct Acces {
+        std::mutex mutex;
+        ArhivaInFundal* scriitor = nullptr;
+    };
+    std::shared_ptr<Acces> m_acces = std::make_shared<Acces>();
 
     // Owned by the writing thread.
     std::unique_ptr<Arhiva> m_arhiva;

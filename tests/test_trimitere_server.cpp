@@ -1,13 +1,16 @@
 // The local archive sent to the service's server (TrimitereServer) on a real PostgreSQL 15
 // server (ServerPostgres): the steps arrive, the server stopped and started again under
 // the sender, a writer killed before sending, conflicts with a colleague's correction and
-// their two resolutions, the roles the server refuses, an archive never sent.
+// their two resolutions, the roles the server refuses, an archive never sent, the marks written
+// through the program's writer.
 
 #include "CaiTest.h"
 #include "FiseArhiva.h"
 #include "ServerPostgres.h"
 #include "archive/Arhiva.h"
+#include "archive/ArhivaInFundal.h"
 #include "archive/records/EroareArhiva.h"
+#include "archive/records/EvidentaTrimiteri.h"
 #include "archive/server/ConexiunePostgres.h"
 #include "archive/sync/FiseServiciu.h"
 #include "archive/sync/TrimitereServer.h"
@@ -16,6 +19,8 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -248,6 +253,41 @@ private slots:
         QSignalSpy stari(t.get(), &TrimitereServer::stareSchimbata);
         QVERIFY(asteapta(stari, uid, StareTrimitere::PeServer));
         QCOMPARE(peServer(uid).value().nume, QStringLiteral("LaSfarsit"));
+    }
+
+    // Given the program's writer, the sender writes its marks through it, in its queue: held
+    // behind a write the writer is busy with, the evaluation reaches the server but its mark here
+    // waits, and comes once the writer is free.
+    void marcajulPrinScriitor()
+    {
+        const QString cale = arhivaNoua();
+        FisaArhivata fisa = FaraId(FiseArhiva::Completa(QStringLiteral("Prin scriitor")));
+        {
+            Arhiva locala(cale, OptiuniArhiva::Program());
+            locala.scrie(fisa);
+            EvidentaTrimiteri(locala.conexiune()).incepe();
+        }
+        const auto stareAici = [&] {
+            return Arhiva(cale, OptiuniArhiva::Citire()).stariTrimitere()[fisa.uid];
+        };
+        ArhivaInFundal scriitor;
+        scriitor.deschide(cale, OptiuniArhiva::Program());
+        QSemaphore poarta;
+        const auto deschisa = qScopeGuard([&] { poarta.release(); });
+        scriitor.apoi([&] { poarta.acquire(); });
+        const QString conexiune = m_server->conexiune(QStringLiteral("ana"));
+        auto t = std::make_unique<TrimitereServer>(
+            cale,
+            [conexiune] {
+                return std::make_unique<ConexiunePostgres>(conexiune, ConexiunePostgres::Scop::Scriere);
+            },
+            kPauze, scriitor.scriereDinAltFir());
+        QSignalSpy stari(t.get(), &TrimitereServer::stareSchimbata);
+        QTRY_VERIFY_WITH_TIMEOUT(peServer(fisa.uid).has_value(), 30000);
+        QCOMPARE(stareAici(), StareTrimitere::Netrimisa);
+        poarta.release();
+        QVERIFY(asteapta(stari, fisa.uid, StareTrimitere::PeServer));
+        QCOMPARE(stareAici(), StareTrimitere::PeServer);
     }
 
     // A program killed in the middle of its steps, before anything was sent: the mark

@@ -80,38 +80,54 @@ std::optional<CopieDeAdus> CitesteDeLaServer(ConexiunePostgres& server, qint64 i
     return copie;
 }
 
+// A write of the local file at cale: through scriere when it answers, else on a connection of
+// its own.
+void ScrieLocal(const QString& cale, const ScriereLocala& scriere,
+                const std::function<void(ConexiuneArhiva&)>& lucru)
+{
+    if (scriere && scriere(lucru))
+        return;
+    OptiuniArhiva optiuni = OptiuniArhiva::Fereastra();
+    optiuni.verificaIntegritatea = false;
+    ConexiuneSqlite local(cale, optiuni);
+    lucru(local);
+}
+
 } // namespace
 
-std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, qint64 idServer)
+std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, qint64 idServer,
+                                      const ScriereLocala& scriere)
 {
     std::optional<CopieDeAdus> copie = CitesteDeLaServer(server, idServer);
     if (!copie)
         return std::nullopt;
-    OptiuniArhiva optiuni = OptiuniArhiva::Fereastra();
-    optiuni.verificaIntegritatea = false;
-    ConexiuneSqlite local(caleArhiva, optiuni);
-    EvidentaTrimiteri evidenta(local);
-    evidenta.incepe();
-    FiseIntregi fise(local);
-    FisaArhivata noua = copie->fisa.fisa;
-    if (const std::optional<qint64> id = fise.idDupaUid(noua.uid))
-        return id;
-    noua.id = 0;
-    // Kept here closed: the start offers to go on with this computer's own unfinished work only.
-    noua.inchisa = true;
-    int versiuni = 0;
-    for (const VersiuneFisa& v : std::as_const(copie->fisa.versiuni))
-        versiuni = std::max(versiuni, v.nr);
-    fise.scrie(
-        noua, false, copie->fisa.versiuni, {},
-        [&] {
-            if (copie->editie)
-                ChestionareArhiva(local).pastreaza(*copie->editie);
-        },
-        [&](qint64) {
-            evidenta.marcheazaTrimisa(noua.uid, std::nullopt, idServer, copie->revizie, versiuni);
-        });
-    return noua.id;
+    std::optional<qint64> id;
+    ScrieLocal(caleArhiva, scriere, [&](ConexiuneArhiva& local) {
+        EvidentaTrimiteri evidenta(local);
+        evidenta.incepe();
+        FiseIntregi fise(local);
+        FisaArhivata noua = copie->fisa.fisa;
+        id = fise.idDupaUid(noua.uid);
+        if (id)
+            return;
+        noua.id = 0;
+        // Kept here closed: the start offers to go on with this computer's own unfinished work only.
+        noua.inchisa = true;
+        int versiuni = 0;
+        for (const VersiuneFisa& v : std::as_const(copie->fisa.versiuni))
+            versiuni = std::max(versiuni, v.nr);
+        fise.scrie(
+            noua, false, copie->fisa.versiuni, {},
+            [&] {
+                if (copie->editie)
+                    ChestionareArhiva(local).pastreaza(*copie->editie);
+            },
+            [&](qint64) {
+                evidenta.marcheazaTrimisa(noua.uid, std::nullopt, idServer, copie->revizie, versiuni);
+            });
+        id = noua.id;
+    });
+    return id;
 }
 
 namespace
@@ -131,14 +147,16 @@ bool neschimbataAici(EvidentaTrimiteri& evidenta, const QUuid& uid)
 
 } // namespace
 
-bool ActualizeazaDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, const QUuid& uid)
+bool ActualizeazaDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, const QUuid& uid,
+                            const ScriereLocala& scriere)
 {
+    // Read on a connection of this thread's; the write goes through scriere and looks again.
     OptiuniArhiva optiuni = OptiuniArhiva::Fereastra();
     optiuni.verificaIntegritatea = false;
-    ConexiuneSqlite local(caleArhiva, optiuni);
-    EvidentaTrimiteri evidenta(local);
+    ConexiuneSqlite citire(caleArhiva, optiuni);
+    EvidentaTrimiteri evidenta(citire);
     const std::optional<TrimitereFisa> t = evidenta.fisa(uid);
-    FiseIntregi fise(local);
+    FiseIntregi fise(citire);
     const std::optional<qint64> id = fise.idDupaUid(uid);
     if (!t || t->idServer == 0 || !id || !neschimbataAici(evidenta, uid))
         return false;
@@ -155,19 +173,23 @@ bool ActualizeazaDeLaServer(ConexiunePostgres& server, const QString& caleArhiva
     // Closed or open here as it was: only the server's content is taken.
     noua.inchisa = aici->inchisa;
     try {
-        fise.scrie(
-            noua, false, {}, {},
-            [&] {
-                if (!neschimbataAici(evidenta, uid))
-                    throw SchimbataAici(QStringLiteral("Fisa a fost schimbata aici intre timp."));
-                if (copie->editie)
-                    ChestionareArhiva(local).pastreaza(*copie->editie);
-            },
-            [&](qint64 idLocal) {
-                LegaturiArhiva(local).scrieAnterioara(idLocal, copie->fisa.fisa.anterioara,
-                                                      "pastrarea legaturii");
-                evidenta.marcheazaTrimisa(uid, std::nullopt, t->idServer, copie->revizie, t->versiuniTrimise);
-            });
+        ScrieLocal(caleArhiva, scriere, [&](ConexiuneArhiva& local) {
+            EvidentaTrimiteri evidentaLocala(local);
+            FiseIntregi(local).scrie(
+                noua, false, {}, {},
+                [&] {
+                    if (!neschimbataAici(evidentaLocala, uid))
+                        throw SchimbataAici(QStringLiteral("Fisa a fost schimbata aici intre timp."));
+                    if (copie->editie)
+                        ChestionareArhiva(local).pastreaza(*copie->editie);
+                },
+                [&](qint64 idLocal) {
+                    LegaturiArhiva(local).scrieAnterioara(idLocal, copie->fisa.fisa.anterioara,
+                                                          "pastrarea legaturii");
+                    evidentaLocala.marcheazaTrimisa(uid, std::nullopt, t->idServer, copie->revizie,
+                                                    t->versiuniTrimise);
+                });
+        });
     } catch (const SchimbataAici&) {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/records/RandArhiva.h"
+#include "archive/records/ScriereLocala.h"
 #include "archive/server/ConexiunePostgres.h"
 
 #include <QList>
@@ -26,8 +27,11 @@ QList<RandArhiva> ListaServiciului(std::unique_ptr<ConexiunePostgres> server,
 // already holds (the same uid) is left as it is. It is kept closed here (not offered at the
 // next start) until it is opened. Returns its local id; nullopt when this login can't read it
 // (or it was deleted). Throws EroareArhiva, and brings nothing, when the server's edition is
-// not the one it is named by (its SHA-256, its size, a questionnaire).
-std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, qint64 idServer);
+// not the one it is named by (its SHA-256, its size, a questionnaire). The local file is written
+// through scriere when it is given and answers (the running program's writer), else on a
+// connection of its own.
+std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, qint64 idServer,
+                                      const ScriereLocala& scriere = {});
 
 // The local copy of uid brought up to the server's copy when it is the server's unchanged here
 // (sent or brought, not changed since) and someone changed it there meanwhile: so that opening
@@ -35,4 +39,6 @@ std::optional<qint64> AduceDeLaServer(ConexiunePostgres& server, const QString& 
 // Nothing when it was changed here (then or
 // while this ran), is not on the server, or the server has it as it is here. True when the local
 // copy was replaced. Throws EroareArhiva.
-bool ActualizeazaDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, const QUuid& uid);
+// Written through scriere as above.
+bool ActualizeazaDeLaServer(ConexiunePostgres& server, const QString& caleArhiva, const QUuid& uid,
+                            const ScriereLocala& scriere = {});

@@ -50,9 +50,10 @@ class LucruTrimitere
 {
 public:
     LucruTrimitere(TrimitereServer* sus, LucratorFundal& fir, const QString& cale,
-                   TrimitereServer::FabricaConexiune fabrica, const TrimitereServer::Pauze& pauze)
+                   TrimitereServer::FabricaConexiune fabrica, const TrimitereServer::Pauze& pauze,
+                   ScriereLocala scriere)
         : m_sus(sus), m_fir(fir), m_cale(cale), m_fabrica(std::move(fabrica)), m_pauze(pauze),
-          m_pauza(pauze.prima)
+          m_pauza(pauze.prima), m_scriere(std::move(scriere))
     {
     }
 
@@ -108,8 +109,19 @@ private:
         OptiuniArhiva optiuni = OptiuniArhiva::Fereastra();
         optiuni.verificaIntegritatea = false;
         m_local = std::make_unique<ConexiuneSqlite>(m_cale, optiuni);
-        EvidentaTrimiteri(*m_local).incepe();
+        // Written once, at an archive's first sending.
+        if (!EvidentaTrimiteri(*m_local).inceputa())
+            scrieLocal([](ConexiuneArhiva& local) { EvidentaTrimiteri(local).incepe(); });
         return true;
+    }
+
+    // A write of the local file: through the program's writer when it has one, else on this
+    // thread's own connection.
+    void scrieLocal(const std::function<void(ConexiuneArhiva&)>& lucru)
+    {
+        if (m_scriere && m_scriere(lucru))
+            return;
+        lucru(*m_local);
     }
 
     bool deschideServer()
@@ -241,14 +253,16 @@ private:
         });
         if (!citita)
             return;
-        EvidentaTrimiteri evidenta(*m_local);
-        if (aceeasi(locala.fisa, copie.fisa)) {
-            m_local->inTranzactie([&] {
-                evidenta.marcheazaTrimisa(t.uid, t.schimbare, idServer, copie.revizie, t.versiuniTrimise);
+        const bool aceeasiCopie = aceeasi(locala.fisa, copie.fisa);
+        scrieLocal([&](ConexiuneArhiva& local) {
+            EvidentaTrimiteri evidenta(local);
+            local.inTranzactie([&] {
+                if (aceeasiCopie)
+                    evidenta.marcheazaTrimisa(t.uid, t.schimbare, idServer, copie.revizie, t.versiuniTrimise);
+                else
+                    evidenta.marcheazaConflict(t.uid, copie);
             });
-        } else {
-            m_local->inTranzactie([&] { evidenta.marcheazaConflict(t.uid, copie); });
-        }
+        });
         anuntaStare(t.uid);
     }
 
@@ -295,9 +309,11 @@ private:
             }
             throw;
         }
-        EvidentaTrimiteri evidenta(*m_local);
-        m_local->inTranzactie(
-            [&] { evidenta.marcheazaTrimisa(t.uid, t.schimbare, fisa.id, revizie, locala.versiuni); });
+        scrieLocal([&](ConexiuneArhiva& local) {
+            EvidentaTrimiteri evidenta(local);
+            local.inTranzactie(
+                [&] { evidenta.marcheazaTrimisa(t.uid, t.schimbare, fisa.id, revizie, locala.versiuni); });
+        });
         m_refuzate.erase(t.uid);
         anuntaStare(t.uid);
     }
@@ -308,10 +324,13 @@ private:
         FisaArhivata noua = copie.fisa;
         noua.id = locala.fisa.id;
         noua.uid = t.uid;
-        EvidentaTrimiteri evidenta(*m_local);
-        FiseIntregi(*m_local).scrie(noua, false, {}, {locala.fisa}, {}, [&](qint64 id) {
-            LegaturiArhiva(*m_local).scrieAnterioara(id, copie.fisa.anterioara, "pastrarea legaturii");
-            evidenta.marcheazaTrimisa(t.uid, std::nullopt, copie.idServer, copie.revizie, t.versiuniTrimise);
+        scrieLocal([&](ConexiuneArhiva& local) {
+            EvidentaTrimiteri evidenta(local);
+            FiseIntregi(local).scrie(noua, false, {}, {locala.fisa}, {}, [&](qint64 id) {
+                LegaturiArhiva(local).scrieAnterioara(id, copie.fisa.anterioara, "pastrarea legaturii");
+                evidenta.marcheazaTrimisa(t.uid, std::nullopt, copie.idServer, copie.revizie,
+                                          t.versiuniTrimise);
+            });
         });
         anuntaStare(t.uid);
     }
@@ -425,6 +444,7 @@ private:
     // The try again waiting in m_fir's queue, 0 when none is.
     quint64 m_reincercare = 0;
     std::unique_ptr<ConexiuneSqlite> m_local;
+    ScriereLocala m_scriere;
     std::unique_ptr<ConexiunePostgres> m_server;
     // The change of each evaluation the server refused, not tried again until it changes.
     std::map<QUuid, qint64> m_refuzate;
@@ -439,11 +459,17 @@ TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fab
 
 TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
                                  QObject* parinte)
+    : TrimitereServer(caleArhiva, std::move(fabrica), pauze, ScriereLocala(), parinte)
+{
+}
+
+TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
+                                 ScriereLocala scriere, QObject* parinte)
     : QObject(parinte)
 {
     qRegisterMetaType<StareTrimitere>();
     m_fir = std::make_unique<LucratorFundal>(QStringLiteral("trimitere-server"));
-    m_lucru = new LucruTrimitere(this, *m_fir, caleArhiva, std::move(fabrica), pauze);
+    m_lucru = new LucruTrimitere(this, *m_fir, caleArhiva, std::move(fabrica), pauze, std::move(scriere));
     // The connections are closed in the thread they were made in.
     m_fir->laSfarsit([lucru = m_lucru] { delete lucru; });
     m_fir->adauga([lucru = m_lucru] { lucru->porneste(); });

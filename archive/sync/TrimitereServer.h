@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/records/FisaArhivata.h"
+#include "archive/records/ScriereLocala.h"
 #include "archive/records/StareTrimitere.h"
 #include "archive/server/ConexiunePostgres.h"
 
@@ -48,6 +49,11 @@ public:
     TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, QObject* parinte = nullptr);
     TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
                     QObject* parinte = nullptr);
+    // The same, its writes of the local file (the marks of what was sent, a server's copy kept)
+    // made through the program's writer (ArhivaInFundal::scriereDinAltFir); its own connection
+    // only reads, unless the writer is gone.
+    TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
+                    ScriereLocala scriere, QObject* parinte = nullptr);
     // Waits for the evaluation being sent, if any, until LucrariServer::Termen(); a sender
     // still waiting for a frozen server then is left to end by itself, reporting nothing more
     // (its thread kept by LucrariServer::Lasa). The rest is sent at the next start.
