@@ -2,14 +2,16 @@
 
 // Two editions of the questionnaire for the tests of editions: the bundled one (the build's
 // resc.dat), the current edition, and an earlier one it corrects: one section fewer and a
-// variant's text with a mistake.
+// variant's text with a mistake; and an evaluation of either with every section scored.
 
 #include "CaiTest.h"
+#include "FiseArhiva.h"
 #include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
 
 #include <QFile>
 #include <QString>
+#include <algorithm>
 
 namespace Editii
 {
@@ -49,6 +51,28 @@ inline bool Scrie(const QString& cale, const QByteArray& octeti)
 {
     QFile f(cale);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octeti) == octeti.size();
+}
+
+// Every section of the edition scored, each answer the (section + question)-th variant and each
+// section left at its results: an evaluation whose sheet can be written.
+inline FisaArhivata FisaPunctata(const QByteArray& chestionar, const QString& nume)
+{
+    FisaArhivata f = FiseArhiva::Completa(nume);
+    f.sha256Chestionar = FiseArhiva::Sha256(chestionar);
+    f.sectiuni.clear();
+    const ChestionarFisier c = Editii::Decodat(chestionar);
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        SectiuneArhivata s;
+        s.titlu = c[i].titlu;
+        for (qsizetype j = 0; j < c[i].intrebari.size(); ++j)
+            s.variante.append(qint16((i + j) % std::max<qsizetype>(1, c[i].intrebari[j].variante.size())));
+        s.punctata = true;
+        s.intrebareCurenta = qint16(c[i].intrebari.size());
+        f.sectiuni.append(s);
+    }
+    f.sectiuneCurenta = 0;
+    f.intrebareCurenta = 0;
+    return f;
 }
 
 } // namespace Editii

@@ -951,6 +951,50 @@ private slots:
                             [&](const FisaArhivata& f) { return f.uid == fisa.uid; }));
     }
 
+    // velmora-arhiva sheet on the server: an evaluation there written as its sheet with its own
+    // edition, the same bytes as from the local file it was brought from; an id the server does
+    // not have refused by name.
+    void fisaDePeServer()
+    {
+        const QByteArray octeti = Editii::Noua();
+        const QString cale = m_lucru.filePath(QStringLiteral("foaie/arhiva.sqlite"));
+        FisaArhivata fisa = Editii::FisaPunctata(octeti, QStringLiteral("Foaie"));
+        {
+            Arhiva locala(cale, OptiuniArhiva::Scriere());
+            locala.cunoasteEditia({fisa.sha256Chestionar, octeti, QDateTime::currentDateTimeUtc()});
+            locala.scrie(fisa, true);
+        }
+        const auto local = [&](const QStringList& argumente) {
+            return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"),
+                                           QStringList{QStringLiteral("--db"), cale} + argumente);
+        };
+        const QString json = m_lucru.filePath(QStringLiteral("foaie.json"));
+        auto r = local({QStringLiteral("export"), json});
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        r = ca(QStringLiteral("carmen"), {QStringLiteral("import"), json});
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        const qint64 id = idDupaUid(fisa.uid);
+        QVERIFY(id > 0);
+
+        const QString dinFisier = m_lucru.filePath(QStringLiteral("foaie/din-fisier.rtf"));
+        r = local({QStringLiteral("sheet"), QString::number(fisa.id), dinFisier});
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        const QString dinServer = m_lucru.filePath(QStringLiteral("foaie/din-server.rtf"));
+        r = ca(QStringLiteral("carmen"), {QStringLiteral("sheet"), QString::number(id), dinServer});
+        QVERIFY2(r.cod == 0, r.erori.constData());
+        QFile a(dinFisier), b(dinServer);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray asteptata = a.readAll();
+        QVERIFY(asteptata.size() > 1000);
+        QCOMPARE(b.readAll(), asteptata);
+
+        const QString lipsa = m_lucru.filePath(QStringLiteral("foaie/lipsa.rtf"));
+        r = ca(QStringLiteral("carmen"), {QStringLiteral("sheet"), QStringLiteral("987654"), lipsa});
+        QCOMPARE(r.cod, 1);
+        QVERIFY2(r.erori.contains("Fisa 987654 nu exista in arhiva"), r.erori.constData());
+        QVERIFY(!QFileInfo::exists(lipsa));
+    }
+
     // Two programs on one evaluation: the one that opened it keeps it; a correction
     // made elsewhere after this one read it is refused, never merged.
     void douaProgrameOCorecteaza()

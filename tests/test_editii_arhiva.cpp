@@ -82,27 +82,6 @@ ProgrameArhiva::Rezultat Arhiva_(const QStringList& argumente)
     return ProgrameArhiva::Ruleaza(CaiTest::Cale("VELMORA_ARHIVA_EXE"), argumente);
 }
 
-// Every section of the edition scored, each answer the (section + question)-th variant and each
-// section left at its results: an evaluation whose sheet can be written.
-FisaArhivata FisaPunctata(const QByteArray& chestionar, const QString& nume)
-{
-    FisaArhivata f = FisaCu(chestionar, nume);
-    f.sectiuni.clear();
-    const ChestionarFisier c = Editii::Decodat(chestionar);
-    for (qsizetype i = 0; i < c.size(); ++i) {
-        SectiuneArhivata s;
-        s.titlu = c[i].titlu;
-        for (qsizetype j = 0; j < c[i].intrebari.size(); ++j)
-            s.variante.append(qint16((i + j) % std::max<qsizetype>(1, c[i].intrebari[j].variante.size())));
-        s.punctata = true;
-        s.intrebareCurenta = qint16(c[i].intrebari.size());
-        f.sectiuni.append(s);
-    }
-    f.sectiuneCurenta = 0;
-    f.intrebareCurenta = 0;
-    return f;
-}
-
 QByteArray CitesteFisier(const QString& cale)
 {
     QFile f(cale);
@@ -410,7 +389,7 @@ void TestEditiiArhiva::importRefuzaChestionarGresit()
 void TestEditiiArhiva::fisaScrisaDeUnealta()
 {
     const QString c = cale(QStringLiteral("unealta/arhiva.sqlite"));
-    FisaArhivata f = FisaPunctata(Editii::Veche(), QStringLiteral("Pop"));
+    FisaArhivata f = Editii::FisaPunctata(Editii::Veche(), QStringLiteral("Pop"));
     {
         Arhiva arhiva(c, OptiuniArhiva::Program());
         arhiva.cunoasteEditia(Editie(Editii::Veche()));
@@ -454,12 +433,12 @@ QString TestEditiiArhiva::arhivaRefuzuri()
     m_arhivaRefuzuri = cale(QStringLiteral("refuzuri/arhiva.sqlite"));
     Arhiva arhiva(m_arhivaRefuzuri, OptiuniArhiva::Program());
     arhiva.cunoasteEditia(Editie(Editii::Veche()));
-    FisaArhivata intreaga = FisaPunctata(Editii::Veche(), QStringLiteral("Pop"));
+    FisaArhivata intreaga = Editii::FisaPunctata(Editii::Veche(), QStringLiteral("Pop"));
     arhiva.scrie(intreaga);
-    FisaArhivata faraEditie = FisaPunctata(Editii::Veche(), QStringLiteral("Radu"));
+    FisaArhivata faraEditie = Editii::FisaPunctata(Editii::Veche(), QStringLiteral("Radu"));
     faraEditie.sha256Chestionar = FiseArhiva::Sha256("alt chestionar");
     arhiva.scrie(faraEditie);
-    FisaArhivata nepunctata = FisaPunctata(Editii::Veche(), QStringLiteral("Dinu"));
+    FisaArhivata nepunctata = Editii::FisaPunctata(Editii::Veche(), QStringLiteral("Dinu"));
     nepunctata.sectiuni[2].punctata = false;
     arhiva.scrie(nepunctata);
     m_intreaga = intreaga.id;
