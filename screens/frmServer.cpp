@@ -266,6 +266,7 @@ void frmServer::imgTesteaza_Click()
         return;
     // In the background: the window answers while a server that does not is waited for.
     imgTesteaza->setEnabled(false);
+    m_ocupat = std::make_unique<CursorOcupat>();
     LucrariServer::Porneste(this, [this, setari]() -> LucrariServer::Continuare {
         QString mesaj;
         try {
@@ -281,6 +282,7 @@ void frmServer::imgTesteaza_Click()
             mesaj = QStringLiteral("Legatura cu serverul nu reuseste.\r%1").arg(e.mesaj());
         }
         return [this, mesaj] {
+            m_ocupat.reset();
             imgTesteaza->setEnabled(true);
             AfiseazaMesaj(kCaptiune, mesaj);
         };

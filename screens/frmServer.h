@@ -2,11 +2,13 @@
 
 #include "archive/server/SetariServer.h"
 #include "shell/ButonImagine.h"
+#include "shell/CursorOcupat.h"
 #include "shell/Fereastra.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <memory>
 
 // The service's shared archive: the server, its database, the user, how its certificate
 // is checked. Saved to server.conf (never a password); the connection tried as it is typed;
@@ -64,6 +66,8 @@ private:
 
     Program& m_program;
     SetariServer m_setari;
+    // The busy pointer while the settings are tried on the server (the window still answers).
+    std::unique_ptr<CursorOcupat> m_ocupat;
 };
 
 // Opens the settings window over parinte.

@@ -26,12 +26,15 @@
 #include "shell/frmMB.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -392,8 +395,8 @@ private slots:
         QVERIFY(!QFile::exists(CaleSetariServer()));
     }
 
-    // "Testeaza" on a frozen server (its processes stopped): the window takes keys at once while
-    // the answer is waited for, and tells it once the server answers.
+    // "Testeaza" on a frozen server (its processes stopped): the window shows it is busy and takes
+    // keys and timers at once while the answer is waited for, and tells it once the server answers.
     void testeazaServerInghetat()
     {
         frmServer* setari = deschideSetarile();
@@ -406,11 +409,18 @@ private slots:
         Click(setari->imgTesteaza);
         QVERIFY(MesajAfisat().isEmpty());
         QCOMPARE(QApplication::focusWidget(), setari->txtCA);
+        // Busy, the way the program shows it, while the event loop goes on: a timer fires, keys land.
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        bool aBatut = false;
+        QTimer::singleShot(20, setari, [&] { aBatut = true; });
+        QTRY_VERIFY(aBatut);
         for (char litera : {'x', 'y', 'z'})
             QVERIFY(TastaAjungeIndata(litera));
         QVERIFY(MesajAfisat().isEmpty());
         m_server->dezgheata();
         QTRY_VERIFY_WITH_TIMEOUT(MesajAfisat().contains(QLatin1String("reuseste")), 20000);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // The settings window's message stays above it and keeps the keyboard: the one it tells as
@@ -649,6 +659,37 @@ private slots:
         Apasa(Qt::Key_Return);
         QTRY_COMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
         QCOMPARE(Programul().Legatura().Rol(), QStringLiteral("eva"));
+    }
+
+    // The login at start on a frozen server (its processes stopped): the program goes on at once,
+    // its data form takes keys and its timers fire while the login waits; once the server answers,
+    // the program is logged in, without a word.
+    void pornireServerInghetat()
+    {
+        scrieSetari(m_server->conexiune(QStringLiteral("ana")));
+        Ferestre::Arata(IdFereastra::frmDate);
+        QWidget* date = Ferestre::DacaExista(IdFereastra::frmDate);
+        QVERIFY(QTest::qWaitForWindowExposed(date));
+        m_server->ingheata();
+        int continuari = 0;
+        PornesteServerul(Programul(), frmAutentificare::Cerere(), date, [&] { ++continuari; });
+        QCOMPARE(continuari, 1);
+        bool aBatut = false;
+        QTimer::singleShot(20, date, [&] { aBatut = true; });
+        QTRY_VERIFY(aBatut);
+        auto* caseta = date->findChild<QLineEdit*>();
+        QVERIFY(caseta);
+        caseta->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), caseta);
+        for (char litera : {'a', 'b'})
+            QVERIFY(TastaAjungeIndata(litera));
+        // All of it while the login still waits for the server.
+        QVERIFY(!LucrariServer::Asteapta());
+        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
+        m_server->dezgheata();
+        QTRY_COMPARE_WITH_TIMEOUT(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata,
+                                  20000);
+        QVERIFY(MesajAfisat().isEmpty());
     }
 
     // A message still on screen when the program ends starts nothing after it.
