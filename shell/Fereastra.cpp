@@ -15,8 +15,6 @@
 #include <cstdio>
 #include <limits>
 
-PozitieCursor gPozitieCursor;
-
 namespace
 {
 
@@ -147,13 +145,13 @@ void Fereastra::lblCaption_MouseDown(QMouseEvent* e)
 void Fereastra::lblCaption_MouseMove()
 {
     const QPoint cursor = QCursor::pos();
-    gPozitieCursor.x = cursor.x();
-    gPozitieCursor.y = cursor.y();
+    Cursor.x = cursor.x();
+    Cursor.y = cursor.y();
     if (!Deplasare || MutareDeSistem())
         return;
     const int stangaEticheta = m_lblCaption->x() * kTwipsPePixel;
-    const float stanga = float(double(gPozitieCursor.x) * kTwipsPePixel - stangaEticheta - PozitieX);
-    const qint32 sus = gPozitieCursor.y * kTwipsPePixel - PozitieY;
+    const float stanga = float(double(Cursor.x) * kTwipsPePixel - stangaEticheta - PozitieX);
+    const qint32 sus = Cursor.y * kTwipsPePixel - PozitieY;
     move(Px(stanga), Px(sus));
 }
 

@@ -13,7 +13,6 @@ struct PozitieCursor {
     qint32 x = 0;
     qint32 y = 0;
 };
-extern PozitieCursor gPozitieCursor;
 
 // Where a window first appears.
 enum class PozitieStart { CentruEcran, ImplicitSistem };
@@ -42,6 +41,8 @@ public:
     bool Deplasare = false;
     qint16 PozitieX = 0; // pointer position in the caption at the press, twips
     qint16 PozitieY = 0;
+    // The pointer where the caption's last move event saw it.
+    PozitieCursor Cursor;
 
 protected:
     // The window's activation step; runs on every activation.

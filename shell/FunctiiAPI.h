@@ -8,7 +8,7 @@
 #include <QWidget>
 
 // The skin of the windows: the rounded region and the background pictures. (Caption dragging
-// and the pointer position it records, gPozitieCursor, belong to Fereastra.)
+// and the pointer position it records belong to Fereastra.)
 
 // A picture of the catalogue by key. Every request goes through the splash window,
 // which owns the lists: it is loaded again, hidden, when it is not loaded.

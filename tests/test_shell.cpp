@@ -687,7 +687,7 @@ private slots:
         QMouseEvent fara(QEvent::MouseMove, QPointF(14, 5), QPointF(w->mapToGlobal(QPoint(70, 5))),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(eticheta, &fara);
-        QCOMPARE(gPozitieCursor.x, w->mapToGlobal(QPoint(70, 5)).x());
+        QCOMPARE(w->Cursor.x, w->mapToGlobal(QPoint(70, 5)).x());
         QCOMPARE(w->pos(), QPoint(100, 120));
 
         // Press with the right button at (14, 5) in the label: 210, 75 twips.
@@ -704,8 +704,8 @@ private slots:
         QMouseEvent muta(QEvent::MouseMove, QPointF(500, 500), QPointF(400, 300), Qt::NoButton,
                          Qt::RightButton, Qt::NoModifier);
         QCoreApplication::sendEvent(eticheta, &muta);
-        QCOMPARE(gPozitieCursor.x, 400);
-        QCOMPARE(gPozitieCursor.y, 300);
+        QCOMPARE(w->Cursor.x, 400);
+        QCOMPARE(w->Cursor.y, 300);
         QCOMPARE(w->pos(), QPoint(330, 295));
         QCOMPARE(w->size(), QSize(563, 412));
 
@@ -715,7 +715,7 @@ private slots:
         QVERIFY(!w->Deplasare);
         QCursor::setPos(450, 350);
         QCoreApplication::sendEvent(eticheta, &muta);
-        QCOMPARE(gPozitieCursor.x, 450);
+        QCOMPARE(w->Cursor.x, 450);
         QCOMPARE(w->pos(), QPoint(330, 295));
     }
 
