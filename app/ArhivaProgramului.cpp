@@ -21,37 +21,26 @@ namespace
 
 const QString kCaptiune = QStringLiteral("Arhiva");
 
-// The evaluation offered at start, until the question is answered.
-std::optional<FisaArhivata> gOferita;
-
-// What the start said when the archive could not be opened.
-QString gMotivNefolosibila;
-
 void intreaba(Actiune actiune, const QString& text);
 
 // ", cu Editia 2 din 15.12.2026" (and whether it is an older one), empty when the archive
 // can't say.
-QString CuEditia(const FisaArhivata& fisa)
+QString CuEditia(ArhivareEvaluare& arhivare, const FisaArhivata& fisa)
 {
-    const QString nume = ArhivareEvaluare::Curenta()->NumeEditiei(fisa.sha256Chestionar);
+    const QString nume = arhivare.NumeEditiei(fisa.sha256Chestionar);
     return nume.isEmpty() ? QString() : QStringLiteral(", cu ") + nume;
 }
 
-void intreabaDacaContinua(const FisaArhivata& fisa)
+void intreabaDacaContinua(Program& program, const FisaArhivata& fisa)
 {
-    gOferita = fisa;
+    program.Pornirea().oferita = fisa;
     intreaba(Actiune::ContinuaFisa,
              QStringLiteral("Exista o fisa %1: %2, inceputa la %3%4. O continuati?")
                  .arg(TextStare(StareRand::Neterminata, RandDinFisa(fisa).sectiuni),
                       NumeCopil(fisa.nume, fisa.prenume),
                       fisa.creata.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
-                      CuEditia(fisa)));
+                      CuEditia(*program.Arhivare(), fisa)));
 }
-
-// The copy offered at start in place of a damaged archive, until the question is answered, and
-// what the opening said of the damaged one.
-std::optional<CopieGasita> gCopiaOferita;
-QString gMesajDeteriorata;
 
 void intreaba(Actiune actiune, const QString& text)
 {
@@ -64,13 +53,13 @@ void intreaba(Actiune actiune, const QString& text)
 
 // A damaged archive moved aside at opening: its newest good copy is offered instead of the
 // new empty one. False when there is none (the opening's message says what was done).
-bool oferaCopia(const QString& mesaj)
+bool oferaCopia(Program& program, const QString& mesaj)
 {
-    const CopieGasita copie = UltimaCopieBuna(ArhivareEvaluare::Curenta()->Cale());
+    const CopieGasita copie = UltimaCopieBuna(program.Arhivare()->Cale());
     if (copie.cale.isEmpty())
         return false;
-    gCopiaOferita = copie;
-    gMesajDeteriorata = mesaj;
+    program.Pornirea().copiaOferita = copie;
+    program.Pornirea().mesajDeteriorata = mesaj;
     intreaba(Actiune::FolosesteCopia, QStringLiteral("Arhiva este deteriorata. Folositi copia din %1?")
                                           .arg(copie.moment.toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
     return true;
@@ -80,7 +69,7 @@ bool oferaCopia(const QString& mesaj)
 
 void PornesteArhiva(Program& program)
 {
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    ArhivareEvaluare* arhivare = program.Arhivare();
     if (arhivare == nullptr)
         return;
     QObject::connect(arhivare, &ArhivareEvaluare::scriereEsuata, arhivare, [](const QString& motiv) {
@@ -104,30 +93,31 @@ void PornesteArhiva(Program& program)
     program.Trimitere().Porneste();
     if (!mesaj.isEmpty()) {
         if (!arhivare->Deschisa())
-            gMotivNefolosibila = mesaj;
-        else if (!arhivare->MutataCaDeteriorata().isEmpty() && oferaCopia(mesaj))
+            program.Pornirea().motivNefolosibila = mesaj;
+        else if (!arhivare->MutataCaDeteriorata().isEmpty() && oferaCopia(program, mesaj))
             return;
         AfiseazaMesaj(kCaptiune, mesaj);
         return;
     }
     QStringList deteriorate;
     if (const std::optional<FisaArhivata> fisa = arhivare->Neterminata(&deteriorate))
-        intreabaDacaContinua(*fisa);
+        intreabaDacaContinua(program, *fisa);
     else if (!deteriorate.isEmpty())
         AfiseazaMesaj(kCaptiune, deteriorate.join(QLatin1Char('\r')) +
                                      QStringLiteral("\rO copie a arhivei o poate avea intreaga "
                                                     "(velmora-arhiva restore)."));
 }
 
-void ContinuaFisaDa()
+void ContinuaFisaDa(Program& program)
 {
     ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmIB);
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
-    if (!gOferita || arhivare == nullptr)
+    ArhivareEvaluare* arhivare = program.Arhivare();
+    std::optional<FisaArhivata>& oferita = program.Pornirea().oferita;
+    if (!oferita || arhivare == nullptr)
         return;
-    const FisaArhivata fisa = *gOferita;
-    gOferita.reset();
+    const FisaArhivata fisa = *oferita;
+    oferita.reset();
     try {
         arhivare->Continua(fisa);
     } catch (const EroareEvaluare& e) {
@@ -140,30 +130,32 @@ void ContinuaFisaDa()
     Ferestre::Inchide(IdFereastra::frmDate);
 }
 
-void ContinuaFisaNu()
+void ContinuaFisaNu(Program& program)
 {
     ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
-    if (gOferita && arhivare != nullptr)
-        arhivare->Renunta(*gOferita);
-    gOferita.reset();
+    ArhivareEvaluare* arhivare = program.Arhivare();
+    std::optional<FisaArhivata>& oferita = program.Pornirea().oferita;
+    if (oferita && arhivare != nullptr)
+        arhivare->Renunta(*oferita);
+    oferita.reset();
 }
 
-void FolosesteCopiaDa()
+void FolosesteCopiaDa(Program& program)
 {
     ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmIB);
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
-    if (!gCopiaOferita || arhivare == nullptr)
+    ArhivareEvaluare* arhivare = program.Arhivare();
+    std::optional<CopieGasita>& copiaOferita = program.Pornirea().copiaOferita;
+    if (!copiaOferita || arhivare == nullptr)
         return;
-    const CopieGasita copie = *gCopiaOferita;
-    gCopiaOferita.reset();
+    const CopieGasita copie = *copiaOferita;
+    copiaOferita.reset();
     const QString deteriorata = arhivare->MutataCaDeteriorata();
     try {
         arhivare->FolosesteCopia(copie.cale);
     } catch (const EroareArhiva& e) {
-        AfiseazaMesaj(kCaptiune,
-                      gMesajDeteriorata + QStringLiteral("\rCopia nu a putut fi folosita.\r") + e.mesaj());
+        AfiseazaMesaj(kCaptiune, program.Pornirea().mesajDeteriorata +
+                                     QStringLiteral("\rCopia nu a putut fi folosita.\r") + e.mesaj());
         return;
     }
     AfiseazaMesaj(
@@ -173,31 +165,33 @@ void FolosesteCopiaDa()
             .arg(copie.moment.toString(QStringLiteral("dd.MM.yyyy hh:mm")), copie.cale, deteriorata));
 }
 
-void FolosesteCopiaNu()
+void FolosesteCopiaNu(Program& program)
 {
     ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
-    gCopiaOferita.reset();
-    AfiseazaMesaj(kCaptiune, gMesajDeteriorata);
+    program.Pornirea().copiaOferita.reset();
+    AfiseazaMesaj(kCaptiune, program.Pornirea().mesajDeteriorata);
 }
 
-QString MotivArhivaNefolosibila()
+QString MotivArhivaNefolosibila(const Program& program)
 {
-    return gMotivNefolosibila.isEmpty() ? QString() : QLatin1Char('\r') + gMotivNefolosibila;
+    const QString& motiv = program.Pornirea().motivNefolosibila;
+    return motiv.isEmpty() ? QString() : QLatin1Char('\r') + motiv;
 }
 
-void ArataArhiva()
+void ArataArhiva(const Program& program)
 {
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const ArhivareEvaluare* arhivare = program.Arhivare();
     if (arhivare == nullptr || !arhivare->Deschisa()) {
-        AfiseazaMesaj(kCaptiune, QStringLiteral("Arhiva nu poate fi folosita.") + MotivArhivaNefolosibila());
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Arhiva nu poate fi folosita.") + MotivArhivaNefolosibila(program));
         return;
     }
     Ferestre::Arata(IdFereastra::frmArhiva);
 }
 
-bool ExecutaInArhiva(const std::function<void(Arhiva&)>& lucru, const QString& ceFacea)
+bool ExecutaInArhiva(Program& program, const std::function<void(Arhiva&)>& lucru, const QString& ceFacea)
 {
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    ArhivareEvaluare* arhivare = program.Arhivare();
     try {
         if (arhivare == nullptr)
             throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
@@ -209,14 +203,14 @@ bool ExecutaInArhiva(const std::function<void(Arhiva&)>& lucru, const QString& c
     return true;
 }
 
-void ArhiveazaSalvarea(const QString& cale)
+void ArhiveazaSalvarea(Program& program, const QString& cale)
 {
-    if (ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta())
+    if (ArhivareEvaluare* arhivare = program.Arhivare())
         arhivare->Salvata(cale);
 }
 
-void ArhiveazaTiparirea(const QString& imprimanta)
+void ArhiveazaTiparirea(Program& program, const QString& imprimanta)
 {
-    if (ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta())
+    if (ArhivareEvaluare* arhivare = program.Arhivare())
         arhivare->Tiparita(imprimanta);
 }

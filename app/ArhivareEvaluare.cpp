@@ -19,8 +19,6 @@
 namespace
 {
 
-ArhivareEvaluare* gCurenta = nullptr;
-
 QString sha256Fisier(const QString& cale)
 {
     QFile f(cale);
@@ -53,7 +51,6 @@ int intrebariFolosite(const Sectiune& s)
 
 ArhivareEvaluare::ArhivareEvaluare(QObject* parent) : QObject(parent)
 {
-    gCurenta = this;
     connect(&m_fundal, &ArhivaInFundal::scriereEsuata, this, &ArhivareEvaluare::scriereEsuata,
             Qt::QueuedConnection);
     connect(&m_fundal, &ArhivaInFundal::arhivaRepornita, this, &ArhivareEvaluare::arhivaRepornita,
@@ -65,13 +62,6 @@ ArhivareEvaluare::ArhivareEvaluare(QObject* parent) : QObject(parent)
 ArhivareEvaluare::~ArhivareEvaluare()
 {
     m_fundal.goleste();
-    if (gCurenta == this)
-        gCurenta = nullptr;
-}
-
-ArhivareEvaluare* ArhivareEvaluare::Curenta()
-{
-    return gCurenta;
 }
 
 QString ArhivareEvaluare::Deschide(const QString& cale, const QString& caleChestionar)

@@ -26,8 +26,6 @@ public:
     explicit ArhivareEvaluare(QObject* parent = nullptr);
     // Everything queued is on the disk before this returns.
     ~ArhivareEvaluare() override;
-    // The program's keeper, while one exists.
-    static ArhivareEvaluare* Curenta();
 
     // Opens the archive at cale for the questionnaire file caleChestionar (its bytes'
     // SHA-256 tells its evaluations apart) and starts following the evaluation. Returns

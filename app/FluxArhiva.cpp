@@ -65,9 +65,9 @@ QList<RandArhiva> Randuri(const QList<qint64>& ids, const RanduriArhivei& model)
     return randuri;
 }
 
-bool PeEcran(const QList<RandArhiva>& fise)
+bool PeEcran(const Program& program, const QList<RandArhiva>& fise)
 {
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const ArhivareEvaluare* arhivare = program.Arhivare();
     const QUuid peEcran = arhivare ? arhivare->UidCurent() : QUuid();
     return !peEcran.isNull() &&
            std::any_of(fise.begin(), fise.end(), [&](const RandArhiva& r) { return r.uid == peEcran; });
@@ -76,11 +76,12 @@ bool PeEcran(const QList<RandArhiva>& fise)
 // The first of fise that another running copy of the program works on: it holds the
 // evaluation's lock beside the archive. A lock that can't be tried for another reason
 // (a folder that can't be written) is left for the delete to report.
-std::optional<RandArhiva> InAltaCopie(const QList<RandArhiva>& fise)
+std::optional<RandArhiva> InAltaCopie(Program& program, const QList<RandArhiva>& fise)
 {
     QString cale;
-    if (!ExecutaInArhiva([&](Arhiva& arhiva) { cale = arhiva.cale(); },
-                         QStringLiteral("Evaluarea nu a putut fi stearsa.")))
+    if (!ExecutaInArhiva(
+            program, [&](Arhiva& arhiva) { cale = arhiva.cale(); },
+            QStringLiteral("Evaluarea nu a putut fi stearsa.")))
         return std::nullopt;
     for (const RandArhiva& r : fise) {
         if (DeschisaInAltaCopie(cale, r.uid))
@@ -91,15 +92,15 @@ std::optional<RandArhiva> InAltaCopie(const QList<RandArhiva>& fise)
 
 // Says why fise can't be deleted now, if they can't: the archive's own refusal names only
 // a record's number, which tells the evaluator nothing.
-bool SeRefuzaStergerea(const QList<RandArhiva>& fise)
+bool SeRefuzaStergerea(Program& program, const QList<RandArhiva>& fise)
 {
-    if (PeEcran(fise)) {
+    if (PeEcran(program, fise)) {
         AfiseazaMesaj(kCaptiune,
                       QStringLiteral("Fisa deschisa acum nu poate fi stearsa. Incepeti o fisa noua sau "
                                      "deschideti alta, apoi stergeti-o."));
         return true;
     }
-    if (const std::optional<RandArhiva> deschisa = InAltaCopie(fise)) {
+    if (const std::optional<RandArhiva> deschisa = InAltaCopie(program, fise)) {
         AfiseazaMesaj(kCaptiune,
                       QStringLiteral("Fisa %1%2 este deschisa acum in alta copie a programului si nu "
                                      "poate fi stearsa. Inchideti-o acolo, apoi stergeti-o.")
@@ -146,7 +147,7 @@ FluxArhiva::~FluxArhiva() = default;
 
 void FluxArhiva::Deschide(const RandArhiva& aleasa)
 {
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    ArhivareEvaluare* arhivare = m_program.Arhivare();
     if (arhivare == nullptr)
         return;
     if (aleasa.uid == arhivare->UidCurent()) {
@@ -180,14 +181,14 @@ void FluxArhiva::actualizeazaSiDeschide(const RandArhiva& aleasa, const QString&
         if (cerere != m_cerere || !m_seAduce)
             return;
         m_seAduce = false;
-        if (ArhivareEvaluare::Curenta() != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
+        if (m_program.Arhivare() != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
             deschide(aleasa, aleasa.id);
     };
     QTimer::singleShot(kAsteptareActualizare, this, deschideO);
     // Written through the program's writer, like every write of the local file.
     LucrariServer::Porneste(this,
                             [deschideO, uid = aleasa.uid, caleArhiva,
-                             scriere = ArhivareEvaluare::Curenta()->ScriereDinAltFir(),
+                             scriere = m_program.Arhivare()->ScriereDinAltFir(),
                              conectare = m_program.Legatura().ConectareDeAcum(
                                  ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
                                 try {
@@ -210,7 +211,7 @@ void FluxArhiva::aduceSiDeschide(const RandArhiva& aleasa, const QString& caleAr
     // Written through the program's writer, like every write of the local file.
     LucrariServer::Porneste(
         this,
-        [this, aleasa, caleArhiva, scriere = ArhivareEvaluare::Curenta()->ScriereDinAltFir(),
+        [this, aleasa, caleArhiva, scriere = m_program.Arhivare()->ScriereDinAltFir(),
          conectare = m_program.Legatura().ConectareDeAcum(
              ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
             const Adusa adusa = AduceDinServiciu(conectare, -aleasa.id, caleArhiva, scriere);
@@ -221,7 +222,7 @@ void FluxArhiva::aduceSiDeschide(const RandArhiva& aleasa, const QString& caleAr
                     return;
                 }
                 m_program.Trimitere().Adusa(aleasa.uid);
-                ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+                ArhivareEvaluare* arhivare = m_program.Arhivare();
                 if (arhivare != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
                     deschide(aleasa, *adusa.id);
             };
@@ -230,12 +231,13 @@ void FluxArhiva::aduceSiDeschide(const RandArhiva& aleasa, const QString& caleAr
 
 void FluxArhiva::deschide(const RandArhiva& aleasa, qint64 id)
 {
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    ArhivareEvaluare* arhivare = m_program.Arhivare();
     if (arhivare == nullptr)
         return;
     std::optional<FisaArhivata> fisa;
-    if (!ExecutaInArhiva([&](Arhiva& arhiva) { fisa = arhiva.citeste(id); },
-                         QStringLiteral("Fisa nu poate fi citita din arhiva.")))
+    if (!ExecutaInArhiva(
+            m_program, [&](Arhiva& arhiva) { fisa = arhiva.citeste(id); },
+            QStringLiteral("Fisa nu poate fi citita din arhiva.")))
         return;
     if (!fisa) {
         AfiseazaMesaj(kCaptiune, QStringLiteral("Fisa nu mai este in arhiva."));
@@ -255,7 +257,7 @@ void FluxArhiva::DeschideVersiunea(const RandArhiva& aleasa, const VersiuneFisa&
 
 void FluxArhiva::puneFisaPeEcran(const RandArhiva& aleasa, const FisaArhivata& fisa, bool doarCitire)
 {
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    ArhivareEvaluare* arhivare = m_program.Arhivare();
     if (arhivare == nullptr)
         return;
     const bool altaPeEcran = !arhivare->UidCurent().isNull() && arhivare->UidCurent() != fisa.uid;
@@ -287,7 +289,7 @@ void FluxArhiva::puneFisaPeEcran(const RandArhiva& aleasa, const FisaArhivata& f
 
 bool FluxArhiva::Reevalueaza(const RandArhiva& anterioara)
 {
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    ArhivareEvaluare* arhivare = m_program.Arhivare();
     if (arhivare == nullptr)
         return false;
     arhivare->Goleste();
@@ -341,6 +343,7 @@ void FluxArhiva::leaga()
     if (aleasa == 0)
         return;
     ExecutaInArhiva(
+        m_program,
         [&](Arhiva& arhiva) {
             for (qint64 id : inceputuri)
                 arhiva.leaga(id, aleasa);
@@ -355,7 +358,7 @@ void FluxArhiva::IntreabaStergerea(const QList<qint64>& ids, const QString& intr
                                    const RanduriArhivei& model)
 {
     const QList<RandArhiva> fise = Randuri(ids, model);
-    if (SeRefuzaStergerea(fise))
+    if (SeRefuzaStergerea(m_program, fise))
         return;
     m_deSters = ids;
     m_fise = fise;
@@ -367,10 +370,11 @@ void FluxArhiva::sterge()
     const QList<qint64> deSters = std::exchange(m_deSters, {});
     const QList<RandArhiva> fise = std::exchange(m_fise, {});
     // Another copy may have opened one of them while the question waited.
-    if (deSters.isEmpty() || SeRefuzaStergerea(fise))
+    if (deSters.isEmpty() || SeRefuzaStergerea(m_program, fise))
         return;
-    if (ExecutaInArhiva([&](Arhiva& arhiva) { arhiva.sterge(deSters); },
-                        QStringLiteral("Evaluarea nu a putut fi stearsa.")))
+    if (ExecutaInArhiva(
+            m_program, [&](Arhiva& arhiva) { arhiva.sterge(deSters); },
+            QStringLiteral("Evaluarea nu a putut fi stearsa.")))
         emit arhivaSchimbata();
 }
 

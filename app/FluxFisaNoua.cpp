@@ -40,7 +40,7 @@ bool VerificaCompletare()
     return false;
 }
 
-void DecizieDa()
+void DecizieDa(Program& program)
 {
     // Each answer acts on the question asked, once: one click never goes on from the first
     // question of a new sheet to the save step.
@@ -50,10 +50,10 @@ void DecizieDa()
         RaspunsArhiva(true);
         return;
     case Actiune::ContinuaFisa:
-        ContinuaFisaDa();
+        ContinuaFisaDa(program);
         return;
     case Actiune::FolosesteCopia:
-        FolosesteCopiaDa();
+        FolosesteCopiaDa(program);
         return;
     case Actiune::DatePentruModificare:
         Ferestre::Inchide(IdFereastra::frmDate);
@@ -78,7 +78,7 @@ void DecizieDa()
     }
 }
 
-void DecizieNu()
+void DecizieNu(Program& program)
 {
     switch (ActiuneInAsteptare::Instanta().Valoare()) {
     case Actiune::StergeDinArhiva:
@@ -86,10 +86,10 @@ void DecizieNu()
         RaspunsArhiva(false);
         return;
     case Actiune::ContinuaFisa:
-        ContinuaFisaNu();
+        ContinuaFisaNu(program);
         return;
     case Actiune::FolosesteCopia:
-        FolosesteCopiaNu();
+        FolosesteCopiaNu(program);
         return;
     case Actiune::Salvare:
         IncepeFisaNoua();

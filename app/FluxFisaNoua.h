@@ -3,9 +3,11 @@
 // The question box's yes and no act on the pending action (ActiuneInAsteptare).
 #include "app/ActiuneInAsteptare.h"
 
+class Program;
+
 // The question box's decisions (run after the other windows are enabled again).
-void DecizieDa();
-void DecizieNu();
+void DecizieDa(Program& program);
+void DecizieNu(Program& program);
 
 // The save dialog's closing step, run after a sheet was written and the saved-file
 // message shown: completes a pending new sheet, then closes the save dialog.

@@ -34,15 +34,13 @@ int PornesteVelmora(int argc, char** argv, const std::function<void(Program&)>& 
     {
         Program program;
         inregistreazaFerestre(program);
-        {
-            // Opened after the splash; on the way out it writes what is still queued.
-            ArhivareEvaluare arhivare;
-            Main();
-            cod = QApplication::exec();
-            // The windows are gone: the server is waited for a little, never for as long as it
-            // keeps silent.
-            LucrariServer::IncepeSfarsitul();
-        }
+        // Opened after the splash; on the way out the program writes what is still queued.
+        program.PornesteArhivarea();
+        Main();
+        cod = QApplication::exec();
+        // The windows are gone: the server is waited for a little, never for as long as it
+        // keeps silent.
+        LucrariServer::IncepeSfarsitul();
     }
     // A thread still waiting for a frozen server ends with the process, at once: everything is in
     // the local archive (the writing thread finished above), and what was not sent goes at the

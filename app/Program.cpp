@@ -1,5 +1,25 @@
 #include "app/Program.h"
 
-Program::Program() : m_trimitere(m_legatura) {}
+Program::Program() : m_trimitere(m_legatura, [this] { return Arhivare(); }) {}
 
-Program::~Program() = default;
+Program::~Program()
+{
+    // The reverse order of the building, said here as the members' order says it: the sending
+    // stops, the writer puts what is queued on the disk and closes the archive, then the session
+    // goes with the members.
+    m_trimitere.Opreste();
+    m_arhivare.reset();
+}
+
+ArhivareEvaluare& Program::PornesteArhivarea()
+{
+    OpresteArhivarea();
+    m_arhivare = std::make_unique<ArhivareEvaluare>();
+    return *m_arhivare;
+}
+
+void Program::OpresteArhivarea()
+{
+    m_trimitere.Opreste();
+    m_arhivare.reset();
+}

@@ -32,15 +32,15 @@ bool OpresteTiparirea(const QString& motiv)
 
 } // namespace
 
-bool TiparesteFisa(const Evaluare& evaluare)
+bool TiparesteFisa(Program& program, const Evaluare& evaluare)
 {
     const QPrinterInfo implicita = QPrinterInfo::defaultPrinter();
     if (implicita.isNull())
         return OpresteTiparirea(QStringLiteral("Nu este instalata nicio imprimanta."));
-    return TiparesteFisa(evaluare, implicita.printerName(), 1);
+    return TiparesteFisa(program, evaluare, implicita.printerName(), 1);
 }
 
-bool TiparesteFisa(const Evaluare& evaluare, const QString& numeImprimanta, int copii)
+bool TiparesteFisa(Program& program, const Evaluare& evaluare, const QString& numeImprimanta, int copii)
 {
     const QPrinterInfo aleasa = QPrinterInfo::printerInfo(numeImprimanta);
     if (aleasa.isNull())
@@ -76,6 +76,6 @@ bool TiparesteFisa(const Evaluare& evaluare, const QString& numeImprimanta, int 
                                                    kMargineSus, kMargineDreapta, kMargineJos);
     if (!rezultat.reusit)
         return OpresteTiparirea(rezultat.mesaj);
-    ArhiveazaTiparirea(aleasa.printerName());
+    ArhiveazaTiparirea(program, aleasa.printerName());
     return true;
 }

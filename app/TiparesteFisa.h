@@ -3,6 +3,7 @@
 #include <QString>
 
 class Evaluare;
+class Program;
 
 // Printing evaluare's sheet: writes it to "temp.rtf" in a private temporary folder (mode 0700, removed
 // with the file when the print ends, whatever its outcome; the current folder is never written),
@@ -11,7 +12,8 @@ class Evaluare;
 // temp.rtf that cannot be written or read back, a printer that fails) stops the print, closes
 // frmPrint and is told to the user in the message box; the sheet and the answers are never
 // touched. Returns whether the sheet went to the printer. The caller checks first that every
-// section is scored.
-bool TiparesteFisa(const Evaluare& evaluare, const QString& numeImprimanta, int copii);
+// section is scored. The print goes into the history of the evaluation the program's archive
+// writer keeps.
+bool TiparesteFisa(Program& program, const Evaluare& evaluare, const QString& numeImprimanta, int copii);
 // The same on the default printer, one copy.
-bool TiparesteFisa(const Evaluare& evaluare);
+bool TiparesteFisa(Program& program, const Evaluare& evaluare);

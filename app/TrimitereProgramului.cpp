@@ -5,13 +5,15 @@
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
 
-TrimitereProgramului::TrimitereProgramului(LegaturaServer& legatura) : m_legatura(legatura)
+TrimitereProgramului::TrimitereProgramului(LegaturaServer& legatura,
+                                           std::function<ArhivareEvaluare*()> arhivarea)
+    : m_legatura(legatura), m_arhivarea(std::move(arhivarea))
 {
     // A login from the settings window starts the sending too; another server's
     // settings or a forgotten login stop it.
     connect(&m_legatura, &LegaturaServer::stareSchimbata, this, [this] {
         if (m_legatura.StareCurenta() != LegaturaServer::Stare::Conectata)
-            opreste();
+            Opreste();
         Porneste();
     });
 }
@@ -33,7 +35,7 @@ const TrimitereServer::Pauze& TrimitereProgramului::Pauzele() const
 
 void TrimitereProgramului::Porneste()
 {
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    ArhivareEvaluare* arhivare = m_arhivarea();
     if (Activa() || arhivare == nullptr || !arhivare->Deschisa() ||
         m_legatura.StareCurenta() != LegaturaServer::Stare::Conectata)
         return;
@@ -47,9 +49,9 @@ void TrimitereProgramului::Porneste()
     m_refuzuri.clear();
     // Each connection with the login of its moment; the sender stops before the session goes.
     auto fabrica = [&legatura = m_legatura] { return legatura.Conecteaza(ConexiunePostgres::Scop::Scriere); };
-    // A child of the keeper: the sender stops before the archive closes.
+    // Stopped by Opreste before the keeper goes: the sender stops before the archive closes.
     auto* trimitere =
-        new TrimitereServer(arhivare->Cale(), fabrica, m_pauze, arhivare->ScriereDinAltFir(), arhivare);
+        new TrimitereServer(arhivare->Cale(), fabrica, m_pauze, arhivare->ScriereDinAltFir(), this);
     m_trimitere = trimitere;
     connect(trimitere, &TrimitereServer::stareSchimbata, this, &TrimitereProgramului::laStare);
     connect(trimitere, &TrimitereServer::refuzata, this, &TrimitereProgramului::laRefuz);
@@ -64,7 +66,12 @@ void TrimitereProgramului::Porneste()
     emit stareSchimbata(QUuid());
 }
 
-void TrimitereProgramului::opreste()
+TrimitereProgramului::~TrimitereProgramului()
+{
+    Opreste();
+}
+
+void TrimitereProgramului::Opreste()
 {
     // The destroyed signal above forgets the states.
     delete m_trimitere.data();

@@ -3,31 +3,39 @@
 #include "archive/records/StareTrimitere.h"
 #include "archive/sync/TrimitereServer.h"
 
+class ArhivareEvaluare;
 class LegaturaServer;
 
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
+#include <functional>
 #include <map>
 #include <optional>
 
 // The program's sending of its own archive to the service's server: one sender
 // (TrimitereServer), started once the login succeeded and the archive is open, nudged
 // after each step the writing thread put on the disk, and the one owner of where each
-// evaluation stands. The sender lives as long as the program's archive keeper (it goes
-// with it); while it does not run, nothing has a state and the windows show none.
+// evaluation stands. The sender is stopped before the program's archive keeper goes (Program
+// stops it first); while it does not run, nothing has a state and the windows show none.
 class TrimitereProgramului : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TrimitereProgramului(LegaturaServer& legatura);
+    // The sending from the archive arhivarea gives (nullptr: none) with the session's login.
+    TrimitereProgramului(LegaturaServer& legatura, std::function<ArhivareEvaluare*()> arhivarea);
+    // The sender stops first (see Opreste).
+    ~TrimitereProgramului() override;
 
     // Starts the sender when logged in (LegaturaServer) and the archive is open, and reads
     // every evaluation's state; nothing when it already runs or either is missing. Runs
     // again at each change of the login.
     void Porneste();
     bool Activa() const;
+    // Stops the sender, waiting for it as long as its own end does; the states are forgotten. The
+    // archive writer it sends from goes only after this.
+    void Opreste();
 
     std::optional<StareTrimitere> Stare(const QUuid& uid) const;
     // What the server said when it refused the evaluation; empty when it did not.
@@ -52,11 +60,11 @@ signals:
     void refuzata(const QUuid& uid, const QString& mesaj);
 
 private:
-    void opreste();
     void laStare(const QUuid& uid, StareTrimitere stare);
     void laRefuz(const QUuid& uid, const QString& mesaj);
 
     LegaturaServer& m_legatura;
+    std::function<ArhivareEvaluare*()> m_arhivarea;
     TrimitereServer::Pauze m_pauze;
     QPointer<TrimitereServer> m_trimitere;
     std::map<QUuid, StareTrimitere> m_stari;

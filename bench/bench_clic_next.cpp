@@ -49,7 +49,7 @@ void ClicNext(benchmark::State& state)
     InregistreazaFerestre(program);
     CitesteChestionar(Evaluare::Instanta(), QStringLiteral(VELMORA_RESC_DAT));
     PregatesteSectiuni();
-    ArhivareEvaluare arhivare;
+    ArhivareEvaluare& arhivare = program.PornesteArhivarea();
     if (!arhivare.Deschide(dir.filePath(QStringLiteral("arhiva.sqlite")), QStringLiteral(VELMORA_RESC_DAT))
              .isEmpty())
         state.SkipWithError("the archive could not be opened");

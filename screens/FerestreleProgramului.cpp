@@ -2,7 +2,10 @@
 
 #include "app/FluxFisaNoua.h"
 #include "screens/frmArhiva.h"
+#include "screens/frmDate.h"
 #include "screens/frmMain.h"
+#include "screens/frmPrevizualizare.h"
+#include "screens/frmSalveaza.h"
 #include "screens/frmSplash.h"
 #include "shell/Ferestre.h"
 #include "shell/frmIB.h"
@@ -12,7 +15,11 @@ void InregistreazaFerestre(Program& program)
     Ferestre::Inregistreaza(IdFereastra::frmSplash, [&program] { return new frmSplash(program); });
     Ferestre::Inregistreaza(IdFereastra::frmMain, [&program] { return new frmMain(program); });
     Ferestre::Inregistreaza(IdFereastra::frmArhiva, [&program] { return new frmArhiva(program); });
+    Ferestre::Inregistreaza(IdFereastra::frmDate, [&program] { return new frmDate(program); });
+    Ferestre::Inregistreaza(IdFereastra::frmSalveaza, [&program] { return new frmSalveaza(program); });
+    Ferestre::Inregistreaza(IdFereastra::frmPrevizualizare,
+                            [&program] { return new frmPrevizualizare(program); });
 
-    frmIB::DecizieDa = DecizieDa;
-    frmIB::DecizieNu = DecizieNu;
+    frmIB::DecizieDa = [&program] { DecizieDa(program); };
+    frmIB::DecizieNu = [&program] { DecizieNu(program); };
 }

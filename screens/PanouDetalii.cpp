@@ -1,7 +1,7 @@
 #include "screens/PanouDetalii.h"
 
 #include "app/ArhivaProgramului.h"
-#include "app/LegaturaServer.h"
+#include "app/Program.h"
 #include "app/TextFisa.h"
 #include "archive/Arhiva.h"
 #include "archive/records/SeriiProgres.h"
@@ -57,8 +57,8 @@ QString RezultateVersiune(const FisaArhivata& f)
 
 } // namespace
 
-PanouDetalii::PanouDetalii(const LegaturaServer& legatura, QWidget* parinte, int stanga, int sus)
-    : QWidget(parinte), m_legatura(legatura), m_stanga(stanga), m_sus(sus)
+PanouDetalii::PanouDetalii(Program& program, QWidget* parinte, int stanga, int sus)
+    : QWidget(parinte), m_program(program), m_stanga(stanga), m_sus(sus)
 {
     setObjectName(QStringLiteral("panDetalii"));
     setGeometry(RectTwips(stanga, sus, kLatime, kInaltime));
@@ -194,7 +194,7 @@ void PanouDetalii::ArataTrimiterea(std::optional<StareTrimitere> stare, const QS
     QString text = QStringLiteral("Arhiva comuna: %1").arg(TextStareTrimitere(*stare));
     if (*stare == StareTrimitere::Netrimisa && !refuz.isEmpty())
         text += QStringLiteral(" (refuzata de server: %1)").arg(refuz);
-    const LegaturaServer& legatura = m_legatura;
+    const LegaturaServer& legatura = m_program.Legatura();
     if (!inceputaDe.isEmpty() && inceputaDe != legatura.Rol()) {
         text += QStringLiteral(", inceputa de '%1'").arg(inceputaDe);
         if (!legatura.Coordonator())
@@ -237,6 +237,7 @@ void PanouDetalii::arataVersiunile(qint64 id)
     QList<VersiuneFisa> versiuni;
     std::optional<FisaVeche> veche;
     ExecutaInArhiva(
+        m_program,
         [&](Arhiva& arhiva) {
             versiuni = arhiva.versiuni(id);
             veche = arhiva.fisaVeche(id);
@@ -297,8 +298,9 @@ void PanouDetalii::arataProgresul(qint64 id, const ModelArhiva& model)
     if (model.CuServiciul())
         m_copil = model.EvaluariCopil(id);
     else
-        ExecutaInArhiva([&](Arhiva& arhiva) { m_copil = arhiva.evaluariCopil(id); },
-                        QStringLiteral("Evaluarile copilului nu pot fi citite."));
+        ExecutaInArhiva(
+            m_program, [&](Arhiva& arhiva) { m_copil = arhiva.evaluariCopil(id); },
+            QStringLiteral("Evaluarile copilului nu pot fi citite."));
     QList<RandArhiva> randuri;
     for (qint64 e : std::as_const(m_copil)) {
         if (std::optional<RandArhiva> r = model.Fisa(e))
@@ -310,8 +312,9 @@ void PanouDetalii::arataProgresul(qint64 id, const ModelArhiva& model)
 void PanouDetalii::arataLegarea(qint64 id)
 {
     if (id != 0) {
-        ExecutaInArhiva([&](Arhiva& arhiva) { m_aceleasiNume = arhiva.aceleasiNume(id); },
-                        QStringLiteral("Evaluarile cu acelasi nume nu pot fi citite."));
+        ExecutaInArhiva(
+            m_program, [&](Arhiva& arhiva) { m_aceleasiNume = arhiva.aceleasiNume(id); },
+            QStringLiteral("Evaluarile cu acelasi nume nu pot fi citite."));
     }
     const int n = int(m_aceleasiNume.size());
     lblLegare->setText(

@@ -21,13 +21,13 @@ class ModelArhiva;
 // linked to it, and how many evaluations with the same names are not linked yet. Its
 // buttons are the window's to answer. Placed in twips in the window, transparent over its
 // skin; its controls are laid out from the panel's own corner.
-class LegaturaServer;
+class Program;
 
 class PanouDetalii : public QWidget
 {
     Q_OBJECT
 public:
-    PanouDetalii(const LegaturaServer& legatura, QWidget* parinte, int stanga, int sus);
+    PanouDetalii(Program& program, QWidget* parinte, int stanga, int sus);
     ~PanouDetalii() override;
 
     // Each line of the details whole, a long one wrapped; the area scrolls only for texts
@@ -89,7 +89,7 @@ private:
     void arataProgresul(qint64 id, const ModelArhiva& model);
     void arataLegarea(qint64 id);
 
-    const LegaturaServer& m_legatura;
+    Program& m_program;
     int m_stanga; // the panel's corner in the window, in twips
     int m_sus;
     QList<qint64> m_copil;

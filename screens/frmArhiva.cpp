@@ -158,7 +158,7 @@ frmArhiva::frmArhiva(Program& program)
                                                     {ModelArhiva::Editia, 250}})
         tblFise->setColumnWidth(coloana, latime);
 
-    panDetalii = new PanouDetalii(m_program.Legatura(), this, 300, 5520);
+    panDetalii = new PanouDetalii(m_program, this, 300, 5520);
 
     imgDeschide =
         ButonNou(this, QStringLiteral("imgDeschide"), QStringLiteral("btndeschide"), 450, 9240, 1455, 390);
@@ -278,7 +278,7 @@ QString frmArhiva::IncarcaLista()
     std::map<QString, QString> editii;
     QString editiaCurenta;
     try {
-        ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+        ArhivareEvaluare* arhivare = m_program.Arhivare();
         if (arhivare == nullptr)
             throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
         arhivare->Executa([&](Arhiva& arhiva) {
@@ -442,9 +442,10 @@ void frmArhiva::imgFiseVechi_Click()
 // Into the local archive, the one the program writes every step to.
 void frmArhiva::aduFiseleVechi(const QString& folder)
 {
-    const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const ArhivareEvaluare* arhivare = m_program.Arhivare();
     if (arhivare == nullptr || !arhivare->Deschisa()) {
-        AfiseazaMesaj(kCaptiune, QStringLiteral("Arhiva nu poate fi folosita.") + MotivArhivaNefolosibila());
+        AfiseazaMesaj(kCaptiune,
+                      QStringLiteral("Arhiva nu poate fi folosita.") + MotivArhivaNefolosibila(m_program));
         return;
     }
     std::optional<ChestionarArhivat> curent;

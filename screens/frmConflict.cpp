@@ -17,9 +17,9 @@ namespace
 
 const QString kCaptiune = QStringLiteral("Fisa in conflict");
 
-bool DeschisaInProgram(const QUuid& uid)
+bool DeschisaInProgram(const Program& program, const QUuid& uid)
 {
-    const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const ArhivareEvaluare* arhivare = program.Arhivare();
     return arhivare != nullptr && arhivare->UidCurent() == uid;
 }
 
@@ -98,7 +98,7 @@ void frmConflict::citesteCopiile()
 {
     std::optional<TrimitereServer::CopiiConflict> copii;
     QString eroare;
-    const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const ArhivareEvaluare* arhivare = m_program.Arhivare();
     try {
         if (arhivare == nullptr)
             throw EroareArhiva(QStringLiteral("Arhiva nu este deschisa."));
@@ -108,7 +108,7 @@ void frmConflict::citesteCopiile()
     }
     const bool alegere = copii && m_program.Trimitere().Activa();
     imgCopiaMea->setEnabled(alegere);
-    imgCopiaServerului->setEnabled(alegere && !DeschisaInProgram(m_uid));
+    imgCopiaServerului->setEnabled(alegere && !DeschisaInProgram(m_program, m_uid));
     if (!copii) {
         lblFisa->setText(eroare.isEmpty()
                              ? QStringLiteral("Fisa nu mai este in conflict.")
@@ -129,7 +129,7 @@ QString frmConflict::notaAlegerii() const
     if (!m_program.Trimitere().Activa())
         return QStringLiteral("Alegerea se face conectat la arhiva comuna.");
     QString nota = QStringLiteral("Alegeti copia care ramane; cealalta se pastreaza ca versiune a fisei.");
-    if (DeschisaInProgram(m_uid))
+    if (DeschisaInProgram(m_program, m_uid))
         nota += QStringLiteral(" Copia serverului nu poate fi aleasa cat timp fisa este deschisa in program: "
                                "urmatorul pas ar scrie peste ea copia de pe ecran.");
     return nota;
@@ -144,7 +144,7 @@ void frmConflict::imgCopiaMea_Click()
 void frmConflict::imgCopiaServerului_Click()
 {
     // Checked again: the evaluation may have been opened since the window was.
-    if (DeschisaInProgram(m_uid)) {
+    if (DeschisaInProgram(m_program, m_uid)) {
         imgCopiaServerului->setEnabled(false);
         lblNota->setText(notaAlegerii());
         return;

@@ -3,6 +3,7 @@
 #include "app/ActiuneInAsteptare.h"
 #include "app/ArhivaProgramului.h"
 #include "app/FluxFisaNoua.h"
+#include "app/Program.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "shell/Controale.h"
@@ -17,7 +18,7 @@ namespace
 
 const Ferestre::Inregistrare kInregistrare{{
     .id = IdFereastra::frmDate,
-    .fabrica = [] { return new frmDate; },
+    // Made with the program: its factory is InregistreazaFerestre's.
     .proprietari = {IdFereastra::frmMain},
     .subCutie = Ferestre::SubCutie::Blocata,
     .locBlocare = 80,
@@ -37,7 +38,8 @@ const QString kIntrebareGoale = QStringLiteral("Lasati necompletate casutele?: "
 
 } // namespace
 
-frmDate::frmDate() : Fereastra(IdFereastra::frmDate, Geometrie::kFrmDate, PozitieStart::CentruEcran)
+frmDate::frmDate(Program& program)
+    : Fereastra(IdFereastra::frmDate, Geometrie::kFrmDate, PozitieStart::CentruEcran), m_program(program)
 {
     setObjectName(QStringLiteral("frmDate"));
     AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmdate"));
@@ -231,7 +233,7 @@ void frmDate::imgOK_Click()
 
 void frmDate::imgArhiva_Click()
 {
-    ArataArhiva();
+    ArataArhiva(m_program);
 }
 
 void frmDate::imgX_Click()

@@ -12,11 +12,13 @@
 
 // The person data form: the evaluated person's and the evaluator's data, copied into
 // the person strings by OK, which asks first when boxes were left empty.
+class Program;
+
 class frmDate : public Fereastra
 {
     Q_OBJECT
 public:
-    frmDate();
+    explicit frmDate(Program& program);
 
     QLabel* lblCaption;
     QLabel* Label1;
@@ -61,6 +63,7 @@ private slots:
     void imgArhiva_Click();
 
 private:
+    Program& m_program;
     struct Caseta {
         QWidget* control;
         QString cheie;

@@ -207,7 +207,7 @@ bool frmMain::eventFilter(QObject* obiect, QEvent* e)
 
 void frmMain::lblServer_Click()
 {
-    const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const ArhivareEvaluare* arhivare = m_program.Arhivare();
     const QUuid uid = arhivare ? arhivare->UidCurent() : QUuid();
     if (m_program.Trimitere().Stare(uid) == StareTrimitere::InConflict)
         ArataConflict(m_program, this, uid);
@@ -215,7 +215,7 @@ void frmMain::lblServer_Click()
 
 void frmMain::afiseazaServer()
 {
-    const ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const ArhivareEvaluare* arhivare = m_program.Arhivare();
     const QUuid uid = arhivare ? arhivare->UidCurent() : QUuid();
     const TrimitereProgramului& trimitere = m_program.Trimitere();
     const std::optional<StareTrimitere> stare = trimitere.Stare(uid);
@@ -427,7 +427,7 @@ void frmMain::imgModificaDatele_Click()
 
 void frmMain::imgArhiva_Click()
 {
-    ArataArhiva();
+    ArataArhiva(m_program);
 }
 
 void PregatesteSectiuni()

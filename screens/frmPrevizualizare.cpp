@@ -1,5 +1,6 @@
 #include "screens/frmPrevizualizare.h"
 
+#include "app/Program.h"
 #include "app/SalvareFisaPDF.h"
 #include "app/TiparesteFisa.h"
 #include "evaluare/Evaluare.h"
@@ -25,7 +26,7 @@ namespace
 // Left enabled under a box.
 const Ferestre::Inregistrare kInregistrare{{
     .id = IdFereastra::frmPrevizualizare,
-    .fabrica = [] { return new frmPrevizualizare; },
+    // Made with the program: its factory is InregistreazaFerestre's.
     .proprietari = {IdFereastra::frmMain},
     .subCutie = Ferestre::SubCutie::Libera,
     .locInchidere = 100,
@@ -54,9 +55,9 @@ std::unique_ptr<QPrinter> ImprimantaPdf()
 
 } // namespace
 
-frmPrevizualizare::frmPrevizualizare()
+frmPrevizualizare::frmPrevizualizare(Program& program)
     : Fereastra(IdFereastra::frmPrevizualizare, Geometrie::kFrmPrevizualizare, PozitieStart::CentruEcran),
-      m_treaptaMarire(kMarireInitiala)
+      m_program(program), m_treaptaMarire(kMarireInitiala)
 {
     setObjectName(QStringLiteral("frmPrevizualizare"));
     AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmprevizualizare"));
@@ -224,7 +225,7 @@ void frmPrevizualizare::imgTipareste_Click()
     // Enter comes here too, also when there is nothing to print on.
     if (!imgTipareste->isEnabled())
         return;
-    if (TiparesteFisa(Evaluare::Instanta(), cboImprimanta->currentText(), txtCopii->value()))
+    if (TiparesteFisa(m_program, Evaluare::Instanta(), cboImprimanta->currentText(), txtCopii->value()))
         Ferestre::Inchide(IdFereastra::frmPrevizualizare);
 }
 

@@ -20,11 +20,13 @@ class VederePagina;
 // chosen and the number of copies. "Tipareste" (or Enter) prints the sheet on that printer through
 // frmPrint; "Inchide" (or Escape) closes the preview and prints nothing. With no printer installed
 // the pages are those of the PDF, "Tipareste" is disabled and a line says why.
+class Program;
+
 class frmPrevizualizare : public Fereastra
 {
     Q_OBJECT
 public:
-    frmPrevizualizare();
+    explicit frmPrevizualizare(Program& program);
     ~frmPrevizualizare() override;
 
     QLabel* lblCaption;
@@ -67,6 +69,7 @@ private slots:
     void imgInchide_Click();
 
 private:
+    Program& m_program;
     void ListeazaImprimante();
     void Aseaza();
     void ArataPagina(int pagina);

@@ -3,6 +3,7 @@
 #include "app/ArhivaProgramului.h"
 #include "app/FluxFisaNoua.h"
 #include "app/IntrebareInlocuire.h"
+#include "app/Program.h"
 #include "app/SalvareFisaPDF.h"
 #include "evaluare/Evaluare.h"
 #include "files/UltimulFolder.h"
@@ -28,7 +29,7 @@ namespace
 
 const Ferestre::Inregistrare kInregistrare{{
     .id = IdFereastra::frmSalveaza,
-    .fabrica = [] { return new frmSalveaza; },
+    // Made with the program: its factory is InregistreazaFerestre's.
     .proprietari = {IdFereastra::frmMain},
     .subCutie = Ferestre::SubCutie::Blocata,
     .locBlocare = 30,
@@ -100,8 +101,9 @@ QString UnesteCale(const QString& folder, const QString& nume)
     return folder + QLatin1Char('/') + nume;
 }
 
-frmSalveaza::frmSalveaza()
-    : Fereastra(IdFereastra::frmSalveaza, Geometrie::kFrmSalveaza, PozitieStart::ImplicitSistem)
+frmSalveaza::frmSalveaza(Program& program)
+    : Fereastra(IdFereastra::frmSalveaza, Geometrie::kFrmSalveaza, PozitieStart::ImplicitSistem),
+      m_program(program)
 {
     setObjectName(QStringLiteral("frmSalveaza"));
     AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmsalveaza"));
@@ -243,7 +245,7 @@ void frmSalveaza::scrieFisa(const QString& cale)
         return;
     }
 
-    ArhiveazaSalvarea(cale);
+    ArhiveazaSalvarea(m_program, cale);
     AfiseazaMesaj(QStringLiteral("Salvare"),
                   QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
     // Starts the pending new sheet, if any, and closes this dialog.

@@ -16,11 +16,13 @@ class ListaFoldere;
 
 // The save dialog: a file name, a folder and a drive; writes the evaluation sheet
 // there and remembers the folder for the next time.
+class Program;
+
 class frmSalveaza : public Fereastra
 {
     Q_OBJECT
 public:
-    frmSalveaza();
+    explicit frmSalveaza(Program& program);
 
     QLabel* lblCaption;
     QLineEdit* txtFileName;
@@ -45,6 +47,7 @@ private slots:
     void cboTip_Click();
 
 private:
+    Program& m_program;
     TipFisier Tip() const;
     // Writes the sheet at cale; on success reports it and closes the dialog.
     void scrieFisa(const QString& cale);

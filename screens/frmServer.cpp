@@ -319,18 +319,19 @@ namespace
 
 // The evaluations kept here only as the server's copy that may go now: not the one on screen,
 // nor one another copy of the program works on. Empty when the archive can't be read (said).
-QList<qint64> CopiiDeSters()
+QList<qint64> CopiiDeSters(Program& program)
 {
     QHash<qint64, QUuid> copii;
     QString cale;
     if (!ExecutaInArhiva(
+            program,
             [&](Arhiva& arhiva) {
                 copii = arhiva.copiiAleServerului();
                 cale = arhiva.cale();
             },
             QStringLiteral("Copiile fiselor de pe server nu pot fi citite.")))
         return {};
-    ArhivareEvaluare* arhivare = ArhivareEvaluare::Curenta();
+    const ArhivareEvaluare* arhivare = program.Arhivare();
     const QUuid peEcran = arhivare ? arhivare->UidCurent() : QUuid();
     QList<qint64> ids;
     for (auto it = copii.cbegin(); it != copii.cend(); ++it) {
@@ -349,7 +350,7 @@ QString CateFise(qsizetype n)
 
 void frmServer::arataCopiile()
 {
-    const qsizetype n = ArhivareEvaluare::Curenta() ? CopiiDeSters().size() : 0;
+    const qsizetype n = m_program.Arhivare() ? CopiiDeSters(m_program).size() : 0;
     lblCopii->setText(
         n == 0
             ? QStringLiteral("Pe acest calculator nu se pastreaza nicio copie de sters a "
@@ -360,7 +361,7 @@ void frmServer::arataCopiile()
 
 void frmServer::imgGolesteCopia_Click()
 {
-    const qsizetype n = CopiiDeSters().size();
+    const qsizetype n = CopiiDeSters(m_program).size();
     if (n == 0) {
         arataCopiile();
         return;
@@ -374,9 +375,10 @@ void frmServer::imgGolesteCopia_Click()
                      if (!da)
                          return;
                      // Read again: a step may have been sent or made while the question waited.
-                     const QList<qint64> ids = CopiiDeSters();
-                     if (!ids.isEmpty() && ExecutaInArhiva([&](Arhiva& arhiva) { arhiva.sterge(ids); },
-                                                           QStringLiteral("Copia nu a putut fi stearsa.")))
+                     const QList<qint64> ids = CopiiDeSters(m_program);
+                     if (!ids.isEmpty() && ExecutaInArhiva(
+                                               m_program, [&](Arhiva& arhiva) { arhiva.sterge(ids); },
+                                               QStringLiteral("Copia nu a putut fi stearsa.")))
                          emit copiaGolita();
                      arataCopiile();
                  });

@@ -1,8 +1,10 @@
 #pragma once
 
 // An archive of the window tests' own, in a temporary folder, kept by the program's keeper as
-// the start opens it, with saved evaluations of the questionnaire installed (Evaluare::Sectiuni()).
+// the start opens it (the test program's Program, AjutorEcrane::Programul), with saved
+// evaluations of the questionnaire installed (Evaluare::Sectiuni()).
 
+#include "AjutorEcrane.h"
 #include "app/ArhivareEvaluare.h"
 #include "archive/Arhiva.h"
 #include "evaluare/Evaluare.h"
@@ -12,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <functional>
-#include <memory>
 
 class ArhivaDeTest
 {
@@ -20,7 +21,8 @@ public:
     // A new archive file each time (the previous keeper closed first); false when it can't be.
     bool Deschide()
     {
-        m_arhivare.reset();
+        AjutorEcrane::Programul().OpresteArhivarea();
+        m_arhivare = nullptr;
         if (!m_dir.isValid())
             return false;
         const QString chestionar = m_dir.filePath(QStringLiteral("resc.dat"));
@@ -28,12 +30,16 @@ public:
         if (!f.open(QIODevice::WriteOnly) || f.write("chestionarul testului") <= 0)
             return false;
         f.close();
-        m_arhivare = std::make_unique<ArhivareEvaluare>();
+        m_arhivare = &AjutorEcrane::Programul().PornesteArhivarea();
         const QString cale = m_dir.filePath(QStringLiteral("a%1/arhiva.sqlite").arg(++m_numar));
         return m_arhivare->Deschide(cale, chestionar).isEmpty();
     }
 
-    void Inchide() { m_arhivare.reset(); }
+    void Inchide()
+    {
+        AjutorEcrane::Programul().OpresteArhivarea();
+        m_arhivare = nullptr;
+    }
 
     ArhivareEvaluare& Arhivare() { return *m_arhivare; }
     QString Folder() const { return m_dir.path(); }
@@ -79,5 +85,6 @@ public:
 private:
     QTemporaryDir m_dir;
     int m_numar = 0;
-    std::unique_ptr<ArhivareEvaluare> m_arhivare;
+    // The program's archive writer, while the case has one.
+    ArhivareEvaluare* m_arhivare = nullptr;
 };

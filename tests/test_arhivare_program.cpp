@@ -70,11 +70,11 @@ void RaspundeLaIntrebare(bool da)
     QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
 }
 
-void SalveazaFisa(const QString& fisa)
+void SalveazaFisa(Program& program, const QString& fisa)
 {
     if (!SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit)
         Esec("fisa nu se salveaza");
-    ArhiveazaSalvarea(fisa);
+    ArhiveazaSalvarea(program, fisa);
 }
 
 // Takes the archive from under the program, as someone outside it would.
@@ -105,17 +105,17 @@ void StricaArhiva(const QString& fel)
 }
 
 // Finishes every section, writes the sheet as the save dialog does, and leaves.
-void TerminaSiSalveaza(const QString& fisa)
+void TerminaSiSalveaza(Program& program, const QString& fisa)
 {
     for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
         Raspunde(i, kMaxIntrebari);
     if (!SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit)
         Esec("fisa nu se salveaza");
-    ArhiveazaSalvarea(fisa);
+    ArhiveazaSalvarea(program, fisa);
     Ferestre::InchideToate();
 }
 
-void Joaca(const QString& rol, const QString& fisa)
+void Joaca(Program& program, const QString& rol, const QString& fisa)
 {
     if (rol == QLatin1String("neintrerupt")) {
         // Nothing to continue: no question after the splash.
@@ -124,13 +124,13 @@ void Joaca(const QString& rol, const QString& fisa)
         if (Vizibila(IdFereastra::frmIB))
             Esec("o fisa este oferita spre continuare");
         CompleteazaDatele();
-        TerminaSiSalveaza(fisa);
+        TerminaSiSalveaza(program, fisa);
     } else if (rol == QLatin1String("intrerupt")) {
         CompleteazaDatele();
         Raspunde(0, kMaxIntrebari);
         Raspunde(1, 3);
         // Each step's write is queued; the last one is on the disk before the kill.
-        ArhivareEvaluare::Curenta()->Goleste();
+        program.Arhivare()->Goleste();
         std::printf("GATA\n");
         std::fflush(stdout);
     } else if (rol == QLatin1String("da")) {
@@ -140,7 +140,7 @@ void Joaca(const QString& rol, const QString& fisa)
         Activeaza(principala);
         if (principala->lblNume->text() != QLatin1String("Popescu") || Vizibila(IdFereastra::frmDate))
             Esec("fereastra principala nu arata persoana");
-        TerminaSiSalveaza(fisa);
+        TerminaSiSalveaza(program, fisa);
     } else if (rol == QLatin1String("nu")) {
         RaspundeLaIntrebare(false);
         Asteapta([] { return !Vizibila(IdFereastra::frmIB); }, "intrebarea ramane");
@@ -152,7 +152,7 @@ void Joaca(const QString& rol, const QString& fisa)
         CompleteazaDatele();
         for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
             Raspunde(i, kMaxIntrebari);
-        ArhivareEvaluare::Curenta()->Goleste();
+        program.Arhivare()->Goleste();
         Ferestre::InchideToate();
     } else if (rol == QLatin1String("oferta")) {
         // What the start offers, answered "Nu".
@@ -167,7 +167,7 @@ void Joaca(const QString& rol, const QString& fisa)
         // sheet's form left empty, its question about the empty boxes answered, and the
         // program left without anything typed or answered.
         CompleteazaDatele();
-        ArhivareEvaluare::Curenta()->Goleste();
+        program.Arhivare()->Goleste();
         auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
         Activeaza(principala);
         QTest::mouseClick(principala->imgFisaNoua, Qt::LeftButton);
@@ -179,7 +179,7 @@ void Joaca(const QString& rol, const QString& fisa)
         }
         Asteapta([] { return Vizibila(IdFereastra::frmDate) && !Vizibila(IdFereastra::frmIB); },
                  "formularul fisei noi nu apare");
-        ArhivareEvaluare::Curenta()->Goleste();
+        program.Arhivare()->Goleste();
         auto* date = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
         Activeaza(date);
         QTest::mouseClick(date->imgOK, Qt::LeftButton);
@@ -192,18 +192,18 @@ void Joaca(const QString& rol, const QString& fisa)
             Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fereastra principala nu apare");
         else
             Asteapta([] { return !Vizibila(IdFereastra::frmIB); }, "intrebarea ramane");
-        ArhivareEvaluare::Curenta()->Goleste();
+        program.Arhivare()->Goleste();
         Ferestre::InchideToate();
     } else if (rol.startsWith(QLatin1String("pierduta-"))) {
         // A save, the archive taken away, work and a save again; then what was said.
         CompleteazaDatele();
         Raspunde(0, kMaxIntrebari);
-        SalveazaFisa(fisa);
-        ArhivareEvaluare::Curenta()->Goleste();
+        SalveazaFisa(program, fisa);
+        program.Arhivare()->Goleste();
         StricaArhiva(rol.mid(9));
         Raspunde(1, kMaxIntrebari);
-        SalveazaFisa(fisa);
-        ArhivareEvaluare::Curenta()->Goleste();
+        SalveazaFisa(program, fisa);
+        program.Arhivare()->Goleste();
         Asteapta([] { return Vizibila(IdFereastra::frmMB); }, "niciun mesaj dupa pierderea arhivei");
         auto* mesaj = Ferestre::Ia<frmMB>(IdFereastra::frmMB);
         std::printf("%s\n", mesaj->lblMessage->text().toUtf8().constData());
@@ -216,7 +216,7 @@ void Joaca(const QString& rol, const QString& fisa)
         std::printf("%s\n", mesaj->lblMessage->text().toUtf8().constData());
         QTest::mouseClick(mesaj->imgX, Qt::LeftButton);
         CompleteazaDatele();
-        TerminaSiSalveaza(fisa);
+        TerminaSiSalveaza(program, fisa);
     } else if (rol.startsWith(QLatin1String("copia-"))) {
         // The question asked for a damaged archive, answered, and what was said then.
         Asteapta([] { return Vizibila(IdFereastra::frmIB); }, "copia nu este oferita");
@@ -244,11 +244,11 @@ int Copil(int argc, char** argv)
     const QString fisa = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     Program program;
     InregistreazaFerestre(program);
-    ArhivareEvaluare arhivare;
+    program.PornesteArhivarea();
     gCaleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
     gPornire = 1;
     Ferestre::Arata(IdFereastra::frmSplash);
-    QTimer::singleShot(0, [&] { Joaca(rol, fisa); });
+    QTimer::singleShot(0, [&] { Joaca(program, rol, fisa); });
     return QApplication::exec();
 }
 

@@ -85,11 +85,11 @@ void Termina()
             Raspunde(i, kMaxIntrebari);
 }
 
-void Salveaza(const QString& fisa)
+void Salveaza(Program& program, const QString& fisa)
 {
     if (!SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit)
         Esec(QStringLiteral("fisa nu se salveaza"));
-    ArhiveazaSalvarea(fisa);
+    ArhiveazaSalvarea(program, fisa);
 }
 
 // What the main window shows of the questionnaire on screen.
@@ -107,7 +107,8 @@ void SpuneEditia()
 }
 
 // Chooses the evaluation of this name in the archive window and clicks one of its commands.
-void InArhiva(const QString& nume, ButonImagine* frmArhiva::*buton, bool spuneEditia = false)
+void InArhiva(Program& program, const QString& nume, ButonImagine* frmArhiva::*buton,
+              bool spuneEditia = false)
 {
     auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
     if (principala->isVisible()) {
@@ -122,6 +123,7 @@ void InArhiva(const QString& nume, ButonImagine* frmArhiva::*buton, bool spuneEd
     auto* arhiva = Ferestre::Ia<frmArhiva>(IdFereastra::frmArhiva);
     qint64 id = 0;
     ExecutaInArhiva(
+        program,
         [&](Arhiva& a) {
             for (const RandArhiva& r : a.lista())
                 if (r.nume == nume && id == 0)
@@ -142,7 +144,7 @@ void InArhiva(const QString& nume, ButonImagine* frmArhiva::*buton, bool spuneEd
     QTest::mouseClick(arhiva->*buton, Qt::LeftButton);
 }
 
-void Joaca(const QStringList& a)
+void Joaca(Program& program, const QStringList& a)
 {
     const QString rol = a.value(0);
     const QString nume = a.value(1);
@@ -150,13 +152,13 @@ void Joaca(const QStringList& a)
     if (rol == QLatin1String("completeaza")) {
         CompleteazaDatele(nume);
         Termina();
-        Salveaza(fisa);
+        Salveaza(program, fisa);
         Ferestre::InchideToate();
     } else if (rol == QLatin1String("intrerupt")) {
         CompleteazaDatele(nume);
         Raspunde(0, kMaxIntrebari);
         Raspunde(1, 3);
-        ArhivareEvaluare::Curenta()->Goleste();
+        program.Arhivare()->Goleste();
         Spune(QStringLiteral("GATA"));
     } else if (rol == QLatin1String("continua")) {
         Asteapta([] { return Vizibila(IdFereastra::frmIB); }, "intrebarea de continuare nu apare");
@@ -167,22 +169,22 @@ void Joaca(const QStringList& a)
         Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fisa continuata nu apare");
         SpuneEditia();
         Termina();
-        Salveaza(fisa);
+        Salveaza(program, fisa);
         Ferestre::InchideToate();
     } else if (rol == QLatin1String("deschide")) {
         // The old evaluation from the archive window: saved again, printed.
         Asteapta([] { return Vizibila(IdFereastra::frmDate); }, "formularul de date nu apare");
-        InArhiva(nume, &frmArhiva::imgDeschide, true);
+        InArhiva(program, nume, &frmArhiva::imgDeschide, true);
         Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fisa deschisa nu apare");
         SpuneEditia();
-        Salveaza(fisa);
+        Salveaza(program, fisa);
         if (!QPrinterInfo::defaultPrinter().isNull()) {
-            if (!TiparesteFisa(Evaluare::Instanta()))
+            if (!TiparesteFisa(program, Evaluare::Instanta()))
                 Esec(QStringLiteral("fisa nu se tipareste"));
             Spune(QStringLiteral("TIPARITA"));
         }
         // Its re-evaluation: the data form filled in, then every section of the current edition.
-        InArhiva(nume, &frmArhiva::imgReevaluare);
+        InArhiva(program, nume, &frmArhiva::imgReevaluare);
         Asteapta([] { return Vizibila(IdFereastra::frmDate); }, "formularul reevaluarii nu apare");
         auto* date = Ferestre::Ia<frmDate>(IdFereastra::frmDate);
         Activeaza(date);
@@ -192,7 +194,7 @@ void Joaca(const QStringList& a)
         Asteapta([] { return Vizibila(IdFereastra::frmMain); }, "fereastra principala nu apare");
         SpuneEditia();
         Termina();
-        Salveaza(fisa + QStringLiteral(".reevaluare.rtf"));
+        Salveaza(program, fisa + QStringLiteral(".reevaluare.rtf"));
         Ferestre::InchideToate();
     } else {
         Esec(QStringLiteral("rol necunoscut"));
@@ -208,11 +210,11 @@ int Copil(int argc, char** argv)
         argumente << QString::fromLocal8Bit(argv[i]);
     Program program;
     InregistreazaFerestre(program);
-    ArhivareEvaluare arhivare;
+    program.PornesteArhivarea();
     gCaleAplicatie = qEnvironmentVariable("VELMORA_PROGRAM") + QLatin1Char('/');
     gPornire = 1;
     Ferestre::Arata(IdFereastra::frmSplash);
-    QTimer::singleShot(0, [&] { Joaca(argumente); });
+    QTimer::singleShot(0, [&] { Joaca(program, argumente); });
     return QApplication::exec();
 }
 

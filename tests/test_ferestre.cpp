@@ -44,13 +44,8 @@ QString Marca(const QString& inceput)
     return inceput + QUuid::createUuid().toString(QUuid::Id128).left(10);
 }
 
-// The archive the archive window shows, open only for the case that opens that window.
-std::unique_ptr<ArhivareEvaluare>& Arhivare()
-{
-    static std::unique_ptr<ArhivareEvaluare> arhivare;
-    return arhivare;
-}
-
+// The archive the archive window shows (the program's), open only for the case that opens that
+// window.
 void DeschideArhiva()
 {
     const QString chestionar = QDir::current().filePath(QStringLiteral("resc.dat"));
@@ -58,8 +53,8 @@ void DeschideArhiva()
     if (!f.open(QIODevice::WriteOnly) || f.write("chestionarul testului") <= 0)
         return;
     f.close();
-    Arhivare() = std::make_unique<ArhivareEvaluare>();
-    Arhivare()->Deschide(QDir::current().filePath(QStringLiteral("arhiva/arhiva.sqlite")), chestionar);
+    Programul().PornesteArhivarea().Deschide(QDir::current().filePath(QStringLiteral("arhiva/arhiva.sqlite")),
+                                             chestionar);
 }
 
 frmMain* Principala()
@@ -260,7 +255,7 @@ void TestFerestre::cleanup()
         return std::none_of(peEcran.cbegin(), peEcran.cend(),
                             [](X11::Fereastra w) { return X11::Vizibila(w); });
     }));
-    Arhivare().reset();
+    Programul().OpresteArhivarea();
     QDir::setCurrent(m_dosarInitial);
 }
 

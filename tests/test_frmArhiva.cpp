@@ -115,7 +115,8 @@ private:
     QTemporaryDir m_dir;
     QString m_cale; // the archive file
     int m_arhive = 0;
-    std::unique_ptr<ArhivareEvaluare> m_arhivare;
+    // The program's archive writer, while the case has one.
+    ArhivareEvaluare* m_arhivare = nullptr;
 };
 
 void TestFrmArhiva::initTestCase()
@@ -127,7 +128,8 @@ void TestFrmArhiva::initTestCase()
 void TestFrmArhiva::cleanup()
 {
     Curata();
-    m_arhivare.reset();
+    Programul().OpresteArhivarea();
+    m_arhivare = nullptr;
 }
 
 // A keeper on a new archive file, as the start opens it.
@@ -138,7 +140,7 @@ void TestFrmArhiva::deschideArhiva()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("chestionarul testului");
     f.close();
-    m_arhivare = std::make_unique<ArhivareEvaluare>();
+    m_arhivare = &Programul().PornesteArhivarea();
     m_cale = m_dir.filePath(QStringLiteral("a%1/arhiva.sqlite").arg(++m_arhive));
     QCOMPARE(m_arhivare->Deschide(m_cale, chestionar), QString());
     QVERIFY(m_arhivare->Deschisa());

@@ -199,7 +199,7 @@ void TestFrmPrint::tiparesteFisa()
     const QString marca = "Tiparire" + QUuid::createUuid().toString(QUuid::Id128).left(10);
     UmpleFisa(marca);
     const QString inainte = Instantaneu();
-    QVERIFY(TiparesteFisa(Evaluare::Instanta()));
+    QVERIFY(TiparesteFisa(Programul(), Evaluare::Instanta()));
 
     // The window shows the printer's name and stays up after the print.
     QVERIFY(Vizibila(IdFereastra::frmPrint));
@@ -241,7 +241,7 @@ void TestFrmPrint::tiparesteFisa()
     ModelTest::SeteazaCamp(CampPersoana::Prenume, "Ioana");
     const QString marca2 = marca + "b";
     ModelTest::SeteazaCamp(CampPersoana::Nume, marca2);
-    QVERIFY(TiparesteFisa(Evaluare::Instanta()));
+    QVERIFY(TiparesteFisa(Programul(), Evaluare::Instanta()));
     QCOMPARE(tiparire(), fereastra);
     QCOMPARE(Ramase("."), QStringList());
     QCOMPARE(Ramase(m_temporar), QStringList());
@@ -263,7 +263,7 @@ void TestFrmPrint::fisierTemporarImposibil()
     qputenv("TMPDIR", QFile::encodeName(fisier));
     const QString inainte = Instantaneu();
 
-    QVERIFY(!TiparesteFisa(Evaluare::Instanta()));
+    QVERIFY(!TiparesteFisa(Programul(), Evaluare::Instanta()));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     QCOMPARE(mesaj()->lblCaption->text(), QString("Eroare"));
@@ -289,7 +289,7 @@ void TestFrmPrint::tiparireEsuataStergeCopia()
         QFile::setPermissions(".", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
 
-    QVERIFY(!TiparesteFisa(Evaluare::Instanta()));
+    QVERIFY(!TiparesteFisa(Programul(), Evaluare::Instanta()));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     const QString text = mesaj()->lblMessage->text();
     const QString prefix = QString("Fisierul '%1/velmora-tiparire-").arg(m_temporar);
@@ -323,7 +323,7 @@ void TestFrmPrint::faraImprimanta()
         QSKIP("Imprimanta implicita este inca vizibila.");
     UmpleFisa("Popescu");
     const QString inainte = Instantaneu();
-    QVERIFY(!TiparesteFisa(Evaluare::Instanta()));
+    QVERIFY(!TiparesteFisa(Programul(), Evaluare::Instanta()));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     QCOMPARE(mesaj()->lblCaption->text(), QString("Eroare"));

@@ -123,7 +123,8 @@ class TestFrmServer : public QObject
 private:
     std::unique_ptr<ServerPostgres> m_server;
     QTemporaryDir m_dir;
-    std::unique_ptr<ArhivareEvaluare> m_arhivare;
+    // The program's archive writer, while the case has one.
+    ArhivareEvaluare* m_arhivare = nullptr;
     QString m_altaCA;
     QString m_stderr;
     int m_stderrVechi = -1;
@@ -146,7 +147,7 @@ private:
             return nullptr;
         f.write("chestionarul testului");
         f.close();
-        m_arhivare = std::make_unique<ArhivareEvaluare>();
+        m_arhivare = &Programul().PornesteArhivarea();
         static int numar = 0;
         m_arhivare->Deschide(m_dir.filePath(QStringLiteral("a%1/arhiva.sqlite").arg(++numar)), chestionar);
         Ferestre::Arata(IdFereastra::frmArhiva);
@@ -220,7 +221,8 @@ private slots:
     {
         InchideMesajul();
         Curata();
-        m_arhivare.reset();
+        Programul().OpresteArhivarea();
+        m_arhivare = nullptr;
         StergeSetariServer();
         Programul().Legatura().Configureaza(std::nullopt);
     }

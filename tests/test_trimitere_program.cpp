@@ -14,11 +14,13 @@
 #include "app/ArhivareEvaluare.h"
 #include "app/LegaturaServer.h"
 #include "app/LoginInFundal.h"
+#include "app/Program.h"
 #include "app/TrimitereProgramului.h"
 #include "archive/Arhiva.h"
 #include "archive/server/ConexiunePostgres.h"
 #include "archive/server/SetariServer.h"
 #include "evaluare/IncarcareChestionar.h"
+#include "questionnaire/CautareChestionar.h"
 #include "screens/ModelArhiva.h"
 #include "screens/PanouDetalii.h"
 #include "screens/frmArhiva.h"
@@ -36,6 +38,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace AjutorEcrane;
@@ -67,7 +70,8 @@ class TestTrimitereProgram : public QObject
 private:
     std::unique_ptr<ServerPostgres> m_server;
     QTemporaryDir m_dir;
-    std::unique_ptr<ArhivareEvaluare> m_arhivare;
+    // The program's archive writer, while the case has one.
+    ArhivareEvaluare* m_arhivare = nullptr;
     int m_rulari = 0;
     QString m_rol = QStringLiteral("ana"); // who logs in at the next start
 
@@ -83,7 +87,7 @@ private:
             SalveazaSetariServer(CitesteConexiune(m_server->conexiune(m_rol)));
         else
             StergeSetariServer();
-        m_arhivare = std::make_unique<ArhivareEvaluare>();
+        m_arhivare = &Programul().PornesteArhivarea();
         gCaleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
         gPornire = 1;
         Ferestre::Arata(IdFereastra::frmSplash);
@@ -128,7 +132,8 @@ private:
     // The program ends: what is queued is written, the windows go, the login is forgotten.
     void inchide()
     {
-        m_arhivare.reset();
+        Programul().OpresteArhivarea();
+        m_arhivare = nullptr;
         Curata();
         Programul().Legatura().Configureaza(std::nullopt);
     }
@@ -407,7 +412,7 @@ private slots:
             Evaluatorul::Raspunde(i, kMaxIntrebari);
         const QString fisa = m_dir.filePath(QStringLiteral("fisa-%1.rtf").arg(m_rulari));
         QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit);
-        ArhiveazaSalvarea(fisa);
+        ArhiveazaSalvarea(Programul(), fisa);
         QVERIFY(QFileInfo(fisa).size() > 0);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
         QVERIFY(!MesajPeEcran());
@@ -798,6 +803,42 @@ private slots:
         QTRY_COMPARE(m_arhivare->UidCurent(), prima);
         // Opened, it is written here (and sent again as it is).
         QTRY_COMPARE_WITH_TIMEOUT(Programul().Trimitere().Stare(prima), StareTrimitere::PeServer, 30000);
+    }
+
+    // The program ends with its step just queued for the archive and the sender running: the
+    // sender stops first, the writer then puts what is queued on the disk and closes the archive,
+    // the session goes last. Nothing is lost: the evaluation is in the archive once the program
+    // is gone, as it stood at its last step.
+    void programulSeIncheieInOrdineaInversa()
+    {
+        CitesteChestionar(Evaluare::Instanta(), GasesteChestionar(CaiTest::Cale("VELMORA_BUILD_DIR", "/")));
+        const QString cale = m_dir.filePath(QStringLiteral("r%1/arhiva.sqlite").arg(++m_rulari));
+        QUuid uid;
+        {
+            Program program;
+            ArhivareEvaluare& arhivare = program.PornesteArhivarea();
+            QCOMPARE(arhivare.Deschide(cale), QString());
+            program.Legatura().Configureaza(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
+            std::optional<RezultatLogin> login;
+            LogheazaInFundal(program, this, QString(), [&](RezultatLogin r, const QString&) { login = r; });
+            QTRY_VERIFY_WITH_TIMEOUT(login.has_value(), 30000);
+            QCOMPARE(*login, RezultatLogin::Reusit);
+            // The login started the sending, as it does in the program.
+            QVERIFY(program.Trimitere().Activa());
+            Evaluare::Instanta().SeteazaPersoana({QStringLiteral("Ultima"), QStringLiteral("Fisa"),
+                                                  QStringLiteral("7"), QStringLiteral("Cluj"), kTipHandicap,
+                                                  QStringLiteral("Ionescu Maria"), QStringLiteral("psiholog"),
+                                                  QStringLiteral("03.01.2027")});
+            uid = arhivare.UidCurent();
+            QVERIFY(!uid.isNull());
+        }
+        Arhiva arhiva(cale, OptiuniArhiva::Program());
+        const QList<RandArhiva> randuri = arhiva.lista();
+        const auto rand =
+            std::find_if(randuri.cbegin(), randuri.cend(), [&](const RandArhiva& r) { return r.uid == uid; });
+        QVERIFY(rand != randuri.cend());
+        QCOMPARE(rand->nume, QStringLiteral("Ultima"));
+        QCOMPARE(rand->tipHandicap, kTipHandicap);
     }
 };
 
