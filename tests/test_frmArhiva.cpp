@@ -94,6 +94,26 @@ private:
     frmMain* principala() { return Ia<frmMain>(IdFereastra::frmMain); }
     frmDate* date() { return Ia<frmDate>(IdFereastra::frmDate); }
     frmArhiva* arhiva() { return DacaExista<frmArhiva>(IdFereastra::frmArhiva); }
+    // The old sheets' button clicked and folder chosen in the folder dialog it opens: the
+    // window that brings them in; nullptr when the dialog or the window does not come.
+    frmFiseVechi* aduFiseleVechi(const QString& folder)
+    {
+        Click(arhiva()->imgFiseVechi);
+        frmFolder* dialog = nullptr;
+        if (!QTest::qWaitFor([&] {
+                dialog = arhiva()->findChild<frmFolder*>(QStringLiteral("frmFolder"));
+                return dialog && dialog->isVisible();
+            }) ||
+            !dialog->lstDir->SeteazaCale(folder))
+            return nullptr;
+        Click(dialog->imgOK);
+        frmFiseVechi* import = nullptr;
+        const bool deschisa = QTest::qWaitFor([&] {
+            import = arhiva()->findChild<frmFiseVechi*>(QStringLiteral("frmFiseVechi"));
+            return import != nullptr;
+        });
+        return deschisa ? import : nullptr;
+    }
     frmMB* mesaj() { return DacaExista<frmMB>(IdFereastra::frmMB); }
     frmIB* intrebare() { return DacaExista<frmIB>(IdFereastra::frmIB); }
     void deschideArhiva();
@@ -188,19 +208,9 @@ void TestFrmArhiva::fiseVechi()
     QVERIFY(deschideFereastra());
     QVERIFY(numeAfisate().isEmpty());
 
-    Click(arhiva()->imgFiseVechi);
-    frmFolder* dialog = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-        dialog = arhiva()->findChild<frmFolder*>(QStringLiteral("frmFolder"));
-        return dialog && dialog->isVisible();
-    }));
-    QVERIFY(dialog->lstDir->SeteazaCale(folder));
-    Click(dialog->imgOK);
-    frmFiseVechi* import = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-        import = arhiva()->findChild<frmFiseVechi*>(QStringLiteral("frmFiseVechi"));
-        return import && import->isVisible() && import->imgInchide->isEnabled();
-    }));
+    frmFiseVechi* import = aduFiseleVechi(folder);
+    QVERIFY(import);
+    QVERIFY(QTest::qWaitFor([&] { return import->isVisible() && import->imgInchide->isEnabled(); }));
     QCOMPARE(import->tblRezultate->rowCount(), 3);
     const auto celula = [&](int r, int c) { return import->tblRezultate->item(r, c)->text(); };
     QCOMPARE(celula(0, 0), QStringLiteral("FISA Popa Ion.rtf"));
@@ -277,19 +287,9 @@ void TestFrmArhiva::fiseVechiEditieNoua()
     deschideArhiva();
     QVERIFY(deschideFereastra());
 
-    Click(arhiva()->imgFiseVechi);
-    frmFolder* dialog = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-        dialog = arhiva()->findChild<frmFolder*>(QStringLiteral("frmFolder"));
-        return dialog && dialog->isVisible();
-    }));
-    QVERIFY(dialog->lstDir->SeteazaCale(folder));
-    Click(dialog->imgOK);
-    frmFiseVechi* import = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-        import = arhiva()->findChild<frmFiseVechi*>(QStringLiteral("frmFiseVechi"));
-        return import && import->isVisible() && import->imgInchide->isEnabled();
-    }));
+    frmFiseVechi* import = aduFiseleVechi(folder);
+    QVERIFY(import);
+    QVERIFY(QTest::qWaitFor([&] { return import->isVisible() && import->imgInchide->isEnabled(); }));
     QCOMPARE(import->tblRezultate->rowCount(), 1);
     QCOMPARE(import->tblRezultate->item(0, 1)->text(), QStringLiteral("adusa"));
     QVERIFY2(import->tblRezultate->item(0, 2)->text().contains(QStringLiteral("editie noua")),
@@ -378,15 +378,7 @@ void TestFrmArhiva::fiseVechiOprite()
     }
     QVERIFY(deschideFereastra());
 
-    Click(arhiva()->imgFiseVechi);
-    frmFolder* dialog = nullptr;
-    QVERIFY(QTest::qWaitFor([&] {
-        dialog = arhiva()->findChild<frmFolder*>(QStringLiteral("frmFolder"));
-        return dialog && dialog->isVisible();
-    }));
-    QVERIFY(dialog->lstDir->SeteazaCale(folder));
-    Click(dialog->imgOK);
-    frmFiseVechi* import = arhiva()->findChild<frmFiseVechi*>(QStringLiteral("frmFiseVechi"));
+    frmFiseVechi* import = aduFiseleVechi(folder);
     QVERIFY(import && import->imgRenunta->isEnabled());
     Click(import->imgRenunta);
     QVERIFY(!import->imgRenunta->isEnabled());
