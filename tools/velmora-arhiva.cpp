@@ -384,52 +384,61 @@ int scrieFisaVeche(const Tinta& t, const QString& textId, const QString& fisier)
     return 0;
 }
 
-// The sheet of an archived evaluation, made with the edition of the questionnaire it was made
-// with, as the program saves it: an evaluation of its own, read from the record alone.
-int scrieFisa(const Tinta& t, const QString& textId, const QString& fisier)
+// Loads the archived evaluation into evaluare with the edition of the questionnaire it was made
+// with, as the program opens it; why it can't, empty when it could, every section scored.
+QString IncarcaDinArhiva(Evaluare& evaluare, Arhiva& arhiva, qint64 id, const QString& numeArhiva)
 {
-    const std::optional<qint64> numar = idDinText(textId);
-    if (!numar)
-        return kEsec;
-    const qint64 id = *numar;
-    const bool pdf = fisier.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-    if (!pdf && !fisier.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive)) {
-        esec(QStringLiteral("Fisierul '%1' nu se termina in .rtf sau .pdf.").arg(fisier));
-        return utilizare();
-    }
-    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
-    const std::optional<FisaArhivata> fisa = arhiva->citeste(id);
+    const std::optional<FisaArhivata> fisa = arhiva.citeste(id);
     if (!fisa)
-        return esec(QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(t.nume()));
-    const std::optional<ChestionarArhivat> chestionar = arhiva->chestionar(fisa->sha256Chestionar);
+        return QStringLiteral("Fisa %1 nu exista in arhiva '%2'.").arg(id).arg(numeArhiva);
+    const std::optional<ChestionarArhivat> chestionar = arhiva.chestionar(fisa->sha256Chestionar);
     if (!chestionar)
-        return esec(QStringLiteral("Fisa %1 a fost completata cu o editie a chestionarului care nu este in "
-                                   "arhiva; editia poate fi adusa importand un export care o cuprinde.")
-                        .arg(id));
-    Evaluare evaluare;
+        return QStringLiteral(
+                   "Fisa %1 a fost completata cu o editie a chestionarului care nu este in arhiva; "
+                   "editia poate fi adusa importand un export care o cuprinde.")
+            .arg(id);
     try {
         // An edition read from sheets of past years gives the results the sheet printed.
         IncarcaFisa(
             evaluare, *fisa,
             EditieDinOcteti(chestionar->octeti, QStringLiteral("resc.dat"), {}, 0, chestionar->dinFise));
     } catch (const EroareChestionar& e) {
-        return esec(
-            QStringLiteral("Editia chestionarului fisei %1 nu poate fi citita: %2").arg(id).arg(e.mesaj()));
+        return QStringLiteral("Editia chestionarului fisei %1 nu poate fi citita: %2").arg(id).arg(e.mesaj());
     } catch (const EroareEvaluare& e) {
-        return esec(QStringLiteral("Fisa %1: %2").arg(id).arg(e.mesaj()));
+        return QStringLiteral("Fisa %1: %2").arg(id).arg(e.mesaj());
     }
     const int nepunctata = evaluare.PrimaNepunctata();
     if (nepunctata >= 0)
-        return esec(QStringLiteral("Fisa %1 nu are toate componentele completate: sectiunea '%2' nu este "
-                                   "punctata.")
-                        .arg(id)
-                        .arg(evaluare.Sectiuni()[nepunctata].nume));
+        return QStringLiteral(
+                   "Fisa %1 nu are toate componentele completate: sectiunea '%2' nu este punctata.")
+            .arg(id)
+            .arg(evaluare.Sectiuni()[nepunctata].nume);
+    return {};
+}
+
+// The sheet of an archived evaluation as the program saves it, from the record alone: an
+// evaluation of its own, never the one a running program has on screen.
+int scrieFisa(const Tinta& t, const QString& textId, const QString& fisier)
+{
+    const std::optional<qint64> id = idDinText(textId);
+    if (!id)
+        return kEsec;
+    const bool pdf = fisier.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (!pdf && !fisier.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive)) {
+        esec(QStringLiteral("Fisierul '%1' nu se termina in .rtf sau .pdf.").arg(fisier));
+        return utilizare();
+    }
+    const std::unique_ptr<Arhiva> arhiva = deschide(t, OptiuniArhiva::Citire());
+    Evaluare evaluare;
+    const QString motiv = IncarcaDinArhiva(evaluare, *arhiva, *id, t.nume());
+    if (!motiv.isEmpty())
+        return esec(motiv);
     const RezultatScriere scriere =
         pdf ? SalveazaFisaPDF(evaluare, fisier) : SalveazaFisaRTF(evaluare, fisier);
     if (!scriere.reusit)
         return esec(scriere.motiv);
     scrieIesirea(
-        TextPentruTerminal(QStringLiteral("Fisa %1 a fost scrisa in '%2'.\n").arg(id).arg(fisier)).toUtf8());
+        TextPentruTerminal(QStringLiteral("Fisa %1 a fost scrisa in '%2'.\n").arg(*id).arg(fisier)).toUtf8());
     return 0;
 }
 
