@@ -118,7 +118,6 @@ public:
         return rezultat;
     }
 
-    bool laSfarsit() const { return m_i >= m_p.size(); }
     // The paragraph that urmator() gives next, not taken.
     std::optional<QString> priveste() const
     {
