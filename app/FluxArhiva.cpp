@@ -39,11 +39,12 @@ qint64 PrimaDinLant(const RanduriArhivei& model, qint64 id)
     std::optional<RandArhiva> r = model.Fisa(id);
     for (int pasi = 0; r && !r->anterioara.isNull() && pasi < model.NumarTotal(); ++pasi) {
         std::optional<RandArhiva> anterioara = model.FisaDupaUid(r->anterioara);
-        if (!anterioara)
+        // One held only on the server is linked there, by whoever may.
+        if (!anterioara || !anterioara->idLocal)
             break;
         r = std::move(anterioara);
     }
-    return r ? r->id : id;
+    return r ? *r->idLocal : id;
 }
 
 // No window of the sheet on screen may change the one that takes its place.
@@ -156,7 +157,7 @@ void FluxArhiva::Deschide(const RandArhiva& aleasa)
         Ferestre::Inchide(IdFereastra::frmArhiva);
         return;
     }
-    if (aleasa.id < 0) {
+    if (!aleasa.idLocal) {
         aduceSiDeschide(aleasa, arhivare->Cale());
         return;
     }
@@ -164,7 +165,7 @@ void FluxArhiva::Deschide(const RandArhiva& aleasa)
         actualizeazaSiDeschide(aleasa, arhivare->Cale());
         return;
     }
-    deschide(aleasa, aleasa.id);
+    deschide(aleasa, *aleasa.idLocal);
 }
 
 // The server's copy, unchanged here, taken first when someone changed it there: opening it
@@ -182,7 +183,7 @@ void FluxArhiva::actualizeazaSiDeschide(const RandArhiva& aleasa, const QString&
             return;
         m_seAduce = false;
         if (m_program.Arhivare() != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
-            deschide(aleasa, aleasa.id);
+            deschide(aleasa, *aleasa.idLocal);
     };
     QTimer::singleShot(kAsteptareActualizare, this, deschideO);
     // Written through the program's writer, like every write of the local file.
@@ -214,7 +215,7 @@ void FluxArhiva::aduceSiDeschide(const RandArhiva& aleasa, const QString& caleAr
         [this, aleasa, caleArhiva, scriere = m_program.Arhivare()->ScriereDinAltFir(),
          conectare = m_program.Legatura().ConectareDeAcum(
              ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
-            const Adusa adusa = AduceDinServiciu(conectare, -aleasa.id, caleArhiva, scriere);
+            const Adusa adusa = AduceDinServiciu(conectare, *aleasa.idServer, caleArhiva, scriere);
             return [this, aleasa, adusa] {
                 m_seAduce = false;
                 if (!adusa.id) {
@@ -250,7 +251,7 @@ void FluxArhiva::deschide(const RandArhiva& aleasa, qint64 id)
 void FluxArhiva::DeschideVersiunea(const RandArhiva& aleasa, const VersiuneFisa& versiune)
 {
     FisaArhivata fisa = versiune.continut;
-    fisa.id = aleasa.id;
+    fisa.id = aleasa.idLocal.value_or(0);
     fisa.uid = aleasa.uid;
     puneFisaPeEcran(aleasa, fisa, true);
 }
@@ -328,7 +329,7 @@ void FluxArhiva::IntreabaLegarea(const RandArhiva& aleasa, const QList<qint64>& 
         if (!inceputuri.contains(inceput))
             inceputuri.append(inceput);
     }
-    m_legataDe = aleasa.id;
+    m_legataDe = aleasa.idLocal.value_or(0);
     m_deLegat = inceputuri;
     intreaba(Actiune::LeagaInArhiva,
              QStringLiteral("Legati de evaluarile acestui copil evaluarile cu acelasi nume si prenume?\r%1")

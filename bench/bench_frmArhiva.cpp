@@ -36,7 +36,7 @@ QList<RandArhiva> Randuri()
     const QDateTime acum = QDateTime::currentDateTimeUtc();
     for (int i = 0; i < kRanduri; ++i) {
         RandArhiva r;
-        r.id = kRanduri - i;
+        r.idLocal = kRanduri - i;
         r.uid = QUuid::createUuid();
         r.nume = kNume[(i * 7) % kNume.size()] + (i % 3 == 0 ? QString() : QString::number(i % 97));
         r.prenume = kPrenume[(i * 5) % kPrenume.size()];

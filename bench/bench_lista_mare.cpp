@@ -269,7 +269,7 @@ void ModelCuServiciul(benchmark::State& state)
     }
     QList<RandArhiva> serviciu = locale;
     for (qsizetype i = 0; i < serviciu.size(); ++i) {
-        serviciu[i].id += 1000000;
+        serviciu[i].idServer = *std::exchange(serviciu[i].idLocal, std::nullopt) + 1000000;
         serviciu[i].inceputaDe = QStringLiteral("evaluator%1").arg(i % 7);
         if (i % 2 == 1)
             serviciu[i].uid = QUuid::createUuid();

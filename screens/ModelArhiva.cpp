@@ -113,7 +113,10 @@ RandArhiva ModelArhiva::Pastrate::rand(int i) const
 {
     const RandPastrat& p = randuri[size_t(i)];
     RandArhiva r;
-    r.id = p.id;
+    if (p.idLocal != 0)
+        r.idLocal = p.idLocal;
+    if (p.idServer != 0)
+        r.idServer = p.idServer;
     r.uid = p.uid;
     r.anterioara = p.anterioara;
     r.nume = text(p, 0).toString();
@@ -195,7 +198,8 @@ struct ModelArhiva::Impachetare {
     void adauga(const RandArhiva& r)
     {
         RandPastrat q;
-        q.id = r.id;
+        q.idLocal = r.idLocal.value_or(0);
+        q.idServer = r.idServer.value_or(0);
         q.uid = r.uid;
         q.anterioara = r.anterioara;
         q.creata = Milisecunde(r.creata);
@@ -371,7 +375,7 @@ void ModelArhiva::TerminaIncarcarea()
     // whole list begins with them, the rest only goes under them.
     bool subEle = m_cheie.isEmpty() && randuri.size() >= m_p.numar();
     for (int i = 0; subEle && i < m_p.numar(); ++i)
-        subEle = randuri[i].id == m_p.randuri[size_t(i)].id;
+        subEle = randuri[i].idLocal.value_or(0) == m_p.randuri[size_t(i)].idLocal;
     const int inainte = int(m_afisate.size());
     const qsizetype titluri = m_p.titluri.size();
     Pastrate vechi = std::exchange(m_p, {});
@@ -408,7 +412,7 @@ void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
     qsizetype texte = 0, chei = 0, rezultate = 0;
     for (int i = 0; i < vechi.numar(); ++i) {
         const RandPastrat& r = vechi.randuri[size_t(i)];
-        if (r.id < 0)
+        if (r.idLocal == 0)
             continue;
         locale.push_back(i);
         dupaUid.insert(r.uid, i);
@@ -424,7 +428,6 @@ void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
             inceputaDe.insert(*aici, r.inceputaDe);
             continue;
         }
-        r.id = -r.id;
         texte += r.nume.size() + r.prenume.size() + r.adresa.size();
         chei += r.cheieCautare.size();
         rezultate += r.sectiuni.size();
@@ -435,7 +438,8 @@ void ModelArhiva::AdaugaServiciul(QList<RandArhiva> serviciu)
     const auto inainte = [&vechi](const RandArhiva& r, int i) {
         const RandPastrat& l = vechi.randuri[size_t(i)];
         const qint64 modificata = Milisecunde(r.modificata);
-        return modificata != l.modificata ? modificata > l.modificata : r.id > l.id;
+        // At one moment those held here first.
+        return modificata > l.modificata;
     };
     size_t l = 0;
     qsizetype s = 0;
@@ -473,7 +477,7 @@ void ModelArhiva::SchimbaStareaTrimiterii(const QUuid& uid, StareTrimitere stare
     m_stariTrimitere[uid] = stare;
     m_cheiSortare.remove(Server);
     const int fisa = cautaUid(uid);
-    const int rand = fisa < 0 ? -1 : RandulFisei(m_p.randuri[size_t(fisa)].id);
+    const int rand = fisa < 0 ? -1 : randulPastratului(fisa);
     if (rand >= 0)
         emit dataChanged(index(rand, Server), index(rand, Server));
 }
@@ -500,18 +504,18 @@ QString ModelArhiva::numeEditie(const QString& chestionar) const
 
 std::optional<StareTrimitere> ModelArhiva::StareaTrimiterii(const RandArhiva& r) const
 {
-    return stareaTrimiterii(r.id, r.uid);
+    return stareaTrimiterii(r.idLocal.has_value(), r.uid);
 }
 
-std::optional<StareTrimitere> ModelArhiva::stareaTrimiterii(qint64 id, const QUuid& uid) const
+std::optional<StareTrimitere> ModelArhiva::stareaTrimiterii(bool aici, const QUuid& uid) const
 {
-    if (id < 0)
+    if (!aici)
         return StareTrimitere::PeServer;
     const auto stare = m_stariTrimitere.find(uid);
     return stare == m_stariTrimitere.end() ? std::nullopt : std::optional(stare->second);
 }
 
-QList<qint64> ModelArhiva::EvaluariCopil(qint64 id) const
+QList<QUuid> ModelArhiva::EvaluariCopil(const QUuid& uid) const
 {
     QHash<QUuid, qsizetype> dupaUid;
     QMultiHash<QUuid, qsizetype> urmatoare;
@@ -521,7 +525,7 @@ QList<qint64> ModelArhiva::EvaluariCopil(qint64 id) const
         if (!randuri[size_t(i)].anterioara.isNull())
             urmatoare.insert(randuri[size_t(i)].anterioara, i);
     }
-    const int inceput = cautaId(id);
+    const int inceput = cautaUid(uid);
     if (inceput < 0)
         return {};
     QSet<qsizetype> vazute{dupaUid.value(randuri[size_t(inceput)].uid)};
@@ -541,13 +545,14 @@ QList<qint64> ModelArhiva::EvaluariCopil(qint64 id) const
     QList<qsizetype> copil(vazute.begin(), vazute.end());
     const auto loc = [&](qsizetype i) {
         const RandPastrat& r = randuri[size_t(i)];
-        return std::make_tuple(ZiuaEvaluarii(comun(int(i), ComunData), Moment(r.creata)), r.creata, r.id);
+        return std::make_tuple(ZiuaEvaluarii(comun(int(i), ComunData), Moment(r.creata)), r.creata,
+                               r.idLocal != 0, r.idLocal != 0 ? r.idLocal : r.idServer);
     };
     std::sort(copil.begin(), copil.end(), [&](qsizetype a, qsizetype b) { return loc(a) < loc(b); });
-    QList<qint64> iduri;
+    QList<QUuid> uiduri;
     for (qsizetype i : std::as_const(copil))
-        iduri.append(randuri[size_t(i)].id);
-    return iduri;
+        uiduri.append(randuri[size_t(i)].uid);
+    return uiduri;
 }
 
 void ModelArhiva::Cauta(const QString& text)
@@ -592,19 +597,33 @@ RandArhiva ModelArhiva::Rand(int rand) const
     return m_p.rand(m_afisate.at(size_t(rand)));
 }
 
-int ModelArhiva::RandulFisei(qint64 id) const
+int ModelArhiva::RandulFisei(qint64 idLocal) const
 {
+    if (idLocal == 0)
+        return -1;
     for (size_t k = 0; k < m_afisate.size(); ++k) {
-        if (m_p.randuri[size_t(m_afisate[k])].id == id)
+        if (m_p.randuri[size_t(m_afisate[k])].idLocal == idLocal)
             return int(k);
     }
     return -1;
 }
 
-int ModelArhiva::cautaId(qint64 id) const
+int ModelArhiva::RandulDupaUid(const QUuid& uid) const
+{
+    const int fisa = cautaUid(uid);
+    return fisa < 0 ? -1 : randulPastratului(fisa);
+}
+
+int ModelArhiva::randulPastratului(int fisa) const
+{
+    const auto k = std::find(m_afisate.begin(), m_afisate.end(), fisa);
+    return k == m_afisate.end() ? -1 : int(k - m_afisate.begin());
+}
+
+int ModelArhiva::cautaId(qint64 idLocal) const
 {
     const auto r = std::find_if(m_p.randuri.begin(), m_p.randuri.end(),
-                                [id](const RandPastrat& p) { return p.id == id; });
+                                [idLocal](const RandPastrat& p) { return p.idLocal == idLocal; });
     return r == m_p.randuri.end() ? -1 : int(r - m_p.randuri.begin());
 }
 
@@ -615,9 +634,9 @@ int ModelArhiva::cautaUid(const QUuid& uid) const
     return r == m_p.randuri.end() ? -1 : int(r - m_p.randuri.begin());
 }
 
-std::optional<RandArhiva> ModelArhiva::Fisa(qint64 id) const
+std::optional<RandArhiva> ModelArhiva::Fisa(qint64 idLocal) const
 {
-    const int i = cautaId(id);
+    const int i = idLocal == 0 ? -1 : cautaId(idLocal);
     return i < 0 ? std::nullopt : std::optional(m_p.rand(i));
 }
 
@@ -675,7 +694,7 @@ QString ModelArhiva::textCelula(int rand, int coloana) const
     case InceputaDe:
         return comun(rand, ComunInceputaDe);
     case Server: {
-        const std::optional<StareTrimitere> stare = stareaTrimiterii(r.id, r.uid);
+        const std::optional<StareTrimitere> stare = stareaTrimiterii(r.idLocal != 0, r.uid);
         return stare ? TextStareTrimitere(*stare) : QString();
     }
     case Editia:
@@ -755,9 +774,10 @@ void ModelArhiva::sort(int coloana, Qt::SortOrder ordine)
     TerminaIncarcarea();
     emit layoutAboutToBeChanged();
     const QModelIndexList vechi = persistentIndexList();
-    std::vector<qint64> iduriVechi;
+    std::vector<QUuid> uiduriVechi;
     for (const QModelIndex& i : vechi)
-        iduriVechi.push_back(i.row() < rowCount() ? Rand(i.row()).id : 0);
+        uiduriVechi.push_back(i.row() < rowCount() ? m_p.randuri[size_t(m_afisate[size_t(i.row())])].uid
+                                                   : QUuid());
 
     m_coloana = coloana;
     m_ordinea = ordine;
@@ -765,8 +785,8 @@ void ModelArhiva::sort(int coloana, Qt::SortOrder ordine)
     filtreaza();
 
     QModelIndexList noi;
-    for (size_t k = 0; k < iduriVechi.size(); ++k) {
-        const int rand = RandulFisei(iduriVechi[k]);
+    for (size_t k = 0; k < uiduriVechi.size(); ++k) {
+        const int rand = uiduriVechi[k].isNull() ? -1 : RandulDupaUid(uiduriVechi[k]);
         noi.append(rand < 0 ? QModelIndex() : index(rand, vechi[int(k)].column()));
     }
     changePersistentIndexList(vechi, noi);

@@ -54,8 +54,8 @@ public:
     // read meanwhile from the archive at cale and put in their place when it is there.
     void SeteazaPrimele(QList<RandArhiva> primele, int total, const QString& cale);
     // The service's shared archive's list (ListaServiciului) beside the local one: a row
-    // held here takes the login that began it; one held only there is added, under minus
-    // its id on the server. Replaces what an earlier call added. Waits for the rest of
+    // held here takes the login that began it; one held only there is added with its id on
+    // the server and none here. Replaces what an earlier call added. Waits for the rest of
     // the local list first.
     void AdaugaServiciul(QList<RandArhiva> serviciu);
     // Where each evaluation stands with the service's server (Arhiva::stariTrimitere), kept
@@ -75,8 +75,9 @@ public:
     // Whether the service's rows are in the list.
     bool CuServiciul() const { return m_cuServiciul; }
     // The evaluations of that evaluation's child among the list's rows: every one reached
-    // through the links, backwards and forwards, in the order Arhiva::evaluariCopil gives.
-    QList<qint64> EvaluariCopil(qint64 id) const;
+    // through the links, backwards and forwards, in the order Arhiva::evaluariCopil gives; by
+    // uid, those held only on the server among them.
+    QList<QUuid> EvaluariCopil(const QUuid& uid) const;
     // Whether part of the list is still being read.
     bool SeIncarca() const { return m_rest != nullptr; }
     // Waits for the rest of the list, if it is still being read, and shows it.
@@ -87,10 +88,12 @@ public:
 
     // The rows are kept packed (see Pastrate): each of these makes its row again, a copy.
     RandArhiva Rand(int rand) const; // a row as shown
-    // The row shown for that evaluation, or -1.
-    int RandulFisei(qint64 id) const;
+    // The row shown for the evaluation of that id in the local archive, or -1.
+    int RandulFisei(qint64 idLocal) const;
+    // The same for any evaluation of the list, one held only on the server too.
+    int RandulDupaUid(const QUuid& uid) const;
     // An evaluation of the list, shown or not (nullopt when the list does not hold it).
-    std::optional<RandArhiva> Fisa(qint64 id) const override;
+    std::optional<RandArhiva> Fisa(qint64 idLocal) const override;
     std::optional<RandArhiva> FisaDupaUid(const QUuid& uid) const override;
     QList<RandArhiva> RanduriAfisate() const;
     int NumarTotal() const override { return m_rest ? m_total : m_p.numar(); }
@@ -108,8 +111,9 @@ signals:
 private:
     // A row as kept: its numbers, and where its texts and results are in Pastrate.
     struct RandPastrat {
-        qint64 id = 0;
-        qint64 creata = 0; // milliseconds since 1970 UTC, kFaraMoment for none
+        qint64 idLocal = 0;  // 0 for none: no database gives it
+        qint64 idServer = 0; // the same
+        qint64 creata = 0;   // milliseconds since 1970 UTC, kFaraMoment for none
         qint64 modificata = 0;
         QUuid uid;
         QUuid anterioara;
@@ -174,10 +178,11 @@ private:
     }
     void filtreaza();
     const std::vector<QString>& cheiText(int coloana);
-    int cautaId(qint64 id) const;
+    int cautaId(qint64 idLocal) const;
+    int randulPastratului(int fisa) const;
     bool totPunctat(int rand) const;
     int rangStare(int rand) const;
-    std::optional<StareTrimitere> stareaTrimiterii(qint64 id, const QUuid& uid) const;
+    std::optional<StareTrimitere> stareaTrimiterii(bool aici, const QUuid& uid) const;
     QString numeEditie(const QString& chestionar) const;
     int cautaUid(const QUuid& uid) const;
 

@@ -178,9 +178,9 @@ void PanouDetalii::Arata(const std::optional<RandArhiva>& r, const ModelArhiva& 
     }
     // Its edition named, as on the main window, when it is not the program's own.
     arataDetaliile(*r, model.AltaEditie(*r) ? model.NumeEditie(*r) : QString());
-    arataVersiunile(r->id);
-    arataProgresul(r->id, model);
-    arataLegarea(r->id);
+    arataVersiunile(*r);
+    arataProgresul(*r, model);
+    arataLegarea(r->idLocal.value_or(0));
 }
 
 void PanouDetalii::ArataTrimiterea(std::optional<StareTrimitere> stare, const QString& refuz,
@@ -227,13 +227,14 @@ void PanouDetalii::arataDetaliile(const RandArhiva& r, const QString& editie)
     scrDetalii->verticalScrollBar()->setValue(0);
 }
 
-void PanouDetalii::arataVersiunile(qint64 id)
+void PanouDetalii::arataVersiunile(const RandArhiva& r)
 {
     // Held only on the server: its versions are there too.
-    if (id < 0) {
+    if (!r.idLocal) {
         new QListWidgetItem(QStringLiteral("Versiunile ei sunt in arhiva comuna."), lstVersiuni);
         return;
     }
+    const qint64 id = *r.idLocal;
     QList<VersiuneFisa> versiuni;
     std::optional<FisaVeche> veche;
     ExecutaInArhiva(
@@ -291,22 +292,26 @@ void PanouDetalii::lstVersiuni_CurrentRowChanged(int)
         });
 }
 
-void PanouDetalii::arataProgresul(qint64 id, const ModelArhiva& model)
+void PanouDetalii::arataProgresul(const RandArhiva& r, const ModelArhiva& model)
 {
     // With the service's rows the child's evaluations made by colleagues count too; the
     // links between them are in the rows.
-    if (model.CuServiciul())
-        m_copil = model.EvaluariCopil(id);
-    else
+    if (model.CuServiciul()) {
+        for (const QUuid& e : model.EvaluariCopil(r.uid)) {
+            if (std::optional<RandArhiva> rand = model.FisaDupaUid(e))
+                m_copil.append(std::move(*rand));
+        }
+    } else if (r.idLocal) {
+        QList<qint64> ids;
         ExecutaInArhiva(
-            m_program, [&](Arhiva& arhiva) { m_copil = arhiva.evaluariCopil(id); },
+            m_program, [&](Arhiva& arhiva) { ids = arhiva.evaluariCopil(*r.idLocal); },
             QStringLiteral("Evaluarile copilului nu pot fi citite."));
-    QList<RandArhiva> randuri;
-    for (qint64 e : std::as_const(m_copil)) {
-        if (std::optional<RandArhiva> r = model.Fisa(e))
-            randuri.append(std::move(*r));
+        for (qint64 e : std::as_const(ids)) {
+            if (std::optional<RandArhiva> rand = model.Fisa(e))
+                m_copil.append(std::move(*rand));
+        }
     }
-    picGrafic->seteazaSerii(CalculeazaProgres(randuri));
+    picGrafic->seteazaSerii(CalculeazaProgres(m_copil));
 }
 
 void PanouDetalii::arataLegarea(qint64 id)

@@ -69,7 +69,7 @@ public:
     const FisaVeche* FisaVecheAleasa() const;
 
     // The chosen one's child: every evaluation linked to it.
-    const QList<qint64>& Copil() const { return m_copil; }
+    const QList<RandArhiva>& Copil() const { return m_copil; }
     // Same names, not linked yet.
     const QList<qint64>& AceleasiNume() const { return m_aceleasiNume; }
 
@@ -85,14 +85,14 @@ private:
     ButonImagine* buton(const QString& nume, const QString& cheie, int stanga, int sus);
     void construiesteDetaliile();
     void arataDetaliile(const RandArhiva& r, const QString& editie);
-    void arataVersiunile(qint64 id);
-    void arataProgresul(qint64 id, const ModelArhiva& model);
+    void arataVersiunile(const RandArhiva& r);
+    void arataProgresul(const RandArhiva& r, const ModelArhiva& model);
     void arataLegarea(qint64 id);
 
     Program& m_program;
     int m_stanga; // the panel's corner in the window, in twips
     int m_sus;
-    QList<qint64> m_copil;
+    QList<RandArhiva> m_copil;
     QList<qint64> m_aceleasiNume;
     QList<VersiuneFisa> m_versiuni; // in the rows of the list, after the sheet's
     std::optional<FisaVeche> m_fisaVeche;

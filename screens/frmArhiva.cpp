@@ -228,8 +228,8 @@ frmArhiva::frmArhiva(Program& program)
         latimiSectiuni();
         arataNumarul();
         // Put anew when another program changed the archive between the two readings.
-        if (m_aleasa != 0 && !tblFise->selectionModel()->hasSelection())
-            Alege(m_aleasa);
+        if (!m_aleasa.isNull() && !tblFise->selectionModel()->hasSelection())
+            alegeUid(m_aleasa);
         if (!eroare.isEmpty())
             AfiseazaMesaj(kCaptiune,
                           QStringLiteral("Lista arhivei nu poate fi citita toata.\r%1").arg(eroare));
@@ -292,7 +292,7 @@ QString frmArhiva::IncarcaLista()
     } catch (const EroareArhiva& e) {
         eroare = e.mesaj();
     }
-    const qint64 aleasa = m_aleasa;
+    const QUuid aleasa = m_aleasa;
     m_model->SeteazaStariTrimitere(std::move(stari));
     m_model->SeteazaEditii(std::move(editii), editiaCurenta);
     if (total > randuri.size())
@@ -317,8 +317,8 @@ QString frmArhiva::IncarcaLista()
                       tblFise->horizontalHeader()->sortIndicatorOrder());
     }
     latimiSectiuni();
-    m_aleasa = 0;
-    Alege(aleasa);
+    m_aleasa = QUuid();
+    alegeUid(aleasa);
     arataNumarul();
     arataAleasa();
     puneServiciul();
@@ -363,11 +363,11 @@ void frmArhiva::puneServiciul()
 {
     if (m_serviciu.isEmpty() || m_model->SeIncarca())
         return;
-    const qint64 aleasa = m_aleasa;
+    const QUuid aleasa = m_aleasa;
     m_model->AdaugaServiciul(m_serviciu);
     latimiSectiuni();
-    m_aleasa = 0;
-    Alege(aleasa);
+    m_aleasa = QUuid();
+    alegeUid(aleasa);
     arataNumarul();
     arataAleasa();
 }
@@ -477,16 +477,26 @@ void frmArhiva::arataNumarul()
 
 std::optional<RandArhiva> frmArhiva::Aleasa() const
 {
-    return m_aleasa == 0 ? std::nullopt : m_model->Fisa(m_aleasa);
+    return m_aleasa.isNull() ? std::nullopt : m_model->FisaDupaUid(m_aleasa);
 }
 
-void frmArhiva::Alege(qint64 id)
+void frmArhiva::Alege(qint64 idLocal)
 {
-    int rand = id == 0 ? -1 : m_model->RandulFisei(id);
+    alegeRandul(idLocal != 0, [this, idLocal] { return m_model->RandulFisei(idLocal); });
+}
+
+void frmArhiva::alegeUid(const QUuid& uid)
+{
+    alegeRandul(!uid.isNull(), [this, &uid] { return m_model->RandulDupaUid(uid); });
+}
+
+void frmArhiva::alegeRandul(bool oFisa, const std::function<int()>& randul)
+{
+    int rand = oFisa ? randul() : -1;
     // Further down than the rows shown so far.
-    if (rand < 0 && id != 0 && m_model->SeIncarca()) {
+    if (rand < 0 && oFisa && m_model->SeIncarca()) {
         m_model->TerminaIncarcarea();
-        rand = m_model->RandulFisei(id);
+        rand = randul();
     }
     if (rand < 0) {
         tblFise->clearSelection();
@@ -501,22 +511,22 @@ void frmArhiva::txtCauta_Change()
     m_model->Cauta(txtCauta->text());
     arataNumarul();
     // The chosen evaluation stays chosen while the search still finds it.
-    Alege(m_aleasa);
+    alegeUid(m_aleasa);
     tblFise_Click();
 }
 
 void frmArhiva::tblFise_Click()
 {
     const QModelIndexList alese = tblFise->selectionModel()->selectedRows();
-    const qint64 id = alese.isEmpty() ? 0 : m_model->Rand(alese.first().row()).id;
+    const QUuid uid = alese.isEmpty() ? QUuid() : m_model->Rand(alese.first().row()).uid;
     // The details and the actions look at the child's other evaluations: every row.
-    if (id != 0 && m_model->SeIncarca()) {
+    if (!uid.isNull() && m_model->SeIncarca()) {
         m_model->TerminaIncarcarea();
-        Alege(id);
+        alegeUid(uid);
     }
-    if (id == m_aleasa)
+    if (uid == m_aleasa)
         return;
-    m_aleasa = id;
+    m_aleasa = uid;
     arataAleasa();
 }
 
@@ -527,7 +537,7 @@ void frmArhiva::arataAleasa()
         b->setEnabled(r.has_value());
     // One held only on the server is deleted there, by whoever may.
     for (ButonImagine* b : {imgSterge, imgStergeTot})
-        b->setEnabled(r.has_value() && r->id > 0);
+        b->setEnabled(r.has_value() && r->idLocal.has_value());
     panDetalii->Arata(r, *m_model);
     arataTrimiterea();
 }
@@ -693,10 +703,10 @@ void frmArhiva::exportaGrafic(const QString& extensie)
 void frmArhiva::imgSterge_Click()
 {
     const std::optional<RandArhiva> r = Aleasa();
-    if (!r || r->id < 0)
+    if (!r || !r->idLocal)
         return;
     m_flux->IntreabaStergerea(
-        {r->id},
+        {*r->idLocal},
         QStringLiteral("Stergeti definitiv fisa %1%2?").arg(NumeFisa(r->nume, r->prenume), DinData(*r)),
         *m_model);
 }
@@ -706,11 +716,14 @@ void frmArhiva::imgStergeTot_Click()
     const std::optional<RandArhiva> r = Aleasa();
     if (!r)
         return;
-    QList<qint64> ids = panDetalii->Copil();
-    if (!ids.contains(r->id))
-        ids.append(r->id);
     // Those held only on the server are deleted there, by whoever may.
-    ids.removeIf([](qint64 id) { return id < 0; });
+    QList<qint64> ids;
+    for (const RandArhiva& e : panDetalii->Copil()) {
+        if (e.idLocal)
+            ids.append(*e.idLocal);
+    }
+    if (r->idLocal && !ids.contains(*r->idLocal))
+        ids.append(*r->idLocal);
     const QString cine = NumeFisa(r->nume, r->prenume);
     m_flux->IntreabaStergerea(
         ids,

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QUuid>
+#include <functional>
 
 #include <functional>
 #include <map>
@@ -67,8 +68,8 @@ public:
     QString IncarcaLista();
     // The evaluation chosen in the list (nullopt when none is).
     std::optional<RandArhiva> Aleasa() const;
-    // Chooses the row of that evaluation, if it is shown.
-    void Alege(qint64 id);
+    // Chooses the row of the evaluation of that id in the local archive, if it is shown.
+    void Alege(qint64 idLocal);
 
 protected:
     // Puts back the skin.
@@ -109,11 +110,14 @@ private:
     void salveazaFisaVeche(const FisaVeche& veche);
     void aduFiseleVechi(const QString& folder);
 
+    void alegeUid(const QUuid& uid);
+    void alegeRandul(bool oFisa, const std::function<int()>& randul);
+
     ModelArhiva* m_model;
     DelegatProcent* m_delegat;
     Program& m_program;
     FluxArhiva* m_flux;
-    qint64 m_aleasa = 0;
+    QUuid m_aleasa; // held here or only on the server
     // The service's shared archive's list: being read, as last read, why it could not be.
     std::unique_ptr<ListaInFundal> m_citireServiciu;
     bool m_serviciulDinNou = false; // changed while it was being read: read again after

@@ -75,7 +75,7 @@ void VerificaLista(Arhiva& arhiva)
         true);
     QCOMPARE(pasCuPas, asteptate);
     std::sort(asteptate.begin(), asteptate.end(), [](const RandArhiva& a, const RandArhiva& b) {
-        return std::pair(a.modificata, a.id) > std::pair(b.modificata, b.id);
+        return std::pair(a.modificata, a.idLocal) > std::pair(b.modificata, b.idLocal);
     });
     QCOMPARE(arhiva.lista(), asteptate);
     QCOMPARE(arhiva.primeleDinLista(2), asteptate.first(qMin(qsizetype(2), asteptate.size())));
@@ -288,11 +288,11 @@ void TestArhivaLista::listaCaFiseleCitite()
     for (qint64 id : arhiva.iduri())
         asteptate.append(RandDinFisa(*arhiva.citeste(id)));
     std::sort(asteptate.begin(), asteptate.end(), [](const RandArhiva& a, const RandArhiva& b) {
-        return std::pair(a.modificata, a.id) > std::pair(b.modificata, b.id);
+        return std::pair(a.modificata, a.idLocal) > std::pair(b.modificata, b.idLocal);
     });
     const QList<RandArhiva> lista = arhiva.lista();
     QCOMPARE(lista, asteptate);
-    QCOMPARE(lista.first().id, goala.id);
+    QCOMPARE(lista.first().idLocal, std::optional(goala.id));
     QCOMPARE(lista.first().anterioara, fise[1].uid);
     QCOMPARE(lista.first().sectiuni.size(), 0);
     // The third most recently changed is the fifth written: saved, then printed.
@@ -486,7 +486,7 @@ void TestArhivaLista::randurileListeiDinVersiunea2()
         QCOMPARE(inainte.size(), 4);
         QList<qint64> iduri;
         veche.parcurgeLista([&](RandArhiva&& r) {
-            iduri.append(r.id);
+            iduri.append(*r.idLocal);
             return true;
         });
         QCOMPARE(iduri, (QList<qint64>{1, 2, 3, 4}));

@@ -795,7 +795,7 @@ private slots:
             const auto local =
                 std::find_if(fise.begin(), fise.end(), [&](const FisaArhivata& f) { return f.uid == r.uid; });
             RandArhiva asteptat = RandDinFisa(*local);
-            asteptat.id = r.id;
+            asteptat.idLocal = r.idLocal;
             QCOMPARE(r, asteptat);
         }
 
@@ -1420,11 +1420,11 @@ private slots:
         QCOMPARE(citeste(revizie), inainte);
         const std::unique_ptr<Arhiva> server = arhivaCa(QStringLiteral("ana"));
         const QList<RandArhiva> randuri = server->lista();
-        const auto rand =
-            std::find_if(randuri.begin(), randuri.end(), [&](const RandArhiva& r) { return r.id == id; });
+        const auto rand = std::find_if(randuri.begin(), randuri.end(),
+                                       [&](const RandArhiva& r) { return r.idLocal == id; });
         QVERIFY(rand != randuri.end());
         RandArhiva asteptat = RandDinFisa(fisa);
-        asteptat.id = id;
+        asteptat.idLocal = id;
         QCOMPARE(*rand, asteptat);
         QCOMPARE(citeste(QStringLiteral("SELECT count(*) FROM chestionare")), QStringLiteral("0"));
     }

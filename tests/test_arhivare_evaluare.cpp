@@ -111,7 +111,7 @@ void TestArhivareEvaluare::fiecareSalvarePastrataCaVersiune()
     e.DeschideSectiune(1);
     QCOMPARE(lista().value(0).stare, StareRand::Tiparita);
 
-    const qint64 id = lista().value(0).id;
+    const qint64 id = lista().value(0).idLocal.value();
     std::optional<FisaArhivata> fisa;
     {
         Arhiva arhiva(cale(), OptiuniArhiva::Citire());
@@ -167,7 +167,8 @@ void TestArhivareEvaluare::reevaluareLegataDeAnterioara()
     QCOMPARE(a_doua.anterioara, prima.uid);
     QCOMPARE(a_doua.varsta, QStringLiteral("8"));
     Arhiva arhiva(cale(), OptiuniArhiva::Citire());
-    QCOMPARE(arhiva.evaluariCopil(a_doua.id), (QList<qint64>{prima.id, a_doua.id}));
+    QCOMPARE(arhiva.evaluariCopil(a_doua.idLocal.value()),
+             (QList<qint64>{prima.idLocal.value(), a_doua.idLocal.value()}));
 }
 
 void TestArhivareEvaluare::fisaDeschisaNuSeStergeNuSeIaDeDouaOri()
@@ -185,22 +186,22 @@ void TestArhivareEvaluare::fisaDeschisaNuSeStergeNuSeIaDeDouaOri()
              QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner));
     {
         Arhiva arhiva(cale(), OptiuniArhiva::Scriere());
-        const QString m = Mesaj([&] { arhiva.sterge({pePagina.id}); });
+        const QString m = Mesaj([&] { arhiva.sterge({pePagina.idLocal.value()}); });
         QVERIFY2(m.contains(QLatin1String("este deschisa")), qPrintable(m));
-        QCOMPARE(arhiva.iduri(), QList<qint64>{pePagina.id});
+        QCOMPARE(arhiva.iduri(), QList<qint64>{pePagina.idLocal.value()});
     }
     // Once the evaluator went on to a new sheet, it may go; nothing writes it back.
     e.ReseteazaFisa();
     m_arhivare->Goleste();
     {
         Arhiva arhiva(cale(), OptiuniArhiva::Scriere());
-        arhiva.sterge({pePagina.id});
+        arhiva.sterge({pePagina.idLocal.value()});
     }
     e.SeteazaPersoana(kCopil);
     e.AlegeVarianta(0, 0, 1);
     QList<RandArhiva> randuri = lista();
     QCOMPARE(randuri.size(), 1);
-    QVERIFY(randuri[0].id != pePagina.id);
+    QVERIFY(randuri[0].idLocal.value() != pePagina.idLocal.value());
 
     // An evaluation another running copy of the program works on is not taken up.
     e.ReseteazaFisa();
@@ -208,7 +209,7 @@ void TestArhivareEvaluare::fisaDeschisaNuSeStergeNuSeIaDeDouaOri()
     FisaArhivata alta;
     {
         Arhiva arhiva(cale(), OptiuniArhiva::Citire());
-        alta = *arhiva.citeste(randuri[0].id);
+        alta = *arhiva.citeste(randuri[0].idLocal.value());
     }
     // Closed by the new sheet as it was, not emptied by it.
     QVERIFY(alta.inchisa);
@@ -240,13 +241,13 @@ void TestArhivareEvaluare::deschidereaAlteiaInchideFisaDePePagina()
 {
     e.SeteazaPersoana(kCopil);
     e.AlegeVarianta(0, 0, 1);
-    const qint64 prima = lista().value(0).id;
+    const qint64 prima = lista().value(0).idLocal.value();
     e.ReseteazaFisa();
     DatePersoana altCopil = kCopil;
     altCopil[static_cast<size_t>(CampPersoana::Nume)] = QStringLiteral("Ionescu");
     e.SeteazaPersoana(altCopil);
     e.AlegeVarianta(1, 1, 2);
-    const qint64 aDoua = lista().value(0).id;
+    const qint64 aDoua = lista().value(0).idLocal.value();
     QVERIFY(aDoua != prima);
 
     FisaArhivata deschisa;
@@ -277,11 +278,11 @@ void TestArhivareEvaluare::fisaDoarDeCititNuSeScrie()
 {
     e.SeteazaPersoana(kCopil);
     e.AlegeVarianta(0, 0, 1);
-    const qint64 aColegei = lista().value(0).id;
+    const qint64 aColegei = lista().value(0).idLocal.value();
     e.ReseteazaFisa();
     e.SeteazaPersoana(kCopil);
     e.AlegeVarianta(1, 0, 1);
-    const qint64 aMea = lista().value(0).id;
+    const qint64 aMea = lista().value(0).idLocal.value();
     FisaArhivata colegei;
     {
         Arhiva arhiva(cale(), OptiuniArhiva::Citire());

@@ -100,7 +100,7 @@ QList<qint64> Iduri(const QList<RandArhiva>& randuri)
 {
     QList<qint64> iduri;
     for (const RandArhiva& r : randuri)
-        iduri.append(r.id);
+        iduri.append(*r.idLocal);
     return iduri;
 }
 
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(r.modificata, QDateTime(QDate(2026, 2, 3), QTime(8, 0), Qt::UTC));
         QList<qint64> parcurse;
         arhiva->parcurgeLista([&](RandArhiva&& rand) {
-            parcurse.append(rand.id);
+            parcurse.append(*rand.idLocal);
             return true;
         });
         std::sort(iduri.begin(), iduri.end());

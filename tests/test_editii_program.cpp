@@ -127,7 +127,7 @@ void InArhiva(Program& program, const QString& nume, ButonImagine* frmArhiva::*b
         [&](Arhiva& a) {
             for (const RandArhiva& r : a.lista())
                 if (r.nume == nume && id == 0)
-                    id = r.id;
+                    id = *r.idLocal;
         },
         QString());
     if (id == 0)
@@ -356,7 +356,7 @@ void TestEditiiProgram::fisaVecheSeDeschideCuEditiaEi()
     {
         Arhiva a(arhiva, OptiuniArhiva::Citire());
         for (const RandArhiva& rand : a.lista())
-            (rand.dataCompletarii == QLatin1String("12.03.2025") ? reevaluare : veche) = rand.id;
+            (rand.dataCompletarii == QLatin1String("12.03.2025") ? reevaluare : veche) = *rand.idLocal;
     }
     QVERIFY(veche > 0 && reevaluare > 0);
     const auto foaie = [&](qint64 id, const QString& fisier) {

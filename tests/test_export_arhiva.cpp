@@ -35,7 +35,7 @@ RezultatRand Scor(const QString& titlu, int punctaj, int maxim)
 QList<RandArhiva> Randuri()
 {
     RandArhiva a;
-    a.id = 3;
+    a.idLocal = 3;
     a.nume = QStringLiteral("Ștefănescu; \"Nae\"\r\nII");
     a.prenume = QStringLiteral("Ana");
     a.varsta = QStringLiteral("7");
@@ -51,7 +51,7 @@ QList<RandArhiva> Randuri()
                   Scor(QStringLiteral("B. Comunicare"), 5, 9),
                   {QStringLiteral("C. Autonomie"), false, 0, 0, 0.0f}};
     RandArhiva b;
-    b.id = 1;
+    b.idLocal = 1;
     b.nume = QStringLiteral("Pop");
     b.prenume = QStringLiteral("Ion");
     b.creata = Utc(QStringLiteral("2025-06-01T10:00:00Z"));
@@ -111,7 +111,8 @@ void TestExportArhiva::csvSeparatorCaVirgula()
     QVERIFY2(csv.contains(",3,4,75.00,5,9,55.56,,,,,,\r\n"), csv.constData());
     // A row of the service's server that this archive does not hold: no number of this one.
     RandArhiva server = Randuri().last();
-    server.id = -40;
+    server.idLocal.reset();
+    server.idServer = 40;
     QVERIFY(CsvEvaluari({server}, germana).contains("\r\n,Pop,Ion,"));
     const QByteArray gol = CsvEvaluari({}, germana);
     QVERIFY(gol.startsWith("\xEF\xBB\xBFNr,Nume,Prenume,"));

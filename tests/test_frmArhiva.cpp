@@ -306,7 +306,7 @@ void TestFrmArhiva::fiseVechiEditieNoua()
         Arhiva a(m_cale, OptiuniArhiva::Citire());
         listaInainte = a.lista();
         QCOMPARE(listaInainte.size(), 1);
-        inainte = a.citeste(listaInainte[0].id);
+        inainte = a.citeste(*listaInainte[0].idLocal);
     }
     QVERIFY(inainte);
     QCOMPARE(inainte->sectiuni[0].punctaj, 1);
@@ -890,7 +890,7 @@ void TestFrmArhiva::deschidereSalvareSiVersiuni()
     QVERIFY(deschideFereastra());
     cauta(QStringLiteral("popescu"));
     alegeRandul(0);
-    QCOMPARE(arhiva()->Aleasa()->id, popescu);
+    QCOMPARE(*arhiva()->Aleasa()->idLocal, popescu);
     QCOMPARE(arhiva()->panDetalii->lstVersiuni->count(), 1);
     Click(arhiva()->imgDeschide);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1309,10 +1309,10 @@ void TestFrmArhiva::tabulatorulTreceDeLista()
     // The first arrow chooses the first row, where the focus frame is; the next one moves.
     tasta(Qt::Key_Down);
     QVERIFY(arhiva()->Aleasa());
-    const qint64 intai = arhiva()->Aleasa()->id;
-    QCOMPARE(intai, arhiva()->Model()->Rand(0).id);
+    const qint64 intai = *arhiva()->Aleasa()->idLocal;
+    QCOMPARE(intai, *arhiva()->Model()->Rand(0).idLocal);
     tasta(Qt::Key_Down);
-    QVERIFY(arhiva()->Aleasa() && arhiva()->Aleasa()->id != intai);
+    QVERIFY(arhiva()->Aleasa() && arhiva()->Aleasa()->idLocal != intai);
     QCOMPARE(QApplication::focusWidget(), arhiva()->tblFise);
     QTRY_VERIFY(!arhiva()->panDetalii->imgLeaga->isHidden());
 
@@ -1530,7 +1530,7 @@ RandArhiva RandServiciu(qint64 id, const QString& nume, const QString& data, con
                         const QUuid& anterioara, const QString& inceputaDe)
 {
     RandArhiva r;
-    r.id = id;
+    r.idLocal = id;
     r.uid = uid;
     r.anterioara = anterioara;
     r.nume = nume;
@@ -1542,10 +1542,17 @@ RandArhiva RandServiciu(qint64 id, const QString& nume, const QString& data, con
     return r;
 }
 
+// The same row as the service's list gives it: its id the server's.
+RandArhiva DeLaServer(RandArhiva r)
+{
+    r.idServer = std::exchange(r.idLocal, std::nullopt);
+    return r;
+}
+
 } // namespace
 
 // The service's rows beside the local ones: a row held here takes who began it and stays
-// under its local id; one held only on the server comes under minus its server id; the
+// under its local id; one held only on the server comes with its server id and none here; the
 // child's evaluations follow the links across both; a second reading replaces the first.
 void TestFrmArhiva::modelulCuFiseleServiciului()
 {
@@ -1557,39 +1564,41 @@ void TestFrmArhiva::modelulCuFiseleServiciului()
     QVERIFY(!model.CuServiciul());
     // On the server: a (id 10 there), c re-evaluating b (a colleague's), d of another child.
     model.AdaugaServiciul(
-        {RandServiciu(10, QStringLiteral("Pop"), QStringLiteral("01.02.2024"), a, {}, QStringLiteral("ana")),
-         RandServiciu(11, QStringLiteral("Pop"), QStringLiteral("01.09.2024"), c, b,
-                      QStringLiteral("carmen")),
-         RandServiciu(12, QStringLiteral("Ionescu"), QStringLiteral("01.03.2024"), d, {},
-                      QStringLiteral("carmen"))});
+        {DeLaServer(RandServiciu(10, QStringLiteral("Pop"), QStringLiteral("01.02.2024"), a, {},
+                                 QStringLiteral("ana"))),
+         DeLaServer(RandServiciu(11, QStringLiteral("Pop"), QStringLiteral("01.09.2024"), c, b,
+                                 QStringLiteral("carmen"))),
+         DeLaServer(RandServiciu(12, QStringLiteral("Ionescu"), QStringLiteral("01.03.2024"), d, {},
+                                 QStringLiteral("carmen")))});
     QVERIFY(model.CuServiciul());
     QCOMPARE(model.NumarTotal(), 4);
     QCOMPARE(model.Fisa(1)->inceputaDe, QStringLiteral("ana"));
     QCOMPARE(model.Fisa(2)->inceputaDe, QString());
     QVERIFY(!model.Fisa(10));
-    QCOMPARE(model.Fisa(-11)->uid, c);
-    QCOMPARE(model.index(model.RandulFisei(-11), ModelArhiva::InceputaDe).data().toString(),
+    QCOMPARE(model.FisaDupaUid(c)->idServer, qint64(11));
+    QCOMPARE(model.FisaDupaUid(c)->idLocal, std::nullopt);
+    QCOMPARE(model.index(model.RandulDupaUid(c), ModelArhiva::InceputaDe).data().toString(),
              QStringLiteral("carmen"));
-    for (qint64 id : {1, 2, -11})
-        QCOMPARE(model.EvaluariCopil(id), (QList<qint64>{1, 2, -11}));
+    for (const QUuid& u : {a, b, c})
+        QCOMPARE(model.EvaluariCopil(u), (QList<QUuid>{a, b, c}));
     // Where each stands with the server, in its column: one never sent says nothing.
-    const auto server = [&](qint64 id) {
-        return model.index(model.RandulFisei(id), ModelArhiva::Server).data().toString();
+    const auto server = [&](const QUuid& uid) {
+        return model.index(model.RandulDupaUid(uid), ModelArhiva::Server).data().toString();
     };
     model.SeteazaStariTrimitere({{a, StareTrimitere::PeServer}, {b, StareTrimitere::Netrimisa}});
-    QCOMPARE(server(1), QStringLiteral("pe server"));
-    QCOMPARE(server(2), QStringLiteral("netrimisa"));
-    QCOMPARE(server(-11), QStringLiteral("pe server"));
+    QCOMPARE(server(a), QStringLiteral("pe server"));
+    QCOMPARE(server(b), QStringLiteral("netrimisa"));
+    QCOMPARE(server(c), QStringLiteral("pe server"));
     QSignalSpy schimbari(&model, &QAbstractItemModel::dataChanged);
     model.SchimbaStareaTrimiterii(b, StareTrimitere::InConflict);
     QCOMPARE(schimbari.size(), 1);
-    QCOMPARE(server(2), QStringLiteral("in conflict"));
+    QCOMPARE(server(b), QStringLiteral("in conflict"));
     model.sort(ModelArhiva::Server, Qt::AscendingOrder);
-    QCOMPARE(model.Rand(0).id, qint64(2));
-    QCOMPARE(model.EvaluariCopil(-12), QList<qint64>{-12});
+    QCOMPARE(model.Rand(0).uid, b);
+    QCOMPARE(model.EvaluariCopil(d), QList<QUuid>{d});
     model.Cauta(QStringLiteral("ionescu"));
     QCOMPARE(model.rowCount(), 1);
-    QCOMPARE(model.Rand(0).id, qint64(-12));
+    QCOMPARE(model.Rand(0).uid, d);
     // The local rows are found by their names after the merge as before it.
     model.Cauta(QStringLiteral("pop"));
     QCOMPARE(model.rowCount(), 3);
@@ -1597,11 +1606,11 @@ void TestFrmArhiva::modelulCuFiseleServiciului()
     // Read again: carmen's re-evaluation was deleted on the server meanwhile. The states
     // stay.
     model.Cauta(QString());
-    model.AdaugaServiciul({RandServiciu(10, QStringLiteral("Pop"), QStringLiteral("01.02.2024"), a, {},
-                                        QStringLiteral("ana"))});
+    model.AdaugaServiciul({DeLaServer(RandServiciu(10, QStringLiteral("Pop"), QStringLiteral("01.02.2024"), a,
+                                                   {}, QStringLiteral("ana")))});
     QCOMPARE(model.NumarTotal(), 2);
-    QCOMPARE(model.EvaluariCopil(2), (QList<qint64>{1, 2}));
-    QCOMPARE(server(2), QStringLiteral("in conflict"));
+    QCOMPARE(model.EvaluariCopil(b), (QList<QUuid>{a, b}));
+    QCOMPARE(server(b), QStringLiteral("in conflict"));
     model.Cauta(QStringLiteral("pop"));
     QCOMPARE(model.rowCount(), 2);
     model.SeteazaRanduri({});
@@ -1626,7 +1635,7 @@ RandArhiva RandPlin(qint64 id, const QString& nume, const QString& prenume, cons
                     StareRand stare, QList<RezultatRand> sectiuni)
 {
     RandArhiva r;
-    r.id = id;
+    r.idLocal = id;
     r.uid = QUuid::createUuid();
     r.nume = nume;
     r.prenume = prenume;
@@ -1689,21 +1698,21 @@ void TestFrmArhiva::modelulRedaRandurile()
             const RandArhiva& r = asteptate[i];
             QVERIFY2(model.RanduriAfisate()[i] == r, qPrintable(r.nume));
             QVERIFY2(model.Rand(int(i)) == r, qPrintable(r.nume));
-            QVERIFY(model.Fisa(r.id) == r);
+            QVERIFY(!r.idLocal || model.Fisa(*r.idLocal) == r);
             QVERIFY(model.FisaDupaUid(r.uid) == r);
         }
     };
     verifica();
     if (QTest::currentTestFailed())
         return;
-    // The local rows packed again beside one held only on the server, which comes back under
-    // minus its id there.
+    // The local rows packed again beside one held only on the server, which comes back with its
+    // id there and none here.
     RandArhiva doarAcolo =
         RandPlin(20, QStringLiteral("Vasile"), QStringLiteral("Dan"), QString(), StareRand::Salvata, {});
     doarAcolo.modificata = QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC);
     doarAcolo.inceputaDe = QStringLiteral("carmen");
+    doarAcolo.idServer = std::exchange(doarAcolo.idLocal, std::nullopt);
     model.AdaugaServiciul({doarAcolo});
-    doarAcolo.id = -20;
     doarAcolo.cheieCautare.clear();
     asteptate.prepend(doarAcolo);
     verifica();

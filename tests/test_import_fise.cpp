@@ -650,7 +650,7 @@ private slots:
             QCOMPARE(f->dataCompletarii, asteptate[n].dataCompletarii);
             QCOMPARE(f->sectiuni.size(), 2);
             const auto rand = std::find_if(lista.begin(), lista.end(),
-                                           [&](const RandArhiva& r) { return r.id == iduri[n]; });
+                                           [&](const RandArhiva& r) { return r.idLocal == iduri[n]; });
             QVERIFY(rand != lista.end());
             for (int i = 0; i < 2; ++i) {
                 const SectiuneArhivata& s = f->sectiuni[i];

@@ -169,7 +169,7 @@ void TestTastaturaArhiva::tastaturaDupaInchidere()
     QVERIFY(m_arhiva.Deschide());
     m_arhiva.Pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3);
     QVERIFY(deschideFereastra());
-    arhiva()->Alege(arhiva()->Model()->Rand(0).id);
+    arhiva()->Alege(arhiva()->Model()->Rand(0).idLocal.value());
 
     if (deschide.isEmpty()) {
         AfiseazaMesaj(QStringLiteral("Arhiva"), QStringLiteral("Un mesaj."));
@@ -279,7 +279,7 @@ void TestTastaturaArhiva::listaDeLaTastatura()
         return;
     }
     QTRY_VERIFY(arhiva()->Aleasa());
-    QCOMPARE(arhiva()->Aleasa()->id, arhiva()->Model()->Rand(randAles).id);
+    QCOMPARE(arhiva()->Aleasa()->idLocal, arhiva()->Model()->Rand(randAles).idLocal);
     QTableView* lista = arhiva()->tblFise;
     QCOMPARE(lista->currentIndex().row(), randAles);
     // The names' column is where the list shows it.
@@ -295,7 +295,7 @@ void TestTastaturaArhiva::versiunileDeLaTastatura()
     QVERIFY(m_arhiva.Deschide());
     m_arhiva.Pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3, 3);
     QVERIFY(deschideFereastra());
-    arhiva()->Alege(arhiva()->Model()->Rand(0).id);
+    arhiva()->Alege(arhiva()->Model()->Rand(0).idLocal.value());
     PanouDetalii* panou = arhiva()->panDetalii;
     QCOMPARE(panou->lstVersiuni->count(), 3);
     QVERIFY(tabPana(panou->lstVersiuni));
@@ -320,7 +320,7 @@ void TestTastaturaArhiva::intrebareaDistructivaIncadreazaNu()
     QVERIFY(m_arhiva.Deschide());
     m_arhiva.Pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3);
     QVERIFY(deschideFereastra());
-    arhiva()->Alege(arhiva()->Model()->Rand(0).id);
+    arhiva()->Alege(arhiva()->Model()->Rand(0).idLocal.value());
     QVERIFY(tabPana(arhiva()->imgSterge));
     apasa(kSpatiu);
     frmIB* intrebare = nullptr;

@@ -168,7 +168,7 @@ private:
     static bool alege(frmArhiva* arhiva, const QUuid& uid)
     {
         const std::optional<RandArhiva> r = arhiva->Model()->FisaDupaUid(uid);
-        const int rand = r ? arhiva->Model()->RandulFisei(r->id) : -1;
+        const int rand = r ? arhiva->Model()->RandulDupaUid(r->uid) : -1;
         if (rand < 0)
             return false;
         const QRect unde = arhiva->tblFise->visualRect(arhiva->Model()->index(rand, 0));
@@ -178,7 +178,7 @@ private:
 
     static QString inceputaDe(frmArhiva* arhiva, const QUuid& uid)
     {
-        const int rand = arhiva->Model()->RandulFisei(arhiva->Model()->FisaDupaUid(uid)->id);
+        const int rand = arhiva->Model()->RandulDupaUid(uid);
         return arhiva->Model()->index(rand, ModelArhiva::InceputaDe).data().toString();
     }
 
@@ -747,7 +747,7 @@ private slots:
         QVERIFY(arhiva);
         QVERIFY(alege(arhiva, noua->uid));
         QCOMPARE(arhiva->panDetalii->Copil().size(), 2);
-        QCOMPARE(arhiva->Model()->Fisa(arhiva->panDetalii->Copil().first())->uid, colegei);
+        QCOMPARE(arhiva->panDetalii->Copil().first().uid, colegei);
     }
 
     // The settings window tells how many evaluations this computer keeps only as the
@@ -796,7 +796,7 @@ private slots:
 
         // Still listed, from the server now, and opened from there.
         QTRY_VERIFY_WITH_TIMEOUT(
-            arhiva->Model()->FisaDupaUid(prima) && arhiva->Model()->FisaDupaUid(prima)->id < 0, 30000);
+            arhiva->Model()->FisaDupaUid(prima) && !arhiva->Model()->FisaDupaUid(prima)->idLocal, 30000);
         QCOMPARE(inceputaDe(arhiva, prima), QStringLiteral("ana"));
         QVERIFY(alege(arhiva, prima));
         Click(arhiva->imgDeschide);

@@ -76,7 +76,7 @@ QStringList Antet(const QStringList& titluri)
 QStringList Rand(const RandArhiva& r, const QStringList& titluri, const Forma& forma)
 {
     // A row held only on the service's server has no number in this archive.
-    QStringList campuri{r.id > 0 ? QString::number(r.id) : QString(),
+    QStringList campuri{r.idLocal ? QString::number(*r.idLocal) : QString(),
                         text(r.nume, forma),
                         text(r.prenume, forma),
                         text(r.varsta, forma),

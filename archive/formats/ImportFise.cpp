@@ -444,9 +444,9 @@ void ImportFise::leagaCopiii(const QList<qint64>& importate, RaportFiseVechi& ra
     QHash<NumeCopil, QList<Evaluata>> dupaNume;
     m_arhiva.parcurgeLista([&](RandArhiva&& r) {
         const NumeCopil cheie{r.nume, r.prenume};
-        if (r.id > 0 && (!r.nume.isEmpty() || !r.prenume.isEmpty()) && nume.contains(cheie))
+        if (r.idLocal && (!r.nume.isEmpty() || !r.prenume.isEmpty()) && nume.contains(cheie))
             dupaNume[cheie].append(
-                {r.id, ZiuaEvaluarii(r.dataCompletarii, r.creata), r.creata, r.anterioara, r.adresa});
+                {*r.idLocal, ZiuaEvaluarii(r.dataCompletarii, r.creata), r.creata, r.anterioara, r.adresa});
         return true;
     });
 

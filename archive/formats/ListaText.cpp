@@ -90,7 +90,7 @@ void adaugaMoment(QByteArray& linie, const QDateTime& moment)
 void adaugaLinie(QByteArray& linie, const RandArhiva& r, Procente& procente)
 {
     const char tab = '\t';
-    linie += QByteArray::number(r.id);
+    linie += QByteArray::number(r.idLocal.value_or(0));
     linie += tab;
     linie += TextStareRand(r.stare).toUtf8();
     for (const QString* text : {&r.nume, &r.prenume, &r.dataCompletarii}) {
@@ -185,7 +185,7 @@ enum Coloana { Id, Stare, Nume, Prenume, Data, Modificata, Rezultate };
 RandArhiva randDin(const RandCitit& c)
 {
     RandArhiva r;
-    r.id = c.intreg(Id);
+    r.idLocal = c.intreg(Id);
     r.stare = StareDinUtf8(c.utf8(Stare));
     r.nume = QString::fromUtf8(c.utf8(Nume));
     r.prenume = QString::fromUtf8(c.utf8(Prenume));

@@ -11,7 +11,7 @@
 RandArhiva RandDinFisa(const FisaArhivata& f)
 {
     RandArhiva r;
-    r.id = f.id;
+    r.idLocal = f.id;
     r.uid = f.uid;
     r.anterioara = f.anterioara;
     r.nume = f.nume;
@@ -88,7 +88,7 @@ enum Coloana {
 
 bool MaiNou(const RandArhiva& a, const RandArhiva& b)
 {
-    return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
+    return a.modificata != b.modificata ? a.modificata > b.modificata : *a.idLocal > *b.idLocal;
 }
 
 QUuid UidDinUtf8(QByteArrayView text)
@@ -100,7 +100,7 @@ QUuid UidDinUtf8(QByteArrayView text)
 RandArhiva randDin(const RandCitit& c, TitluriComune& titluri, bool cuCheie)
 {
     RandArhiva r;
-    r.id = c.intreg(Id);
+    r.idLocal = c.intreg(Id);
     r.uid = UidDinUtf8(c.utf8(Uid));
     r.anterioara = c.nul(Anterioara) ? QUuid() : UidDinUtf8(c.utf8(Anterioara));
     QString RandArhiva::*texte[] = {&RandArhiva::nume,
@@ -132,7 +132,7 @@ void ListaArhiva::parcurge(const std::function<bool(RandArhiva&&)>& rand, bool c
     if (m_c.versiune() < 3) {
         QList<RandArhiva> randuri = listaVeche();
         std::sort(randuri.begin(), randuri.end(),
-                  [](const RandArhiva& a, const RandArhiva& b) { return a.id < b.id; });
+                  [](const RandArhiva& a, const RandArhiva& b) { return *a.idLocal < *b.idLocal; });
         for (RandArhiva& r : randuri) {
             if (!cuCheie)
                 r.cheieCautare.clear();
@@ -244,7 +244,7 @@ void ListaArhiva::citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsi
     m_c.executa(q, {}, "citirea listei de fise");
     while (q.next()) {
         RandArhiva r;
-        r.id = q.value(0).toLongLong();
+        r.idLocal = q.value(0).toLongLong();
         r.uid = QUuid::fromString(q.value(1).toString());
         r.anterioara = UidDinValoare(q.value(2));
         r.nume = q.value(3).toString();
@@ -261,7 +261,7 @@ void ListaArhiva::citesteFiseLista(QList<RandArhiva>& randuri, QHash<qint64, qsi
         r.modificata = MomentDinText(q.value(13).toString());
         r.chestionar = q.value(15).toString();
         r.cheieCautare = CheieCautare(r.nume + QLatin1Char(' ') + r.prenume);
-        unde.insert(r.id, randuri.size());
+        unde.insert(*r.idLocal, randuri.size());
         randuri.append(std::move(r));
         schimbari.append(MomentDinText(q.value(14).toString()));
     }

@@ -66,7 +66,13 @@ StareRand StareRandului(StareFisa stare, const QDateTime& schimbata, const QDate
 
 bool InainteInLista(const RandArhiva& a, const RandArhiva& b)
 {
-    return a.modificata != b.modificata ? a.modificata > b.modificata : a.id > b.id;
+    if (a.modificata != b.modificata)
+        return a.modificata > b.modificata;
+    // At one moment those held here first, the newer first; then those held only on the
+    // server, the newer there first.
+    if (a.idLocal.has_value() != b.idLocal.has_value())
+        return a.idLocal.has_value();
+    return a.idLocal ? *a.idLocal > *b.idLocal : a.idServer.value_or(0) > b.idServer.value_or(0);
 }
 
 void SorteazaCaLista(QList<RandArhiva>& randuri)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <optional>
 
 // One evaluation as the archive's list shows it: no answers, no history, only what a
 // row, its search, the statistics and the progress chart need.
@@ -36,9 +37,11 @@ struct RezultatRand {
 };
 
 struct RandArhiva {
-    // Below 0: an evaluation of the service's shared archive that the local archive does
-    // not hold, minus its id on the server.
-    qint64 id = 0;
+    // Its id in the archive its list was read from (ListaArhiva); none for a row of the
+    // service's shared archive (ListaServiciului), which the local archive may not hold.
+    std::optional<qint64> idLocal;
+    // Its id on the service's server, for a row of the service's list.
+    std::optional<qint64> idServer;
     QUuid uid;
     QUuid anterioara;
     QString nume;
@@ -79,6 +82,7 @@ QString TextStare(StareRand stare, const QList<RezultatRand>& sectiuni);
 // 0, 1, 2, 3 in the order neterminata, completata, salvata (or din fisa veche), tiparita.
 int RangStare(const RandArhiva& r);
 
-// The list's own order: the most recently changed first, the newer id first at one moment.
+// The list's own order: the most recently changed first; at one moment those held in the local
+// archive first, the newer first, then those held only on the server, the newer there first.
 bool InainteInLista(const RandArhiva& a, const RandArhiva& b);
 void SorteazaCaLista(QList<RandArhiva>& randuri);

@@ -34,8 +34,11 @@ QList<RandArhiva> ListaServiciului(std::unique_ptr<ConexiunePostgres> server,
         return {};
     // An evaluation added between the two reads has no name yet: it shows none.
     const QHash<qint64, QString> inceputeDe = postgres.inceputeDe();
-    for (RandArhiva& r : randuri)
-        r.inceputaDe = inceputeDe.value(r.id);
+    // Read from the server, each row's id is the server's: none of them is the local archive's.
+    for (RandArhiva& r : randuri) {
+        r.idServer = std::exchange(r.idLocal, std::nullopt);
+        r.inceputaDe = inceputeDe.value(*r.idServer);
+    }
     SorteazaCaLista(randuri);
     return randuri;
 }

@@ -14,8 +14,9 @@
 // the list of what the login may read, and an evaluation brought from there to be worked on.
 
 // The service's evaluations this login may read (the server decides, through row-level
-// security), as rows of the list with their search keys, each with the login that began
-// it (inceputaDe), the most recently changed first. oprit is asked every few hundred rows;
+// security), as rows of the list with their search keys, each with its id on the server
+// (idServer, no local one) and the login that began it (inceputaDe), the most recently changed
+// first. oprit is asked every few hundred rows;
 // when it says true the reading stops and nothing is returned. Throws EroareArhiva.
 QList<RandArhiva> ListaServiciului(std::unique_ptr<ConexiunePostgres> server,
                                    const std::function<bool()>& oprit);
