@@ -1,8 +1,8 @@
 // The archive's behaviours on both of its databases: the local SQLite file and a service's
 // shared archive on a real PostgreSQL 15 server (ServerPostgres). The database is a column of
 // every table, so that each case runs on both through the same Arhiva; where the server does
-// otherwise on purpose (its rights per service and per evaluator, the ids it gives), the case
-// names what it expects of each.
+// otherwise on purpose (its rights per service and per evaluator, the ids it gives, no sums of
+// its own), the case names what it expects of each.
 
 #include "Editii.h"
 #include "FiseArhiva.h"
@@ -15,6 +15,8 @@
 #include "archive/server/ConexiunePostgres.h"
 
 #include <QBuffer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -44,6 +46,14 @@ enum class Coleg {
     PoateSterge,
     // The server lets only the one who began it and the service's coordinator delete it.
     NuPoateSterge,
+};
+
+// A record changed in the database by something other than the program.
+enum class SchimbataDinAfara {
+    // A local file keeps each record's SHA-256 beside it: the reading refuses it, naming it.
+    Refuzata,
+    // The server keeps no sums: its rows are its administrator's, as they now are.
+    CititaCumEste,
 };
 
 // What a login of another service sees of an evaluation.
@@ -109,6 +119,7 @@ QList<qint64> Iduri(const QList<RandArhiva>& randuri)
 Q_DECLARE_METATYPE(Baza)
 Q_DECLARE_METATYPE(IdImport)
 Q_DECLARE_METATYPE(Coleg)
+Q_DECLARE_METATYPE(SchimbataDinAfara)
 Q_DECLARE_METATYPE(AltServiciu)
 
 // A piece of work on an archive and the start of what it answers (FiseArhiva::Mesaj).
@@ -544,6 +555,46 @@ private slots:
             QCOMPARE(raspuns, QStringLiteral("<reusit>"));
         }
         QCOMPARE(arhiva->citeste(f.id), std::nullopt);
+    }
+
+    void fisaSchimbataDinAfara_data()
+    {
+        QTest::addColumn<Baza>("baza");
+        QTest::addColumn<SchimbataDinAfara>("asteptat");
+        QTest::newRow("sqlite") << Baza::Sqlite << SchimbataDinAfara::Refuzata;
+        QTest::newRow("postgres") << Baza::Postgres << SchimbataDinAfara::CititaCumEste;
+    }
+    // The child's surname changed by a statement of the database's own, not by the program.
+    void fisaSchimbataDinAfara()
+    {
+        QFETCH(SchimbataDinAfara, asteptat);
+        const std::unique_ptr<Arhiva> arhiva = arhivaNoua();
+        FisaArhivata f = FiseArhiva::Completa();
+        arhiva->scrie(f);
+        const QString sql = QStringLiteral("UPDATE fise SET nume = 'Altul' WHERE id = %1").arg(f.id);
+        if (m_baza == Baza::Sqlite) {
+            {
+                QSqlDatabase bd =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("din afara"));
+                bd.setDatabaseName(m_cale);
+                QVERIFY(bd.open());
+                QVERIFY(QSqlQuery(bd).exec(sql));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("din afara"));
+        } else {
+            m_server->superuser(m_bazaServer, sql);
+        }
+        const std::unique_ptr<Arhiva> alta = deschide(QStringLiteral("ana"));
+        const QString raspuns = Mesaj([&] { alta->citeste(f.id); });
+        if (asteptat == SchimbataDinAfara::Refuzata) {
+            QVERIFY2(raspuns.contains(QStringLiteral("fisa %1 este deteriorata").arg(f.id)),
+                     qPrintable(raspuns));
+        } else {
+            QCOMPARE(raspuns, QStringLiteral("<reusit>"));
+            QCOMPARE(alta->citeste(f.id)->nume, QStringLiteral("Altul"));
+        }
+        // The list reads the rows only, as they are.
+        QCOMPARE(alta->lista().value(0).nume, QStringLiteral("Altul"));
     }
 
     void fisaAltuiServiciu_data()
