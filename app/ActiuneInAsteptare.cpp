@@ -2,12 +2,6 @@
 
 ActiuneInAsteptare::ActiuneInAsteptare(QObject* parinte) : QObject(parinte) {}
 
-ActiuneInAsteptare& ActiuneInAsteptare::Instanta()
-{
-    static ActiuneInAsteptare actiune;
-    return actiune;
-}
-
 Actiune ActiuneInAsteptare::Valoare() const
 {
     return m_actiune;

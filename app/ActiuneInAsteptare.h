@@ -23,16 +23,14 @@ enum class Actiune {
     LeagaInArhiva,
 };
 
-// The dialogs' pending action. It belongs to the question open on screen, not to the
-// evaluation: a new sheet or another evaluation put on screen leaves it as it is.
+// The dialogs' pending action, the program's (Program::Actiunea). It belongs to the question open
+// on screen, not to the evaluation: a new sheet or another evaluation put on screen leaves it as it
+// is.
 class ActiuneInAsteptare : public QObject
 {
     Q_OBJECT
 public:
     explicit ActiuneInAsteptare(QObject* parinte = nullptr);
-
-    // The one of the program's dialogs.
-    static ActiuneInAsteptare& Instanta();
 
     Actiune Valoare() const;
     void SeteazaActiune(Actiune actiune);

@@ -3,7 +3,6 @@
 #include "app/ActiuneInAsteptare.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/Program.h"
-#include "app/StarePornire.h"
 #include "archive/local/CopieArhiva.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/ListaArhiva.h"
@@ -21,7 +20,7 @@ namespace
 
 const QString kCaptiune = QStringLiteral("Arhiva");
 
-void intreaba(Actiune actiune, const QString& text);
+void intreaba(Program& program, Actiune actiune, const QString& text);
 
 // ", cu Editia 2 din 15.12.2026" (and whether it is an older one), empty when the archive
 // can't say.
@@ -33,8 +32,8 @@ QString CuEditia(ArhivareEvaluare& arhivare, const FisaArhivata& fisa)
 
 void intreabaDacaContinua(Program& program, const FisaArhivata& fisa)
 {
-    program.Pornirea().oferita = fisa;
-    intreaba(Actiune::ContinuaFisa,
+    program.IntrebariPornirii().oferita = fisa;
+    intreaba(program, Actiune::ContinuaFisa,
              QStringLiteral("Exista o fisa %1: %2, inceputa la %3%4. O continuati?")
                  .arg(TextStare(StareRand::Neterminata, RandDinFisa(fisa).sectiuni),
                       NumeCopil(fisa.nume, fisa.prenume),
@@ -42,9 +41,9 @@ void intreabaDacaContinua(Program& program, const FisaArhivata& fisa)
                       CuEditia(*program.Arhivare(), fisa)));
 }
 
-void intreaba(Actiune actiune, const QString& text)
+void intreaba(Program& program, Actiune actiune, const QString& text)
 {
-    ActiuneInAsteptare::Instanta().SeteazaActiune(actiune);
+    program.Actiunea().SeteazaActiune(actiune);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
     intrebare->lblMessage->setText(text);
@@ -58,10 +57,11 @@ bool oferaCopia(Program& program, const QString& mesaj)
     const CopieGasita copie = UltimaCopieBuna(program.Arhivare()->Cale());
     if (copie.cale.isEmpty())
         return false;
-    program.Pornirea().copiaOferita = copie;
-    program.Pornirea().mesajDeteriorata = mesaj;
-    intreaba(Actiune::FolosesteCopia, QStringLiteral("Arhiva este deteriorata. Folositi copia din %1?")
-                                          .arg(copie.moment.toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+    program.IntrebariPornirii().copiaOferita = copie;
+    program.IntrebariPornirii().mesajDeteriorata = mesaj;
+    intreaba(program, Actiune::FolosesteCopia,
+             QStringLiteral("Arhiva este deteriorata. Folositi copia din %1?")
+                 .arg(copie.moment.toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
     return true;
 }
 
@@ -85,7 +85,8 @@ void PornesteArhiva(Program& program)
         // The edition the program read, wherever it was found.
         mesaj = EditiaCurenta()
                     ? arhivare->Deschide(CaleImplicitaArhiva())
-                    : arhivare->Deschide(CaleImplicitaArhiva(), gCaleAplicatie + QStringLiteral("resc.dat"));
+                    : arhivare->Deschide(CaleImplicitaArhiva(),
+                                         program.StarePornirii().caleAplicatie + QStringLiteral("resc.dat"));
     } catch (const EroareArhiva& e) {
         mesaj = QStringLiteral("Fisele nu pot fi pastrate in arhiva.\r%1").arg(e.mesaj());
     }
@@ -93,7 +94,7 @@ void PornesteArhiva(Program& program)
     program.Trimitere().Porneste();
     if (!mesaj.isEmpty()) {
         if (!arhivare->Deschisa())
-            program.Pornirea().motivNefolosibila = mesaj;
+            program.IntrebariPornirii().motivNefolosibila = mesaj;
         else if (!arhivare->MutataCaDeteriorata().isEmpty() && oferaCopia(program, mesaj))
             return;
         AfiseazaMesaj(kCaptiune, mesaj);
@@ -110,10 +111,10 @@ void PornesteArhiva(Program& program)
 
 void ContinuaFisaDa(Program& program)
 {
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    program.Actiunea().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmIB);
     ArhivareEvaluare* arhivare = program.Arhivare();
-    std::optional<FisaArhivata>& oferita = program.Pornirea().oferita;
+    std::optional<FisaArhivata>& oferita = program.IntrebariPornirii().oferita;
     if (!oferita || arhivare == nullptr)
         return;
     const FisaArhivata fisa = *oferita;
@@ -132,9 +133,9 @@ void ContinuaFisaDa(Program& program)
 
 void ContinuaFisaNu(Program& program)
 {
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    program.Actiunea().SeteazaActiune(Actiune::Niciuna);
     ArhivareEvaluare* arhivare = program.Arhivare();
-    std::optional<FisaArhivata>& oferita = program.Pornirea().oferita;
+    std::optional<FisaArhivata>& oferita = program.IntrebariPornirii().oferita;
     if (oferita && arhivare != nullptr)
         arhivare->Renunta(*oferita);
     oferita.reset();
@@ -142,10 +143,10 @@ void ContinuaFisaNu(Program& program)
 
 void FolosesteCopiaDa(Program& program)
 {
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    program.Actiunea().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmIB);
     ArhivareEvaluare* arhivare = program.Arhivare();
-    std::optional<CopieGasita>& copiaOferita = program.Pornirea().copiaOferita;
+    std::optional<CopieGasita>& copiaOferita = program.IntrebariPornirii().copiaOferita;
     if (!copiaOferita || arhivare == nullptr)
         return;
     const CopieGasita copie = *copiaOferita;
@@ -154,7 +155,7 @@ void FolosesteCopiaDa(Program& program)
     try {
         arhivare->FolosesteCopia(copie.cale);
     } catch (const EroareArhiva& e) {
-        AfiseazaMesaj(kCaptiune, program.Pornirea().mesajDeteriorata +
+        AfiseazaMesaj(kCaptiune, program.IntrebariPornirii().mesajDeteriorata +
                                      QStringLiteral("\rCopia nu a putut fi folosita.\r") + e.mesaj());
         return;
     }
@@ -167,14 +168,14 @@ void FolosesteCopiaDa(Program& program)
 
 void FolosesteCopiaNu(Program& program)
 {
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
-    program.Pornirea().copiaOferita.reset();
-    AfiseazaMesaj(kCaptiune, program.Pornirea().mesajDeteriorata);
+    program.Actiunea().SeteazaActiune(Actiune::Niciuna);
+    program.IntrebariPornirii().copiaOferita.reset();
+    AfiseazaMesaj(kCaptiune, program.IntrebariPornirii().mesajDeteriorata);
 }
 
 QString MotivArhivaNefolosibila(const Program& program)
 {
-    const QString& motiv = program.Pornirea().motivNefolosibila;
+    const QString& motiv = program.IntrebariPornirii().motivNefolosibila;
     return motiv.isEmpty() ? QString() : QLatin1Char('\r') + motiv;
 }
 

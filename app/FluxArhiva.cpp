@@ -30,9 +30,6 @@ const QString kCaptiune = QStringLiteral("Arhiva");
 // How long opening an evaluation waits for the server's newer copy of it.
 constexpr int kAsteptareActualizare = 2000;
 
-// The flow whose question the box shows, while it lives.
-QPointer<FluxArhiva> gIntrebator;
-
 // The first evaluation of the chain of re-evaluations that id belongs to, as the list knows it.
 qint64 PrimaDinLant(const RanduriArhivei& model, qint64 id)
 {
@@ -48,12 +45,12 @@ qint64 PrimaDinLant(const RanduriArhivei& model, qint64 id)
 }
 
 // No window of the sheet on screen may change the one that takes its place.
-void InlocuiesteFisaPeEcran()
+void InlocuiesteFisaPeEcran(Program& program)
 {
     Ferestre::Inchide(IdFereastra::frmTest);
     Ferestre::Inchide(IdFereastra::frmSalveaza);
     Ferestre::Inchide(IdFereastra::frmPrevizualizare);
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    program.Actiunea().SeteazaActiune(Actiune::Niciuna);
 }
 
 QList<RandArhiva> Randuri(const QList<qint64>& ids, const RanduriArhivei& model)
@@ -277,7 +274,7 @@ void FluxArhiva::puneFisaPeEcran(const RandArhiva& aleasa, const FisaArhivata& f
         return;
     }
     arhivare->Goleste();
-    InlocuiesteFisaPeEcran();
+    InlocuiesteFisaPeEcran(m_program);
     Ferestre::Arata(IdFereastra::frmMain);
     Ferestre::Inchide(IdFereastra::frmDate);
     Ferestre::Inchide(IdFereastra::frmArhiva);
@@ -294,7 +291,7 @@ bool FluxArhiva::Reevalueaza(const RandArhiva& anterioara)
     if (arhivare == nullptr)
         return false;
     arhivare->Goleste();
-    InlocuiesteFisaPeEcran();
+    InlocuiesteFisaPeEcran(m_program);
     // The reset closes the evaluation on screen in the archive; the next one begun is linked.
     ReseteazaFisa(Evaluare::Instanta());
     arhivare->Reevalueaza(anterioara.uid);
@@ -383,8 +380,8 @@ void FluxArhiva::sterge()
 
 void FluxArhiva::intreaba(Actiune actiune, const QString& intrebare)
 {
-    gIntrebator = this;
-    ActiuneInAsteptare::Instanta().SeteazaActiune(actiune);
+    m_program.IntrebatorArhiva() = this;
+    m_program.Actiunea().SeteazaActiune(actiune);
     auto* ib = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     ib->lblCaption->setText(QStringLiteral("ATENTIE"));
     ib->lblMessage->setText(intrebare);
@@ -395,10 +392,10 @@ void FluxArhiva::intreaba(Actiune actiune, const QString& intrebare)
 
 void FluxArhiva::Raspuns(bool da)
 {
-    const Actiune actiune = ActiuneInAsteptare::Instanta().Valoare();
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
-    if (gIntrebator == this)
-        gIntrebator = nullptr;
+    const Actiune actiune = m_program.Actiunea().Valoare();
+    m_program.Actiunea().SeteazaActiune(Actiune::Niciuna);
+    if (m_program.IntrebatorArhiva() == this)
+        m_program.IntrebatorArhiva() = nullptr;
     if (!da) {
         m_deSters.clear();
         m_fise.clear();
@@ -412,15 +409,15 @@ void FluxArhiva::Raspuns(bool da)
         sterge();
 }
 
-void RaspunsArhiva(bool da)
+void RaspunsArhiva(Program& program, bool da)
 {
     // "No" closes the box itself.
     if (da)
         Ferestre::Inchide(IdFereastra::frmIB);
     // A window closed meanwhile takes no answer, even before it is gone.
-    FluxArhiva* flux = gIntrebator;
+    FluxArhiva* flux = program.IntrebatorArhiva();
     if (flux != nullptr && Ferestre::DacaExista(IdFereastra::frmArhiva) != nullptr)
         flux->Raspuns(da);
     else
-        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
+        program.Actiunea().SeteazaActiune(Actiune::Niciuna);
 }

@@ -73,4 +73,4 @@ private:
 };
 
 // The question box's answer when the archive window asked: reaches the flow that asked.
-void RaspunsArhiva(bool da);
+void RaspunsArhiva(Program& program, bool da);

@@ -2,6 +2,7 @@
 
 #include "app/ArhivaProgramului.h"
 #include "app/FluxArhiva.h"
+#include "app/Program.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "shell/Ferestre.h"
@@ -44,10 +45,10 @@ void DecizieDa(Program& program)
 {
     // Each answer acts on the question asked, once: one click never goes on from the first
     // question of a new sheet to the save step.
-    switch (ActiuneInAsteptare::Instanta().Valoare()) {
+    switch (program.Actiunea().Valoare()) {
     case Actiune::StergeDinArhiva:
     case Actiune::LeagaInArhiva:
-        RaspunsArhiva(true);
+        RaspunsArhiva(program, true);
         return;
     case Actiune::ContinuaFisa:
         ContinuaFisaDa(program);
@@ -64,13 +65,13 @@ void DecizieDa(Program& program)
         if (!VerificaCompletare())
             return;
         ArataDialogSalvare();
-        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
+        program.Actiunea().SeteazaActiune(Actiune::DatePentruNouaFisa);
         Ferestre::Inchide(IdFereastra::frmIB);
         return;
     case Actiune::SigurNouaFisa:
         Ferestre::Ia<frmIB>(IdFereastra::frmIB)
             ->lblMessage->setText(QStringLiteral("Doriti sa salvati fisa curenta?"));
-        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Salvare);
+        program.Actiunea().SeteazaActiune(Actiune::Salvare);
         return;
     case Actiune::Niciuna:
     case Actiune::DatePentruNouaFisa:
@@ -80,10 +81,10 @@ void DecizieDa(Program& program)
 
 void DecizieNu(Program& program)
 {
-    switch (ActiuneInAsteptare::Instanta().Valoare()) {
+    switch (program.Actiunea().Valoare()) {
     case Actiune::StergeDinArhiva:
     case Actiune::LeagaInArhiva:
-        RaspunsArhiva(false);
+        RaspunsArhiva(program, false);
         return;
     case Actiune::ContinuaFisa:
         ContinuaFisaNu(program);
@@ -102,18 +103,18 @@ void DecizieNu(Program& program)
     }
 }
 
-void RenuntaLaSalvare()
+void RenuntaLaSalvare(Program& program)
 {
     // Left pending, the new sheet would start after any later save, to the user's surprise.
-    if (ActiuneInAsteptare::Instanta().Valoare() == Actiune::DatePentruNouaFisa)
-        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    if (program.Actiunea().Valoare() == Actiune::DatePentruNouaFisa)
+        program.Actiunea().SeteazaActiune(Actiune::Niciuna);
     Ferestre::Inchide(IdFereastra::frmSalveaza);
 }
 
-void PasInchidereSalvare()
+void PasInchidereSalvare(Program& program)
 {
-    if (ActiuneInAsteptare::Instanta().Valoare() == Actiune::DatePentruNouaFisa) {
-        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    if (program.Actiunea().Valoare() == Actiune::DatePentruNouaFisa) {
+        program.Actiunea().SeteazaActiune(Actiune::Niciuna);
         IncepeFisaNoua();
     }
     Ferestre::Inchide(IdFereastra::frmSalveaza);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The question box's yes and no act on the pending action (ActiuneInAsteptare).
+// The question box's yes and no act on the program's pending action (ActiuneInAsteptare).
 #include "app/ActiuneInAsteptare.h"
 
 class Program;
@@ -11,11 +11,11 @@ void DecizieNu(Program& program);
 
 // The save dialog's closing step, run after a sheet was written and the saved-file
 // message shown: completes a pending new sheet, then closes the save dialog.
-void PasInchidereSalvare();
+void PasInchidereSalvare(Program& program);
 
 // The save dialog closed without saving: a new sheet that waited for this save is
 // called off (the sheet stays as it is), then the save dialog closes.
-void RenuntaLaSalvare();
+void RenuntaLaSalvare(Program& program);
 
 // Shows the save dialog (modeless).
 void ArataDialogSalvare();

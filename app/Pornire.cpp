@@ -10,11 +10,11 @@
 #include <QCoreApplication>
 #include <QFont>
 
-void Main()
+void Main(Program& program)
 {
     // Appended as it is: a folder that already ends in a separator still gets one.
-    gCaleAplicatie = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    gPornire = 1;
+    program.StarePornirii().caleAplicatie = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    program.StarePornirii().pornire = 1;
     Ferestre::Arata(IdFereastra::frmSplash);
 }
 
@@ -36,7 +36,7 @@ int PornesteVelmora(int argc, char** argv, const std::function<void(Program&)>& 
         inregistreazaFerestre(program);
         // Opened after the splash; on the way out the program writes what is still queued.
         program.PornesteArhivarea();
-        Main();
+        Main(program);
         cod = QApplication::exec();
         // The windows are gone: the server is waited for a little, never for as long as it
         // keeps silent.

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "app/StarePornire.h"
-
-#include <QString>
-
 #include <functional>
 
-// The entry routine: records the program folder and shows the splash.
-void Main();
-
 class Program;
+
+// The entry routine: records the program folder in the program and shows the splash.
+void Main(Program& program);
 
 // Creates the application and the program (Program), registers the windows with
 // inregistreazaFerestre, runs the entry routine and the event loop; returns the exit status.

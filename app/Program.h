@@ -1,17 +1,24 @@
 #pragma once
 
+#include "app/ActiuneInAsteptare.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/IntrebariPornire.h"
 #include "app/LegaturaServer.h"
+#include "app/StarePornire.h"
 #include "app/TrimitereProgramului.h"
 
+#include <QPointer>
+
 #include <memory>
+
+class FluxArhiva;
 
 // The program's one owner of what lives as long as it runs, built by the start in this order and
 // destroyed in the reverse one: the server session (the settings and the login); the archive
 // writer, which keeps the evaluation on screen in the archive (from the start's opening of the
 // archive on: none while the program runs without one, as tests of single windows do); the
-// sending to the server, which uses both and so stops first; what the start asked. The windows are
+// sending to the server, which uses both and so stops first; what the start asked and where it
+// stands; the dialogs' pending action. The windows are
 // handed it where they are registered; the flows take from it the pieces they work with.
 class Program
 {
@@ -36,13 +43,22 @@ public:
     void OpresteArhivarea();
     TrimitereProgramului& Trimitere() { return m_trimitere; }
     const TrimitereProgramului& Trimitere() const { return m_trimitere; }
-    IntrebariPornire& Pornirea() { return m_pornirea; }
-    const IntrebariPornire& Pornirea() const { return m_pornirea; }
+    IntrebariPornire& IntrebariPornirii() { return m_intrebari; }
+    const IntrebariPornire& IntrebariPornirii() const { return m_intrebari; }
+    StarePornire& StarePornirii() { return m_stare; }
+    const StarePornire& StarePornirii() const { return m_stare; }
+    // The dialogs' pending action, and the archive window's flow whose question the box shows.
+    ActiuneInAsteptare& Actiunea() { return m_actiunea; }
+    const ActiuneInAsteptare& Actiunea() const { return m_actiunea; }
+    QPointer<FluxArhiva>& IntrebatorArhiva() { return m_intrebatorArhiva; }
 
 private:
     // The members' order is the order of building; C++ destroys them in the reverse one.
     LegaturaServer m_legatura;
     std::unique_ptr<ArhivareEvaluare> m_arhivare;
     TrimitereProgramului m_trimitere;
-    IntrebariPornire m_pornirea;
+    IntrebariPornire m_intrebari;
+    StarePornire m_stare;
+    ActiuneInAsteptare m_actiunea;
+    QPointer<FluxArhiva> m_intrebatorArhiva;
 };

@@ -2,7 +2,10 @@
 
 #include <QString>
 
-// The program folder followed by "/", and the start flag (1 from the entry routine
-// until the splash's first tick, 0 afterwards).
-extern QString gCaleAplicatie;
-extern qint16 gPornire;
+// Where the program runs from and how far its start is, kept by the program (Program).
+struct StarePornire {
+    // The program folder followed by "/".
+    QString caleAplicatie;
+    // 1 from the entry routine until the splash's first tick, 0 afterwards.
+    qint16 pornire = 0;
+};

@@ -220,7 +220,7 @@ void frmDate::imgOK_Click()
     evaluare.SeteazaPersoana(date);
 
     if (!lista.isEmpty()) {
-        ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruModificare);
+        m_program.Actiunea().SeteazaActiune(Actiune::DatePentruModificare);
         auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
         intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
         intrebare->lblMessage->setText(kIntrebareGoale + QLatin1Char('\r') + lista);

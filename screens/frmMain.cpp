@@ -402,7 +402,7 @@ void frmMain::imgTipareste_Click()
 
 void frmMain::imgFisaNoua_Click()
 {
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::SigurNouaFisa);
+    m_program.Actiunea().SeteazaActiune(Actiune::SigurNouaFisa);
     auto* intrebare = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     intrebare->lblCaption->setText(QStringLiteral("ATENTIE"));
     intrebare->lblMessage->setText(QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));

@@ -249,7 +249,7 @@ void frmSalveaza::scrieFisa(const QString& cale)
     AfiseazaMesaj(QStringLiteral("Salvare"),
                   QStringLiteral("Fisierul a fost salvat ca '") + cale + QStringLiteral("'."));
     // Starts the pending new sheet, if any, and closes this dialog.
-    PasInchidereSalvare();
+    PasInchidereSalvare(m_program);
 }
 
 void frmSalveaza::intreabaInlocuirea(const QString& cale)
@@ -278,7 +278,7 @@ void frmSalveaza::selecteazaNumele()
 
 void frmSalveaza::imgX_Click()
 {
-    RenuntaLaSalvare();
+    RenuntaLaSalvare(m_program);
 }
 
 void frmSalveaza::imgNewFolder_Click()

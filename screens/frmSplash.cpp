@@ -1,8 +1,8 @@
 #include "screens/frmSplash.h"
 
 #include "app/ArhivaProgramului.h"
+#include "app/Program.h"
 #include "app/ServerLaPornire.h"
-#include "app/StarePornire.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/CautareChestionar.h"
 #include "screens/frmAutentificare.h"
@@ -101,12 +101,12 @@ void frmSplash::Form_KeyPress()
 
 void frmSplash::tmrWait_Timer()
 {
-    if (gPornire != 1)
+    if (m_program.StarePornirii().pornire != 1)
         return;
-    gPornire = 0;
+    m_program.StarePornirii().pornire = 0;
     Ferestre::Arata(IdFereastra::frmDate);
     try {
-        CitesteChestionar(Evaluare::Instanta(), GasesteChestionar(gCaleAplicatie));
+        CitesteChestionar(Evaluare::Instanta(), GasesteChestionar(m_program.StarePornirii().caleAplicatie));
         PregatesteSectiuni();
     } catch (const std::exception& e) {
         // Nothing can be worked on without the questionnaire: report and end.

@@ -35,18 +35,18 @@ using ModelTest::IncarcaModel;
 // Times the registry reported that the last window closed (the program would end).
 inline int gSfarsituri = 0;
 
-inline void StergeModel()
-{
-    ModelTest::StergeModel();
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
-    gPornire = 0;
-}
-
 // The program the windows are handed, one for the test program, as the start builds one.
 inline Program& Programul()
 {
     static Program program;
     return program;
+}
+
+inline void StergeModel()
+{
+    ModelTest::StergeModel();
+    Programul().Actiunea().SeteazaActiune(Actiune::Niciuna);
+    Programul().StarePornirii().pornire = 0;
 }
 
 // Once per test program: the windows, and a registry that only counts the end.

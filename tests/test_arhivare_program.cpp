@@ -245,8 +245,8 @@ int Copil(int argc, char** argv)
     Program program;
     InregistreazaFerestre(program);
     program.PornesteArhivarea();
-    gCaleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
-    gPornire = 1;
+    program.StarePornirii().caleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
+    program.StarePornirii().pornire = 1;
     Ferestre::Arata(IdFereastra::frmSplash);
     QTimer::singleShot(0, [&] { Joaca(program, rol, fisa); });
     return QApplication::exec();

@@ -232,7 +232,7 @@ void TestEcrane::caseteGoale()
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Lasati necompletate casutele?: \r") + lista);
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruModificare);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::DatePentruModificare);
     QVERIFY(Vizibila(IdFereastra::frmDate));
     QVERIFY(!Vizibila(IdFereastra::frmMain));
 }
@@ -251,7 +251,7 @@ void TestEcrane::caseteGoaleDa()
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QVERIFY(Vizibila(IdFereastra::frmMain));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruModificare);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::DatePentruModificare);
     Activeaza(principala());
     QVERIFY(principala()->isEnabled());
     QCOMPARE(principala()->lblNume->text(), QStringLiteral("Pop"));
@@ -741,7 +741,7 @@ void TestEcrane::iesireDinPrincipala()
 
 void TestEcrane::actiuneaInAsteptare()
 {
-    ActiuneInAsteptare& actiune = ActiuneInAsteptare::Instanta();
+    ActiuneInAsteptare& actiune = Programul().Actiunea();
     QSignalSpy actiuneSchimbata(&actiune, &ActiuneInAsteptare::actiuneSchimbata);
     QSignalSpy evaluareSchimbata(&Evaluare::Instanta(), &Evaluare::schimbata);
     actiune.SeteazaActiune(Actiune::SigurNouaFisa);
@@ -764,11 +764,11 @@ void TestEcrane::fisaNouaAnulata()
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblCaption->text(), QStringLiteral("ATENTIE"));
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Sigur doriti sa incepeti o noua fisa?"));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::SigurNouaFisa);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::SigurNouaFisa);
 
     raspunde(false);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::SigurNouaFisa);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::SigurNouaFisa);
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmDate));
@@ -785,13 +785,13 @@ void TestEcrane::fisaNouaFaraSalvare()
     // One click never goes on to the save step.
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Salvare);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Salvare);
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 
     raspunde(false);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Salvare);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Salvare);
     verificaResetarea();
 }
 
@@ -804,7 +804,7 @@ void TestEcrane::dubluClicPeDa()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Salvare);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Salvare);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 }
 
@@ -816,16 +816,16 @@ void TestEcrane::fisaNouaCuSalvare()
     raspunde(true);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruNouaFisa);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::DatePentruNouaFisa);
     // Nothing is reset before the sheet is saved.
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
 
     // The save dialog, after writing the sheet and showing the saved-file message.
     AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat ca '/tmp/x.rtf'."));
-    PasInchidereSalvare();
+    PasInchidereSalvare(Programul());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Niciuna);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     verificaResetarea();
@@ -838,18 +838,18 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     raspunde(true);
     raspunde(true);
     // Closed by its own X: the new sheet is called off.
-    RenuntaLaSalvare();
+    RenuntaLaSalvare(Programul());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmSalveaza));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Niciuna);
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
 
     // A later ordinary save is only a save: the sheet stays.
     Click(principala()->imgSalveazaFisa);
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
-    PasInchidereSalvare();
+    PasInchidereSalvare(Programul());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Niciuna);
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(!Vizibila(IdFereastra::frmDate));
@@ -879,7 +879,7 @@ void TestEcrane::fisaNouaInchideFerestreleFiseiVechi()
     raspunde(true);
     raspunde(salveaza);
     if (salveaza)
-        PasInchidereSalvare();
+        PasInchidereSalvare(Programul());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QVERIFY(!Incarcata(IdFereastra::frmTest));
@@ -898,7 +898,7 @@ void TestEcrane::fisaNouaCuSectiuneNepunctata()
     QCOMPARE(mesaj()->lblMessage->text(), QStringLiteral("Componentele nu sunt toate completate"));
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Salvare);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Salvare);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
 
     // The flow goes on from there: close the message, then no.
@@ -914,7 +914,7 @@ void TestEcrane::salvareObisnuita()
     fisaPunctata(true);
     Click(principala()->imgSalveazaFisa);
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
-    PasInchidereSalvare();
+    PasInchidereSalvare(Programul());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
     QVERIFY(Vizibila(IdFereastra::frmMain));

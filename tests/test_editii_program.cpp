@@ -211,8 +211,8 @@ int Copil(int argc, char** argv)
     Program program;
     InregistreazaFerestre(program);
     program.PornesteArhivarea();
-    gCaleAplicatie = qEnvironmentVariable("VELMORA_PROGRAM") + QLatin1Char('/');
-    gPornire = 1;
+    program.StarePornirii().caleAplicatie = qEnvironmentVariable("VELMORA_PROGRAM") + QLatin1Char('/');
+    program.StarePornirii().pornire = 1;
     Ferestre::Arata(IdFereastra::frmSplash);
     QTimer::singleShot(0, [&] { Joaca(program, argumente); });
     return QApplication::exec();

@@ -1265,7 +1265,7 @@ void TestFrmArhiva::stergere()
     Click(da ? intrebare()->imgDa : intrebare()->imgNu);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
+    QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Niciuna);
     QCOMPARE(numeAfisate(), raman);
     // What the list shows is what the archive holds.
     QList<RandArhiva> randuri;

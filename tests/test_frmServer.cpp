@@ -584,8 +584,8 @@ private slots:
     void dupaSplash()
     {
         scrieSetari(setariEva());
-        gCaleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
-        gPornire = 1;
+        Programul().StarePornirii().caleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
+        Programul().StarePornirii().pornire = 1;
         Ferestre::Arata(IdFereastra::frmSplash);
         QVERIFY(QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

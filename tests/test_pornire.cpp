@@ -99,8 +99,8 @@ void TestPornire::versiunea()
 
 void TestPornire::tastaInaintePrimuluiTic()
 {
-    gCaleAplicatie = m_dosar.path() + QLatin1Char('/');
-    gPornire = 1;
+    Programul().StarePornirii().caleAplicatie = m_dosar.path() + QLatin1Char('/');
+    Programul().StarePornirii().pornire = 1;
     Ferestre::Arata(IdFereastra::frmSplash);
     auto* splash = DacaExista<frmSplash>(IdFereastra::frmSplash);
     QVERIFY(splash && splash->isVisible());
@@ -113,18 +113,18 @@ void TestPornire::tastaInaintePrimuluiTic()
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QVERIFY(!Incarcata(IdFereastra::frmMain));
     QCOMPARE(Evaluare::Instanta().NrSectiuni(), 0);
-    QCOMPARE(gPornire, 1);
+    QCOMPARE(Programul().StarePornirii().pornire, 1);
 }
 
 void TestPornire::doarPrimulTicActioneaza()
 {
-    gCaleAplicatie = m_dosar.path() + QLatin1Char('/');
-    gPornire = 1;
+    Programul().StarePornirii().caleAplicatie = m_dosar.path() + QLatin1Char('/');
+    Programul().StarePornirii().pornire = 1;
     Ferestre::Arata(IdFereastra::frmSplash);
     QVERIFY(QMetaObject::invokeMethod(Ia<frmSplash>(IdFereastra::frmSplash), "tmrWait_Timer"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QCOMPARE(gPornire, 0);
+    QCOMPARE(Programul().StarePornirii().pornire, 0);
     QVERIFY(Vizibila(IdFereastra::frmDate));
     QVERIFY(!Vizibila(IdFereastra::frmSplash));
     QCOMPARE(Evaluare::Instanta().NrSectiuni(), 3);
@@ -147,9 +147,10 @@ void TestPornire::doarPrimulTicActioneaza()
 
 void TestPornire::rutinaDeIntrare()
 {
-    Main();
-    QCOMPARE(gCaleAplicatie, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    QCOMPARE(gPornire, 1);
+    Main(Programul());
+    QCOMPARE(Programul().StarePornirii().caleAplicatie,
+             QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    QCOMPARE(Programul().StarePornirii().pornire, 1);
     auto* splash = DacaExista<frmSplash>(IdFereastra::frmSplash);
     QVERIFY(splash && splash->isVisible());
     // Ended before the hand-over: there is no questionnaire next to the test program.
@@ -223,8 +224,8 @@ void TestPornire::eroareLaPornire()
 
 void TestPornire::drumulUneiEvaluari()
 {
-    gCaleAplicatie = m_dosar.path() + QLatin1Char('/');
-    gPornire = 1;
+    Programul().StarePornirii().caleAplicatie = m_dosar.path() + QLatin1Char('/');
+    Programul().StarePornirii().pornire = 1;
     Ferestre::Arata(IdFereastra::frmSplash);
     QTRY_VERIFY_WITH_TIMEOUT(Vizibila(IdFereastra::frmDate), 10000);
     QVERIFY(!Vizibila(IdFereastra::frmSplash));

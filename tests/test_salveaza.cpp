@@ -159,7 +159,7 @@ void TestSalveaza::init()
 
     ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Pop"));
     ModelTest::SeteazaCamp(CampPersoana::Prenume, QStringLiteral("Ana"));
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::Niciuna);
+    m_program.Actiunea().SeteazaActiune(Actiune::Niciuna);
     Evaluare::Instanta().IncarcaChestionar({}, 0);
 }
 
@@ -408,14 +408,14 @@ void TestSalveaza::citireUltimulFolder()
 
 void TestSalveaza::inchidereaNuScrieNimic()
 {
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
+    m_program.Actiunea().SeteazaActiune(Actiune::DatePentruNouaFisa);
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     QTest::mouseClick(salveaza->imgX, Qt::LeftButton);
     QTRY_VERIFY(!salveaza);
     QVERIFY(!QFile::exists(CaleFisierUltimulFolder()));
     QCOMPARE(QDir(m_acasa).entryList(QDir::Files), QStringList());
     // Closing without a save calls off a new sheet that waited for it.
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
+    QCOMPARE(m_program.Actiunea().Valoare(), Actiune::Niciuna);
     QCOMPARE(TextMesaj(), QString());
 }
 
@@ -462,7 +462,7 @@ void TestSalveaza::inlocuireaFisierului()
     QCOMPARE(Drepturi(CaleFisierUltimulFolder()), 0600);
     // Left pending by a new-sheet question answered no: the answer about the file neither
     // runs it nor clears it.
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::SigurNouaFisa);
+    m_program.Actiunea().SeteazaActiune(Actiune::SigurNouaFisa);
 
     QPointer<frmSalveaza> salveaza = ArataSalveaza();
     salveaza->cboTip->setCurrentIndex(tip);
@@ -478,7 +478,7 @@ void TestSalveaza::inlocuireaFisierului()
     QTest::mouseClick(da ? intrebare->imgDa : intrebare->imgNu, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmIB));
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::SigurNouaFisa);
+    QCOMPARE(m_program.Actiunea().Valoare(), Actiune::SigurNouaFisa);
     QVERIFY(frmIB::DecizieDa && frmIB::DecizieNu);
 
     if (da) {
@@ -749,7 +749,7 @@ void TestSalveaza::salvareEsuata()
 
     const QString folder = Folder(QStringLiteral("fise"));
     QVERIFY(ScrieUltimulFolder(folder));
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
+    m_program.Actiunea().SeteazaActiune(Actiune::DatePentruNouaFisa);
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->lstDir->Cale(), folder);
 
@@ -770,7 +770,7 @@ void TestSalveaza::salvareEsuata()
     QVERIFY2(!mesaj.contains(QStringLiteral("salvat ca")), qPrintable(mesaj));
     QVERIFY(!QFileInfo::exists(cale));
     // Nothing of the sheet is lost: no reset, the new sheet still waits, the dialog stays.
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruNouaFisa);
+    QCOMPARE(m_program.Actiunea().Valoare(), Actiune::DatePentruNouaFisa);
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(SalveazaVizibil());
     QCOMPARE(Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza), salveaza);
@@ -810,7 +810,7 @@ void TestSalveaza::numePreaLung()
     // A 300-letter surname: the default name is longer than any file system allows. The
     // reason is a sentence of its own, shown whole, and nothing is written or lost.
     ModelTest::SeteazaCamp(CampPersoana::Nume, QString(300, QLatin1Char('a')));
-    ActiuneInAsteptare::Instanta().SeteazaActiune(Actiune::DatePentruNouaFisa);
+    m_program.Actiunea().SeteazaActiune(Actiune::DatePentruNouaFisa);
     QVERIFY(ScrieUltimulFolder(m_lucru));
     frmSalveaza* salveaza = ArataSalveaza();
     QCOMPARE(salveaza->windowTitle(), QStringLiteral("Salveaza fisa"));
@@ -821,7 +821,7 @@ void TestSalveaza::numePreaLung()
     Eticheta* eticheta = Mesaj()->lblMessage;
     QVERIFY(eticheta->InaltimeText(eticheta->width()) <= eticheta->height());
     QCOMPARE(QDir(m_lucru).entryList(QDir::Files), QStringList());
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruNouaFisa);
+    QCOMPARE(m_program.Actiunea().Valoare(), Actiune::DatePentruNouaFisa);
     QVERIFY(SalveazaVizibil());
 }
 
@@ -856,7 +856,7 @@ void TestSalveaza::fisaNouaCuSalvare()
     QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
     QCOMPARE(intrebare->lblMessage->text(), QStringLiteral("Doriti sa salvati fisa curenta?"));
     QTest::mouseClick(intrebare->imgDa, Qt::LeftButton);
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::DatePentruNouaFisa);
+    QCOMPARE(m_program.Actiunea().Valoare(), Actiune::DatePentruNouaFisa);
 
     QPointer<frmSalveaza> salveaza = Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza);
     QVERIFY(salveaza->isVisible());
@@ -873,7 +873,7 @@ void TestSalveaza::fisaNouaCuSalvare()
     QCOMPARE(TextMesaj(), QStringLiteral("Salvare: Fisierul a fost salvat ca '%1'.").arg(cale));
 
     // ... and the evaluator is at an empty data form for the next child.
-    QCOMPARE(ActiuneInAsteptare::Instanta().Valoare(), Actiune::Niciuna);
+    QCOMPARE(m_program.Actiunea().Valoare(), Actiune::Niciuna);
     QVERIFY(Evaluare::Instanta().Persoana(CampPersoana::Nume).isEmpty());
     QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
     QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, qint16(0));

@@ -88,8 +88,8 @@ private:
         else
             StergeSetariServer();
         m_arhivare = &Programul().PornesteArhivarea();
-        gCaleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
-        gPornire = 1;
+        Programul().StarePornirii().caleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");
+        Programul().StarePornirii().pornire = 1;
         Ferestre::Arata(IdFereastra::frmSplash);
         if (!QMetaObject::invokeMethod(Ferestre::DacaExista(IdFereastra::frmSplash), "tmrWait_Timer"))
             return false;

@@ -1,4 +1,0 @@
-#include "app/StarePornire.h"
-
-QString gCaleAplicatie;
-qint16 gPornire = 0;
