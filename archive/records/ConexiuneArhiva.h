@@ -35,8 +35,10 @@ protected:
 // The archive's connection to its database, behind which the records, the list and the
 // links run their common SQL (bound parameters only). One implementation per kind of
 // database: it opens and checks the database, runs the transactions and knows what only
-// that database understands. Used by one thread, the one that opened it. Every failure
-// is an EroareArhiva whose message names the archive.
+// that database understands. Where the databases differ, each answers a method of its own
+// below, none with a default: nothing tells them apart by a driver's name or a statement's
+// text. Used by one thread, the one that opened it. Every failure is an EroareArhiva whose
+// message names the archive.
 class ConexiuneArhiva
 {
 public:
