@@ -10,7 +10,7 @@ class Program;
 // The archive on the program's screens: opened once the questionnaire is read, the
 // question whether to go on with an unfinished evaluation, and its messages in the
 // message box. Nothing happens while the program runs without a keeper (tests of
-// single windows). What the start asked is kept by the program (Program::Pornirea).
+// single windows). What the start asked is kept by the program (Program::IntrebariPornirii).
 
 // Opens the archive, tells the user what went wrong with it, or offers the most recent
 // unfinished evaluation of this questionnaire; starts the program's sending. Run after the
