@@ -1,5 +1,6 @@
 #include "app/IntrebareInlocuire.h"
 
+#include "app/Program.h"
 #include "shell/Ferestre.h"
 #include "shell/frmIB.h"
 
@@ -14,23 +15,10 @@ namespace
 // The question box's hooks act on the program's pending action. While the box asks about
 // a file they are put aside, so that an action left pending elsewhere is neither run nor
 // lost by the answer.
-struct Intrebare {
-    std::function<void()> da;
-    std::function<void()> nu;
-    std::function<void(bool)> raspuns;
-    bool deschisa = false;
-};
-
-Intrebare& Curenta()
-{
-    static Intrebare intrebare;
-    return intrebare;
-}
 
 // Puts the hooks back and hands out the waiting answer, once.
-std::function<void(bool)> Incheie()
+std::function<void(bool)> Incheie(IntrebareDeschisa& i)
 {
-    Intrebare& i = Curenta();
     if (!i.deschisa)
         return {};
     i.deschisa = false;
@@ -39,9 +27,9 @@ std::function<void(bool)> Incheie()
     return std::exchange(i.raspuns, nullptr);
 }
 
-void Raspunde(bool da)
+void Raspunde(IntrebareDeschisa& intrebare, bool da)
 {
-    const std::function<void(bool)> raspuns = Incheie();
+    const std::function<void(bool)> raspuns = Incheie(intrebare);
     if (!raspuns)
         return;
     if (da)
@@ -51,22 +39,24 @@ void Raspunde(bool da)
 
 } // namespace
 
-void IntreabaInlocuirea(QObject* intrebator, const QString& cale, std::function<void(bool)> raspuns)
+void IntreabaInlocuirea(Program& program, QObject* intrebator, const QString& cale,
+                        std::function<void(bool)> raspuns)
 {
-    IntreabaDaNu(intrebator,
+    IntreabaDaNu(program, intrebator,
                  QStringLiteral("Fisierul '%1' exista deja. Il inlocuiti?").arg(QFileInfo(cale).fileName()),
                  std::move(raspuns));
     if (auto* cutie = qobject_cast<frmIB*>(Ferestre::DacaExista(IdFereastra::frmIB)))
         cutie->IncadreazaNu();
 }
 
-void IntreabaDaNu(QObject* intrebator, const QString& intrebare, std::function<void(bool)> raspuns)
+void IntreabaDaNu(Program& program, QObject* intrebator, const QString& intrebare,
+                  std::function<void(bool)> raspuns)
 {
     auto* cutie = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
     if (cutie == nullptr || intrebator == nullptr)
         return;
-    Incheie(); // a question left open cannot be answered any more
-    Intrebare& i = Curenta();
+    IntrebareDeschisa& i = program.IntrebareaDaNu();
+    Incheie(i); // a question left open cannot be answered any more
     i.da = std::exchange(frmIB::DecizieDa, nullptr);
     i.nu = std::exchange(frmIB::DecizieNu, nullptr);
     i.raspuns = std::move(raspuns);
@@ -75,22 +65,23 @@ void IntreabaDaNu(QObject* intrebator, const QString& intrebare, std::function<v
     // Yes is the button's click, after the box has enabled the windows again; any other
     // end of this box is a no. The box is asked for by its pointer: a later box is another.
     auto ramas = std::make_shared<bool>(true);
-    QObject::connect(cutie->imgDa, &ButonImagine::clicked, intrebator, [ramas] {
+    // The program outlives the asker and the box these run for.
+    QObject::connect(cutie->imgDa, &ButonImagine::clicked, intrebator, [ramas, &i] {
         if (std::exchange(*ramas, false))
-            Raspunde(true);
+            Raspunde(i, true);
     });
-    QObject::connect(cutie->imgNu, &ButonImagine::clicked, intrebator, [ramas] {
+    QObject::connect(cutie->imgNu, &ButonImagine::clicked, intrebator, [ramas, &i] {
         if (std::exchange(*ramas, false))
-            Raspunde(false);
+            Raspunde(i, false);
     });
-    QObject::connect(cutie, &QObject::destroyed, intrebator, [ramas] {
+    QObject::connect(cutie, &QObject::destroyed, intrebator, [ramas, &i] {
         if (std::exchange(*ramas, false))
-            Raspunde(false);
+            Raspunde(i, false);
     });
     // An asker that goes first takes its question with it.
-    QObject::connect(intrebator, &QObject::destroyed, cutie, [ramas] {
+    QObject::connect(intrebator, &QObject::destroyed, cutie, [ramas, &i] {
         if (std::exchange(*ramas, false))
-            Incheie();
+            Incheie(i);
     });
 
     cutie->lblCaption->setText(QStringLiteral("ATENTIE"));

@@ -2,6 +2,7 @@
 
 #include "app/ActiuneInAsteptare.h"
 #include "app/ArhivareEvaluare.h"
+#include "app/IntrebareDeschisa.h"
 #include "app/IntrebariPornire.h"
 #include "app/LegaturaServer.h"
 #include "app/StarePornire.h"
@@ -51,6 +52,8 @@ public:
     ActiuneInAsteptare& Actiunea() { return m_actiunea; }
     const ActiuneInAsteptare& Actiunea() const { return m_actiunea; }
     QPointer<FluxArhiva>& IntrebatorArhiva() { return m_intrebatorArhiva; }
+    // The question asked with a yes or a no while it is open (IntreabaDaNu).
+    IntrebareDeschisa& IntrebareaDaNu() { return m_intrebareDaNu; }
 
 private:
     // The members' order is the order of building; C++ destroys them in the reverse one.
@@ -61,4 +64,5 @@ private:
     StarePornire m_stare;
     ActiuneInAsteptare m_actiunea;
     QPointer<FluxArhiva> m_intrebatorArhiva;
+    IntrebareDeschisa m_intrebareDaNu;
 };

@@ -634,7 +634,7 @@ void frmArhiva::imgLeaga_Click()
 void frmArhiva::cereFisier(const QString& titlu, const QString& nume, const QString& filtru,
                            const std::function<void(const QString&)>& scrie)
 {
-    CereFisierExport(this, titlu, FolderExport(), nume, filtru, [scrie](const QString& cale) {
+    CereFisierExport(m_program, this, titlu, FolderExport(), nume, filtru, [scrie](const QString& cale) {
         // Remembered even when the file then fails: only where the next export starts.
         PreferinteArhiva preferinte = CitestePreferinteArhiva();
         preferinte.folderExport = QFileInfo(cale).absolutePath();

@@ -1,6 +1,7 @@
 #include "screens/frmExport.h"
 
 #include "app/IntrebareInlocuire.h"
+#include "app/Program.h"
 #include "screens/ListaDrive.h"
 #include "screens/ListaFoldere.h"
 #include "shell/Controale.h"
@@ -32,10 +33,10 @@ QLabel* EtichetaCamp(QWidget* parinte, const QString& nume, const QString& text,
 
 } // namespace
 
-frmExport::frmExport(QWidget* parinte, const QString& titlu, const QString& folder, const QString& nume,
-                     const QString& tip)
+frmExport::frmExport(Program& program, QWidget* parinte, const QString& titlu, const QString& folder,
+                     const QString& nume, const QString& tip)
     : Fereastra(IdFereastra::frmExport, Geometrie::kFrmSalveaza, PozitieStart::CentruEcran),
-      m_extensie(QFileInfo(nume).suffix())
+      m_program(program), m_extensie(QFileInfo(nume).suffix())
 {
     // Tied to the window it asks for: closed with it, disabled with it under a box.
     setParent(parinte, windowFlags());
@@ -131,7 +132,7 @@ void frmExport::imgOK_Click()
         alege(cale);
         return;
     }
-    IntreabaInlocuirea(this, cale, [this, cale](bool da) {
+    IntreabaInlocuirea(m_program, this, cale, [this, cale](bool da) {
         if (da) {
             alege(cale);
             return;
@@ -167,10 +168,11 @@ void frmExport::lstDrive_Change()
     lstDrive->DuceFolderele(*lstDir);
 }
 
-void CereFisierExport(QWidget* parinte, const QString& titlu, const QString& folder, const QString& nume,
-                      const QString& tip, const std::function<void(const QString&)>& scrie)
+void CereFisierExport(Program& program, QWidget* parinte, const QString& titlu, const QString& folder,
+                      const QString& nume, const QString& tip,
+                      const std::function<void(const QString&)>& scrie)
 {
-    auto* dialog = new frmExport(parinte, titlu, folder, nume, tip);
+    auto* dialog = new frmExport(program, parinte, titlu, folder, nume, tip);
     QObject::connect(dialog, &frmExport::fisierAles, parinte, scrie);
     dialog->show();
     dialog->raise();

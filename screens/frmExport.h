@@ -16,13 +16,15 @@ class ListaFoldere;
 // export writes. OK (or Enter in the name box) takes the name; a file that is already
 // there is replaced only after a yes in the question box. The dialog closes itself and
 // blocks only the window it was opened from.
+class Program;
+
 class frmExport : public Fereastra
 {
     Q_OBJECT
 public:
     // nume: the name offered, whose extension is the kind's; tip: the kind's description.
-    frmExport(QWidget* parinte, const QString& titlu, const QString& folder, const QString& nume,
-              const QString& tip);
+    frmExport(Program& program, QWidget* parinte, const QString& titlu, const QString& folder,
+              const QString& nume, const QString& tip);
 
     QLabel* lblCaption;
     QLabel* lblNume;
@@ -54,11 +56,13 @@ private slots:
 private:
     void alege(const QString& cale);
 
+    Program& m_program;
     QString m_extensie;
 };
 
 // Asks for the file of an export in frmExport, window-modal over parinte, starting in
 // folder with the name offered; scrie is called with the chosen path after the dialog
 // has closed, and not at all when it was closed without a choice.
-void CereFisierExport(QWidget* parinte, const QString& titlu, const QString& folder, const QString& nume,
-                      const QString& tip, const std::function<void(const QString&)>& scrie);
+void CereFisierExport(Program& program, QWidget* parinte, const QString& titlu, const QString& folder,
+                      const QString& nume, const QString& tip,
+                      const std::function<void(const QString&)>& scrie);

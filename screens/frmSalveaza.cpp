@@ -256,7 +256,7 @@ void frmSalveaza::intreabaInlocuirea(const QString& cale)
 {
     // Whatever the answer, back in the dialog the name and folder are as the user left them.
     m_pastreazaDupaEsec = true;
-    IntreabaInlocuirea(this, cale, [this, cale](bool da) { raspunsInlocuire(cale, da); });
+    IntreabaInlocuirea(m_program, this, cale, [this, cale](bool da) { raspunsInlocuire(cale, da); });
 }
 
 void frmSalveaza::raspunsInlocuire(const QString& cale, bool da)

@@ -292,7 +292,7 @@ void frmServer::imgTesteaza_Click()
 void frmServer::imgDoarLocal_Click()
 {
     IntreabaDaNu(
-        this,
+        m_program, this,
         QStringLiteral("Programul nu mai foloseste arhiva comuna de pe server; fisele raman in arhiva "
                        "locala. Continuati?"),
         [this](bool da) {
@@ -366,7 +366,7 @@ void frmServer::imgGolesteCopia_Click()
         arataCopiile();
         return;
     }
-    IntreabaDaNu(this,
+    IntreabaDaNu(m_program, this,
                  QStringLiteral("Stergeti de pe acest calculator copia %1 care sunt pe server exact ca aici? "
                                 "Raman pe server; cat programul este conectat, se deschid din arhiva ca "
                                 "pana acum. Fisele netrimise, in conflict sau deschise raman aici.")

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+// A question asked with a yes or a no (IntreabaDaNu) while it is open, kept by the program: the
+// question box's hooks, which act on the pending action, put aside for it, and the answer it
+// waits for.
+struct IntrebareDeschisa {
+    std::function<void()> da;
+    std::function<void()> nu;
+    std::function<void(bool)> raspuns;
+    bool deschisa = false;
+};
