@@ -48,8 +48,6 @@ public:
     // The rows as the archive lists them, the most recently changed first. The search
     // typed so far is kept; the order goes back to the most recent first.
     void SeteazaRanduri(QList<RandArhiva> randuri);
-    // The first rows of a list of total rows, in the archive's order, and the reading of
-    // the whole list, which replaces them when it is done.
     // The first rows of a list of total rows, in the archive's order; the whole list is
     // read meanwhile from the archive at cale and put in their place when it is there.
     void SeteazaPrimele(QList<RandArhiva> primele, int total, const QString& cale);
