@@ -1,6 +1,7 @@
 #include "archive/local/SchemaArhiva.h"
 
 #include "archive/records/EroareArhiva.h"
+#include "archive/records/InterogareQt.h"
 #include "archive/records/RezumatLista.h"
 #include "archive/records/ValoriArhiva.h"
 
@@ -201,6 +202,24 @@ void pasul1(QSqlDatabase& bd, const QString& cale)
     executa(bd, QStringLiteral("PRAGMA application_id = %1").arg(kIdAplicatie), cale);
 }
 
+// The step to version 3 fills what each row of the list shows, through Qt SQL on the file.
+void CompleteazaRezumateleFisierului(QSqlDatabase& bd, const QString& cale)
+{
+    const auto esec = [&](const Interogare& q) {
+        throw EroareArhiva(
+            QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
+                .arg(cale, MotivSql(static_cast<const InterogareQt&>(q).qt().lastError(), cale)));
+    };
+    CompleteazaRezumatele(
+        [&](const char* sql) {
+            auto q = std::make_unique<InterogareQt>(bd, sql);
+            if (!q->pregatita())
+                esec(*q);
+            return q;
+        },
+        esec);
+}
+
 void pasul2(QSqlDatabase& bd, const QString& cale)
 {
     executa(bd, kSchema2, cale);
@@ -209,7 +228,7 @@ void pasul2(QSqlDatabase& bd, const QString& cale)
 void pasul3(QSqlDatabase& bd, const QString& cale)
 {
     executa(bd, kSchema3, cale);
-    CompleteazaRezumatele(bd, cale);
+    CompleteazaRezumateleFisierului(bd, cale);
 }
 
 void pasul4(QSqlDatabase& bd, const QString& cale)

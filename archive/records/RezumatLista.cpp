@@ -1,7 +1,6 @@
 #include "archive/records/RezumatLista.h"
 
 #include "archive/records/EroareArhiva.h"
-#include "archive/records/InterogareQt.h"
 #include "archive/records/ValoriArhiva.h"
 
 #include <charconv>
@@ -99,21 +98,4 @@ void CompleteazaRezumatele(const std::function<std::unique_ptr<Interogare>(const
     if (sectiuni->esuata())
         esec(*sectiuni);
     scrieFisa();
-}
-
-void CompleteazaRezumatele(QSqlDatabase& bd, const QString& cale)
-{
-    const auto esec = [&](const Interogare& q) {
-        throw EroareArhiva(
-            QStringLiteral("Arhiva '%1' nu poate fi pregatita: %2.")
-                .arg(cale, MotivSql(static_cast<const InterogareQt&>(q).qt().lastError(), cale)));
-    };
-    CompleteazaRezumatele(
-        [&](const char* sql) {
-            auto q = std::make_unique<InterogareQt>(bd, sql);
-            if (!q->pregatita())
-                esec(*q);
-            return q;
-        },
-        esec);
 }

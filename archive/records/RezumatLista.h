@@ -6,7 +6,6 @@
 
 #include <QByteArrayView>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <charconv>
 #include <functional>
@@ -93,5 +92,3 @@ bool RezultateDinText(QByteArrayView utf8, QList<RezultatRand>& sectiuni, Titlur
 // which throws.
 void CompleteazaRezumatele(const std::function<std::unique_ptr<Interogare>(const char* sql)>& pregateste,
                            const std::function<void(const Interogare&)>& esec);
-// The same on a local file; throws EroareArhiva naming cale.
-void CompleteazaRezumatele(QSqlDatabase& bd, const QString& cale);
