@@ -184,19 +184,20 @@ void FluxArhiva::actualizeazaSiDeschide(const RandArhiva& aleasa, const QString&
     };
     QTimer::singleShot(kAsteptareActualizare, this, deschideO);
     // Written through the program's writer, like every write of the local file.
-    LucrariServer::Porneste(this,
-                            [deschideO, uid = aleasa.uid, caleArhiva,
-                             scriere = m_program.Arhivare()->ScriereDinAltFir(),
-                             conectare = m_program.Legatura().ConectareDeAcum(
-                                 ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
-                                try {
-                                    const std::unique_ptr<ConexiunePostgres> server = conectare();
-                                    ActualizeazaDeLaServer(*server, caleArhiva, uid, scriere);
-                                } catch (const EroareArhiva&) {
-                                    // Not reached, or not readable now: the copy here is opened as it is.
-                                }
-                                return deschideO;
-                            });
+    m_program.Lucrari().Porneste(this,
+                                 [deschideO, uid = aleasa.uid, caleArhiva,
+                                  scriere = m_program.Arhivare()->ScriereDinAltFir(),
+                                  conectare = m_program.Legatura().ConectareDeAcum(
+                                      ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
+                                     try {
+                                         const std::unique_ptr<ConexiunePostgres> server = conectare();
+                                         ActualizeazaDeLaServer(*server, caleArhiva, uid, scriere);
+                                     } catch (const EroareArhiva&) {
+                                         // Not reached, or not readable now: the copy here is opened as it
+                                         // is.
+                                     }
+                                     return deschideO;
+                                 });
 }
 
 // Brought from the server off the windows' thread: the window answers meanwhile; closed
@@ -207,7 +208,7 @@ void FluxArhiva::aduceSiDeschide(const RandArhiva& aleasa, const QString& caleAr
         return;
     m_seAduce = true;
     // Written through the program's writer, like every write of the local file.
-    LucrariServer::Porneste(
+    m_program.Lucrari().Porneste(
         this,
         [this, aleasa, caleArhiva, scriere = m_program.Arhivare()->ScriereDinAltFir(),
          conectare = m_program.Legatura().ConectareDeAcum(

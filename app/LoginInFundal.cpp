@@ -15,7 +15,7 @@ void LogheazaInFundal(Program& program, QObject* context, const QString& parola,
         return;
     }
     const QString conexiune = legatura.Conexiune();
-    LucrariServer::Porneste(context, [=, &program]() -> LucrariServer::Continuare {
+    program.Lucrari().Porneste(context, [=, &program]() -> LucrariServer::Continuare {
         RezultatLogin rezultat = RezultatLogin::Refuzat;
         QString motiv;
         LegaturaServer::Login login;

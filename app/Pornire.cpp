@@ -31,8 +31,10 @@ int PornesteVelmora(int argc, char** argv, const std::function<void(Program&)>& 
     // Qt's own texts (a text box's context menu) in the program's words.
     IncarcaTraducerea();
     int cod = 0;
+    // Outlives the program: what of it still waits for the server is waited for last.
+    LucrariServer lucrari;
     {
-        Program program;
+        Program program(lucrari);
         inregistreazaFerestre(program);
         // Opened after the splash; on the way out the program writes what is still queued.
         program.PornesteArhivarea();
@@ -40,10 +42,10 @@ int PornesteVelmora(int argc, char** argv, const std::function<void(Program&)>& 
         cod = QApplication::exec();
         // The windows are gone: the server is waited for a little, never for as long as it
         // keeps silent.
-        LucrariServer::IncepeSfarsitul();
+        lucrari.IncepeSfarsitul();
     }
     // A thread still waiting for a frozen server ends with the process, at once: everything is in
     // the local archive (the writing thread finished above), and what was not sent goes at the
     // next start.
-    return LucrariServer::Incheie(cod);
+    return lucrari.Incheie(cod);
 }

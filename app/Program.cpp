@@ -1,6 +1,15 @@
 #include "app/Program.h"
 
-Program::Program() : m_trimitere(m_legatura, [this] { return Arhivare(); }) {}
+Program::Program(LucrariServer& lucrari)
+    : m_lucrari(lucrari), m_trimitere(lucrari, m_legatura, [this] { return Arhivare(); })
+{
+}
+
+Program::Program()
+    : m_lucrariProprii(std::make_unique<LucrariServer>()), m_lucrari(*m_lucrariProprii),
+      m_trimitere(m_lucrari, m_legatura, [this] { return Arhivare(); })
+{
+}
 
 Program::~Program()
 {

@@ -7,6 +7,7 @@
 #include "app/LegaturaServer.h"
 #include "app/StarePornire.h"
 #include "app/TrimitereProgramului.h"
+#include "archive/server/LucrariServer.h"
 
 #include <QPointer>
 
@@ -24,6 +25,10 @@ class FluxArhiva;
 class Program
 {
 public:
+    // lucrari, the server's threads, is the start's: it outlives the program, whose threads it
+    // waits for at the end.
+    explicit Program(LucrariServer& lucrari);
+    // One with a count of its own, destroyed with it (a test's, a benchmark's).
     Program();
     // The sending stops, then everything queued for the archive is on the disk, then the session
     // goes.
@@ -31,6 +36,7 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    LucrariServer& Lucrari() { return m_lucrari; }
     LegaturaServer& Legatura() { return m_legatura; }
     const LegaturaServer& Legatura() const { return m_legatura; }
     // nullptr while the program runs without an archive writer.
@@ -57,6 +63,8 @@ public:
 
 private:
     // The members' order is the order of building; C++ destroys them in the reverse one.
+    std::unique_ptr<LucrariServer> m_lucrariProprii;
+    LucrariServer& m_lucrari;
     LegaturaServer m_legatura;
     std::unique_ptr<ArhivareEvaluare> m_arhivare;
     TrimitereProgramului m_trimitere;

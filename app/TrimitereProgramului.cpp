@@ -5,9 +5,9 @@
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
 
-TrimitereProgramului::TrimitereProgramului(LegaturaServer& legatura,
+TrimitereProgramului::TrimitereProgramului(LucrariServer& lucrari, LegaturaServer& legatura,
                                            std::function<ArhivareEvaluare*()> arhivarea)
-    : m_legatura(legatura), m_arhivarea(std::move(arhivarea))
+    : m_lucrari(lucrari), m_legatura(legatura), m_arhivarea(std::move(arhivarea))
 {
     // A login from the settings window starts the sending too; another server's
     // settings or a forgotten login stop it.
@@ -50,8 +50,8 @@ void TrimitereProgramului::Porneste()
     // Each connection with the login of its moment; the sender stops before the session goes.
     auto fabrica = [&legatura = m_legatura] { return legatura.Conecteaza(ConexiunePostgres::Scop::Scriere); };
     // Stopped by Opreste before the keeper goes: the sender stops before the archive closes.
-    auto* trimitere =
-        new TrimitereServer(arhivare->Cale(), fabrica, m_pauze, arhivare->ScriereDinAltFir(), this);
+    auto* trimitere = new TrimitereServer(m_lucrari, arhivare->Cale(), fabrica, m_pauze,
+                                          arhivare->ScriereDinAltFir(), this);
     m_trimitere = trimitere;
     connect(trimitere, &TrimitereServer::stareSchimbata, this, &TrimitereProgramului::laStare);
     connect(trimitere, &TrimitereServer::refuzata, this, &TrimitereProgramului::laRefuz);

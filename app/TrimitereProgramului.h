@@ -5,6 +5,7 @@
 
 class ArhivareEvaluare;
 class LegaturaServer;
+class LucrariServer;
 
 #include <QObject>
 #include <QPointer>
@@ -23,8 +24,10 @@ class TrimitereProgramului : public QObject
     Q_OBJECT
 
 public:
-    // The sending from the archive arhivarea gives (nullptr: none) with the session's login.
-    TrimitereProgramului(LegaturaServer& legatura, std::function<ArhivareEvaluare*()> arhivarea);
+    // The sending from the archive arhivarea gives (nullptr: none) with the session's login; its
+    // sender counted by lucrari for the program's end.
+    TrimitereProgramului(LucrariServer& lucrari, LegaturaServer& legatura,
+                         std::function<ArhivareEvaluare*()> arhivarea);
     // The sender stops first (see Opreste).
     ~TrimitereProgramului() override;
 
@@ -63,6 +66,7 @@ private:
     void laStare(const QUuid& uid, StareTrimitere stare);
     void laRefuz(const QUuid& uid, const QString& mesaj);
 
+    LucrariServer& m_lucrari;
     LegaturaServer& m_legatura;
     std::function<ArhivareEvaluare*()> m_arhivarea;
     TrimitereServer::Pauze m_pauze;

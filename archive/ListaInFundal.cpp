@@ -30,12 +30,16 @@ QList<RandArhiva> ListaLocala(const QString& cale, const std::function<bool()>& 
 
 } // namespace
 
+// The local file answers: its reading stops within a few hundred rows and is waited for.
 ListaInFundal::ListaInFundal(const QString& cale, std::function<void()> gata)
     : ListaInFundal([cale](const std::function<bool()>& oprit) { return ListaLocala(cale, oprit); },
-                    std::move(gata))
+                    std::move(gata), nullptr)
 {
-    // The local file answers: its reading stops within a few hundred rows and is waited for.
-    m_asteapta = true;
+}
+
+ListaInFundal::ListaInFundal(Citire citire, std::function<void()> gata, LucrariServer& lucrari)
+    : ListaInFundal(std::move(citire), std::move(gata), &lucrari)
+{
 }
 
 struct ListaInFundal::Stare {
@@ -48,13 +52,13 @@ struct ListaInFundal::Stare {
     std::function<void()> anunta;
 };
 
-ListaInFundal::ListaInFundal(Citire citire, std::function<void()> gata)
-    : m_stare(std::make_shared<Stare>()),
+ListaInFundal::ListaInFundal(Citire citire, std::function<void()> gata, LucrariServer* lucrari)
+    : m_stare(std::make_shared<Stare>()), m_lucrari(lucrari),
       m_fir(std::make_unique<LucratorFundal>(QStringLiteral("lista-arhiva")))
 {
     m_stare->anunta = std::move(gata);
-    // Counted for the program's end until the reading is over, even one left behind.
-    auto inCurs = std::make_shared<LucrariServer::InCurs>();
+    // Counted for the program's end until the reading of the server is over, even one left behind.
+    auto inCurs = lucrari != nullptr ? std::make_shared<LucrariServer::InCurs>(*lucrari) : nullptr;
     m_fir->adauga([stare = m_stare, citire = std::move(citire), inCurs]() mutable {
         citeste(*stare, citire);
         inCurs.reset();
@@ -71,10 +75,10 @@ ListaInFundal::~ListaInFundal()
         m_stare->opreste = true;
         gata = m_stare->gata;
     }
-    if (gata || m_asteapta)
+    if (gata || m_lucrari == nullptr)
         m_fir.reset();
     else
-        LucrariServer::Lasa(std::move(m_fir));
+        m_lucrari->Lasa(std::move(m_fir));
 }
 
 void ListaInFundal::citeste(Stare& stare, const Citire& citire)

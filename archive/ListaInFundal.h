@@ -10,6 +10,7 @@
 #include <mutex>
 
 class LucratorFundal;
+class LucrariServer;
 
 // The whole list of an archive read in a thread of its own, over a connection of its
 // own that only reads, so that a window shows its first rows at once and the rest when
@@ -25,8 +26,9 @@ public:
     // Starts reading the archive at cale; gata is called from the reading thread once it
     // is done (read or failed).
     ListaInFundal(const QString& cale, std::function<void()> gata);
-    // The same for a list read by citire (the service's shared archive).
-    ListaInFundal(Citire citire, std::function<void()> gata);
+    // The same for a list read by citire (the service's shared archive), counted by lucrari
+    // for the program's end, which must outlive this object.
+    ListaInFundal(Citire citire, std::function<void()> gata, LucrariServer& lucrari);
     // Stops the reading where it is; waits for the thread of the local file's, and hands one
     // reading by citire to LucrariServer::Lasa, to end by itself telling nobody (a server may
     // not answer).
@@ -41,11 +43,13 @@ public:
     QString eroare() const;
 
 private:
+    ListaInFundal(Citire citire, std::function<void()> gata, LucrariServer* lucrari);
     // Shared with the thread, which may outlive this object (left to LucrariServer).
     struct Stare;
     static void citeste(Stare& stare, const Citire& citire);
 
     std::shared_ptr<Stare> m_stare;
-    bool m_asteapta = false;
+    // The server's reading's (nullptr for the local file, which is waited for).
+    LucrariServer* m_lucrari = nullptr;
     std::unique_ptr<LucratorFundal> m_fir;
 };

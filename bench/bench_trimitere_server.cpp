@@ -4,6 +4,7 @@
 #include "archive/local/ConexiuneSqlite.h"
 #include "archive/records/EvidentaTrimiteri.h"
 #include "archive/server/ConexiunePostgres.h"
+#include "archive/server/LucrariServer.h"
 #include "archive/sync/TrimitereServer.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,8 @@ void Trimitere(benchmark::State& state, bool noua)
     fisa.id = 0;
     locala.scrie(fisa);
     const QString conexiune = g_pregatire->conexiune;
-    TrimitereServer t(cale, [conexiune] {
+    LucrariServer lucrari;
+    TrimitereServer t(lucrari, cale, [conexiune] {
         return std::make_unique<ConexiunePostgres>(conexiune, ConexiunePostgres::Scop::Scriere);
     });
     if (!PeServer(t, fisa.uid)) {

@@ -339,7 +339,8 @@ void frmArhiva::citesteServiciul()
     m_citireServiciu = std::make_unique<ListaInFundal>(
         [conectare = m_program.Legatura().ConectareDeAcum(ConexiunePostgres::Scop::Citire)](
             const std::function<bool()>& oprit) { return ListaServiciului(conectare(), oprit); },
-        [this] { QMetaObject::invokeMethod(this, &frmArhiva::preiaServiciul, Qt::QueuedConnection); });
+        [this] { QMetaObject::invokeMethod(this, &frmArhiva::preiaServiciul, Qt::QueuedConnection); },
+        m_program.Lucrari());
 }
 
 void frmArhiva::preiaServiciul()

@@ -267,7 +267,7 @@ void frmServer::imgTesteaza_Click()
     // In the background: the window answers while a server that does not is waited for.
     imgTesteaza->setEnabled(false);
     m_ocupat = std::make_unique<CursorOcupat>();
-    LucrariServer::Porneste(this, [this, setari]() -> LucrariServer::Continuare {
+    m_program.Lucrari().Porneste(this, [this, setari]() -> LucrariServer::Continuare {
         QString mesaj;
         try {
             // With libpq's own password only: this window never asks for one.

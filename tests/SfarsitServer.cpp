@@ -32,7 +32,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString conexiune = args[2];
-    auto trimitere = std::make_unique<TrimitereServer>(args[1], [conexiune] {
+    // As the program's start keeps it: beyond the sender, waited for last.
+    LucrariServer lucrari;
+    auto trimitere = std::make_unique<TrimitereServer>(lucrari, args[1], [conexiune] {
         std::fputs("conectare\n", stdout);
         std::fflush(stdout);
         return std::make_unique<ConexiunePostgres>(conexiune, ConexiunePostgres::Scop::Scriere);
@@ -44,7 +46,7 @@ int main(int argc, char** argv)
             QCoreApplication::quit();
     });
     const int cod = QCoreApplication::exec();
-    LucrariServer::IncepeSfarsitul();
+    lucrari.IncepeSfarsitul();
     trimitere.reset();
-    return LucrariServer::Incheie(cod);
+    return lucrari.Incheie(cod);
 }

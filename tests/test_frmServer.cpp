@@ -630,7 +630,7 @@ private slots:
                          [&] { ++continuari; });
         QCOMPARE(continuari, 1);
         // The login tried in the background is over.
-        QVERIFY(LucrariServer::Asteapta());
+        QVERIFY(Programul().Lucrari().Asteapta());
         QCoreApplication::processEvents();
         QVERIFY(!Ferestre::DacaExista(IdFereastra::frmDate)->findChild<frmAutentificare*>());
         QTRY_VERIFY2(mesaj.isEmpty() ? MesajAfisat().isEmpty() : MesajAfisat().contains(mesaj),
@@ -686,7 +686,7 @@ private slots:
         for (char litera : {'a', 'b'})
             QVERIFY(TastaAjungeIndata(litera));
         // All of it while the login still waits for the server.
-        QVERIFY(!LucrariServer::Asteapta());
+        QVERIFY(!Programul().Lucrari().Asteapta());
         QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
         m_server->dezgheata();
         QTRY_COMPARE_WITH_TIMEOUT(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata,
@@ -721,7 +721,7 @@ private slots:
                          [] {});
         Ferestre::InchideToate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(LucrariServer::Asteapta());
+        QVERIFY(Programul().Lucrari().Asteapta());
         QCoreApplication::processEvents();
         QVERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmMB));
     }

@@ -12,6 +12,7 @@
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/EvidentaTrimiteri.h"
 #include "archive/server/ConexiunePostgres.h"
+#include "archive/server/LucrariServer.h"
 #include "archive/sync/FiseServiciu.h"
 #include "archive/sync/TrimitereServer.h"
 #include "questionnaire/ChestionarJson.h"
@@ -52,6 +53,8 @@ class TestTrimitereServer : public QObject
     Q_OBJECT
 
 private:
+    // The senders' count for the end, as the program's start keeps one.
+    LucrariServer m_lucrari;
     std::unique_ptr<ServerPostgres> m_server;
     QTemporaryDir m_lucru;
     int m_arhive = 0;
@@ -62,7 +65,7 @@ private:
     {
         const QString conexiune = m_server->conexiune(rol);
         return std::make_unique<TrimitereServer>(
-            cale,
+            m_lucrari, cale,
             [conexiune] {
                 return std::make_unique<ConexiunePostgres>(conexiune, ConexiunePostgres::Scop::Scriere);
             },
@@ -277,7 +280,7 @@ private slots:
         scriitor.apoi([&] { poarta.acquire(); });
         const QString conexiune = m_server->conexiune(QStringLiteral("ana"));
         auto t = std::make_unique<TrimitereServer>(
-            cale,
+            m_lucrari, cale,
             [conexiune] {
                 return std::make_unique<ConexiunePostgres>(conexiune, ConexiunePostgres::Scop::Scriere);
             },

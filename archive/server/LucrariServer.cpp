@@ -9,10 +9,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
-#include <vector>
-
-namespace LucrariServer
-{
 
 namespace
 {
@@ -20,57 +16,42 @@ namespace
 // A window's thread waits this long at most for a thread it stops (a sender, a reading).
 constexpr std::chrono::milliseconds kAsteptareFereastra{1500};
 
-std::mutex gMutex;
-std::condition_variable gGata;
-int gInCurs = 0;
-std::optional<std::chrono::steady_clock::time_point> gSfarsit;
-// Workers left (Lasa); only touched on the windows' thread. At the process's end those whose
-// thread ended are joined; one still waiting for a server is left to the end (Incheie), never
-// waited for.
-class Lasate
-{
-public:
-    ~Lasate()
-    {
-        for (std::unique_ptr<LucratorFundal>& lucrator : m_lucratori)
-            if (!lucrator->terminat())
-                static_cast<void>(lucrator.release());
-    }
-    void adauga(std::unique_ptr<LucratorFundal> lucrator) { m_lucratori.push_back(std::move(lucrator)); }
-    // Those whose thread has ended and whose last word was delivered are joined and let go.
-    void stergeTerminate()
-    {
-        m_lucratori.erase(
-            std::remove_if(m_lucratori.begin(), m_lucratori.end(),
-                           [](const std::unique_ptr<LucratorFundal>& l) { return l->inactiv(); }),
-            m_lucratori.end());
-    }
-
-private:
-    std::vector<std::unique_ptr<LucratorFundal>> m_lucratori;
-};
-Lasate gLasate;
-
 } // namespace
 
-InCurs::InCurs()
+struct LucrariServer::InCurs::Stare {
+    mutable std::mutex mutex;
+    std::condition_variable gata;
+    int inCurs = 0;
+    std::optional<std::chrono::steady_clock::time_point> sfarsit;
+};
+
+LucrariServer::InCurs::InCurs(LucrariServer& lucrari) : m_stare(lucrari.m_stare)
 {
-    const std::lock_guard<std::mutex> blocare(gMutex);
-    ++gInCurs;
+    const std::lock_guard<std::mutex> blocare(m_stare->mutex);
+    ++m_stare->inCurs;
 }
 
-InCurs::~InCurs()
+LucrariServer::InCurs::~InCurs()
 {
-    const std::lock_guard<std::mutex> blocare(gMutex);
-    --gInCurs;
-    gGata.notify_all();
+    const std::lock_guard<std::mutex> blocare(m_stare->mutex);
+    --m_stare->inCurs;
+    m_stare->gata.notify_all();
 }
 
-void Porneste(QObject* context, std::function<Continuare()> lucru)
+LucrariServer::LucrariServer() : m_stare(std::make_shared<InCurs::Stare>()) {}
+
+LucrariServer::~LucrariServer()
+{
+    for (std::unique_ptr<LucratorFundal>& lucrator : m_lasate)
+        if (!lucrator->terminat())
+            static_cast<void>(lucrator.release());
+}
+
+void LucrariServer::Porneste(QObject* context, std::function<Continuare()> lucru)
 {
     QPointer<QObject> tinta(context);
     // Counted from now, not from when the thread gets going: the end must not miss it.
-    auto inCurs = std::make_shared<InCurs>();
+    auto inCurs = std::make_shared<InCurs>(*this);
     auto lucrator = std::make_unique<LucratorFundal>(QStringLiteral("lucrare-server"));
     lucrator->adauga([tinta, lucru = std::move(lucru), inCurs, pe = lucrator.get()]() mutable {
         Continuare apoi = lucru();
@@ -85,40 +66,46 @@ void Porneste(QObject* context, std::function<Continuare()> lucru)
     Lasa(std::move(lucrator));
 }
 
-void Lasa(std::unique_ptr<LucratorFundal> lucrator)
+// Those whose thread has ended and whose last word was delivered are joined and let go.
+void LucrariServer::stergeTerminate()
 {
-    gLasate.stergeTerminate();
-    gLasate.adauga(std::move(lucrator));
+    m_lasate.erase(std::remove_if(m_lasate.begin(), m_lasate.end(),
+                                  [](const std::unique_ptr<LucratorFundal>& l) { return l->inactiv(); }),
+                   m_lasate.end());
 }
 
-void IncepeSfarsitul()
+void LucrariServer::Lasa(std::unique_ptr<LucratorFundal> lucrator)
 {
-    const std::lock_guard<std::mutex> blocare(gMutex);
-    if (!gSfarsit)
-        gSfarsit = std::chrono::steady_clock::now() + kAsteptareLaSfarsit;
+    stergeTerminate();
+    m_lasate.push_back(std::move(lucrator));
 }
 
-std::chrono::steady_clock::time_point Termen()
+void LucrariServer::IncepeSfarsitul()
 {
-    const std::lock_guard<std::mutex> blocare(gMutex);
-    return gSfarsit.value_or(std::chrono::steady_clock::now() + kAsteptareFereastra);
+    const std::lock_guard<std::mutex> blocare(m_stare->mutex);
+    if (!m_stare->sfarsit)
+        m_stare->sfarsit = std::chrono::steady_clock::now() + kAsteptareLaSfarsit;
 }
 
-bool Asteapta()
+std::chrono::steady_clock::time_point LucrariServer::Termen() const
+{
+    const std::lock_guard<std::mutex> blocare(m_stare->mutex);
+    return m_stare->sfarsit.value_or(std::chrono::steady_clock::now() + kAsteptareFereastra);
+}
+
+bool LucrariServer::Asteapta()
 {
     const auto termen = Termen();
-    std::unique_lock<std::mutex> blocare(gMutex);
-    return gGata.wait_until(blocare, termen, [] { return gInCurs == 0; });
+    std::unique_lock<std::mutex> blocare(m_stare->mutex);
+    return m_stare->gata.wait_until(blocare, termen, [this] { return m_stare->inCurs == 0; });
 }
 
-int Incheie(int cod)
+int LucrariServer::Incheie(int cod)
 {
-    gLasate.stergeTerminate();
+    stergeTerminate();
     if (!Asteapta()) {
         std::fflush(nullptr);
         std::_Exit(cod);
     }
     return cod;
 }
-
-} // namespace LucrariServer

@@ -49,11 +49,11 @@ bool aceeasi(FisaArhivata a, FisaArhivata b)
 class LucruTrimitere
 {
 public:
-    LucruTrimitere(TrimitereServer* sus, LucratorFundal& fir, const QString& cale,
+    LucruTrimitere(TrimitereServer* sus, LucrariServer& lucrari, LucratorFundal& fir, const QString& cale,
                    TrimitereServer::FabricaConexiune fabrica, const TrimitereServer::Pauze& pauze,
                    ScriereLocala scriere)
-        : m_sus(sus), m_fir(fir), m_cale(cale), m_fabrica(std::move(fabrica)), m_pauze(pauze),
-          m_pauza(pauze.prima), m_scriere(std::move(scriere))
+        : m_sus(sus), m_fir(fir), m_inCurs(lucrari), m_cale(cale), m_fabrica(std::move(fabrica)),
+          m_pauze(pauze), m_pauza(pauze.prima), m_scriere(std::move(scriere))
     {
     }
 
@@ -452,24 +452,26 @@ private:
     std::optional<bool> m_accesibil;
 };
 
-TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, QObject* parinte)
-    : TrimitereServer(caleArhiva, std::move(fabrica), Pauze{}, parinte)
-{
-}
-
-TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
+TrimitereServer::TrimitereServer(LucrariServer& lucrari, const QString& caleArhiva, FabricaConexiune fabrica,
                                  QObject* parinte)
-    : TrimitereServer(caleArhiva, std::move(fabrica), pauze, ScriereLocala(), parinte)
+    : TrimitereServer(lucrari, caleArhiva, std::move(fabrica), Pauze{}, parinte)
 {
 }
 
-TrimitereServer::TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
-                                 ScriereLocala scriere, QObject* parinte)
-    : QObject(parinte)
+TrimitereServer::TrimitereServer(LucrariServer& lucrari, const QString& caleArhiva, FabricaConexiune fabrica,
+                                 const Pauze& pauze, QObject* parinte)
+    : TrimitereServer(lucrari, caleArhiva, std::move(fabrica), pauze, ScriereLocala(), parinte)
+{
+}
+
+TrimitereServer::TrimitereServer(LucrariServer& lucrari, const QString& caleArhiva, FabricaConexiune fabrica,
+                                 const Pauze& pauze, ScriereLocala scriere, QObject* parinte)
+    : QObject(parinte), m_lucrari(lucrari)
 {
     qRegisterMetaType<StareTrimitere>();
     m_fir = std::make_unique<LucratorFundal>(QStringLiteral("trimitere-server"));
-    m_lucru = new LucruTrimitere(this, *m_fir, caleArhiva, std::move(fabrica), pauze, std::move(scriere));
+    m_lucru =
+        new LucruTrimitere(this, lucrari, *m_fir, caleArhiva, std::move(fabrica), pauze, std::move(scriere));
     // The connections are closed in the thread they were made in.
     m_fir->laSfarsit([lucru = m_lucru] { delete lucru; });
     m_fir->adauga([lucru = m_lucru] { lucru->porneste(); });
@@ -479,8 +481,8 @@ TrimitereServer::~TrimitereServer()
 {
     // Waiting for a server that does not answer: left to end by itself when it does (or its
     // connection is given up), kept until then.
-    if (!m_fir->opreste(LucrariServer::Termen()))
-        LucrariServer::Lasa(std::move(m_fir));
+    if (!m_fir->opreste(m_lucrari.Termen()))
+        m_lucrari.Lasa(std::move(m_fir));
 }
 
 void TrimitereServer::trimiteAcum()

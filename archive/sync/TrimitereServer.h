@@ -13,6 +13,7 @@
 #include <optional>
 
 class LucratorFundal;
+class LucrariServer;
 class LucruTrimitere;
 
 // Sends the local archive's evaluations to the service's server, each whole, in the order
@@ -45,15 +46,17 @@ public:
         std::chrono::milliseconds periodica{60000};
     };
 
-    // The server connection fabrica makes must be one for writing.
-    TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, QObject* parinte = nullptr);
-    TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
+    // The server connection fabrica makes must be one for writing. lucrari counts the sender
+    // for the program's end, and keeps it if it is left; it must outlive this object.
+    TrimitereServer(LucrariServer& lucrari, const QString& caleArhiva, FabricaConexiune fabrica,
                     QObject* parinte = nullptr);
+    TrimitereServer(LucrariServer& lucrari, const QString& caleArhiva, FabricaConexiune fabrica,
+                    const Pauze& pauze, QObject* parinte = nullptr);
     // The same, its writes of the local file (the marks of what was sent, a server's copy kept)
     // made through the program's writer (ArhivaInFundal::scriereDinAltFir); its own connection
     // only reads, unless the writer is gone.
-    TrimitereServer(const QString& caleArhiva, FabricaConexiune fabrica, const Pauze& pauze,
-                    ScriereLocala scriere, QObject* parinte = nullptr);
+    TrimitereServer(LucrariServer& lucrari, const QString& caleArhiva, FabricaConexiune fabrica,
+                    const Pauze& pauze, ScriereLocala scriere, QObject* parinte = nullptr);
     // Waits for the evaluation being sent, if any, until LucrariServer::Termen(); a sender
     // still waiting for a frozen server then is left to end by itself, reporting nothing more
     // (its thread kept by LucrariServer::Lasa). The rest is sent at the next start.
@@ -88,6 +91,7 @@ signals:
     void runda(int ramase);
 
 private:
+    LucrariServer& m_lucrari;
     // Made here, then used and deleted only in m_fir's thread.
     LucruTrimitere* m_lucru = nullptr;
     std::unique_ptr<LucratorFundal> m_fir;
