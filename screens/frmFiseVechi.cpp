@@ -3,6 +3,7 @@
 #include "archive/Arhiva.h"
 #include "archive/formats/ImportFise.h"
 #include "archive/records/EroareArhiva.h"
+#include "archive/records/LucratorFundal.h"
 #include "rtf/ParagrafeRTF.h"
 #include "shell/Controale.h"
 #include "shell/FunctiiAPI.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QThread>
 
 namespace
 {
@@ -94,32 +94,30 @@ frmFiseVechi::frmFiseVechi(QWidget* parinte, const QString& folder, const QStrin
     imgRenunta->setFocus();
 
     // Its own connection to the file the program writes, which never waits for this one's sheets.
-    m_fir = QThread::create([this, folder, caleArhiva, curent = std::move(curent)] {
+    m_fir = std::make_unique<LucratorFundal>(QStringLiteral("fise-vechi"));
+    m_fir->adauga([this, fir = m_fir.get(), folder, caleArhiva, curent = std::move(curent)] {
         RaportFiseVechi raport;
         QString eroare;
         try {
             Arhiva arhiva(caleArhiva, OptiuniArhiva::Fereastra());
             ImportFise import(arhiva, ParagrafeRTF, curent);
-            raport = import.importaFolder(folder, [this](const RezultatFisaVeche& r, int facute, int total) {
-                QMetaObject::invokeMethod(
-                    this, [this, r, facute, total] { laFisa(r, facute, total); }, Qt::QueuedConnection);
-                return !m_opreste.load();
-            });
+            raport =
+                import.importaFolder(folder, [this, fir](const RezultatFisaVeche& r, int facute, int total) {
+                    fir->inapoi([this, r, facute, total] { laFisa(r, facute, total); });
+                    return !m_opreste.load();
+                });
         } catch (const EroareArhiva& e) {
             eroare = e.mesaj();
         }
-        QMetaObject::invokeMethod(
-            this, [this, raport, eroare] { laSfarsit(raport, eroare); }, Qt::QueuedConnection);
+        fir->inapoi([this, raport, eroare] { laSfarsit(raport, eroare); });
     });
-    m_fir->start();
 }
 
 frmFiseVechi::~frmFiseVechi()
 {
     // The sheet being read is finished in its transaction; none after it is begun.
     m_opreste = true;
-    m_fir->wait();
-    delete m_fir;
+    m_fir.reset();
 }
 
 void frmFiseVechi::Activare()
@@ -160,7 +158,8 @@ void frmFiseVechi::laFisa(const RezultatFisaVeche& rezultat, int facute, int tot
 
 void frmFiseVechi::laSfarsit(const RaportFiseVechi& raport, const QString& eroare)
 {
-    m_fir->wait();
+    // Its connection closed first.
+    m_fir->goleste();
     prgFise->setRange(0, 1);
     prgFise->setValue(1);
     if (!eroare.isEmpty())

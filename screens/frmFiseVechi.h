@@ -9,9 +9,10 @@
 #include <QString>
 #include <QTableWidget>
 #include <atomic>
+#include <memory>
 #include <optional>
 
-class QThread;
+class LucratorFundal;
 struct RezultatFisaVeche;
 struct RaportFiseVechi;
 
@@ -54,7 +55,7 @@ private:
     void laFisa(const RezultatFisaVeche& rezultat, int facute, int total);
     void laSfarsit(const RaportFiseVechi& raport, const QString& eroare);
 
-    QThread* m_fir = nullptr;
+    std::unique_ptr<LucratorFundal> m_fir;
     std::atomic<bool> m_opreste{false};
     bool m_oprita = false;
 };
