@@ -63,11 +63,11 @@ configureaza_sanitize() {
 
 # The tests whose code runs threads of its own: the archive's writer and list reader, the sender,
 # the work that waits for the server, the windows that hand the server's calls or the old sheets'
-# import to a thread.
+# import to a thread, the program's start with its writer.
 # shellcheck disable=SC2034 # read by tools/test.sh, which sources this file
 teste_tsan=(test_arhiva test_arhiva_locul test_arhiva_lista test_arhiva_deteriorata test_arhiva_server
     test_arhivare_evaluare test_trimitere_server test_trimitere_program test_siguranta_arhiva test_flux_arhiva
-    test_frmServer test_frmArhiva test_lucrator_fundal)
+    test_frmServer test_frmArhiva test_pornire test_lucrator_fundal)
 
 # ThreadSanitizer cannot share a build with AddressSanitizer; the same flags as build-sanitize.
 configureaza_tsan() {
