@@ -49,7 +49,8 @@ int intrebariFolosite(const Sectiune& s)
 
 } // namespace
 
-ArhivareEvaluare::ArhivareEvaluare(QObject* parent) : QObject(parent)
+ArhivareEvaluare::ArhivareEvaluare(Evaluare& evaluare, QObject* parent)
+    : QObject(parent), m_evaluare(evaluare)
 {
     connect(&m_fundal, &ArhivaInFundal::scriereEsuata, this, &ArhivareEvaluare::scriereEsuata,
             Qt::QueuedConnection);
@@ -115,12 +116,12 @@ void ArhivareEvaluare::pastreazaEditia()
 
 void ArhivareEvaluare::urmaresteEvaluarea()
 {
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = m_evaluare;
     const auto pas = [this] {
         m_pas = true;
         // Past a section's first question: the questions before it were answered, if only
         // with the variant chosen at first.
-        m_inceput = m_inceput || Evaluare::Instanta().IntrebareCurenta() > 0;
+        m_inceput = m_inceput || m_evaluare.IntrebareCurenta() > 0;
     };
     const auto continut = [this] {
         m_pas = true;
@@ -131,7 +132,7 @@ void ArhivareEvaluare::urmaresteEvaluarea()
         m_pas = true;
         m_continut = true;
         // The form left empty and confirmed writes its empty boxes: no evaluation yet.
-        m_inceput = m_inceput || CuText(Evaluare::Instanta().Persoana());
+        m_inceput = m_inceput || CuText(m_evaluare.Persoana());
     });
     connect(&evaluare, &Evaluare::raspunsSchimbat, this, continut);
     connect(&evaluare, &Evaluare::rezultatSchimbat, this, continut);
@@ -172,7 +173,7 @@ void ArhivareEvaluare::incepeFisa()
     f.schimbata = f.creata;
     // A new sheet is made with the current edition; an evaluation of another one on screen
     // is written under its own.
-    f.sha256Chestionar = AltaEditie(Evaluare::Instanta()) ? Evaluare::Instanta().Editie()->sha256 : m_sha256;
+    f.sha256Chestionar = AltaEditie(m_evaluare) ? m_evaluare.Editie()->sha256 : m_sha256;
     f.anterioara = m_anterioaraUrmatoarei;
     m_anterioaraUrmatoarei = QUuid();
     blocheaza(f.uid);
@@ -207,24 +208,24 @@ void ArhivareEvaluare::elibereaza(std::unique_ptr<QLockFile> lacat)
 FisaArhivata ArhivareEvaluare::fisaCurenta() const
 {
     FisaArhivata f = *m_fisa;
-    const StareEvaluare stare = Evaluare::Instanta().Stare();
+    const StareEvaluare stare = m_evaluare.Stare();
     PunePersoanaInFisa(stare.persoana, f);
     f.sectiuni.clear();
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni() && i < kMaxSectiuni; ++i) {
+    for (int i = 0; i < m_evaluare.NrSectiuni() && i < kMaxSectiuni; ++i) {
         const StareSectiune& t = stare.sectiuni[i];
         SectiuneArhivata s;
-        s.titlu = Evaluare::Instanta().Sectiuni()[i].nume;
+        s.titlu = m_evaluare.Sectiuni()[i].nume;
         s.punctata = t.punctata;
         s.punctaj = t.punctaj;
         s.punctajMaxim = t.punctajMaxim;
         s.procent = t.procent;
         s.intrebareCurenta = t.intrebareCurenta;
-        const int n = intrebariFolosite(Evaluare::Instanta().Sectiuni()[i]);
+        const int n = intrebariFolosite(m_evaluare.Sectiuni()[i]);
         s.variante = QList<qint16>(t.raspunsuri.begin(), t.raspunsuri.begin() + n);
         f.sectiuni.append(s);
     }
     f.sectiuneCurenta = stare.sectiuneCurenta;
-    f.intrebareCurenta = Evaluare::Instanta().IntrebareCurenta();
+    f.intrebareCurenta = m_evaluare.IntrebareCurenta();
     return f;
 }
 
@@ -322,9 +323,9 @@ void ArhivareEvaluare::incarca(const StareEvaluare& stare,
                                const std::shared_ptr<const EditieChestionar>& editie)
 {
     if (editie)
-        IncarcaEvaluarea(Evaluare::Instanta(), stare, editie);
+        IncarcaEvaluarea(m_evaluare, stare, editie);
     else
-        Evaluare::Instanta().IncarcaStare(stare);
+        m_evaluare.IncarcaStare(stare);
 }
 
 void ArhivareEvaluare::Continua(const FisaArhivata& fisa, bool doarCitire)

@@ -23,7 +23,8 @@ class ArhivareEvaluare : public QObject
     Q_OBJECT
 
 public:
-    explicit ArhivareEvaluare(QObject* parent = nullptr);
+    // Follows evaluare, which outlives it.
+    explicit ArhivareEvaluare(Evaluare& evaluare, QObject* parent = nullptr);
     // Everything queued is on the disk before this returns.
     ~ArhivareEvaluare() override;
 
@@ -109,6 +110,7 @@ private:
     void inchideFisa();
     bool blocheaza(const QUuid& uid);
 
+    Evaluare& m_evaluare;
     ArhivaInFundal m_fundal;
     QString m_cale;
     QString m_sha256;

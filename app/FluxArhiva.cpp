@@ -260,8 +260,8 @@ void FluxArhiva::puneFisaPeEcran(const RandArhiva& aleasa, const FisaArhivata& f
     if (arhivare == nullptr)
         return;
     const bool altaPeEcran = !arhivare->UidCurent().isNull() && arhivare->UidCurent() != fisa.uid;
-    const QString deDinainte = NumeFisa(Evaluare::Instanta().Persoana(CampPersoana::Nume),
-                                        Evaluare::Instanta().Persoana(CampPersoana::Prenume));
+    const QString deDinainte = NumeFisa(m_program.Evaluarea().Persoana(CampPersoana::Nume),
+                                        m_program.Evaluarea().Persoana(CampPersoana::Prenume));
     // Every step of the one on screen is on the disk before another takes its place.
     arhivare->Goleste();
     try {
@@ -294,7 +294,7 @@ bool FluxArhiva::Reevalueaza(const RandArhiva& anterioara)
     arhivare->Goleste();
     InlocuiesteFisaPeEcran(m_program);
     // The reset closes the evaluation on screen in the archive; the next one begun is linked.
-    ReseteazaFisa(Evaluare::Instanta());
+    ReseteazaFisa(m_program.Evaluarea());
     arhivare->Reevalueaza(anterioara.uid);
     DatePersoana date;
     date[size_t(CampPersoana::Nume)] = anterioara.nume;
@@ -306,7 +306,7 @@ bool FluxArhiva::Reevalueaza(const RandArhiva& anterioara)
     date[size_t(CampPersoana::FunctiaLocMunca)] = anterioara.functiaLocMunca;
     // A new evaluation is made today.
     date[size_t(CampPersoana::DataCompletarii)] = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-    Evaluare::Instanta().SeteazaPersoana(date);
+    m_program.Evaluarea().SeteazaPersoana(date);
     arhivare->Goleste();
     return true;
 }

@@ -13,13 +13,13 @@ namespace
 {
 
 // The reset of a new sheet, then the empty data form in place of the main window.
-void IncepeFisaNoua()
+void IncepeFisaNoua(Evaluare& evaluare)
 {
     // No window of the old sheet may change the new one.
     Ferestre::Inchide(IdFereastra::frmTest);
     Ferestre::Inchide(IdFereastra::frmSalveaza);
     // The main window redraws its rows itself when the evaluation is reset.
-    ReseteazaFisa(Evaluare::Instanta());
+    ReseteazaFisa(evaluare);
     Ferestre::Arata(IdFereastra::frmDate);
     Ferestre::Ascunde(IdFereastra::frmMain);
 }
@@ -33,9 +33,9 @@ void ArataDialogSalvare()
         Ferestre::Arata(IdFereastra::frmSalveaza);
 }
 
-bool VerificaCompletare()
+bool VerificaCompletare(const Evaluare& evaluare)
 {
-    if (Evaluare::Instanta().PrimaNepunctata() < 0)
+    if (evaluare.PrimaNepunctata() < 0)
         return true;
     AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
     return false;
@@ -62,7 +62,7 @@ void DecizieDa(Program& program)
         Ferestre::Inchide(IdFereastra::frmIB);
         return;
     case Actiune::Salvare:
-        if (!VerificaCompletare())
+        if (!VerificaCompletare(program.Evaluarea()))
             return;
         ArataDialogSalvare();
         program.Actiunea().SeteazaActiune(Actiune::DatePentruNouaFisa);
@@ -93,7 +93,7 @@ void DecizieNu(Program& program)
         FolosesteCopiaNu(program);
         return;
     case Actiune::Salvare:
-        IncepeFisaNoua();
+        IncepeFisaNoua(program.Evaluarea());
         return;
     case Actiune::Niciuna:
     case Actiune::SigurNouaFisa:
@@ -115,7 +115,7 @@ void PasInchidereSalvare(Program& program)
 {
     if (program.Actiunea().Valoare() == Actiune::DatePentruNouaFisa) {
         program.Actiunea().SeteazaActiune(Actiune::Niciuna);
-        IncepeFisaNoua();
+        IncepeFisaNoua(program.Evaluarea());
     }
     Ferestre::Inchide(IdFereastra::frmSalveaza);
 }

@@ -3,6 +3,7 @@
 // The question box's yes and no act on the program's pending action (ActiuneInAsteptare).
 #include "app/ActiuneInAsteptare.h"
 
+class Evaluare;
 class Program;
 
 // The question box's decisions (run after the other windows are enabled again).
@@ -20,6 +21,6 @@ void RenuntaLaSalvare(Program& program);
 // Shows the save dialog (modeless).
 void ArataDialogSalvare();
 
-// Passes when the evaluation has every section scored; otherwise shows "Componentele nu sunt toate
+// Passes when evaluare has every section scored; otherwise shows "Componentele nu sunt toate
 // completate" once and fails.
-bool VerificaCompletare();
+bool VerificaCompletare(const Evaluare& evaluare);

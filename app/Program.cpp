@@ -1,12 +1,16 @@
 #include "app/Program.h"
 
-Program::Program(LucrariServer& lucrari)
-    : m_lucrari(lucrari), m_trimitere(lucrari, m_legatura, [this] { return Arhivare(); })
-{
-}
+Program::Program(LucrariServer& lucrari) : Program(&lucrari, nullptr) {}
 
-Program::Program()
-    : m_lucrariProprii(std::make_unique<LucrariServer>()), m_lucrari(*m_lucrariProprii),
+Program::Program() : Program(nullptr, nullptr) {}
+
+Program::Program(Evaluare& evaluare) : Program(nullptr, &evaluare) {}
+
+Program::Program(LucrariServer* lucrari, Evaluare* evaluare)
+    : m_evaluareProprie(evaluare ? nullptr : std::make_unique<Evaluare>()),
+      m_evaluare(evaluare ? *evaluare : *m_evaluareProprie),
+      m_lucrariProprii(lucrari ? nullptr : std::make_unique<LucrariServer>()),
+      m_lucrari(lucrari ? *lucrari : *m_lucrariProprii),
       m_trimitere(m_lucrari, m_legatura, [this] { return Arhivare(); })
 {
 }
@@ -23,7 +27,7 @@ Program::~Program()
 ArhivareEvaluare& Program::PornesteArhivarea()
 {
     OpresteArhivarea();
-    m_arhivare = std::make_unique<ArhivareEvaluare>();
+    m_arhivare = std::make_unique<ArhivareEvaluare>(m_evaluare);
     return *m_arhivare;
 }
 

@@ -8,6 +8,7 @@
 #include "app/StarePornire.h"
 #include "app/TrimitereProgramului.h"
 #include "archive/server/LucrariServer.h"
+#include "evaluare/Evaluare.h"
 
 #include <QPointer>
 
@@ -16,26 +17,32 @@
 class FluxArhiva;
 
 // The program's one owner of what lives as long as it runs, built by the start in this order and
-// destroyed in the reverse one: the server session (the settings and the login); the archive
-// writer, which keeps the evaluation on screen in the archive (from the start's opening of the
-// archive on: none while the program runs without one, as tests of single windows do); the
-// sending to the server, which uses both and so stops first; what the start asked and where it
-// stands; the dialogs' pending action. The windows are
-// handed it where they are registered; the flows take from it the pieces they work with.
+// destroyed in the reverse one: the evaluation on screen; the count of the threads that talk to
+// the server; the server session (the settings and the login); the archive writer, which keeps the
+// evaluation in the archive (from the start's opening of the archive on: none while the program
+// runs without one, as tests of single windows do); the sending to the server, which uses both and
+// so stops first; what the start asked and where it stands; the dialogs' pending action and the
+// question open. The windows are handed it where they are registered; the flows take from it the
+// pieces they work with.
 class Program
 {
 public:
     // lucrari, the server's threads, is the start's: it outlives the program, whose threads it
-    // waits for at the end.
+    // waits for at the end. The evaluation is the program's own.
     explicit Program(LucrariServer& lucrari);
     // One with a count of its own, destroyed with it (a test's, a benchmark's).
     Program();
+    // The same on an evaluation that outlives it (the tests' own).
+    explicit Program(Evaluare& evaluare);
     // The sending stops, then everything queued for the archive is on the disk, then the session
     // goes.
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // The evaluation on screen, which the windows show and change and the writer keeps.
+    Evaluare& Evaluarea() { return m_evaluare; }
+    const Evaluare& Evaluarea() const { return m_evaluare; }
     LucrariServer& Lucrari() { return m_lucrari; }
     LegaturaServer& Legatura() { return m_legatura; }
     const LegaturaServer& Legatura() const { return m_legatura; }
@@ -62,7 +69,11 @@ public:
     IntrebareDeschisa& IntrebareaDaNu() { return m_intrebareDaNu; }
 
 private:
+    Program(LucrariServer* lucrari, Evaluare* evaluare);
+
     // The members' order is the order of building; C++ destroys them in the reverse one.
+    std::unique_ptr<Evaluare> m_evaluareProprie;
+    Evaluare& m_evaluare;
     std::unique_ptr<LucrariServer> m_lucrariProprii;
     LucrariServer& m_lucrari;
     LegaturaServer m_legatura;

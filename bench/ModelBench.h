@@ -41,7 +41,7 @@ inline void UmpleModelul(int nrSectiuni, int nrIntrebari, int nrVariante, int lu
     }
     ModelTest::IncarcaModel(sectiuni);
     ModelTest::RaspundeSiPuncteaza(alese);
-    Evaluare::Instanta().SeteazaPersoana(
+    ModelTest::Evaluarea().SeteazaPersoana(
         {QStringLiteral("Popescu"), QStringLiteral("Ana-Maria"), QStringLiteral("9"),
          QStringLiteral("Str. Lalelelor nr. 3\nBl. A2, ap. 14\nCluj-Napoca"),
          QStringLiteral("neuromotor, grad accentuat"), QStringLiteral("Ionescu Maria"),
@@ -55,9 +55,9 @@ inline void UmpleCuAdresaLunga(int randuri)
     QString adresa;
     for (int i = 0; i < randuri; ++i)
         adresa += QStringLiteral("Str. Lalelelor nr. %1\r\n").arg(i);
-    DatePersoana persoana = Evaluare::Instanta().Persoana();
+    DatePersoana persoana = ModelTest::Evaluarea().Persoana();
     persoana[int(CampPersoana::Adresa)] = adresa;
-    Evaluare::Instanta().SeteazaPersoana(persoana);
+    ModelTest::Evaluarea().SeteazaPersoana(persoana);
 }
 
 // 11 sections of 21 questions with 8 variants, every text 500 characters long.

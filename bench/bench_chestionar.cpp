@@ -1,3 +1,4 @@
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
@@ -62,11 +63,11 @@ void Citeste(benchmark::State& state, const QString& cale)
 {
     const qint64 marime = QFile(cale).size();
     for (auto _ : state) {
-        CitesteChestionar(Evaluare::Instanta(), cale);
-        benchmark::DoNotOptimize(Evaluare::Instanta().NrSectiuni());
+        CitesteChestionar(ModelTest::Evaluarea(), cale);
+        benchmark::DoNotOptimize(ModelTest::Evaluarea().NrSectiuni());
     }
     state.SetBytesProcessed(state.iterations() * marime);
-    state.counters["sectiuni"] = Evaluare::Instanta().NrSectiuni();
+    state.counters["sectiuni"] = ModelTest::Evaluarea().NrSectiuni();
     state.counters["octeti"] = double(marime);
 }
 

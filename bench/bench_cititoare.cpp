@@ -1,3 +1,4 @@
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/TipulSectiune.h"
@@ -184,8 +185,8 @@ void CitesteChestionarBench(benchmark::State& state, QByteArray (*forma)(int))
     const int mb = int(state.range(0));
     const QByteArray date = forma(mb);
     for (auto _ : state) {
-        CitesteChestionarDinOcteti(Evaluare::Instanta(), date, QStringLiteral("resc.dat"));
-        benchmark::DoNotOptimize(Evaluare::Instanta().NrSectiuni());
+        CitesteChestionarDinOcteti(ModelTest::Evaluarea(), date, QStringLiteral("resc.dat"));
+        benchmark::DoNotOptimize(ModelTest::Evaluarea().NrSectiuni());
     }
     state.counters["ms/MB"] = benchmark::Counter(double(state.iterations()) * 1e-3 * double(mb),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

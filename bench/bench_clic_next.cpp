@@ -1,4 +1,5 @@
 #include "ArhivaGenerata.h"
+#include "ModelTest.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/Pornire.h"
 #include "app/Program.h"
@@ -45,27 +46,27 @@ void ClicNext(benchmark::State& state)
             state.SkipWithError("the large archive could not be copied");
         state.counters["evaluari"] = evaluari;
     }
-    Program program;
+    Program program(ModelTest::Evaluarea());
     InregistreazaFerestre(program);
-    CitesteChestionar(Evaluare::Instanta(), QStringLiteral(VELMORA_RESC_DAT));
-    PregatesteSectiuni();
+    CitesteChestionar(ModelTest::Evaluarea(), QStringLiteral(VELMORA_RESC_DAT));
+    PregatesteSectiuni(ModelTest::Evaluarea());
     ArhivareEvaluare& arhivare = program.PornesteArhivarea();
     if (!arhivare.Deschide(dir.filePath(QStringLiteral("arhiva.sqlite")), QStringLiteral(VELMORA_RESC_DAT))
              .isEmpty())
         state.SkipWithError("the archive could not be opened");
-    Evaluare::Instanta().SeteazaPersoana(
+    ModelTest::Evaluarea().SeteazaPersoana(
         {QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("7")});
     auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
     QTest::mouseClick(principala->imgTest[0], Qt::LeftButton);
     auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
-    const int ultima = Evaluare::Instanta().Sectiuni()[0].nrIntrebari - 1;
+    const int ultima = ModelTest::Evaluarea().Sectiuni()[0].nrIntrebari - 1;
 
     std::vector<double> clic, cuScriere;
     int pas = 0;
     for (auto _ : state) {
         // Back to the first question before the last, so every click moves to a question.
-        if (Evaluare::Instanta().IntrebareCurenta() >= ultima)
-            Evaluare::Instanta().SeteazaIntrebareCurenta(0);
+        if (ModelTest::Evaluarea().IntrebareCurenta() >= ultima)
+            ModelTest::Evaluarea().SeteazaIntrebareCurenta(0);
         QTest::mouseClick(test->optVariante[pas++ % 3], Qt::LeftButton);
         arhivare.Goleste();
         const auto inceput = std::chrono::steady_clock::now();

@@ -1,3 +1,4 @@
+#include "ModelTest.h"
 #include "ServerPostgres.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/LegaturaServer.h"
@@ -47,7 +48,7 @@ void ClicNextCuServer(benchmark::State& state)
                                  ConexiunePostgres::Scop::Init);
     proprietar.initializeaza();
     proprietar.adaugaInServiciu(QStringLiteral("ana"), QStringLiteral("sec-brasov"), false);
-    Program program;
+    Program program(ModelTest::Evaluarea());
     LegaturaServer& legatura = program.Legatura();
     // The settings in memory only: nothing is written to the user's server.conf.
     legatura.Configureaza(CitesteConexiune(server.conexiune(QStringLiteral("ana"))));
@@ -56,8 +57,8 @@ void ClicNextCuServer(benchmark::State& state)
 
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-arhiva-XXXXXX"));
     InregistreazaFerestre(program);
-    CitesteChestionar(Evaluare::Instanta(), QStringLiteral(VELMORA_RESC_DAT));
-    PregatesteSectiuni();
+    CitesteChestionar(ModelTest::Evaluarea(), QStringLiteral(VELMORA_RESC_DAT));
+    PregatesteSectiuni(ModelTest::Evaluarea());
     ArhivareEvaluare& arhivare = program.PornesteArhivarea();
     if (!arhivare.Deschide(dir.filePath(QStringLiteral("arhiva.sqlite")), QStringLiteral(VELMORA_RESC_DAT))
              .isEmpty())
@@ -65,18 +66,18 @@ void ClicNextCuServer(benchmark::State& state)
     program.Trimitere().Porneste();
     if (!program.Trimitere().Activa())
         state.SkipWithError("the sender did not start");
-    Evaluare::Instanta().SeteazaPersoana(
+    ModelTest::Evaluarea().SeteazaPersoana(
         {QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("7")});
     auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
     QTest::mouseClick(principala->imgTest[0], Qt::LeftButton);
     auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
-    const int ultima = Evaluare::Instanta().Sectiuni()[0].nrIntrebari - 1;
+    const int ultima = ModelTest::Evaluarea().Sectiuni()[0].nrIntrebari - 1;
 
     std::vector<double> clic, cuScriere;
     int pas = 0;
     for (auto _ : state) {
-        if (Evaluare::Instanta().IntrebareCurenta() >= ultima)
-            Evaluare::Instanta().SeteazaIntrebareCurenta(0);
+        if (ModelTest::Evaluarea().IntrebareCurenta() >= ultima)
+            ModelTest::Evaluarea().SeteazaIntrebareCurenta(0);
         QTest::mouseClick(test->optVariante[pas++ % 3], Qt::LeftButton);
         arhivare.Goleste();
         // The sender's signals of the step before are delivered, as between two real clicks.

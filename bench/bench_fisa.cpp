@@ -1,4 +1,5 @@
 #include "ModelBench.h"
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "sheet/SalvareFisaRTF.h"
@@ -22,7 +23,7 @@ void UmpleFisaObisnuita()
 
 void RaporteazaMarimea(benchmark::State& state)
 {
-    state.counters["octeti"] = double(OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta())).size());
+    state.counters["octeti"] = double(OctetiRTF(ConstruiesteFisaRTF(ModelTest::Evaluarea())).size());
 }
 
 // One writer for every sheet, as a program that builds sheet after sheet would keep it.
@@ -31,7 +32,7 @@ void BM_FisaMaxima_Construire(benchmark::State& state)
     UmpleFisaMaxima();
     ScriitorRTF scriitor;
     for (auto _ : state) {
-        ConstruiesteFisaRTF(scriitor, Evaluare::Instanta());
+        ConstruiesteFisaRTF(scriitor, ModelTest::Evaluarea());
         benchmark::DoNotOptimize(scriitor.Text().constData());
     }
     RaporteazaMarimea(state);
@@ -40,7 +41,7 @@ void BM_FisaMaxima_Construire(benchmark::State& state)
 void BM_FisaMaxima_Octeti(benchmark::State& state)
 {
     UmpleFisaMaxima();
-    const QString text = ConstruiesteFisaRTF(Evaluare::Instanta());
+    const QString text = ConstruiesteFisaRTF(ModelTest::Evaluarea());
     for (auto _ : state)
         benchmark::DoNotOptimize(OctetiRTF(text));
     RaporteazaMarimea(state);
@@ -52,7 +53,7 @@ void Salvare(benchmark::State& state, void (*umple)())
     QTemporaryDir dir;
     const QString cale = dir.filePath(QStringLiteral("fisa.rtf"));
     for (auto _ : state) {
-        const RezultatScriere rezultat = SalveazaFisaRTF(Evaluare::Instanta(), cale);
+        const RezultatScriere rezultat = SalveazaFisaRTF(ModelTest::Evaluarea(), cale);
         if (!rezultat.reusit) {
             state.SkipWithError(rezultat.motiv.toStdString().c_str());
             break;

@@ -5,6 +5,7 @@
 // reported beside the real time. Targets: under 60 s, under 200 MB.
 //
 // The folder is made once in the current folder (bench-fise-10000/, about 400 MB) and kept.
+#include "ModelTest.h"
 #include "ProgramCopil.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
@@ -37,22 +38,23 @@ QString Folder()
 void ScrieFisa(int i)
 {
     const int copil = i / 3;
-    Evaluare::Instanta().SeteazaPersoana(
+    ModelTest::Evaluarea().SeteazaPersoana(
         {QStringLiteral("Copil%1").arg(copil), QStringLiteral("Ana"), QString::number(5 + i % 3),
          QStringLiteral("Str. Lunga %1, Brasov").arg(copil), QStringLiteral("neuromotor"),
          QStringLiteral("Ionescu Maria"), QStringLiteral("psiholog"),
          QStringLiteral("12.05.%1").arg(2010 + i % 3)});
-    for (int s = 0; s < Evaluare::Instanta().NrSectiuni(); ++s) {
-        for (int j = 0; j < Evaluare::Instanta().Sectiuni()[s].nrIntrebari; ++j)
-            Evaluare::Instanta().AlegeVarianta(
-                s, j, (i + j) % std::max<int>(1, Evaluare::Instanta().Sectiuni()[s].intrebari[j].nrVariante));
-        Evaluare::Instanta().PuncteazaSectiune(s);
+    for (int s = 0; s < ModelTest::Evaluarea().NrSectiuni(); ++s) {
+        for (int j = 0; j < ModelTest::Evaluarea().Sectiuni()[s].nrIntrebari; ++j)
+            ModelTest::Evaluarea().AlegeVarianta(
+                s, j,
+                (i + j) % std::max<int>(1, ModelTest::Evaluarea().Sectiuni()[s].intrebari[j].nrVariante));
+        ModelTest::Evaluarea().PuncteazaSectiune(s);
     }
     const QString cale =
         Folder() + QStringLiteral("/%1/FISA Copil%2 Ana %3.rtf").arg(i / 1000).arg(copil).arg(i % 3);
     QDir().mkpath(QFileInfo(cale).path());
     QFile f(cale);
-    const QByteArray octeti = OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta()));
+    const QByteArray octeti = OctetiRTF(ConstruiesteFisaRTF(ModelTest::Evaluarea()));
     if (!f.open(QIODevice::WriteOnly) || f.write(octeti) != octeti.size())
         std::fprintf(stderr, "bench_fise_vechi: %s nu poate fi scris\n", qPrintable(cale));
 }
@@ -92,7 +94,7 @@ void PregatesteFolderul()
     if (QFileInfo::exists(Folder() + QStringLiteral(".gata")))
         return;
     QDir(Folder()).removeRecursively();
-    CitesteChestionar(Evaluare::Instanta(), QStringLiteral(VELMORA_RESC_DAT));
+    CitesteChestionar(ModelTest::Evaluarea(), QStringLiteral(VELMORA_RESC_DAT));
     for (int i = 0; i < kFise; ++i)
         ScrieFisa(i);
     RescrieCuLibreOffice();

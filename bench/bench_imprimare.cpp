@@ -1,4 +1,5 @@
 #include "ModelBench.h"
+#include "ModelTest.h"
 #include "printing/Imprimare.h"
 #include "questionnaire/TipulSectiune.h"
 #include "rtf/CititorRTF.h"
@@ -34,7 +35,7 @@ struct FisaMaxima {
     {
         UmpleFisaMaxima();
         cale = dosar.filePath("temp.rtf");
-        if (!SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit)
+        if (!SalveazaFisaRTF(ModelTest::Evaluarea(), cale).reusit)
             return;
         QFile fisier(cale);
         if (fisier.open(QIODevice::ReadOnly))
@@ -134,7 +135,7 @@ void BM_TiparesteAdresaLunga(benchmark::State& state)
     UmpleCuAdresaLunga(randuri);
     QTemporaryDir dosar;
     const QString cale = dosar.filePath("temp.rtf");
-    if (!SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit) {
+    if (!SalveazaFisaRTF(ModelTest::Evaluarea(), cale).reusit) {
         state.SkipWithError("temp.rtf nu a putut fi scris");
         return;
     }

@@ -1,4 +1,5 @@
 #include "ModelBench.h"
+#include "ModelTest.h"
 #include "app/Pornire.h"
 #include "app/Program.h"
 #include "app/SalvareFisaPDF.h"
@@ -41,7 +42,7 @@ void SalveazaPdf(benchmark::State& state, void (*umple)())
     umple();
     const QString cale = Dosar().filePath("fisa.pdf");
     for (auto _ : state) {
-        const RezultatScriere rezultat = SalveazaFisaPDF(Evaluare::Instanta(), cale);
+        const RezultatScriere rezultat = SalveazaFisaPDF(ModelTest::Evaluarea(), cale);
         if (!rezultat.reusit) {
             state.SkipWithError(qPrintable(rezultat.motiv));
             return;
@@ -59,7 +60,7 @@ void LibreOffice(benchmark::State& state, void (*umple)(), const QString& nume)
     }
     umple();
     const QString rtf = Dosar().filePath(nume + ".rtf");
-    if (!SalveazaFisaRTF(Evaluare::Instanta(), rtf).reusit) {
+    if (!SalveazaFisaRTF(ModelTest::Evaluarea(), rtf).reusit) {
         state.SkipWithError("fisa RTF nu a putut fi scrisa");
         return;
     }
@@ -154,7 +155,7 @@ void BM_Pdf_AdresaLunga(benchmark::State& state)
     UmpleCuAdresaLunga(randuri);
     const QString cale = Dosar().filePath("adresa.pdf");
     for (auto _ : state) {
-        const RezultatScriere rezultat = SalveazaFisaPDF(Evaluare::Instanta(), cale);
+        const RezultatScriere rezultat = SalveazaFisaPDF(ModelTest::Evaluarea(), cale);
         if (!rezultat.reusit) {
             state.SkipWithError(qPrintable(rezultat.motiv));
             return;
@@ -210,7 +211,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicatie(argc, argv);
-    Program program;
+    Program program(ModelTest::Evaluarea());
     InregistreazaFerestre(program);
     // Closing the last window ends nothing here.
     Ferestre::SeteazaLaSfarsit([] {});

@@ -40,12 +40,6 @@ QString EroareEvaluare::mesaj() const
 
 Evaluare::Evaluare(QObject* parinte) : QObject(parinte) {}
 
-Evaluare& Evaluare::Instanta()
-{
-    static Evaluare evaluare;
-    return evaluare;
-}
-
 const std::array<Sectiune, kMaxSectiuni>& Evaluare::Sectiuni() const
 {
     return m_sectiuni;

@@ -64,9 +64,6 @@ class Evaluare : public QObject
 public:
     explicit Evaluare(QObject* parinte = nullptr);
 
-    // The one evaluation of the program.
-    static Evaluare& Instanta();
-
     // ---- Reading
     // The questionnaire in use, with the answers (intrebari[j].variantaAleasa) and the results
     // (punctaj, punctajMaxim, procent) of each section; NrSectiuni() of the slots are in use.

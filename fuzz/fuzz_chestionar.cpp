@@ -20,11 +20,11 @@ const QString& TitluSemn()
     return titlu;
 }
 
-void InstaleazaSemnul()
+void InstaleazaSemnul(Evaluare& evaluare)
 {
     auto semn = std::make_unique<std::array<Sectiune, kMaxSectiuni>>();
     (*semn)[0].nume = TitluSemn();
-    Evaluare::Instanta().IncarcaChestionar(*semn, 1);
+    evaluare.IncarcaChestionar(*semn, 1);
 }
 
 } // namespace
@@ -32,19 +32,19 @@ void InstaleazaSemnul()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray octeti = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    InstaleazaSemnul();
+    Evaluare evaluare;
+    InstaleazaSemnul(evaluare);
     try {
-        CitesteChestionarDinOcteti(Evaluare::Instanta(), octeti, QStringLiteral("resc.dat"));
+        CitesteChestionarDinOcteti(evaluare, octeti, QStringLiteral("resc.dat"));
     } catch (const EroareChestionar& e) {
-        if (Evaluare::Instanta().NrSectiuni() != 1 ||
-            Evaluare::Instanta().Sectiuni()[0].nume != TitluSemn() || e.mesaj().isEmpty())
+        if (evaluare.NrSectiuni() != 1 || evaluare.Sectiuni()[0].nume != TitluSemn() || e.mesaj().isEmpty())
             std::abort();
         return 0;
     }
-    if (Evaluare::Instanta().NrSectiuni() < 0 || Evaluare::Instanta().NrSectiuni() > kMaxSectiuni)
+    if (evaluare.NrSectiuni() < 0 || evaluare.NrSectiuni() > kMaxSectiuni)
         std::abort();
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
-        const Sectiune& s = Evaluare::Instanta().Sectiuni()[i];
+    for (int i = 0; i < evaluare.NrSectiuni(); ++i) {
+        const Sectiune& s = evaluare.Sectiuni()[i];
         if (s.nrIntrebari > kMaxIntrebari || s.nume.size() > 500)
             std::abort();
     }

@@ -7,6 +7,7 @@
 #include "screens/frmPrevizualizare.h"
 #include "screens/frmSalveaza.h"
 #include "screens/frmSplash.h"
+#include "screens/frmTest.h"
 #include "shell/Ferestre.h"
 #include "shell/frmIB.h"
 
@@ -15,6 +16,7 @@ void InregistreazaFerestre(Program& program)
     Ferestre::Inregistreaza(IdFereastra::frmSplash, [&program] { return new frmSplash(program); });
     Ferestre::Inregistreaza(IdFereastra::frmMain, [&program] { return new frmMain(program); });
     Ferestre::Inregistreaza(IdFereastra::frmArhiva, [&program] { return new frmArhiva(program); });
+    Ferestre::Inregistreaza(IdFereastra::frmTest, [&program] { return new frmTest(program); });
     Ferestre::Inregistreaza(IdFereastra::frmDate, [&program] { return new frmDate(program); });
     Ferestre::Inregistreaza(IdFereastra::frmSalveaza, [&program] { return new frmSalveaza(program); });
     Ferestre::Inregistreaza(IdFereastra::frmPrevizualizare,

@@ -181,7 +181,7 @@ void frmDate::PregatesteReevaluarea()
 void frmDate::pregateste(const QString& titlu)
 {
     m_modificare = true;
-    m_originale = Evaluare::Instanta().Persoana();
+    m_originale = m_program.Evaluarea().Persoana();
     for (const Caseta& caseta : m_casete)
         SeteazaTextCaseta(caseta.control, m_originale[static_cast<size_t>(caseta.camp)]);
     lblCaption->setText(titlu);
@@ -216,7 +216,7 @@ void frmDate::imgOK_Click()
     DatePersoana date;
     for (const Caseta& caseta : m_casete)
         date[static_cast<size_t>(caseta.camp)] = TextCaseta(caseta.control);
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = m_program.Evaluarea();
     evaluare.SeteazaPersoana(date);
 
     if (!lista.isEmpty()) {
@@ -243,7 +243,7 @@ void frmDate::imgX_Click()
         return;
     }
     // An OK answered by "no" to the empty boxes' question has already written the texts.
-    Evaluare::Instanta().SeteazaPersoana(m_originale);
+    m_program.Evaluarea().SeteazaPersoana(m_originale);
     Ferestre::Arata(IdFereastra::frmMain);
     Ferestre::Inchide(IdFereastra::frmDate);
 }

@@ -187,7 +187,7 @@ frmMain::frmMain(Program& program)
     connect(imgModificaDatele, &ButonImagine::clicked, this, &frmMain::imgModificaDatele_Click);
     connect(imgArhiva, &ButonImagine::clicked, this, &frmMain::imgArhiva_Click);
 
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = m_program.Evaluarea();
     connect(&evaluare, &Evaluare::rezultatSchimbat, this, &frmMain::AfiseazaRezultat);
     connect(&evaluare, &Evaluare::chestionarSchimbat, this, &frmMain::AfiseazaChestionarul);
     connect(&evaluare, &Evaluare::stareInlocuita, this, &frmMain::AfiseazaRezultatele);
@@ -231,7 +231,7 @@ void frmMain::afiseazaServer()
         b->setEnabled(!doarCitire);
     imgModificaDatele->setEnabled(!doarCitire);
     lblServer->setText(text);
-    if (doarCitire && Evaluare::Instanta().RezultateDate())
+    if (doarCitire && m_program.Evaluarea().RezultateDate())
         lblServer->setToolTip(QStringLiteral("Fisa a fost adusa dintr-o fisa veche, cu un chestionar fara "
                                              "punctele variantelor: rezultatele sunt cele tiparite pe ea; se "
                                              "poate citi, salva si tipari."));
@@ -323,12 +323,12 @@ void frmMain::AscundeRezultat(int rand)
 
 void frmMain::AfiseazaRezultat(int rand)
 {
-    if (!Evaluare::Instanta().EstePunctata(rand)) {
+    if (!m_program.Evaluarea().EstePunctata(rand)) {
         AscundeRezultat(rand);
         return;
     }
     // A scored section's percentage can always be rounded: the scoring checks it.
-    const float procent = Evaluare::Instanta().Sectiuni()[rand].procent;
+    const float procent = m_program.Evaluarea().Sectiuni()[rand].procent;
     ArataRezultat(rand, TextProcent(procent), procent);
 }
 
@@ -350,7 +350,7 @@ void frmMain::Activare()
 void frmMain::showEvent(QShowEvent* e)
 {
     Fereastra::showEvent(e);
-    const int urmatoarea = Evaluare::Instanta().PrimaNepunctata();
+    const int urmatoarea = m_program.Evaluarea().PrimaNepunctata();
     if (urmatoarea >= 0 && urmatoarea < kRanduri && imgTest[urmatoarea]->isVisibleTo(this))
         imgTest[urmatoarea]->setFocus(Qt::OtherFocusReason);
     else
@@ -367,35 +367,35 @@ void frmMain::arataPeUnRand(QLabel* eticheta, const QString& text)
 
 void frmMain::afiseazaPersoana()
 {
-    arataPeUnRand(lblNume, Evaluare::Instanta().Persoana(CampPersoana::Nume));
-    arataPeUnRand(lblPrenume, Evaluare::Instanta().Persoana(CampPersoana::Prenume));
+    arataPeUnRand(lblNume, m_program.Evaluarea().Persoana(CampPersoana::Nume));
+    arataPeUnRand(lblPrenume, m_program.Evaluarea().Persoana(CampPersoana::Prenume));
     // An empty age is shown empty: never the age of the person before.
-    lblVarsta->setText(Evaluare::Instanta().Persoana(CampPersoana::Varsta).isEmpty()
+    lblVarsta->setText(m_program.Evaluarea().Persoana(CampPersoana::Varsta).isEmpty()
                            ? QString()
-                           : Evaluare::Instanta().Persoana(CampPersoana::Varsta) + QStringLiteral(" ani"));
-    lbladresa->setText(Evaluare::Instanta().Persoana(CampPersoana::Adresa));
-    lblTipHandicap->setText(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap));
+                           : m_program.Evaluarea().Persoana(CampPersoana::Varsta) + QStringLiteral(" ani"));
+    lbladresa->setText(m_program.Evaluarea().Persoana(CampPersoana::Adresa));
+    lblTipHandicap->setText(m_program.Evaluarea().Persoana(CampPersoana::TipHandicap));
 }
 
 void frmMain::imgTest_Click(int index)
 {
-    Evaluare::Instanta().DeschideSectiune(index);
+    m_program.Evaluarea().DeschideSectiune(index);
     Ferestre::Arata(IdFereastra::frmTest);
     auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
     test->AfiseazaPozitia();
-    test->lblCaption->setText(Evaluare::Instanta().Sectiuni()[index].nume);
+    test->lblCaption->setText(m_program.Evaluarea().Sectiuni()[index].nume);
 }
 
 void frmMain::imgSalveazaFisa_Click()
 {
-    if (!VerificaCompletare())
+    if (!VerificaCompletare(m_program.Evaluarea()))
         return;
     ArataDialogSalvare();
 }
 
 void frmMain::imgTipareste_Click()
 {
-    if (!VerificaCompletare())
+    if (!VerificaCompletare(m_program.Evaluarea()))
         return;
     ArataPrevizualizare();
 }
@@ -430,13 +430,13 @@ void frmMain::imgArhiva_Click()
     ArataArhiva(m_program);
 }
 
-void PregatesteSectiuni()
+void PregatesteSectiuni(const Evaluare& evaluare)
 {
-    if (Evaluare::Instanta().NrSectiuni() > frmMain::kRanduri)
+    if (evaluare.NrSectiuni() > frmMain::kRanduri)
         throw EroareSectiuni(
             QStringLiteral("Chestionarul (resc.dat) are %1 sectiuni, dar fereastra principala "
                            "are doar %2 randuri de sectiuni.")
-                .arg(Evaluare::Instanta().NrSectiuni())
+                .arg(evaluare.NrSectiuni())
                 .arg(frmMain::kRanduri));
     Ferestre::Ia<frmMain>(IdFereastra::frmMain)->AfiseazaChestionarul();
 }
@@ -451,17 +451,17 @@ void frmMain::AfiseazaChestionarul()
         shpProcent[i]->hide();
         shpCasetaProcent[i]->hide();
     }
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni() && i < kRanduri; ++i) {
+    for (int i = 0; i < m_program.Evaluarea().NrSectiuni() && i < kRanduri; ++i) {
         imgBackSectiune[i]->show();
-        lblSectiune[i]->setText(Evaluare::Instanta().Sectiuni()[i].nume);
+        lblSectiune[i]->setText(m_program.Evaluarea().Sectiuni()[i].nume);
         lblSectiune[i]->show();
         imgTest[i]->show();
         imgTest[i]->setAccessibleName(QStringLiteral("Completeaza ") +
-                                      Evaluare::Instanta().Sectiuni()[i].nume);
+                                      m_program.Evaluarea().Sectiuni()[i].nume);
     }
-    const std::shared_ptr<const EditieChestionar> editie = Evaluare::Instanta().Editie();
-    lblEditie->setText(AltaEditie(Evaluare::Instanta()) ? NumeEditie(*editie, false) : QString());
-    lblEditie->setVisible(AltaEditie(Evaluare::Instanta()));
+    const std::shared_ptr<const EditieChestionar> editie = m_program.Evaluarea().Editie();
+    lblEditie->setText(AltaEditie(m_program.Evaluarea()) ? NumeEditie(*editie, false) : QString());
+    lblEditie->setVisible(AltaEditie(m_program.Evaluarea()));
     // An evaluation loaded before the rows were set up keeps its results on show.
     AfiseazaRezultatele();
 }

@@ -11,6 +11,7 @@
 
 // The main window: the person, one row per questionnaire section with its result, and
 // the commands on the whole sheet (save, print, new sheet, exit).
+class Evaluare;
 class Program;
 
 class frmMain : public Fereastra
@@ -104,4 +105,4 @@ public:
 
 // Sets up one row per section (rows beyond the sections hidden); loads the main window
 // hidden. Throws EroareSectiuni when the questionnaire has more sections than rows.
-void PregatesteSectiuni();
+void PregatesteSectiuni(const Evaluare& evaluare);

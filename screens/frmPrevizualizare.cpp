@@ -131,7 +131,7 @@ void frmPrevizualizare::IncarcaFisa()
 {
     ListeazaImprimante();
     m_document = std::make_unique<QTextDocument>();
-    m_eroare = ConstruiesteDocumentFisa(Evaluare::Instanta(), *m_document);
+    m_eroare = ConstruiesteDocumentFisa(m_program.Evaluarea(), *m_document);
     Aseaza();
     ArataPagina(0);
     // The keyboard starts on what the preview is for: Enter prints on the chosen printer. With
@@ -225,7 +225,7 @@ void frmPrevizualizare::imgTipareste_Click()
     // Enter comes here too, also when there is nothing to print on.
     if (!imgTipareste->isEnabled())
         return;
-    if (TiparesteFisa(m_program, Evaluare::Instanta(), cboImprimanta->currentText(), txtCopii->value()))
+    if (TiparesteFisa(m_program, m_program.Evaluarea(), cboImprimanta->currentText(), txtCopii->value()))
         Ferestre::Inchide(IdFereastra::frmPrevizualizare);
 }
 

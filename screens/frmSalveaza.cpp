@@ -80,10 +80,10 @@ QString ExtensieFisier(TipFisier tip)
     return tip == TipFisier::Pdf ? QStringLiteral("pdf") : QStringLiteral("rtf");
 }
 
-QString NumeImplicitFisa(TipFisier tip)
+QString NumeImplicitFisa(const Evaluare& evaluare, TipFisier tip)
 {
-    return QStringLiteral("FISA ") + Evaluare::Instanta().Persoana(CampPersoana::Nume) + QLatin1Char(' ') +
-           Evaluare::Instanta().Persoana(CampPersoana::Prenume) + QLatin1Char('.') + ExtensieFisier(tip);
+    return QStringLiteral("FISA ") + evaluare.Persoana(CampPersoana::Nume) + QLatin1Char(' ') +
+           evaluare.Persoana(CampPersoana::Prenume) + QLatin1Char('.') + ExtensieFisier(tip);
 }
 
 QString NormalizeazaNumeFisier(const QString& nume, TipFisier tip)
@@ -178,7 +178,7 @@ void frmSalveaza::Activare()
         return;
     }
 
-    txtFileName->setText(NumeImplicitFisa(Tip()));
+    txtFileName->setText(NumeImplicitFisa(m_program.Evaluarea(), Tip()));
 
     // No file yet, an empty one, or a folder that is gone: start from the home folder.
     const std::optional<QString> ultimulFolder = CitesteUltimulFolder();
@@ -232,7 +232,7 @@ void frmSalveaza::txtFileName_ReturnPressed()
 
 void frmSalveaza::scrieFisa(const QString& cale)
 {
-    const Evaluare& evaluare = Evaluare::Instanta();
+    const Evaluare& evaluare = m_program.Evaluarea();
     const RezultatScriere rezultat =
         Tip() == TipFisier::Pdf ? SalveazaFisaPDF(evaluare, cale) : SalveazaFisaRTF(evaluare, cale);
     if (!rezultat.reusit) {

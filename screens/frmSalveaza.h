@@ -16,6 +16,7 @@ class ListaFoldere;
 
 // The save dialog: a file name, a folder and a drive; writes the evaluation sheet
 // there and remembers the folder for the next time.
+class Evaluare;
 class Program;
 
 class frmSalveaza : public Fereastra
@@ -65,7 +66,7 @@ private:
 QString ExtensieFisier(TipFisier tip);
 
 // "FISA " + surname + " " + first name + "." + the kind's extension.
-QString NumeImplicitFisa(TipFisier tip = TipFisier::Rtf);
+QString NumeImplicitFisa(const Evaluare& evaluare, TipFisier tip = TipFisier::Rtf);
 
 // Cuts the name after its first "." and puts the extension after it; without a "." appends "."
 // and the extension.

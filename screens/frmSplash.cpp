@@ -106,8 +106,8 @@ void frmSplash::tmrWait_Timer()
     m_program.StarePornirii().pornire = 0;
     Ferestre::Arata(IdFereastra::frmDate);
     try {
-        CitesteChestionar(Evaluare::Instanta(), GasesteChestionar(m_program.StarePornirii().caleAplicatie));
-        PregatesteSectiuni();
+        CitesteChestionar(m_program.Evaluarea(), GasesteChestionar(m_program.StarePornirii().caleAplicatie));
+        PregatesteSectiuni(m_program.Evaluarea());
     } catch (const std::exception& e) {
         // Nothing can be worked on without the questionnaire: report and end.
         EroareFatala(QString::fromUtf8(e.what()));

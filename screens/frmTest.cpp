@@ -1,5 +1,6 @@
 #include "screens/frmTest.h"
 
+#include "app/Program.h"
 #include "evaluare/Evaluare.h"
 #include "scoring/Punctaj.h"
 #include "shell/FunctiiAPI.h"
@@ -14,7 +15,7 @@ namespace
 
 const Ferestre::Inregistrare kInregistrare{{
     .id = IdFereastra::frmTest,
-    .fabrica = [] { return new frmTest; },
+    // Made with the program: its factory is InregistreazaFerestre's.
     .proprietari = {IdFereastra::frmMain},
     .subCutie = Ferestre::SubCutie::Blocata,
     .locBlocare = 10,
@@ -44,24 +45,24 @@ const Intrebare& intrebareGoala()
 
 } // namespace
 
-const Sectiune& SectiuneCurenta()
+const Sectiune& SectiuneCurenta(const Evaluare& evaluare)
 {
-    const Evaluare& evaluare = Evaluare::Instanta();
     const qint16 i = evaluare.SectiuneCurenta();
     if (i < 0 || i >= kMaxSectiuni)
         return sectiuneGoala();
     return evaluare.Sectiuni()[i];
 }
 
-const Intrebare& IntrebareCurenta()
+const Intrebare& IntrebareCurenta(const Evaluare& evaluare)
 {
-    const qint16 j = Evaluare::Instanta().IntrebareCurenta();
+    const qint16 j = evaluare.IntrebareCurenta();
     if (j < 0 || j >= kMaxIntrebari)
         return intrebareGoala();
-    return SectiuneCurenta().intrebari[j];
+    return SectiuneCurenta(evaluare).intrebari[j];
 }
 
-frmTest::frmTest() : Fereastra(IdFereastra::frmTest, Geometrie::kFrmTest, PozitieStart::CentruEcran)
+frmTest::frmTest(Program& program)
+    : Fereastra(IdFereastra::frmTest, Geometrie::kFrmTest, PozitieStart::CentruEcran), m_program(program)
 {
     setObjectName(QStringLiteral("frmTest"));
     AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmtest"));
@@ -149,7 +150,7 @@ frmTest::frmTest() : Fereastra(IdFereastra::frmTest, Geometrie::kFrmTest, Poziti
         if (ales)
             optVariante_Click(index);
     });
-    connect(&Evaluare::Instanta(), &Evaluare::raspunsSchimbat, this, &frmTest::Evaluare_RaspunsSchimbat);
+    connect(&m_program.Evaluarea(), &Evaluare::raspunsSchimbat, this, &frmTest::Evaluare_RaspunsSchimbat);
 }
 
 QLabel* frmTest::etichetaRezultat(const QString& nume, const QString& text, int stanga, int sus, int latime,
@@ -187,7 +188,7 @@ void frmTest::AscundeVariante()
 void frmTest::AfiseazaIntrebare(const Intrebare& intrebare)
 {
     AscundeVariante();
-    setWindowTitle(SectiuneCurenta().nume);
+    setWindowTitle(SectiuneCurenta(m_program.Evaluarea()).nume);
     lblIntrebare->setText(intrebare.text);
     for (int k = 0; k < intrebare.nrVariante && k < kMaxVariante; ++k) {
         const Varianta& varianta = intrebare.variante[k];
@@ -197,13 +198,13 @@ void frmTest::AfiseazaIntrebare(const Intrebare& intrebare)
         lblPunctaj[k]->show();
         imgBackVarianta[k]->show();
     }
-    const int n = SectiuneCurenta().nrIntrebari;
-    const qint16 j = Evaluare::Instanta().IntrebareCurenta();
+    const int n = SectiuneCurenta(m_program.Evaluarea()).nrIntrebari;
+    const qint16 j = m_program.Evaluarea().IntrebareCurenta();
     if (j < n) {
         lblPozitie->setText(QStringLiteral("Intrebarea %1 din %2").arg(j + 1).arg(n));
         lblPozitie->show();
     }
-    const int aleasa = IntrebareCurenta().variantaAleasa;
+    const int aleasa = IntrebareCurenta(m_program.Evaluarea()).variantaAleasa;
     if (aleasa >= 0 && aleasa < kMaxVariante) {
         optVariante[aleasa]->setChecked(true);
         optVariante_Click(aleasa);
@@ -215,13 +216,13 @@ void frmTest::AfiseazaIntrebare(const Intrebare& intrebare)
 
 void frmTest::afiseazaIntrebareCurenta()
 {
-    AfiseazaIntrebare(IntrebareCurenta());
+    AfiseazaIntrebare(IntrebareCurenta(m_program.Evaluarea()));
 }
 
 void frmTest::AfiseazaPozitia()
 {
-    const Evaluare& evaluare = Evaluare::Instanta();
-    const Sectiune& s = SectiuneCurenta();
+    const Evaluare& evaluare = m_program.Evaluarea();
+    const Sectiune& s = SectiuneCurenta(m_program.Evaluarea());
     if (s.nrIntrebari > 0 && evaluare.IntrebareCurenta() >= s.nrIntrebari &&
         evaluare.EstePunctata(evaluare.SectiuneCurenta())) {
         setWindowTitle(s.nume);
@@ -233,18 +234,18 @@ void frmTest::AfiseazaPozitia()
 
 void frmTest::Evaluare_RaspunsSchimbat(int sectiune, int intrebare)
 {
-    const Evaluare& evaluare = Evaluare::Instanta();
+    const Evaluare& evaluare = m_program.Evaluarea();
     if (sectiune != evaluare.SectiuneCurenta() || intrebare != evaluare.IntrebareCurenta() ||
         optVariante[0]->isHidden())
         return;
-    const int aleasa = IntrebareCurenta().variantaAleasa;
+    const int aleasa = IntrebareCurenta(m_program.Evaluarea()).variantaAleasa;
     if (aleasa >= 0 && aleasa < kMaxVariante && !optVariante[aleasa]->isChecked())
         optVariante[aleasa]->setChecked(true);
 }
 
 bool frmTest::AfisareRezultate()
 {
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = m_program.Evaluarea();
     const bool punctataInainte = evaluare.EstePunctata(evaluare.SectiuneCurenta());
     try {
         evaluare.PuncteazaSectiune(evaluare.SectiuneCurenta());
@@ -257,7 +258,7 @@ bool frmTest::AfisareRezultate()
         AfiseazaMesaj(QStringLiteral("Eroare"), e.mesaj() + QLatin1Char(' ') + urmare);
         return false;
     }
-    arataRezultate(SectiuneCurenta());
+    arataRezultate(SectiuneCurenta(m_program.Evaluarea()));
     return true;
 }
 
@@ -285,14 +286,14 @@ void frmTest::arataRezultate(const Sectiune& s)
 
 void frmTest::optVariante_Click(int index)
 {
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = m_program.Evaluarea();
     evaluare.AlegeVarianta(evaluare.SectiuneCurenta(), evaluare.IntrebareCurenta(), index);
 }
 
 void frmTest::imgNext_Click()
 {
-    Evaluare& evaluare = Evaluare::Instanta();
-    const qint16 n = SectiuneCurenta().nrIntrebari;
+    Evaluare& evaluare = m_program.Evaluarea();
+    const qint16 n = SectiuneCurenta(m_program.Evaluarea()).nrIntrebari;
     const qint16 q = evaluare.IntrebareCurenta();
     if (q < n - 1) {
         evaluare.SeteazaIntrebareCurenta(q + 1);
@@ -308,7 +309,7 @@ void frmTest::imgNext_Click()
 
 void frmTest::imgPrev_Click()
 {
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = m_program.Evaluarea();
     if (evaluare.IntrebareCurenta() <= 0) {
         Ferestre::Inchide(IdFereastra::frmTest);
         return;

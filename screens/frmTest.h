@@ -11,11 +11,14 @@
 
 // The questionnaire screen: one question of the open section at a time with its
 // variants; Next on the last question scores the section and shows the results.
+class Evaluare;
+class Program;
+
 class frmTest : public Fereastra
 {
     Q_OBJECT
 public:
-    frmTest();
+    explicit frmTest(Program& program);
 
     QLabel* lblCaption;
     ButonImagine* imgX;
@@ -58,6 +61,7 @@ private slots:
     void optVariante_Click(int index);
 
 private:
+    Program& m_program;
     void afiseazaIntrebareCurenta();
     void arataRezultate(const Sectiune& s);
     // Keeps the option shown in step with an answer changed elsewhere.
@@ -68,5 +72,5 @@ private:
 
 // The open section and its question slot q, or an empty slot when q is outside the
 // section's 21 slots.
-const Sectiune& SectiuneCurenta();
-const Intrebare& IntrebareCurenta();
+const Sectiune& SectiuneCurenta(const Evaluare& evaluare);
+const Intrebare& IntrebareCurenta(const Evaluare& evaluare);

@@ -38,7 +38,7 @@ inline int gSfarsituri = 0;
 // The program the windows are handed, one for the test program, as the start builds one.
 inline Program& Programul()
 {
-    static Program program;
+    static Program program(ModelTest::Evaluarea());
     return program;
 }
 

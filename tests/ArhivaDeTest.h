@@ -5,6 +5,7 @@
 // evaluations of the questionnaire installed (Evaluare::Sectiuni()).
 
 #include "AjutorEcrane.h"
+#include "ModelTest.h"
 #include "app/ArhivareEvaluare.h"
 #include "archive/Arhiva.h"
 #include "evaluare/Evaluare.h"
@@ -64,9 +65,9 @@ public:
             f.modificata = f.creata.addSecs(600 * (v + 1));
             f.schimbata = f.modificata;
             f.sectiuni.clear();
-            for (int k = 0; k < Evaluare::Instanta().NrSectiuni(); ++k) {
+            for (int k = 0; k < ModelTest::Evaluarea().NrSectiuni(); ++k) {
                 SectiuneArhivata s;
-                s.titlu = Evaluare::Instanta().Sectiuni()[k].nume;
+                s.titlu = ModelTest::Evaluarea().Sectiuni()[k].nume;
                 s.variante = {qint16(v % 3)};
                 s.punctata = true;
                 s.punctaj = qint16(v % 3);

@@ -4,6 +4,7 @@
 // and the evaluation being worked on neither deleted nor taken up twice.
 
 #include "FiseArhiva.h"
+#include "ModelTest.h"
 #include "app/ArhivareEvaluare.h"
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
@@ -49,7 +50,7 @@ class TestArhivareEvaluare : public QObject
     Q_OBJECT
 
 private:
-    Evaluare& e = Evaluare::Instanta();
+    Evaluare& e = ModelTest::Evaluarea();
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ArhivareEvaluare> m_arhivare;
     QString cale() const { return m_dir->filePath(QStringLiteral("arhiva.sqlite")); }
@@ -80,7 +81,7 @@ void TestArhivareEvaluare::init()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("chestionar");
     f.close();
-    m_arhivare = std::make_unique<ArhivareEvaluare>();
+    m_arhivare = std::make_unique<ArhivareEvaluare>(ModelTest::Evaluarea());
     QCOMPARE(m_arhivare->Deschide(cale(), chestionar), QString());
 }
 

@@ -10,6 +10,7 @@
 #include "Evaluatorul.h"
 #include "FiseArhiva.h"
 #include "Gesturi.h"
+#include "ModelTest.h"
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
 #include "app/Pornire.h"
@@ -72,7 +73,7 @@ void RaspundeLaIntrebare(bool da)
 
 void SalveazaFisa(Program& program, const QString& fisa)
 {
-    if (!SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit)
+    if (!SalveazaFisaRTF(ModelTest::Evaluarea(), fisa).reusit)
         Esec("fisa nu se salveaza");
     ArhiveazaSalvarea(program, fisa);
 }
@@ -107,9 +108,9 @@ void StricaArhiva(const QString& fel)
 // Finishes every section, writes the sheet as the save dialog does, and leaves.
 void TerminaSiSalveaza(Program& program, const QString& fisa)
 {
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
+    for (int i = 0; i < ModelTest::Evaluarea().NrSectiuni(); ++i)
         Raspunde(i, kMaxIntrebari);
-    if (!SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit)
+    if (!SalveazaFisaRTF(ModelTest::Evaluarea(), fisa).reusit)
         Esec("fisa nu se salveaza");
     ArhiveazaSalvarea(program, fisa);
     Ferestre::InchideToate();
@@ -144,13 +145,13 @@ void Joaca(Program& program, const QString& rol, const QString& fisa)
     } else if (rol == QLatin1String("nu")) {
         RaspundeLaIntrebare(false);
         Asteapta([] { return !Vizibila(IdFereastra::frmIB); }, "intrebarea ramane");
-        if (!Vizibila(IdFereastra::frmDate) || !Evaluare::Instanta().Persoana(CampPersoana::Nume).isEmpty())
+        if (!Vizibila(IdFereastra::frmDate) || !ModelTest::Evaluarea().Persoana(CampPersoana::Nume).isEmpty())
             Esec("formularul gol nu apare");
         Ferestre::InchideToate();
     } else if (rol == QLatin1String("completata")) {
         // Every section scored, the sheet never saved, and the program left.
         CompleteazaDatele();
-        for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
+        for (int i = 0; i < ModelTest::Evaluarea().NrSectiuni(); ++i)
             Raspunde(i, kMaxIntrebari);
         program.Arhivare()->Goleste();
         Ferestre::InchideToate();
@@ -242,7 +243,7 @@ int Copil(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QString rol = QString::fromLocal8Bit(argv[2]);
     const QString fisa = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    Program program;
+    Program program(ModelTest::Evaluarea());
     InregistreazaFerestre(program);
     program.PornesteArhivarea();
     program.StarePornirii().caleAplicatie = CaiTest::Cale("VELMORA_BUILD_DIR", "/");

@@ -7,6 +7,7 @@
 
 #include "AjutorEcrane.h"
 #include "ArhivaDeTest.h"
+#include "ModelTest.h"
 
 #include "files/PreferinteArhiva.h"
 #include "files/UltimulFolder.h"
@@ -67,7 +68,7 @@ void TestAspect::initTestCase()
     Pregateste();
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}}),
                   FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
 }
 
 void TestAspect::cleanup()
@@ -75,7 +76,7 @@ void TestAspect::cleanup()
     Curata();
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}}),
                   FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     m_arhiva.Inchide();
 }
 
@@ -133,7 +134,7 @@ void TestAspect::bareleFerestreiPrincipale()
 void TestAspect::numeLungCuPuncte()
 {
     const QString lung = QStringLiteral("Constantinescu-Dumitrescu-Vasilescu-Popescu");
-    Evaluare::Instanta().SeteazaPersoana({lung, "Ana", "7", "", "", "", "", ""});
+    ModelTest::Evaluarea().SeteazaPersoana({lung, "Ana", "7", "", "", "", "", ""});
     Ferestre::Arata(IdFereastra::frmMain);
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
     QVERIFY(QTest::qWaitForWindowExposed(principala));
@@ -180,7 +181,7 @@ void TestAspect::coltulBarelorDeDerulare()
         sectiuni.append(
             FaSectiune(QStringLiteral("%1. Sectiunea %2").arg(QChar('A' + s)).arg(s), {{0, 1, 2}}));
     IncarcaModel(sectiuni);
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     for (int k = 0; k < 30; ++k)
         m_arhiva.Pastreaza(QStringLiteral("Pop%1").arg(k), QStringLiteral("Ana"), k + 1);
     QVERIFY(deschideFereastra());

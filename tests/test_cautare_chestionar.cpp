@@ -1,5 +1,6 @@
 // Where the questionnaire file is looked for: next to the program, then in the system's
 // data folders, and the report that names every place when it is nowhere.
+#include "ModelTest.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/CautareChestionar.h"
 
@@ -173,7 +174,7 @@ void TestCautareChestionar::fisierulGasitDarNecititSeRaporteaza()
     const QString gasit = GasesteChestionar(cale(QStringLiteral("prog/")));
     QCOMPARE(gasit, cale(QStringLiteral("prog/resc.dat")));
     try {
-        CitesteChestionar(Evaluare::Instanta(), gasit);
+        CitesteChestionar(ModelTest::Evaluarea(), gasit);
         QFAIL("a folder was read as the questionnaire");
     } catch (const EroareChestionar& e) {
         QVERIFY2(e.mesaj().contains(gasit), qPrintable(e.mesaj()));

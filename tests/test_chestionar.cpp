@@ -82,7 +82,7 @@ QStringList descrie(const Model& model, qint16 nrSectiuni)
 
 QStringList descrieModelul()
 {
-    return descrie(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni());
+    return descrie(ModelTest::Evaluarea().Sectiuni(), ModelTest::Evaluarea().NrSectiuni());
 }
 
 // The model the syntax variants below all describe.
@@ -220,7 +220,7 @@ void TestChestionar::initTestCase()
 
 void TestChestionar::init()
 {
-    Evaluare::Instanta().IncarcaChestionar(Model{}, 0);
+    ModelTest::Evaluarea().IncarcaChestionar(Model{}, 0);
 }
 
 QString TestChestionar::scrie(const QByteArray& continut)
@@ -235,7 +235,7 @@ QString TestChestionar::scrie(const QByteArray& continut)
 // A questionnaire in use: answers given and sections scored.
 void TestChestionar::umpleModelul()
 {
-    CitesteChestionar(Evaluare::Instanta(),
+    CitesteChestionar(ModelTest::Evaluarea(),
                       scrie(fixtura(intreGhilimele, [](int) { return QByteArray("\r\n"); })));
     ModelTest::SchimbaModelul([](Model& m, qint16&) {
         m[0].intrebari[0].variantaAleasa = 1;
@@ -277,15 +277,15 @@ void TestChestionar::citesteSintaxa_data()
 void TestChestionar::citesteSintaxa()
 {
     QFETCH(QByteArray, continut);
-    CitesteChestionar(Evaluare::Instanta(), scrie(continut));
+    CitesteChestionar(ModelTest::Evaluarea(), scrie(continut));
     QCOMPARE(descrieModelul(), modelAsteptat());
 }
 
 void TestChestionar::citesteFisierGol()
 {
     umpleModelul();
-    CitesteChestionar(Evaluare::Instanta(), scrie({}));
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), qint16(0));
+    CitesteChestionar(ModelTest::Evaluarea(), scrie({}));
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), qint16(0));
     QCOMPARE(descrieModelul(), descrie(Model{}, 0));
 }
 
@@ -293,25 +293,25 @@ void TestChestionar::citesteFisierGol()
 void TestChestionar::citesteNumaratoriNegativeSiPuncteExtreme()
 {
     CitesteChestionar(
-        Evaluare::Instanta(),
+        ModelTest::Evaluarea(),
         scrie(peLinii({titlu("Negativ"), numar(-3), titlu("Cu intrebare"), numar(1),
                        intrebare("Fara variante?"), numar(-32767), titlu("Extreme"), numar(1), intrebare("Q"),
                        numar(2), varianta("minim"), numar(-32768), varianta("maxim"), numar(32767)})));
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), qint16(3));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nrIntrebari, qint16(-3));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].nume, QStringLiteral("Cu intrebare"));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].intrebari[0].nrVariante, qint16(-32767));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[2].nume, QStringLiteral("Extreme"));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[2].intrebari[0].variante[0].puncte, qint16(-32768));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[2].intrebari[0].variante[1].puncte, qint16(32767));
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), qint16(3));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].nrIntrebari, qint16(-3));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[1].nume, QStringLiteral("Cu intrebare"));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[1].intrebari[0].nrVariante, qint16(-32767));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[2].nume, QStringLiteral("Extreme"));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[2].intrebari[0].variante[0].puncte, qint16(-32768));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[2].intrebari[0].variante[1].puncte, qint16(32767));
 }
 
 // Slots beyond the counts hold empty texts and zeros, also after a bigger questionnaire.
 void TestChestionar::sloturileDeDupaNumaratoareSuntGoale()
 {
     umpleModelul();
-    CitesteChestionar(Evaluare::Instanta(), scrie(peLinii({titlu("Unica"), numar(1), intrebare("Q"), numar(1),
-                                                           varianta("V"), numar(4)})));
+    CitesteChestionar(ModelTest::Evaluarea(), scrie(peLinii({titlu("Unica"), numar(1), intrebare("Q"),
+                                                             numar(1), varianta("V"), numar(4)})));
     Model m{};
     m[0].nume = QStringLiteral("Unica");
     m[0].nrIntrebari = 1;
@@ -326,12 +326,12 @@ void TestChestionar::text500SeDecodeazaIntreg()
     QByteArray lung;
     for (int p = 0; p < 500; ++p)
         lung.append(char('a' + p % 26));
-    CitesteChestionar(Evaluare::Instanta(), scrie(peLinii({titlu(lung), numar(1), intrebare(lung), numar(1),
-                                                           varianta(lung), numar(1)})));
+    CitesteChestionar(ModelTest::Evaluarea(), scrie(peLinii({titlu(lung), numar(1), intrebare(lung), numar(1),
+                                                             varianta(lung), numar(1)})));
     const QString asteptat = QString::fromLatin1(lung);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume, asteptat);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].text, asteptat);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variante[0].text, asteptat);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].nume, asteptat);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].text, asteptat);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variante[0].text, asteptat);
 }
 
 // Every byte the file can hold decodes to its Windows-1252 character.
@@ -347,10 +347,10 @@ void TestChestionar::octetiWindows1252()
         asteptat.append(windows1252(octet));
     }
     // Split in two titles: a text holds at most 500 characters.
-    CitesteChestionar(Evaluare::Instanta(),
+    CitesteChestionar(ModelTest::Evaluarea(),
                       scrie('"' + stocati.left(120) + "\",0\r\n\"" + stocati.mid(120) + "\",0\r\n"));
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), qint16(2));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume + Evaluare::Instanta().Sectiuni()[1].nume, asteptat);
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), qint16(2));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].nume + ModelTest::Evaluarea().Sectiuni()[1].nume, asteptat);
 }
 
 void TestChestionar::citesteEsec_data()
@@ -460,7 +460,7 @@ void TestChestionar::citesteEsec()
     const QString cale = scrie(continut);
     QString mesaj;
     try {
-        CitesteChestionar(Evaluare::Instanta(), cale);
+        CitesteChestionar(ModelTest::Evaluarea(), cale);
         QFAIL("the file was read");
     } catch (const std::runtime_error& e) {
         QVERIFY(dynamic_cast<const EroareChestionar*>(&e));
@@ -483,7 +483,7 @@ void TestChestionar::fisierInexistent()
     const QStringList inainte = descrieModelul();
     const QString cale = m_dir.filePath(QStringLiteral("nu-exista/resc.dat"));
     try {
-        CitesteChestionar(Evaluare::Instanta(), cale);
+        CitesteChestionar(ModelTest::Evaluarea(), cale);
         QFAIL("a missing file was read");
     } catch (const EroareChestionar& e) {
         QVERIFY2(e.mesaj().startsWith(
@@ -505,7 +505,7 @@ void TestChestionar::fisierPreaMare()
     QVERIFY(fisier.resize(kMarimeMaximaChestionar + 1)); // sparse: takes no room on the disk
     fisier.close();
     try {
-        CitesteChestionar(Evaluare::Instanta(), cale);
+        CitesteChestionar(ModelTest::Evaluarea(), cale);
         QFAIL("a file over the limit was read");
     } catch (const EroareChestionar& e) {
         QCOMPARE(e.mesaj(),
@@ -517,7 +517,7 @@ void TestChestionar::fisierPreaMare()
 
     QVERIFY(fisier.resize(kMarimeMaximaChestionar));
     try {
-        CitesteChestionar(Evaluare::Instanta(),
+        CitesteChestionar(ModelTest::Evaluarea(),
                           cale); // at the limit the file is read, and fails only on its content
         QFAIL("the padded file was read");
     } catch (const EroareChestionar& e) {
@@ -604,12 +604,12 @@ void TestChestionar::reseteazaFisa()
         m[3].punctajMaxim = 8;
         m[3].procent = 87.5f;
     });
-    Evaluare::Instanta().SeteazaPersoana(
+    ModelTest::Evaluarea().SeteazaPersoana(
         {"Popescu", "Ana", "9", "Str. Lunga 3", "grav", "Ionescu Maria", "psiholog", "01.02.2024"});
-    Evaluare::Instanta().DeschideSectiune(2);
-    Evaluare::Instanta().SeteazaIntrebareCurenta(1);
+    ModelTest::Evaluarea().DeschideSectiune(2);
+    ModelTest::Evaluarea().SeteazaIntrebareCurenta(1);
 
-    Model asteptat = Evaluare::Instanta().Sectiuni();
+    Model asteptat = ModelTest::Evaluarea().Sectiuni();
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < asteptat[i].nrIntrebari; ++j)
             asteptat[i].intrebari[j].variantaAleasa = 0;
@@ -619,21 +619,21 @@ void TestChestionar::reseteazaFisa()
     }
 
     QList<qint16> randuri;
-    ReseteazaFisa(Evaluare::Instanta(), [&randuri](qint16 i) { randuri << i; });
+    ReseteazaFisa(ModelTest::Evaluarea(), [&randuri](qint16 i) { randuri << i; });
 
     QCOMPARE(descrieModelul(), descrie(asteptat, 3));
     QCOMPARE(randuri, (QList<qint16>{0, 1, 2}));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Prenume), QString());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Adresa), QString());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap), QString());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator), QStringLiteral("Ionescu Maria"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca), QStringLiteral("psiholog"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii), QStringLiteral("01.02.2024"));
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), qint16(0));
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), qint16(0));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[2].variantaAleasa, qint16(5));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Prenume), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Adresa), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::TipHandicap), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::NumeCompletator), QStringLiteral("Ionescu Maria"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::FunctiaLocMunca), QStringLiteral("psiholog"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::DataCompletarii), QStringLiteral("01.02.2024"));
+    QCOMPARE(ModelTest::Evaluarea().SectiuneCurenta(), qint16(0));
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), qint16(0));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[2].variantaAleasa, qint16(5));
 }
 
 void TestChestionar::reseteazaFisaFaraSectiuni()
@@ -642,15 +642,15 @@ void TestChestionar::reseteazaFisaFaraSectiuni()
     ModelTest::SchimbaModelul([](Model&, qint16& nrSectiuni) { nrSectiuni = 0; });
     const QStringList inainte = descrieModelul();
     ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Popescu"));
-    Evaluare::Instanta().SeteazaIntrebareCurenta(3);
+    ModelTest::Evaluarea().SeteazaIntrebareCurenta(3);
     int apeluri = 0;
-    ReseteazaFisa(Evaluare::Instanta(), [&apeluri](qint16) { ++apeluri; });
-    ReseteazaFisa(Evaluare::Instanta()); // without a main window to update
+    ReseteazaFisa(ModelTest::Evaluarea(), [&apeluri](qint16) { ++apeluri; });
+    ReseteazaFisa(ModelTest::Evaluarea()); // without a main window to update
     QCOMPARE(apeluri, 0);
     QCOMPARE(descrieModelul(), inainte);
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), qint16(0));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), qint16(0));
 }
 
 QTEST_GUILESS_MAIN(TestChestionar)

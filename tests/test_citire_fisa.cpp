@@ -149,17 +149,17 @@ QByteArray ScrieFisa(const CazFisa& caz)
 {
     ModelTest::IncarcaModel(caz.sectiuni);
     ModelTest::RaspundeSiPuncteaza(caz.alese);
-    Evaluare::Instanta().SeteazaPersoana(caz.persoana);
-    return OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta()));
+    ModelTest::Evaluarea().SeteazaPersoana(caz.persoana);
+    return OctetiRTF(ConstruiesteFisaRTF(ModelTest::Evaluarea()));
 }
 
 // What the sheet of the model shows.
 FisaCitita Asteptata()
 {
     FisaCitita f;
-    f.persoana = Evaluare::Instanta().Persoana();
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
-        const Sectiune& s = Evaluare::Instanta().Sectiuni()[i];
+    f.persoana = ModelTest::Evaluarea().Persoana();
+    for (int i = 0; i < ModelTest::Evaluarea().NrSectiuni(); ++i) {
+        const Sectiune& s = ModelTest::Evaluarea().Sectiuni()[i];
         SectiuneCitita c;
         c.titlu = s.nume.toUpper();
         c.litera = s.nume.left(1);

@@ -535,12 +535,12 @@ void TestCititorRTF::textePastrateInFisa()
     s.intrebari[0].variante[0] = {tastat, 1};
     CalculeazaPunctajSectiune(s);
     ModelTest::IncarcaModel({s});
-    Evaluare::Instanta().SeteazaPersoana({tastat, QString(), "9", tastat, tastat, tastat, tastat, tastat});
+    ModelTest::Evaluarea().SeteazaPersoana({tastat, QString(), "9", tastat, tastat, tastat, tastat, tastat});
 
     QTemporaryDir dosar;
     QVERIFY(dosar.isValid());
     const QString cale = dosar.filePath("fisa.rtf");
-    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit);
+    QVERIFY(SalveazaFisaRTF(ModelTest::Evaluarea(), cale).reusit);
     QTextDocument document;
     QCOMPARE(IncarcaFisierRTF(cale, document), QString());
     // The raw text: paragraphs end in U+2029, and nothing is turned into something else on the way out.

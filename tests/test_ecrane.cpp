@@ -2,6 +2,7 @@
 // drives them.
 
 #include "AjutorEcrane.h"
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 
 #include "screens/frmDate.h"
@@ -124,8 +125,8 @@ void TestEcrane::fisaPunctata(bool toate)
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}, {1, 0}}),
                   FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}, {1, 0}}),
                   FaSectiune(QStringLiteral("C. Trei"), {{0, 1, 2}, {1, 0}})});
-    PregatesteSectiuni();
-    Evaluare::Instanta().SeteazaPersoana(
+    PregatesteSectiuni(ModelTest::Evaluarea());
+    ModelTest::Evaluarea().SeteazaPersoana(
         {"Pop", "Ana", "7", "Cluj", "grav", "Ionescu Maria", "psiholog", "12.03.2024"});
     Ferestre::Arata(IdFereastra::frmMain);
     for (int i = 0; i < 3; ++i) {
@@ -141,7 +142,7 @@ void TestEcrane::fisaPunctata(bool toate)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (!toate)
-        Evaluare::Instanta().AlegeVarianta(1, 0, 2);
+        ModelTest::Evaluarea().AlegeVarianta(1, 0, 2);
 }
 
 void TestEcrane::raspunde(bool da)
@@ -154,18 +155,18 @@ void TestEcrane::raspunde(bool da)
 
 void TestEcrane::verificaResetarea()
 {
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Prenume), QString());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Adresa), QString());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap), QString());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator), QStringLiteral("Ionescu Maria"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca), QStringLiteral("psiholog"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii), QStringLiteral("12.03.2024"));
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 0);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Prenume), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Adresa), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::TipHandicap), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::NumeCompletator), QStringLiteral("Ionescu Maria"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::FunctiaLocMunca), QStringLiteral("psiholog"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::DataCompletarii), QStringLiteral("12.03.2024"));
+    QCOMPARE(ModelTest::Evaluarea().SectiuneCurenta(), 0);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 0);
     for (int i = 0; i < 3; ++i) {
-        const Sectiune& s = Evaluare::Instanta().Sectiuni()[i];
+        const Sectiune& s = ModelTest::Evaluarea().Sectiuni()[i];
         QCOMPARE(s.intrebari[0].variantaAleasa, 0);
         QCOMPARE(s.punctaj, 0);
         QCOMPARE(s.punctajMaxim, 0);
@@ -175,9 +176,9 @@ void TestEcrane::verificaResetarea()
         // The rows stay as set up at the start, names included.
         QVERIFY(!principala()->lblSectiune[i]->isHidden());
         QVERIFY(!principala()->imgTest[i]->isHidden());
-        QCOMPARE(principala()->lblSectiune[i]->text(), Evaluare::Instanta().Sectiuni()[i].nume);
+        QCOMPARE(principala()->lblSectiune[i]->text(), ModelTest::Evaluarea().Sectiuni()[i].nume);
     }
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[2].nume, QStringLiteral("C. Trei"));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[2].nume, QStringLiteral("C. Trei"));
 
     // The empty data form takes the main window's place.
     QVERIFY(Vizibila(IdFereastra::frmDate));
@@ -211,7 +212,7 @@ void TestEcrane::caseteGoale()
     QFETCH(QStringList, texte);
     QFETCH(QString, lista);
 
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra::frmDate);
     for (int k = 0; k < 8; ++k)
         scrie(casete()[k], texte[k]);
@@ -219,7 +220,7 @@ void TestEcrane::caseteGoale()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Copied in every case.
-    const DatePersoana siruri = Evaluare::Instanta().Persoana();
+    const DatePersoana siruri = ModelTest::Evaluarea().Persoana();
     for (int k = 0; k < 8; ++k)
         QCOMPARE(siruri[k], texte[k]);
 
@@ -239,7 +240,7 @@ void TestEcrane::caseteGoale()
 
 void TestEcrane::caseteGoaleDa()
 {
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra::frmDate);
     scrie(date()->txtNume, QStringLiteral("Pop"));
     scrie(date()->txtAdresa, QStringLiteral("Str. Mica 1"));
@@ -262,7 +263,7 @@ void TestEcrane::caseteGoaleDa()
 
 void TestEcrane::caseteGoaleNu()
 {
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra::frmDate);
     scrie(date()->txtPrenume, QStringLiteral("Ana"));
     Click(date()->imgOK);
@@ -280,7 +281,7 @@ void TestEcrane::caseteGoaleNu()
     Click(date()->imgOK);
     QVERIFY(intrebare() && intrebare()->isVisible());
     QCOMPARE(intrebare()->lblMessage->text(), primaIntrebare);
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Prenume), QStringLiteral("Ana-Maria"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Prenume), QStringLiteral("Ana-Maria"));
 }
 
 void TestEcrane::focusSiOrdineaTab()
@@ -335,7 +336,7 @@ void TestEcrane::randurileLipite()
     QFETCH(QString, caseta);
     QFETCH(QString, lipit);
     QFETCH(QString, asteptat);
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra::frmDate);
     QVERIFY(QTest::qWaitForWindowActive(date()));
     auto* c = date()->findChild<QWidget*>(caseta);
@@ -349,7 +350,7 @@ void TestEcrane::randurileLipite()
     }
     const int camp = int(casete().indexOf(c));
     Click(date()->imgOK);
-    const QString copiat = Evaluare::Instanta().Persoana()[camp];
+    const QString copiat = ModelTest::Evaluarea().Persoana()[camp];
     QCOMPARE(copiat, asteptat);
 }
 
@@ -404,7 +405,7 @@ void TestEcrane::cheileIntregi()
 {
     // All eight boxes empty: the long keys are broken after an underscore, not cut, and
     // every key is still inside the question box, which grows to hold them.
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra::frmDate);
     Click(date()->imgOK);
     QVERIFY(intrebare() && intrebare()->isVisible());
@@ -469,7 +470,7 @@ void TestEcrane::baraSeVede()
     // A half bar: the white fill stands out from the row around it, and the black
     // percentage reads over the row as over the bar.
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     principala()->ArataRezultat(0, QString(), 50.0f); // no text over the pixels looked at
     Dreptunghi* bara = principala()->shpProcent[0];
     const QImage ecran = principala()->grab().toImage();
@@ -501,7 +502,7 @@ void TestEcrane::procentulInCaseta()
     QFETCH(float, procent);
     IncarcaModel(
         {FaSectiune(QStringLiteral("A. Unu"), {{0, 1}}), FaSectiune(QStringLiteral("B. Doi"), {{0, 1}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     for (int rand : {0, 1}) {
         frmMain* m = principala();
         m->ArataRezultat(rand, text, procent);
@@ -545,7 +546,7 @@ void TestEcrane::procentulInCaseta()
 
 void TestEcrane::iesireDinDate()
 {
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra::frmDate);
     scrie(date()->txtNume, QStringLiteral("Pop"));
     Click(date()->imgX);
@@ -553,7 +554,7 @@ void TestEcrane::iesireDinDate()
     QCOMPARE(gSfarsituri, 1);
     QVERIFY(!Incarcata(IdFereastra::frmMain));
     QVERIFY(!Incarcata(IdFereastra::frmIB));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QString());
 }
 
 void TestEcrane::pregatesteSectiuni_data()
@@ -571,7 +572,7 @@ void TestEcrane::pregatesteSectiuni()
     for (int i = 0; i < sectiuni; ++i)
         lista.append(FaSectiune(QStringLiteral("Sectiunea %1 cu un nume mai lung").arg(i), {{0, 1}}));
     IncarcaModel(lista);
-    ::PregatesteSectiuni();
+    ::PregatesteSectiuni(ModelTest::Evaluarea());
     frmMain* m = principala();
     QVERIFY(!m->isVisible());
     for (int i = 0; i < frmMain::kRanduri; ++i) {
@@ -592,7 +593,7 @@ void TestEcrane::preaMulteSectiuni()
     for (int i = 0; i < 9; ++i)
         lista.append(FaSectiune(QStringLiteral("S%1").arg(i), {{0, 1}}));
     IncarcaModel(lista);
-    QVERIFY_THROWS_EXCEPTION(EroareSectiuni, ::PregatesteSectiuni());
+    QVERIFY_THROWS_EXCEPTION(EroareSectiuni, ::PregatesteSectiuni(ModelTest::Evaluarea()));
 }
 
 void TestEcrane::locurileRandurilor_data()
@@ -654,9 +655,9 @@ void TestEcrane::verificareaCompletarii()
     for (int i = 0; i < sectiuni; ++i)
         lista.append(FaSectiune(QStringLiteral("S%1").arg(i), {{0, 1}}));
     IncarcaModel(lista);
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     for (int i : punctate)
-        Evaluare::Instanta().PuncteazaSectiune(i);
+        ModelTest::Evaluarea().PuncteazaSectiune(i);
     Ferestre::Arata(IdFereastra::frmMain);
 
     // A passing Print goes on to the printer; that road is the printing tests' own.
@@ -743,7 +744,7 @@ void TestEcrane::actiuneaInAsteptare()
 {
     ActiuneInAsteptare& actiune = Programul().Actiunea();
     QSignalSpy actiuneSchimbata(&actiune, &ActiuneInAsteptare::actiuneSchimbata);
-    QSignalSpy evaluareSchimbata(&Evaluare::Instanta(), &Evaluare::schimbata);
+    QSignalSpy evaluareSchimbata(&ModelTest::Evaluarea(), &Evaluare::schimbata);
     actiune.SeteazaActiune(Actiune::SigurNouaFisa);
     QCOMPARE(actiune.Valoare(), Actiune::SigurNouaFisa);
     actiune.SeteazaActiune(Actiune::SigurNouaFisa);
@@ -753,7 +754,7 @@ void TestEcrane::actiuneaInAsteptare()
 
     // The reset of a new sheet leaves the step that waits for the save as it is.
     actiune.SeteazaActiune(Actiune::DatePentruNouaFisa);
-    Evaluare::Instanta().ReseteazaFisa();
+    ModelTest::Evaluarea().ReseteazaFisa();
     QCOMPARE(actiune.Valoare(), Actiune::DatePentruNouaFisa);
 }
 
@@ -772,8 +773,8 @@ void TestEcrane::fisaNouaAnulata()
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(principala()->isEnabled());
     QVERIFY(!Vizibila(IdFereastra::frmDate));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, 2);
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[1].punctaj, 2);
     QVERIFY(!principala()->lblProc[1]->isHidden());
 }
 
@@ -818,7 +819,7 @@ void TestEcrane::fisaNouaCuSalvare()
     QVERIFY(Vizibila(IdFereastra::frmSalveaza));
     QCOMPARE(Programul().Actiunea().Valoare(), Actiune::DatePentruNouaFisa);
     // Nothing is reset before the sheet is saved.
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
 
     // The save dialog, after writing the sheet and showing the saved-file message.
@@ -842,7 +843,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmSalveaza));
     QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Niciuna);
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
 
     // A later ordinary save is only a save: the sheet stays.
     Click(principala()->imgSalveazaFisa);
@@ -850,7 +851,7 @@ void TestEcrane::fisaNouaRenuntataLaInchidereaSalvarii()
     PasInchidereSalvare(Programul());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(Programul().Actiunea().Valoare(), Actiune::Niciuna);
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(!Vizibila(IdFereastra::frmDate));
     QVERIFY(!principala()->lblProc[0]->isHidden());
@@ -906,7 +907,7 @@ void TestEcrane::fisaNouaCuSectiuneNepunctata()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     raspunde(false);
     verificaResetarea();
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].intrebari[0].variantaAleasa, 0);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[1].intrebari[0].variantaAleasa, 0);
 }
 
 void TestEcrane::salvareObisnuita()
@@ -919,7 +920,7 @@ void TestEcrane::salvareObisnuita()
     QVERIFY(!Vizibila(IdFereastra::frmSalveaza));
     QVERIFY(Vizibila(IdFereastra::frmMain));
     QVERIFY(!Incarcata(IdFereastra::frmDate));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(!principala()->lblProc[0]->isHidden());
 }
 
@@ -941,7 +942,7 @@ void TestEcrane::modificaDatele()
     }
 
     // A typing error corrected: the main window shows it at once, the results stay.
-    QSignalSpy persoana(&Evaluare::Instanta(), &Evaluare::persoanaSchimbata);
+    QSignalSpy persoana(&ModelTest::Evaluarea(), &Evaluare::persoanaSchimbata);
     date()->txtNume->selectAll();
     scrie(date()->txtNume, QStringLiteral("Popa"));
     date()->txtVarsta->selectAll();
@@ -951,13 +952,13 @@ void TestEcrane::modificaDatele()
     QCOMPARE(persoana.count(), 1);
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QVERIFY(Vizibila(IdFereastra::frmMain));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Popa"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("8"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Prenume), QStringLiteral("Ana"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Popa"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Varsta), QStringLiteral("8"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Prenume), QStringLiteral("Ana"));
     QCOMPARE(principala()->lblNume->text(), QStringLiteral("Popa"));
     QCOMPARE(principala()->lblVarsta->text(), QStringLiteral("8 ani"));
     for (int i = 0; i < 3; ++i) {
-        QVERIFY(Evaluare::Instanta().EstePunctata(i));
+        QVERIFY(ModelTest::Evaluarea().EstePunctata(i));
         QVERIFY(!principala()->lblProc[i]->isHidden());
     }
 }
@@ -974,13 +975,13 @@ void TestEcrane::modificaDateleAnulata()
 {
     QFETCH(bool, dupaIntrebare);
     fisaPunctata(true);
-    const DatePersoana inainte = Evaluare::Instanta().Persoana();
+    const DatePersoana inainte = ModelTest::Evaluarea().Persoana();
     Click(principala()->imgModificaDatele);
     date()->txtNume->clear();
     scrie(date()->txtPrenume, QStringLiteral("-Maria"));
     if (dupaIntrebare) {
         Click(date()->imgOK);
-        QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QString());
+        QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QString());
         raspunde(false);
         QVERIFY(Vizibila(IdFereastra::frmDate));
     }
@@ -990,11 +991,11 @@ void TestEcrane::modificaDateleAnulata()
     QCOMPARE(gSfarsituri, 0);
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QVERIFY(Vizibila(IdFereastra::frmMain));
-    QCOMPARE(Evaluare::Instanta().Persoana(), inainte);
+    QCOMPARE(ModelTest::Evaluarea().Persoana(), inainte);
     Activeaza(principala());
     QCOMPARE(principala()->lblNume->text(), QStringLiteral("Pop"));
     QCOMPARE(principala()->lblPrenume->text(), QStringLiteral("Ana"));
-    QVERIFY(Evaluare::Instanta().EstePunctata(1));
+    QVERIFY(ModelTest::Evaluarea().EstePunctata(1));
 }
 
 void TestEcrane::fisaNouaDupaModificare()

@@ -5,6 +5,7 @@
 #include "CaiTest.h"
 #include "Editii.h"
 #include "FiseArhiva.h"
+#include "ModelTest.h"
 #include "ProgrameArhiva.h"
 #include "archive/Arhiva.h"
 #include "archive/local/SchemaArhiva.h"
@@ -130,38 +131,38 @@ private slots:
 // that does not fit changes nothing); the next new sheet is made with the current edition.
 void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
 {
-    CitesteChestionarDinOcteti(Evaluare::Instanta(), Editii::Noua(), QStringLiteral("resc.dat"));
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 8);
-    QVERIFY(!AltaEditie(Evaluare::Instanta()));
+    CitesteChestionarDinOcteti(ModelTest::Evaluarea(), Editii::Noua(), QStringLiteral("resc.dat"));
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 8);
+    QVERIFY(!AltaEditie(ModelTest::Evaluarea()));
     const std::shared_ptr<const EditieChestionar> veche =
         EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat"), Editie(Editii::Veche()).adaugat, 1);
     StareEvaluare stare;
     stare.persoana[size_t(CampPersoana::Nume)] = QStringLiteral("Pop");
     stare.sectiuni[0].raspunsuri[0] = 1;
-    QSignalSpy schimbat(&Evaluare::Instanta(), &Evaluare::chestionarSchimbat);
-    IncarcaEvaluarea(Evaluare::Instanta(), stare, veche);
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 7);
-    QVERIFY(AltaEditie(Evaluare::Instanta()));
-    QCOMPARE(NumeEditie(*Evaluare::Instanta().Editie(), false),
+    QSignalSpy schimbat(&ModelTest::Evaluarea(), &Evaluare::chestionarSchimbat);
+    IncarcaEvaluarea(ModelTest::Evaluarea(), stare, veche);
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 7);
+    QVERIFY(AltaEditie(ModelTest::Evaluarea()));
+    QCOMPARE(NumeEditie(*ModelTest::Evaluarea().Editie(), false),
              QStringLiteral("Editia 1 din 12.03.2026 (editie mai veche)"));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variante[1].text,
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variante[1].text,
              Editii::Decodat(Editii::Veche())[0].intrebari[0].variante[1].text);
     QCOMPARE(schimbat.count(), 1);
 
     StareEvaluare gresita;
     gresita.sectiuni[0].raspunsuri[0] = 99;
     QVERIFY_THROWS_EXCEPTION(EroareEvaluare,
-                             IncarcaEvaluarea(Evaluare::Instanta(), gresita, EditiaCurenta()));
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 7);
-    QCOMPARE(Evaluare::Instanta().Editie(), veche);
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+                             IncarcaEvaluarea(ModelTest::Evaluarea(), gresita, EditiaCurenta()));
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 7);
+    QCOMPARE(ModelTest::Evaluarea().Editie(), veche);
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QCOMPARE(schimbat.count(), 1);
 
-    ReseteazaFisa(Evaluare::Instanta());
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 8);
-    QVERIFY(!AltaEditie(Evaluare::Instanta()));
-    QVERIFY(Evaluare::Instanta().Persoana(CampPersoana::Nume).isEmpty());
+    ReseteazaFisa(ModelTest::Evaluarea());
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 8);
+    QVERIFY(!AltaEditie(ModelTest::Evaluarea()));
+    QVERIFY(ModelTest::Evaluarea().Persoana(CampPersoana::Nume).isEmpty());
     QCOMPARE(schimbat.count(), 2);
 }
 
@@ -396,9 +397,9 @@ void TestEditiiArhiva::fisaScrisaDeUnealta()
         arhiva.cunoasteEditia(Editie(Editii::Noua()));
         arhiva.scrie(f);
     }
-    CitesteChestionarDinOcteti(Evaluare::Instanta(), Editii::Noua(), QStringLiteral("resc.dat"));
-    Evaluare::Instanta().SeteazaPersoana({"Ionescu", "Dan", "9", "Iasi", "", "", "", ""});
-    Evaluare::Instanta().AlegeVarianta(0, 0, 1);
+    CitesteChestionarDinOcteti(ModelTest::Evaluarea(), Editii::Noua(), QStringLiteral("resc.dat"));
+    ModelTest::Evaluarea().SeteazaPersoana({"Ionescu", "Dan", "9", "Iasi", "", "", "", ""});
+    ModelTest::Evaluarea().AlegeVarianta(0, 0, 1);
 
     const QString rtf = cale(QStringLiteral("unealta/fisa.rtf"));
     ProgrameArhiva::Rezultat r =
@@ -413,10 +414,10 @@ void TestEditiiArhiva::fisaScrisaDeUnealta()
     QVERIFY(!scrisa.contains(Editii::SectiuneNoua().toUpper().toLatin1()));
 
     // The program's sheet of it: opened from the archive with its edition, then saved.
-    IncarcaEvaluarea(Evaluare::Instanta(), StareDinFisa(f),
+    IncarcaEvaluarea(ModelTest::Evaluarea(), StareDinFisa(f),
                      EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat")));
     const QString program = cale(QStringLiteral("unealta/program.rtf"));
-    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), program).reusit);
+    QVERIFY(SalveazaFisaRTF(ModelTest::Evaluarea(), program).reusit);
     QCOMPARE(scrisa, CitesteFisier(program));
 
     const QString pdf = cale(QStringLiteral("unealta/fisa.pdf"));

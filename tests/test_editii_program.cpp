@@ -14,6 +14,7 @@
 #include "Editii.h"
 #include "Evaluatorul.h"
 #include "Gesturi.h"
+#include "ModelTest.h"
 #include "Pdf.h"
 #include "ProgrameArhiva.h"
 #include "app/ArhivaProgramului.h"
@@ -80,14 +81,14 @@ void CompleteazaDatele(const QString& nume)
 
 void Termina()
 {
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
-        if (!Evaluare::Instanta().EstePunctata(i))
+    for (int i = 0; i < ModelTest::Evaluarea().NrSectiuni(); ++i)
+        if (!ModelTest::Evaluarea().EstePunctata(i))
             Raspunde(i, kMaxIntrebari);
 }
 
 void Salveaza(Program& program, const QString& fisa)
 {
-    if (!SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit)
+    if (!SalveazaFisaRTF(ModelTest::Evaluarea(), fisa).reusit)
         Esec(QStringLiteral("fisa nu se salveaza"));
     ArhiveazaSalvarea(program, fisa);
 }
@@ -101,9 +102,9 @@ void SpuneEditia()
         randuri += l->isVisible() ? 1 : 0;
     Spune(QStringLiteral("EDITIE=%1|SECTIUNI=%2|RANDURI=%3|VARIANTA=%4")
               .arg(principala->lblEditie->isVisible() ? principala->lblEditie->text() : QString())
-              .arg(Evaluare::Instanta().NrSectiuni())
+              .arg(ModelTest::Evaluarea().NrSectiuni())
               .arg(randuri)
-              .arg(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variante[1].text));
+              .arg(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variante[1].text));
 }
 
 // Chooses the evaluation of this name in the archive window and clicks one of its commands.
@@ -179,7 +180,7 @@ void Joaca(Program& program, const QStringList& a)
         SpuneEditia();
         Salveaza(program, fisa);
         if (!QPrinterInfo::defaultPrinter().isNull()) {
-            if (!TiparesteFisa(program, Evaluare::Instanta()))
+            if (!TiparesteFisa(program, ModelTest::Evaluarea()))
                 Esec(QStringLiteral("fisa nu se tipareste"));
             Spune(QStringLiteral("TIPARITA"));
         }
@@ -208,7 +209,7 @@ int Copil(int argc, char** argv)
     QStringList argumente;
     for (int i = 2; i < argc; ++i)
         argumente << QString::fromLocal8Bit(argv[i]);
-    Program program;
+    Program program(ModelTest::Evaluarea());
     InregistreazaFerestre(program);
     program.PornesteArhivarea();
     program.StarePornirii().caleAplicatie = qEnvironmentVariable("VELMORA_PROGRAM") + QLatin1Char('/');

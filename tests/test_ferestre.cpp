@@ -7,6 +7,7 @@
 
 #include "AjutorEcrane.h"
 #include "Cups.h"
+#include "ModelTest.h"
 #include "Pdf.h"
 #include "X11.h"
 
@@ -234,8 +235,8 @@ void TestFerestre::init()
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}, {1, 0}}),
                   FaSectiune(QStringLiteral("B. Doi"), {{0, 2}, {3, 1, 0}})});
     ModelTest::RaspundeSiPuncteaza({{1, 0}, {0, 1}});
-    Evaluare::Instanta().SeteazaPersoana({"Pop", "Ana", "7", "", "", "Ionescu Maria", "", ""});
-    PregatesteSectiuni();
+    ModelTest::Evaluarea().SeteazaPersoana({"Pop", "Ana", "7", "", "", "Ionescu Maria", "", ""});
+    PregatesteSectiuni(ModelTest::Evaluarea());
 }
 
 void TestFerestre::cleanup()
@@ -451,7 +452,7 @@ void TestFerestre::previzualizareaTiparesteLaEnter()
     if (!Cups::IpptoolPrezent())
         QSKIP("ipptool (cups-ipp-utils) lipseste.");
     const QString marca = Marca(QStringLiteral("Enter"));
-    Evaluare::Instanta().SeteazaPersoana({marca, "Ana", "7", "", "", "Ionescu Maria", "", ""});
+    ModelTest::Evaluarea().SeteazaPersoana({marca, "Ana", "7", "", "", "Ionescu Maria", "", ""});
 
     frmMain* principala = ArataPrincipalaMutata();
     QVERIFY(principala);

@@ -21,8 +21,8 @@ const QString kAntet = QStringLiteral(
 
 void GolesteModelul()
 {
-    Evaluare::Instanta().IncarcaChestionar({}, 0);
-    Evaluare::Instanta().SeteazaPersoana({});
+    ModelTest::Evaluarea().IncarcaChestionar({}, 0);
+    ModelTest::Evaluarea().SeteazaPersoana({});
 }
 
 using ModelTest::FaIntrebare;
@@ -141,8 +141,8 @@ void TestFisa::init()
 // Saves the evaluation's sheet to cale, its text kept for the checks.
 RezultatScriere TestFisa::salveaza(const QString& cale)
 {
-    m_text = ConstruiesteFisaRTF(Evaluare::Instanta());
-    return SalveazaFisaRTF(Evaluare::Instanta(), cale);
+    m_text = ConstruiesteFisaRTF(ModelTest::Evaluarea());
+    return SalveazaFisaRTF(ModelTest::Evaluarea(), cale);
 }
 
 // ---- Builder primitives ----
@@ -242,7 +242,7 @@ void TestFisa::exempluSituatiaCentralizata()
 {
     IncarcaModel({SectiuneNotata("Aria A", 1, 2, 50.0f), SectiuneNotata("Bria B", 2, 2, 100.0f)});
     ScriitorRTF s;
-    AdaugaSituatiaCentralizataRTF(s, Evaluare::Instanta());
+    AdaugaSituatiaCentralizataRTF(s, ModelTest::Evaluarea());
     QCOMPARE(s.Text().toLatin1(), CitesteModel("situatia_centralizata.rtf"));
 
     const QStringList asteptat = {
@@ -256,9 +256,9 @@ void TestFisa::exempluSituatiaCentralizata()
 
 void TestFisa::fisaCompletaOctetCuOctet()
 {
-    Evaluare::Instanta().SeteazaPersoana({"Popescu", "Ana", "7", "Str. Lalelelor nr. 3, Cluj",
-                                          "neuromotor, grad accentuat", "Ionescu Maria",
-                                          "psiholog, CJRAE Cluj", "12.05.2005"});
+    ModelTest::Evaluarea().SeteazaPersoana({"Popescu", "Ana", "7", "Str. Lalelelor nr. 3, Cluj",
+                                            "neuromotor, grad accentuat", "Ionescu Maria",
+                                            "psiholog, CJRAE Cluj", "12.05.2005"});
     ModelTest::IncarcaModel(
         {ModelTest::SectiuneCuIntrebari("Autonomie personala",
                                         {{"Se imbraca singur?", {{"Nu", 0}, {"Cu ajutor", 1}, {"Da", 2}}},
@@ -362,7 +362,7 @@ void TestFisa::unsprezeceSectiuni()
 void TestFisa::fisaEvaluariiDate()
 {
     IncarcaModel({SectiuneNotata("Aria pe ecran", 1, 2, 50.0f)});
-    Evaluare::Instanta().SeteazaPersoana({"Ionescu", "Dan", "9", "", "", "", "", ""});
+    ModelTest::Evaluarea().SeteazaPersoana({"Ionescu", "Dan", "9", "", "", "", "", ""});
     Evaluare data;
     std::array<Sectiune, kMaxSectiuni> model{};
     model[0] = SectiuneNotata("Aria data", 3, 4, 75.0f);
@@ -374,11 +374,11 @@ void TestFisa::fisaEvaluariiDate()
     QVERIFY(text.contains("ARIA DATA") && text.contains("BRIA DATA") && text.contains("Pop Ana"));
     QVERIFY(!text.contains("ARIA PE ECRAN") && !text.contains("Ionescu"));
     QCOMPARE(TabelVazut(text).at(1), QStringLiteral("│   ARIA    │   A.   │   B.   │"));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume, QStringLiteral("Aria pe ecran"));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].nume, QStringLiteral("Aria pe ecran"));
 
-    Evaluare::Instanta().IncarcaChestionar(model, 2);
-    Evaluare::Instanta().SeteazaPersoana(data.Persoana());
-    QCOMPARE(ConstruiesteFisaRTF(Evaluare::Instanta()), text);
+    ModelTest::Evaluarea().IncarcaChestionar(model, 2);
+    ModelTest::Evaluarea().SeteazaPersoana(data.Persoana());
+    QCOMPARE(ConstruiesteFisaRTF(ModelTest::Evaluarea()), text);
 }
 
 // ---- Texts typed by the evaluator or read from the questionnaire ----

@@ -2,6 +2,7 @@
 // extension following it, and the PDF read back the way a reader, a search or an archive reads it.
 
 #include "AjutorEcrane.h"
+#include "ModelTest.h"
 #include "Pdf.h"
 #include "evaluare/Evaluare.h"
 
@@ -46,9 +47,9 @@ void UmpleFisa()
             alese[i].append((i + j) % 2);
     }
     ModelTest::RaspundeSiPuncteaza(alese);
-    Evaluare::Instanta().SeteazaPersoana({"Știrbu", "Ioana-Mădălina", "9", "Str. Țesătorilor nr. 3, Iași",
-                                          "neuromotor, grad accentuat", "Țăranu Ană", "psiholog, CJRAE Iași",
-                                          "12.05.2026"});
+    ModelTest::Evaluarea().SeteazaPersoana({"Știrbu", "Ioana-Mădălina", "9", "Str. Țesătorilor nr. 3, Iași",
+                                            "neuromotor, grad accentuat", "Țăranu Ană",
+                                            "psiholog, CJRAE Iași", "12.05.2026"});
 }
 
 QString TextMesaj()
@@ -208,12 +209,13 @@ void TestFisaPdf::pdfSalvatDinDialog()
     const QString text = Pdf::TextAsezat(cale).simplified();
     QStringList asteptate = {"Nume si prenume: Știrbu Ioana-Mădălina", "Str. Țesătorilor nr. 3, Iași",
                              "Țăranu Ană", "psiholog, CJRAE Iași", "12.05.2026"};
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
-        asteptate << Evaluare::Instanta().Sectiuni()[i].nume
-                  << QString("Punctaj realizat: %1 punct(e)").arg(Evaluare::Instanta().Sectiuni()[i].punctaj)
-                  << QString("Grad de integrare %1: %2")
-                         .arg(Evaluare::Instanta().Sectiuni()[i].nume.left(1),
-                              TextProcent(Evaluare::Instanta().Sectiuni()[i].procent));
+    for (int i = 0; i < ModelTest::Evaluarea().NrSectiuni(); ++i) {
+        asteptate
+            << ModelTest::Evaluarea().Sectiuni()[i].nume
+            << QString("Punctaj realizat: %1 punct(e)").arg(ModelTest::Evaluarea().Sectiuni()[i].punctaj)
+            << QString("Grad de integrare %1: %2")
+                   .arg(ModelTest::Evaluarea().Sectiuni()[i].nume.left(1),
+                        TextProcent(ModelTest::Evaluarea().Sectiuni()[i].procent));
     }
     for (const QString& asteptat : asteptate)
         QVERIFY2(text.contains(asteptat), qPrintable(asteptat));
@@ -256,11 +258,11 @@ void TestFisaPdf::paginiSiMarginiCaLaTiparire()
             sectiuni[i].intrebari[0].text = QString("Întrebare lungă, ").repeated(40);
     });
     const QString cale = m_dosar->filePath("fisa.pdf");
-    QVERIFY(SalveazaFisaPDF(Evaluare::Instanta(), cale).reusit);
+    QVERIFY(SalveazaFisaPDF(ModelTest::Evaluarea(), cale).reusit);
 
     // The same sheet printed on an A4 printer at the printers' resolution, to a PDF file.
     QTextDocument document;
-    QCOMPARE(ConstruiesteDocumentFisa(Evaluare::Instanta(), document), QString());
+    QCOMPARE(ConstruiesteDocumentFisa(ModelTest::Evaluarea(), document), QString());
     QPrinter imprimanta(QPrinter::HighResolution);
     imprimanta.setOutputFormat(QPrinter::PdfFormat);
     imprimanta.setResolution(kRezolutiePdf);
@@ -272,7 +274,7 @@ void TestFisaPdf::paginiSiMarginiCaLaTiparire()
     QVERIFY(tiparita.inceputuriPagini.size() >= 3);
 
     QTextDocument documentPdf;
-    QCOMPARE(ConstruiesteDocumentFisa(Evaluare::Instanta(), documentPdf), QString());
+    QCOMPARE(ConstruiesteDocumentFisa(ModelTest::Evaluarea(), documentPdf), QString());
     QCOMPARE(ScriePdf(documentPdf, "t", "a").inceputuriPagini, tiparita.inceputuriPagini);
     QCOMPARE(Pdf::NumarPagini(cale), int(tiparita.inceputuriPagini.size()));
 

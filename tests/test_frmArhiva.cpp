@@ -4,6 +4,7 @@
 #include "AjutorEcrane.h"
 #include "AltaCopie.h"
 #include "CaiTest.h"
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 
@@ -175,14 +176,14 @@ void TestFrmArhiva::fiseVechi()
     const QString folder = m_dir.filePath(QStringLiteral("fise vechi"));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/2006")));
     const auto fisa = [](const QString& data, int v0, int v1, const QString& cale) {
-        Evaluare::Instanta().SeteazaPersoana(
+        ModelTest::Evaluarea().SeteazaPersoana(
             {QStringLiteral("Popa"), QStringLiteral("Ion"), QStringLiteral("7"), QStringLiteral("Cluj"),
              QStringLiteral("usor"), QStringLiteral("Ionescu Maria"), QStringLiteral("psiholog"), data});
-        Evaluare::Instanta().AlegeVarianta(0, 0, v0);
-        Evaluare::Instanta().PuncteazaSectiune(0);
-        Evaluare::Instanta().AlegeVarianta(1, 0, v1);
-        Evaluare::Instanta().PuncteazaSectiune(1);
-        QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit);
+        ModelTest::Evaluarea().AlegeVarianta(0, 0, v0);
+        ModelTest::Evaluarea().PuncteazaSectiune(0);
+        ModelTest::Evaluarea().AlegeVarianta(1, 0, v1);
+        ModelTest::Evaluarea().PuncteazaSectiune(1);
+        QVERIFY(SalveazaFisaRTF(ModelTest::Evaluarea(), cale).reusit);
     };
     fisa(QStringLiteral("10.05.2005"), 1, 2, folder + QStringLiteral("/FISA Popa Ion.rtf"));
     fisa(QStringLiteral("11.05.2006"), 2, 2, folder + QStringLiteral("/2006/FISA Popa Ion.rtf"));
@@ -193,13 +194,13 @@ void TestFrmArhiva::fiseVechi()
     ChestionarArhivat editie;
     QString eroare;
     QVERIFY(CodificaChestionar(
-        ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()),
+        ChestionarDinSectiuni(ModelTest::Evaluarea().Sectiuni(), ModelTest::Evaluarea().NrSectiuni()),
         editie.octeti, eroare));
     editie.sha256 =
         QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
     editie.adaugat = QDateTime::currentDateTimeUtc();
     chestionar();
-    Evaluare::Instanta().SeteazaPersoana({});
+    ModelTest::Evaluarea().SeteazaPersoana({});
     deschideArhiva();
     {
         Arhiva a(m_cale, OptiuniArhiva::Fereastra());
@@ -268,22 +269,22 @@ void TestFrmArhiva::fiseVechiEditieNoua()
     chestionar();
     const QString folder = m_dir.filePath(QStringLiteral("fise editie noua"));
     QVERIFY(QDir().mkpath(folder));
-    Evaluare::Instanta().SeteazaPersoana({QStringLiteral("Popa"), QStringLiteral("Ion"), QStringLiteral("7"),
-                                          QStringLiteral("Cluj"), QStringLiteral("usor"),
-                                          QStringLiteral("Ionescu Maria"), QStringLiteral("psiholog"),
-                                          QStringLiteral("10.05.2005")});
-    Evaluare::Instanta().AlegeVarianta(0, 0, 1);
-    Evaluare::Instanta().PuncteazaSectiune(0);
-    Evaluare::Instanta().AlegeVarianta(1, 0, 2);
-    Evaluare::Instanta().PuncteazaSectiune(1);
+    ModelTest::Evaluarea().SeteazaPersoana({QStringLiteral("Popa"), QStringLiteral("Ion"),
+                                            QStringLiteral("7"), QStringLiteral("Cluj"),
+                                            QStringLiteral("usor"), QStringLiteral("Ionescu Maria"),
+                                            QStringLiteral("psiholog"), QStringLiteral("10.05.2005")});
+    ModelTest::Evaluarea().AlegeVarianta(0, 0, 1);
+    ModelTest::Evaluarea().PuncteazaSectiune(0);
+    ModelTest::Evaluarea().AlegeVarianta(1, 0, 2);
+    ModelTest::Evaluarea().PuncteazaSectiune(1);
     const QString cale = folder + QStringLiteral("/FISA Popa Ion.rtf");
-    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit);
+    QVERIFY(SalveazaFisaRTF(ModelTest::Evaluarea(), cale).reusit);
     QFile fisier(cale);
     QVERIFY(fisier.open(QIODevice::ReadOnly));
     const QByteArray originala = fisier.readAll();
     fisier.close();
     chestionar();
-    Evaluare::Instanta().SeteazaPersoana({});
+    ModelTest::Evaluarea().SeteazaPersoana({});
     deschideArhiva();
     QVERIFY(deschideFereastra());
 
@@ -326,15 +327,15 @@ void TestFrmArhiva::fiseVechiEditieNoua()
     QVERIFY(!principala()->imgTest[0]->isEnabled());
     QVERIFY(!principala()->imgModificaDatele->isEnabled());
     // Written again from the screen: the sheet it was read from.
-    QCOMPARE(OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta())), originala);
+    QCOMPARE(OctetiRTF(ConstruiesteFisaRTF(ModelTest::Evaluarea())), originala);
     // No answer changes it: there are no points to score one with.
-    Evaluare::Instanta().AlegeVarianta(0, 0, 0);
-    Evaluare::Instanta().PuncteazaSectiune(0);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
+    ModelTest::Evaluarea().AlegeVarianta(0, 0, 0);
+    ModelTest::Evaluarea().PuncteazaSectiune(0);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
     QCOMPARE(principala()->lblProc[0]->text(), QStringLiteral("50%"));
 
     // Left for a new sheet: the archive holds it as it was.
-    ReseteazaFisa(Evaluare::Instanta());
+    ReseteazaFisa(ModelTest::Evaluarea());
     m_arhivare->Goleste();
     Arhiva a(m_cale, OptiuniArhiva::Citire());
     QCOMPARE(a.citeste(inainte->id), inainte);
@@ -349,28 +350,28 @@ void TestFrmArhiva::fiseVechiOprite()
     QVERIFY(QDir().mkpath(folder));
     constexpr int kFise = 300;
     for (int i = 0; i < kFise; ++i) {
-        Evaluare::Instanta().SeteazaPersoana({QStringLiteral("Copil%1").arg(i), QStringLiteral("Ion"),
-                                              QStringLiteral("7"), QStringLiteral("Cluj"),
-                                              QStringLiteral("usor"), QStringLiteral("Ionescu Maria"),
-                                              QStringLiteral("psiholog"), QStringLiteral("10.05.2005")});
-        Evaluare::Instanta().AlegeVarianta(0, 0, i % 3);
-        Evaluare::Instanta().PuncteazaSectiune(0);
-        Evaluare::Instanta().PuncteazaSectiune(1);
+        ModelTest::Evaluarea().SeteazaPersoana({QStringLiteral("Copil%1").arg(i), QStringLiteral("Ion"),
+                                                QStringLiteral("7"), QStringLiteral("Cluj"),
+                                                QStringLiteral("usor"), QStringLiteral("Ionescu Maria"),
+                                                QStringLiteral("psiholog"), QStringLiteral("10.05.2005")});
+        ModelTest::Evaluarea().AlegeVarianta(0, 0, i % 3);
+        ModelTest::Evaluarea().PuncteazaSectiune(0);
+        ModelTest::Evaluarea().PuncteazaSectiune(1);
         QVERIFY(
-            SalveazaFisaRTF(Evaluare::Instanta(),
+            SalveazaFisaRTF(ModelTest::Evaluarea(),
                             folder + QStringLiteral("/FISA Copil%1 Ion.rtf").arg(i, 3, 10, QLatin1Char('0')))
                 .reusit);
     }
     ChestionarArhivat editie;
     QString eroare;
     QVERIFY(CodificaChestionar(
-        ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()),
+        ChestionarDinSectiuni(ModelTest::Evaluarea().Sectiuni(), ModelTest::Evaluarea().NrSectiuni()),
         editie.octeti, eroare));
     editie.sha256 =
         QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
     editie.adaugat = QDateTime::currentDateTimeUtc();
     chestionar();
-    Evaluare::Instanta().SeteazaPersoana({});
+    ModelTest::Evaluarea().SeteazaPersoana({});
     deschideArhiva();
     {
         Arhiva a(m_cale, OptiuniArhiva::Fereastra());
@@ -415,7 +416,7 @@ void TestFrmArhiva::butoaneleArhivei()
     QFETCH(QRect, locTwips);
     QFETCH(QSize, marimeFereastra);
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     QWidget* w = Ferestre::Ia(IdFereastra(fereastra));
     Ferestre::Arata(IdFereastra(fereastra));
     QCOMPARE(w->size(), marimeFereastra);
@@ -441,7 +442,7 @@ void TestFrmArhiva::arhivaNefolosibila()
 {
     // Without an archive (it could not be opened at start) the button says so.
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra::frmMain);
     Click(principala()->imgArhiva);
     QVERIFY(mesaj() && mesaj()->isVisible());
@@ -463,7 +464,7 @@ void TestFrmArhiva::deschidereaFerestrei()
     QFETCH(int, fereastra);
     deschideArhiva();
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra(fereastra));
     Click(Ferestre::Ia(IdFereastra(fereastra))->findChild<ButonImagine*>(QStringLiteral("imgArhiva")));
     QVERIFY(arhiva() && arhiva()->isVisible());
@@ -486,7 +487,7 @@ void TestFrmArhiva::chestionar()
 {
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}}),
                   FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
 }
 
 // A saved evaluation with one kept version, the answers v0 and v1, begun `zile` days ago.
@@ -511,7 +512,7 @@ qint64 TestFrmArhiva::pastreaza(const QString& nume, const QString& prenume, con
     f.inchisa = true;
     for (int i = 0; i < 2; ++i) {
         SectiuneArhivata s;
-        s.titlu = Evaluare::Instanta().Sectiuni()[i].nume;
+        s.titlu = ModelTest::Evaluarea().Sectiuni()[i].nume;
         const int v = i == 0 ? v0 : v1;
         s.variante = {qint16(v)};
         s.punctata = true;
@@ -902,7 +903,7 @@ void TestFrmArhiva::deschidereSalvareSiVersiuni()
     QCOMPARE(principala()->lblNume->text(), QStringLiteral("Popescu"));
     QCOMPARE(principala()->lblProc[0]->text(), QStringLiteral("50%"));
     QVERIFY(!principala()->lblProc[1]->isHidden());
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
     QVERIFY(mesaj() && mesaj()->isVisible());
     QCOMPARE(mesaj()->lblMessage->text(),
              QStringLiteral(
@@ -999,8 +1000,8 @@ void TestFrmArhiva::reevaluareLegataCuGraficul()
     QCOMPARE(date()->windowTitle(), QStringLiteral("Reevaluare"));
     QCOMPARE(date()->txtNume->text(), QStringLiteral("Popescu"));
     QCOMPARE(date()->txtData->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    QVERIFY(!Evaluare::Instanta().EstePunctata(0));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 0);
+    QVERIFY(!ModelTest::Evaluarea().EstePunctata(0));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variantaAleasa, 0);
     date()->txtVarsta->selectAll();
     QTest::keyClicks(date()->txtVarsta, QStringLiteral("8"));
     date()->txtData->selectAll();
@@ -1380,7 +1381,7 @@ void TestFrmArhiva::anteteleLungi()
     deschideArhiva();
     const QString lung = QStringLiteral("A. Autonomie personala si mobilitate");
     IncarcaModel({FaSectiune(lung, {{0, 1, 2}}), FaSectiune(QStringLiteral("B. Doi"), {{0, 1, 2}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), QStringLiteral("12.03.2024"), 1, 0, 30);
     QVERIFY(deschideFereastra());
     auto* antet = qobject_cast<AntetSortare*>(arhiva()->tblFise->horizontalHeader());

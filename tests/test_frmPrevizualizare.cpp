@@ -4,6 +4,7 @@
 
 #include "AjutorEcrane.h"
 #include "Cups.h"
+#include "ModelTest.h"
 #include "Pdf.h"
 
 #include "app/SalvareFisaPDF.h"
@@ -44,14 +45,14 @@ void UmpleFisa(const QString& nume)
             FaSectiune(QString("Secțiunea %1").arg(i + 1), {{0, 1, 2}, {0, 2}, {1, 2, 3, 4}, {0, 1}}));
     IncarcaModel(sectiuni);
     ModelTest::RaspundeSiPuncteaza(QList<QList<int>>(8, {0, 0, 0, 0}));
-    Evaluare::Instanta().SeteazaPersoana({nume, "Ana", "", "", "", "Ionescu Maria", "", ""});
+    ModelTest::Evaluarea().SeteazaPersoana({nume, "Ana", "", "", "", "Ionescu Maria", "", ""});
 }
 
 // The pages of the sheet on the printer (or, with none, in the PDF), as printing lays them out.
 int PaginiTiparite(const QString& imprimanta)
 {
     QTextDocument document;
-    if (!ConstruiesteDocumentFisa(Evaluare::Instanta(), document).isEmpty())
+    if (!ConstruiesteDocumentFisa(ModelTest::Evaluarea(), document).isEmpty())
         return -1;
     const QPrinterInfo informatii = QPrinterInfo::printerInfo(imprimanta);
     if (informatii.isNull())
@@ -234,29 +235,29 @@ void TestFrmPrevizualizare::marire()
 // The main window's Print button, once every section is scored, shows the preview, not the print.
 void TestFrmPrevizualizare::comandaTiparesteArataPrevizualizarea()
 {
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
     Ferestre::Arata(IdFereastra::frmMain);
     // A section without a result: the completeness check stops it.
-    QList<Sectiune> sectiuni(Evaluare::Instanta().Sectiuni().begin(),
-                             Evaluare::Instanta().Sectiuni().begin() + Evaluare::Instanta().NrSectiuni());
+    QList<Sectiune> sectiuni(ModelTest::Evaluarea().Sectiuni().begin(),
+                             ModelTest::Evaluarea().Sectiuni().begin() + ModelTest::Evaluarea().NrSectiuni());
     IncarcaModel(sectiuni);
-    ModelTest::RaspundeSiPuncteaza(QList<QList<int>>(Evaluare::Instanta().NrSectiuni() - 1, {0, 0, 0, 0}));
+    ModelTest::RaspundeSiPuncteaza(QList<QList<int>>(ModelTest::Evaluarea().NrSectiuni() - 1, {0, 0, 0, 0}));
     Click(principala->imgTipareste);
     QVERIFY(!Incarcata(IdFereastra::frmPrevizualizare));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     Ferestre::Inchide(IdFereastra::frmMB);
 
-    Evaluare::Instanta().PuncteazaSectiune(Evaluare::Instanta().NrSectiuni() - 1);
+    ModelTest::Evaluarea().PuncteazaSectiune(ModelTest::Evaluarea().NrSectiuni() - 1);
     Click(principala->imgTipareste);
     QVERIFY(Vizibila(IdFereastra::frmPrevizualizare));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
     QVERIFY(previzualizare()->NumarPagini() >= 1);
 
     // A second Print shows the sheet as it is now.
-    DatePersoana persoana = Evaluare::Instanta().Persoana();
+    DatePersoana persoana = ModelTest::Evaluarea().Persoana();
     persoana[int(CampPersoana::Nume)] = "Ionescu";
-    Evaluare::Instanta().SeteazaPersoana(persoana);
+    ModelTest::Evaluarea().SeteazaPersoana(persoana);
     Click(principala->imgTipareste);
     QVERIFY(previzualizare()->Document()->toPlainText().contains("Ionescu Ana"));
 }

@@ -2,6 +2,7 @@
 // CUPS-PDF queue in the tests), and every way the print can fail told to the user.
 
 #include "AjutorEcrane.h"
+#include "ModelTest.h"
 #include "Pdf.h"
 #include "evaluare/Evaluare.h"
 
@@ -37,17 +38,17 @@ namespace
 // The answers and the person data, to show that a failed print leaves them as they were.
 QString Instantaneu()
 {
-    QStringList parti = {Evaluare::Instanta().Persoana(CampPersoana::Nume),
-                         Evaluare::Instanta().Persoana(CampPersoana::Prenume),
-                         Evaluare::Instanta().Persoana(CampPersoana::Varsta),
-                         Evaluare::Instanta().Persoana(CampPersoana::Adresa),
-                         Evaluare::Instanta().Persoana(CampPersoana::TipHandicap),
-                         Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator),
-                         Evaluare::Instanta().Persoana(CampPersoana::FunctiaLocMunca),
-                         Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii),
-                         QString::number(Evaluare::Instanta().NrSectiuni())};
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
-        const Sectiune& s = Evaluare::Instanta().Sectiuni()[i];
+    QStringList parti = {ModelTest::Evaluarea().Persoana(CampPersoana::Nume),
+                         ModelTest::Evaluarea().Persoana(CampPersoana::Prenume),
+                         ModelTest::Evaluarea().Persoana(CampPersoana::Varsta),
+                         ModelTest::Evaluarea().Persoana(CampPersoana::Adresa),
+                         ModelTest::Evaluarea().Persoana(CampPersoana::TipHandicap),
+                         ModelTest::Evaluarea().Persoana(CampPersoana::NumeCompletator),
+                         ModelTest::Evaluarea().Persoana(CampPersoana::FunctiaLocMunca),
+                         ModelTest::Evaluarea().Persoana(CampPersoana::DataCompletarii),
+                         QString::number(ModelTest::Evaluarea().NrSectiuni())};
+    for (int i = 0; i < ModelTest::Evaluarea().NrSectiuni(); ++i) {
+        const Sectiune& s = ModelTest::Evaluarea().Sectiuni()[i];
         parti << QString::number(s.punctaj) << QString::number(s.punctajMaxim) << QString::number(s.procent);
         for (int j = 0; j < s.nrIntrebari; ++j)
             parti << QString::number(s.intrebari[j].variantaAleasa);
@@ -123,7 +124,7 @@ void TestFrmPrint::UmpleFisa(const QString& nume)
     IncarcaModel({FaSectiune("Autonomie personala", {{0, 1, 2}, {0, 2}, {1, 2, 3, 4}}),
                   FaSectiune("Comunicare", {{0, 1}, {0, 1, 2}})});
     ModelTest::RaspundeSiPuncteaza({{0, 0, 3}, {1, 0}});
-    Evaluare::Instanta().SeteazaPersoana(
+    ModelTest::Evaluarea().SeteazaPersoana(
         {nume, "Ana", "9", "Str. Lalelelor nr. 3", "neuromotor", "Ionescu Maria", "psiholog", "12.05.2005"});
 }
 
@@ -199,7 +200,7 @@ void TestFrmPrint::tiparesteFisa()
     const QString marca = "Tiparire" + QUuid::createUuid().toString(QUuid::Id128).left(10);
     UmpleFisa(marca);
     const QString inainte = Instantaneu();
-    QVERIFY(TiparesteFisa(Programul(), Evaluare::Instanta()));
+    QVERIFY(TiparesteFisa(Programul(), ModelTest::Evaluarea()));
 
     // The window shows the printer's name and stays up after the print.
     QVERIFY(Vizibila(IdFereastra::frmPrint));
@@ -211,7 +212,7 @@ void TestFrmPrint::tiparesteFisa()
     // Nothing of the sheet is left behind: not in the current folder, not in the temporary one.
     QCOMPARE(Ramase("."), QStringList());
     QCOMPARE(Ramase(m_temporar), QStringList());
-    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), m_dosar.filePath("salvata.rtf")).reusit);
+    QVERIFY(SalveazaFisaRTF(ModelTest::Evaluarea(), m_dosar.filePath("salvata.rtf")).reusit);
 
     // What came out of the printer looks as the sheet printed straight to PDF.
     QString cale;
@@ -241,7 +242,7 @@ void TestFrmPrint::tiparesteFisa()
     ModelTest::SeteazaCamp(CampPersoana::Prenume, "Ioana");
     const QString marca2 = marca + "b";
     ModelTest::SeteazaCamp(CampPersoana::Nume, marca2);
-    QVERIFY(TiparesteFisa(Programul(), Evaluare::Instanta()));
+    QVERIFY(TiparesteFisa(Programul(), ModelTest::Evaluarea()));
     QCOMPARE(tiparire(), fereastra);
     QCOMPARE(Ramase("."), QStringList());
     QCOMPARE(Ramase(m_temporar), QStringList());
@@ -263,7 +264,7 @@ void TestFrmPrint::fisierTemporarImposibil()
     qputenv("TMPDIR", QFile::encodeName(fisier));
     const QString inainte = Instantaneu();
 
-    QVERIFY(!TiparesteFisa(Programul(), Evaluare::Instanta()));
+    QVERIFY(!TiparesteFisa(Programul(), ModelTest::Evaluarea()));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     QCOMPARE(mesaj()->lblCaption->text(), QString("Eroare"));
@@ -289,7 +290,7 @@ void TestFrmPrint::tiparireEsuataStergeCopia()
         QFile::setPermissions(".", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
 
-    QVERIFY(!TiparesteFisa(Programul(), Evaluare::Instanta()));
+    QVERIFY(!TiparesteFisa(Programul(), ModelTest::Evaluarea()));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     const QString text = mesaj()->lblMessage->text();
     const QString prefix = QString("Fisierul '%1/velmora-tiparire-").arg(m_temporar);
@@ -323,7 +324,7 @@ void TestFrmPrint::faraImprimanta()
         QSKIP("Imprimanta implicita este inca vizibila.");
     UmpleFisa("Popescu");
     const QString inainte = Instantaneu();
-    QVERIFY(!TiparesteFisa(Programul(), Evaluare::Instanta()));
+    QVERIFY(!TiparesteFisa(Programul(), ModelTest::Evaluarea()));
     QVERIFY(!Incarcata(IdFereastra::frmPrint));
     QVERIFY(Vizibila(IdFereastra::frmMB));
     QCOMPARE(mesaj()->lblCaption->text(), QString("Eroare"));
@@ -340,10 +341,10 @@ void TestFrmPrint::comandaTiparesteDinFereastraPrincipala()
         QSKIP("Nu exista o imprimanta implicita CUPS: rulati tools/printer-setup.sh (tools/test.sh o face).");
     const QString marca = "Principala" + QUuid::createUuid().toString(QUuid::Id128).left(10);
     UmpleFisa(marca);
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
-        Evaluare::Instanta().PuncteazaSectiune(i);
+    for (int i = 0; i < ModelTest::Evaluarea().NrSectiuni(); ++i)
+        ModelTest::Evaluarea().PuncteazaSectiune(i);
     Ferestre::Arata(IdFereastra::frmMain);
     const QString inainte = Instantaneu();
 

@@ -2,6 +2,7 @@
 // the evaluator sees it on the screen and on the main window's row.
 
 #include "AjutorEcrane.h"
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 
 #include "screens/frmMain.h"
@@ -54,7 +55,7 @@ void TestFrmTest::init()
     IncarcaModel({FaSectiune(QStringLiteral("A. Autonomie"), {{0, 1, 3}, {2, 0, 5, 1}, {1, 2}}),
                   FaSectiune(QStringLiteral("B. Comunicare"), {{0, 2}, {1, 0}}),
                   FaSectiune(QStringLiteral("C. Fara intrebari"), {})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra::frmMain);
 }
 
@@ -99,8 +100,8 @@ void TestFrmTest::primaDeschidere()
 {
     deschide(0);
     QVERIFY(Vizibila(IdFereastra::frmTest));
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 0);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(ModelTest::Evaluarea().SectiuneCurenta(), 0);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 0);
     QCOMPARE(test()->lblCaption->text(), QStringLiteral("A. Autonomie"));
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("A. Autonomie: intrebarea 1"));
     QCOMPARE(randuriVizibile(), 3);
@@ -157,7 +158,7 @@ void TestFrmTest::tabelulStarilor()
     QFETCH(int, randuri);
 
     executa(pasi);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), q);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), q);
     QCOMPARE(Incarcata(IdFereastra::frmTest), deschisa);
     if (deschisa) {
         QCOMPARE(test()->lblIntrebare->text(), intrebare);
@@ -173,13 +174,13 @@ void TestFrmTest::altaSectiuneCuFereastraDeschisa()
     frmTest* deschisa = test();
     deschide(1);
     QCOMPARE(test(), deschisa);
-    QCOMPARE(Evaluare::Instanta().SectiuneCurenta(), 1);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(ModelTest::Evaluarea().SectiuneCurenta(), 1);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 0);
     QCOMPARE(test()->lblCaption->text(), QStringLiteral("B. Comunicare"));
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("B. Comunicare: intrebarea 1"));
     deschide(0);
     QCOMPARE(test(), deschisa);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 1);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("A. Autonomie: intrebarea 2"));
 }
 
@@ -190,44 +191,44 @@ void TestFrmTest::indexul21()
         puncte.append({0, 1});
     IncarcaModel(
         {FaSectiune(QStringLiteral("Lunga"), puncte), FaSectiune(QStringLiteral("Scurta"), {{1, 2}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
 
     deschide(0);
     for (int j = 0; j < kMaxIntrebari; ++j)
         Click(test()->imgNext);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 21);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 21);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
     Click(test()->imgX);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 21);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 21);
 
     // Another section starts at its own first question.
     deschide(1);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 0);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Scurta: intrebarea 1"));
     QCOMPARE(randuriVizibile(), 2);
 
     // The long one opens on its results again, never on a slot past its 21.
     deschide(0);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 21);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 21);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
     QCOMPARE(test()->lblProcent->text(), QStringLiteral("0%"));
     Click(test()->imgPrev);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 20);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 20);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Lunga: intrebarea 21"));
 }
 
 void TestFrmTest::raspunsulSeInregistreaza()
 {
     executa(QStringLiteral("d0 o2"));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 2);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variantaAleasa, 2);
     // Choosing is not scoring.
     QVERIFY(principala()->lblProc[0]->isHidden());
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, 0);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].punctaj, 0);
 
     executa(QStringLiteral("n o3 p"));
     QVERIFY(test()->optVariante[2]->isChecked());
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 3);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[1].variantaAleasa, 3);
     executa(QStringLiteral("n"));
     QVERIFY(test()->optVariante[3]->isChecked());
     QVERIFY(!test()->optVariante[0]->isChecked());
@@ -237,13 +238,13 @@ void TestFrmTest::raspunsulSeInregistreaza()
     QVERIFY(QTest::qWaitForWindowActive(test()));
     test()->optVariante[3]->setFocus();
     QTest::keyClick(test()->optVariante[3], Qt::Key_Up);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 2);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[1].variantaAleasa, 2);
 }
 
 void TestFrmTest::optVarianteSiRanduriGoale()
 {
     IncarcaModel({FaSectiune(QStringLiteral("Opt"), {{1, 2, 3, 4, 5, 6, 7, 8}, {}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     deschide(0);
     QCOMPARE(randuriVizibile(), 8);
     QCOMPARE(test()->lblPunctaj[7]->text(), QStringLiteral("8 p"));
@@ -258,7 +259,7 @@ void TestFrmTest::dubluClic()
     // A double click on Next goes one question on; on an option it is one choice.
     deschide(0);
     DubluClic(test()->imgNext);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 1);
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("A. Autonomie: intrebarea 2"));
 
     QSignalSpy clic(test()->optVariante[2], &QAbstractButton::clicked);
@@ -266,7 +267,7 @@ void TestFrmTest::dubluClic()
     QCOMPARE(clic.count(), 1);
     QVERIFY(test()->optVariante[2]->isChecked());
     QVERIFY(!test()->optVariante[2]->isDown());
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 2);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[1].variantaAleasa, 2);
 }
 
 void TestFrmTest::rezultate_data()
@@ -303,7 +304,7 @@ void TestFrmTest::rezultate()
     QFETCH(double, bara);
 
     IncarcaModel({FaSectiune(QStringLiteral("Unica"), {{1}}), FaSectiune(QStringLiteral("Test"), puncte)});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     deschide(1);
     for (int j = 0; j < alese.size(); ++j) {
         if (alese[j] != 0)
@@ -311,7 +312,7 @@ void TestFrmTest::rezultate()
         Click(test()->imgNext);
     }
 
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), puncte.size());
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), puncte.size());
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Rezultate"));
     QCOMPARE(randuriVizibile(), 0);
     QCOMPARE(test()->lblPunctajFinal->text(), QString::number(punctaj));
@@ -327,8 +328,8 @@ void TestFrmTest::rezultate()
     QCOMPARE(test()->lblLabelPunctajFinal->text(), QStringLiteral("Punctaj final:"));
     QCOMPARE(test()->lblLabelPunctajMaxim->text(), QStringLiteral("Punctaj maxim:"));
     QCOMPARE(test()->lblLabelProcent->text(), QStringLiteral("Procent:"));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, punctaj);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctajMaxim, maxim);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[1].punctaj, punctaj);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[1].punctajMaxim, maxim);
 
     // The row shows the same text and a bar from the unrounded percentage.
     frmMain* m = principala();
@@ -348,12 +349,12 @@ void TestFrmTest::raspunsSchimbatDupaPunctare()
     executa(QStringLiteral("d1 o1 n n")); // B: 2 + 1 of 3
     QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("100%"));
     executa(QStringLiteral("p o1")); // the last answer now earns 0
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctaj, 2);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[1].punctajMaxim, 3);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[1].punctaj, 2);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[1].punctajMaxim, 3);
     QCOMPARE(principala()->lblProc[1]->text(), QStringLiteral("66,67%"));
     QCOMPARE(principala()->shpProcent[1]->width(), Px(2.0 * 100 / 3 * 17));
     executa(QStringLiteral("x"));
-    QVERIFY(Evaluare::Instanta().EstePunctata(1));
+    QVERIFY(ModelTest::Evaluarea().EstePunctata(1));
 
     // The section reopens on that question; Next shows the same results.
     executa(QStringLiteral("d1"));
@@ -395,17 +396,17 @@ void TestFrmTest::tastaturaSiFocusul()
     executa(QStringLiteral("o2"));
 
     apasa(inainte);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 1);
     QCOMPARE(QApplication::focusWidget(), test()->optVariante[0]);
     // The arrow keys choose from the answer shown as chosen.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
 
     apasa(inapoi);
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 0);
     QCOMPARE(QApplication::focusWidget(), test()->optVariante[2]);
     QVERIFY(test()->optVariante[2]->isChecked());
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 2);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variantaAleasa, 2);
 
     // Through the results view and out, as with the buttons.
     apasa(inainte);
@@ -415,7 +416,7 @@ void TestFrmTest::tastaturaSiFocusul()
     QVERIFY(!principala()->lblProc[0]->isHidden());
     apasa(inainte);
     QVERIFY(!Incarcata(IdFereastra::frmTest));
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 0);
 }
 
 // "Intrebarea 3 din 7": where the evaluator is, in a label clear of every other control.
@@ -467,9 +468,9 @@ void TestFrmTest::sectiuneCareNuPoateFiPunctata()
     QFETCH(bool, punctataInainte);
     QFETCH(QString, motiv);
 
-    Evaluare::Instanta().SeteazaPersoana({"Pop", "", "9", "", "", "", "", ""});
+    ModelTest::Evaluarea().SeteazaPersoana({"Pop", "", "9", "", "", "", "", ""});
     IncarcaModel({FaSectiune(QStringLiteral("Gresita"), puncte)});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     QString procentVechi;
     if (punctataInainte) {
         executa(QStringLiteral("d0 n n"));
@@ -479,7 +480,7 @@ void TestFrmTest::sectiuneCareNuPoateFiPunctata()
     } else {
         executa(QStringLiteral("d0 o1 n o1"));
     }
-    const Sectiune inainte = Evaluare::Instanta().Sectiuni()[0];
+    const Sectiune inainte = ModelTest::Evaluarea().Sectiuni()[0];
 
     Click(test()->imgNext);
 
@@ -496,26 +497,26 @@ void TestFrmTest::sectiuneCareNuPoateFiPunctata()
 
     // Nothing is lost: the question is still on screen with its answer, the results and
     // the row are as before, the person data is untouched.
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 1);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 1);
     QVERIFY(Incarcata(IdFereastra::frmTest));
     QCOMPARE(test()->lblIntrebare->text(), QStringLiteral("Gresita: intrebarea 2"));
     QVERIFY(test()->optVariante[1]->isChecked());
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctaj, inainte.punctaj);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].punctajMaxim, inainte.punctajMaxim);
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].procent, inainte.procent);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variantaAleasa, 1);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[1].variantaAleasa, 1);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].punctaj, inainte.punctaj);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].punctajMaxim, inainte.punctajMaxim);
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].procent, inainte.procent);
     QVERIFY(principala()->lblProc[0]->isHidden());
-    QVERIFY(!Evaluare::Instanta().EstePunctata(0));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("9"));
+    QVERIFY(!ModelTest::Evaluarea().EstePunctata(0));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Varsta), QStringLiteral("9"));
 
     // The program goes on: the message closes and the screen answers again.
     Click(mesaj->imgX);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(test()->isEnabled());
     executa(QStringLiteral("p"));
-    QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+    QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 0);
     QCOMPARE(gSfarsituri, 0);
 }
 

@@ -175,16 +175,16 @@ void ScrieFisa(const ChestionarArhivat& editie, const CazImport& caz, const QStr
     ModelTest::IncarcaModel(
         QList<Sectiune>(citit->sectiuni.begin(), citit->sectiuni.begin() + citit->nrSectiuni));
     ModelTest::RaspundeSiPuncteaza(caz.alese);
-    Evaluare::Instanta().SeteazaPersoana(caz.persoana);
+    ModelTest::Evaluarea().SeteazaPersoana(caz.persoana);
     QVERIFY(QDir().mkpath(QFileInfo(cale).path()));
-    QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), cale).reusit);
+    QVERIFY(SalveazaFisaRTF(ModelTest::Evaluarea(), cale).reusit);
 }
 
 // What the archive must hold of the evaluation on the model.
 FisaArhivata Asteptata()
 {
     FisaArhivata f;
-    const StareEvaluare stare = Evaluare::Instanta().Stare();
+    const StareEvaluare stare = ModelTest::Evaluarea().Stare();
     const auto camp = [&](CampPersoana c) { return stare.persoana[size_t(c)]; };
     f.nume = camp(CampPersoana::Nume);
     f.prenume = camp(CampPersoana::Prenume);
@@ -194,16 +194,16 @@ FisaArhivata Asteptata()
     f.numeCompletator = camp(CampPersoana::NumeCompletator);
     f.functiaLocMunca = camp(CampPersoana::FunctiaLocMunca);
     f.dataCompletarii = camp(CampPersoana::DataCompletarii);
-    for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i) {
+    for (int i = 0; i < ModelTest::Evaluarea().NrSectiuni(); ++i) {
         SectiuneArhivata s;
-        s.titlu = Evaluare::Instanta().Sectiuni()[i].nume;
+        s.titlu = ModelTest::Evaluarea().Sectiuni()[i].nume;
         s.punctata = stare.sectiuni[i].punctata;
         s.punctaj = stare.sectiuni[i].punctaj;
         s.punctajMaxim = stare.sectiuni[i].punctajMaxim;
         s.procent = stare.sectiuni[i].procent;
         s.variante = QList<qint16>(stare.sectiuni[i].raspunsuri.begin(),
                                    stare.sectiuni[i].raspunsuri.begin() +
-                                       Evaluare::Instanta().Sectiuni()[i].nrIntrebari);
+                                       ModelTest::Evaluarea().Sectiuni()[i].nrIntrebari);
         f.sectiuni.append(s);
     }
     return f;
@@ -220,9 +220,9 @@ QByteArray FisaDinArhiva(const FisaArhivata& f, const ChestionarArhivat& editie)
     for (const SectiuneArhivata& s : f.sectiuni)
         alese.append(QList<int>(s.variante.begin(), s.variante.end()));
     ModelTest::RaspundeSiPuncteaza(alese);
-    Evaluare::Instanta().SeteazaPersoana({f.nume, f.prenume, f.varsta, f.adresa, f.tipHandicap,
-                                          f.numeCompletator, f.functiaLocMunca, f.dataCompletarii});
-    return OctetiRTF(ConstruiesteFisaRTF(Evaluare::Instanta()));
+    ModelTest::Evaluarea().SeteazaPersoana({f.nume, f.prenume, f.varsta, f.adresa, f.tipHandicap,
+                                            f.numeCompletator, f.functiaLocMunca, f.dataCompletarii});
+    return OctetiRTF(ConstruiesteFisaRTF(ModelTest::Evaluarea()));
 }
 
 QByteArray Citeste(const QString& cale)

@@ -112,7 +112,7 @@ void TestPornire::tastaInaintePrimuluiTic()
     QVERIFY(!Incarcata(IdFereastra::frmSplash));
     QVERIFY(!Incarcata(IdFereastra::frmDate));
     QVERIFY(!Incarcata(IdFereastra::frmMain));
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 0);
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 0);
     QCOMPARE(Programul().StarePornirii().pornire, 1);
 }
 
@@ -127,7 +127,7 @@ void TestPornire::doarPrimulTicActioneaza()
     QCOMPARE(Programul().StarePornirii().pornire, 0);
     QVERIFY(Vizibila(IdFereastra::frmDate));
     QVERIFY(!Vizibila(IdFereastra::frmSplash));
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 3);
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 3);
     QVERIFY(Incarcata(IdFereastra::frmMain));
     QVERIFY(!Vizibila(IdFereastra::frmMain));
     QCOMPARE(Ia<frmMain>(IdFereastra::frmMain)->lblSectiune[2]->text(), QStringLiteral("C. Sectiunea 3"));
@@ -140,7 +140,7 @@ void TestPornire::doarPrimulTicActioneaza()
     QVERIFY(QMetaObject::invokeMethod(ascuns, "tmrWait_Timer"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Incarcata(IdFereastra::frmDate));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].nume, QStringLiteral("schimbat"));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].nume, QStringLiteral("schimbat"));
     QCOMPARE(DacaExista<frmSplash>(IdFereastra::frmSplash), ascuns);
     QVERIFY(!ascuns->isVisible());
 }
@@ -229,7 +229,7 @@ void TestPornire::drumulUneiEvaluari()
     Ferestre::Arata(IdFereastra::frmSplash);
     QTRY_VERIFY_WITH_TIMEOUT(Vizibila(IdFereastra::frmDate), 10000);
     QVERIFY(!Vizibila(IdFereastra::frmSplash));
-    QCOMPARE(Evaluare::Instanta().NrSectiuni(), 3);
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 3);
 
     auto* date = Ia<frmDate>(IdFereastra::frmDate);
     QTest::keyClicks(date->txtNume, QStringLiteral("Popescu"));
@@ -255,8 +255,8 @@ void TestPornire::drumulUneiEvaluari()
     QCOMPARE(principala->lblVarsta->text(), QStringLiteral("7 ani"));
     QCOMPARE(principala->lbladresa->text(), QStringLiteral("Str. Lunga 3\nCluj"));
     QCOMPARE(principala->lblTipHandicap->text(), QStringLiteral("locomotor, grav"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::NumeCompletator), QStringLiteral("Ionescu Maria"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii), QStringLiteral("12.03.2024"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::NumeCompletator), QStringLiteral("Ionescu Maria"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::DataCompletarii), QStringLiteral("12.03.2024"));
 
     // Every question has 0, 1 or 3 points; per section the answers chosen and the result.
     const QList<QList<int>> alese{{2, 1}, {0, 0}, {2, 2}};
@@ -266,7 +266,7 @@ void TestPornire::drumulUneiEvaluari()
         Click(principala->imgTest[i]);
         auto* test = DacaExista<frmTest>(IdFereastra::frmTest);
         QVERIFY(test && test->isVisible());
-        QCOMPARE(test->lblCaption->text(), Evaluare::Instanta().Sectiuni()[i].nume);
+        QCOMPARE(test->lblCaption->text(), ModelTest::Evaluarea().Sectiuni()[i].nume);
         for (int j = 0; j < 2; ++j) {
             QCOMPARE(test->lblIntrebare->text(), QStringLiteral("Intrebarea %1.%2?").arg(i + 1).arg(j + 1));
             QTest::mouseClick(test->optVariante[alese[i][j]], Qt::LeftButton);
@@ -282,12 +282,12 @@ void TestPornire::drumulUneiEvaluari()
         Click(test->imgNext);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Incarcata(IdFereastra::frmTest));
-        QCOMPARE(Evaluare::Instanta().IntrebareCurenta(), 0);
+        QCOMPARE(ModelTest::Evaluarea().IntrebareCurenta(), 0);
     }
     QCOMPARE(principala->shpProcent[0]->width(), 76);  // 1133.33 twips
     QCOMPARE(principala->shpProcent[2]->width(), 113); // 1700 twips
 
-    QVERIFY(VerificaCompletare());
+    QVERIFY(VerificaCompletare(ModelTest::Evaluarea()));
     QVERIFY(!Incarcata(IdFereastra::frmMB));
     QCOMPARE(gSfarsituri, 0);
 }

@@ -1,6 +1,7 @@
 // velmora-resc: encoding questionnaires into resc.dat, decoding and checking them,
 // and the bundled questionnaire itself.
 #include "CaiTest.h"
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "questionnaire/ChestionarJson.h"
@@ -337,9 +338,9 @@ void TestResc::chestionarulInclusDusSiIntors()
 
     const QString cale = m_dir.filePath(QStringLiteral("dus-intors.dat"));
     QVERIFY(scrie(cale, octeti));
-    CitesteChestionar(Evaluare::Instanta(), cale);
-    QCOMPARE(QJsonDocument::fromJson(ScrieJson(
-                 ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()))),
+    CitesteChestionar(ModelTest::Evaluarea(), cale);
+    QCOMPARE(QJsonDocument::fromJson(ScrieJson(ChestionarDinSectiuni(ModelTest::Evaluarea().Sectiuni(),
+                                                                     ModelTest::Evaluarea().NrSectiuni()))),
              QJsonDocument::fromJson(json));
 }
 

@@ -88,7 +88,7 @@ private:
     QString m_lucru;
 
     // The program the windows are handed, as the start builds one.
-    Program m_program;
+    Program m_program{ModelTest::Evaluarea()};
 };
 
 namespace
@@ -160,7 +160,7 @@ void TestSalveaza::init()
     ModelTest::SeteazaCamp(CampPersoana::Nume, QStringLiteral("Pop"));
     ModelTest::SeteazaCamp(CampPersoana::Prenume, QStringLiteral("Ana"));
     m_program.Actiunea().SeteazaActiune(Actiune::Niciuna);
-    Evaluare::Instanta().IncarcaChestionar({}, 0);
+    ModelTest::Evaluarea().IncarcaChestionar({}, 0);
 }
 
 void TestSalveaza::cleanup()
@@ -771,7 +771,7 @@ void TestSalveaza::salvareEsuata()
     QVERIFY(!QFileInfo::exists(cale));
     // Nothing of the sheet is lost: no reset, the new sheet still waits, the dialog stays.
     QCOMPARE(m_program.Actiunea().Valoare(), Actiune::DatePentruNouaFisa);
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
     QVERIFY(SalveazaVizibil());
     QCOMPARE(Ferestre::Ia<frmSalveaza>(IdFereastra::frmSalveaza), salveaza);
     // Back from the message, the name and the folder are as the user left them.
@@ -841,9 +841,9 @@ void TestSalveaza::fisaNouaCuSalvare()
     sectiune.procent = 100.0f;
     ModelTest::IncarcaModel({sectiune});
     ModelTest::SeteazaCamp(CampPersoana::Varsta, QStringLiteral("9"));
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     auto* principala = Ferestre::Ia<frmMain>(IdFereastra::frmMain);
-    Evaluare::Instanta().PuncteazaSectiune(0);
+    ModelTest::Evaluarea().PuncteazaSectiune(0);
     const QString folder = Folder(QStringLiteral("fise"));
     QVERIFY(ScrieUltimulFolder(folder));
 
@@ -874,9 +874,9 @@ void TestSalveaza::fisaNouaCuSalvare()
 
     // ... and the evaluator is at an empty data form for the next child.
     QCOMPARE(m_program.Actiunea().Valoare(), Actiune::Niciuna);
-    QVERIFY(Evaluare::Instanta().Persoana(CampPersoana::Nume).isEmpty());
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
-    QCOMPARE(Evaluare::Instanta().Sectiuni()[0].intrebari[0].variantaAleasa, qint16(0));
+    QVERIFY(ModelTest::Evaluarea().Persoana(CampPersoana::Nume).isEmpty());
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Varsta), QStringLiteral("0"));
+    QCOMPARE(ModelTest::Evaluarea().Sectiuni()[0].intrebari[0].variantaAleasa, qint16(0));
     QTRY_VERIFY(!salveaza);
     QVERIFY(!SalveazaVizibil());
     QVERIFY(!principala->isVisible());

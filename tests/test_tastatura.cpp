@@ -3,6 +3,7 @@
 // to the focus widget of the active window.
 
 #include "AjutorEcrane.h"
+#include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 
 #include "files/UltimulFolder.h"
@@ -86,7 +87,7 @@ void TestTastatura::drumulIntreg()
     QVERIFY(ScrieUltimulFolder(folder.path()));
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}, {1, 0}}),
                   FaSectiune(QStringLiteral("B. Doi"), {{0, 2}, {3, 1, 0}, {0, 1}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
 
     // The person data: the focus starts in the first box, Tab goes through the others.
     Ferestre::Arata(IdFereastra::frmDate);
@@ -102,26 +103,26 @@ void TestTastatura::drumulIntreg()
     QVERIFY(tabPana([date](QWidget* w) { return w == date->imgOK; }));
     tasta(Qt::Key_Space);
     QVERIFY(asteaptaActiva(IdFereastra::frmMain));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Popescu"));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::DataCompletarii), QStringLiteral("13.12.2026"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Popescu"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::DataCompletarii), QStringLiteral("13.12.2026"));
 
     // The keyboard starts on the first section's button, the first thing to do.
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
     QTRY_COMPARE(QApplication::focusWidget(), principala->imgTest[0]);
 
     // Every section: its button, the second answer of each question, Next to the results.
-    for (int s = 0; s < Evaluare::Instanta().NrSectiuni(); ++s) {
+    for (int s = 0; s < ModelTest::Evaluarea().NrSectiuni(); ++s) {
         QVERIFY(tabPana([&](QWidget* w) { return w == principala->imgTest[s]; }));
         tasta(Qt::Key_Return);
         QVERIFY(asteaptaActiva(IdFereastra::frmTest));
         auto* test = Ia<frmTest>(IdFereastra::frmTest);
-        for (int q = 0; q < Evaluare::Instanta().Sectiuni()[s].nrIntrebari; ++q) {
+        for (int q = 0; q < ModelTest::Evaluarea().Sectiuni()[s].nrIntrebari; ++q) {
             QVERIFY(tabPana([](QWidget* w) { return qobject_cast<QAbstractButton*>(w) != nullptr; }, true));
             // Up to the first answer (arrows do not wrap), then one down.
             for (int k = 0; k < kMaxVariante; ++k)
                 tasta(Qt::Key_Up);
             tasta(Qt::Key_Down);
-            QCOMPARE(Evaluare::Instanta().Sectiuni()[s].intrebari[q].variantaAleasa, qint16(1));
+            QCOMPARE(ModelTest::Evaluarea().Sectiuni()[s].intrebari[q].variantaAleasa, qint16(1));
             QVERIFY(tabPana([test](QWidget* w) { return w == test->imgNext; }));
             tasta(Qt::Key_Space);
         }
@@ -174,9 +175,9 @@ void TestTastatura::fisaNouaIncepeInNume()
     QVERIFY(folder.isValid());
     QVERIFY(ScrieUltimulFolder(folder.path()));
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     ModelTest::RaspundeSiPuncteaza({{1}});
-    Evaluare::Instanta().SeteazaPersoana({"Pop", "Ana", "7", "", "", "", "", ""});
+    ModelTest::Evaluarea().SeteazaPersoana({"Pop", "Ana", "7", "", "", "", "", ""});
     Ferestre::Arata(IdFereastra::frmMain);
     QVERIFY(asteaptaActiva(IdFereastra::frmMain));
     auto* principala = Ia<frmMain>(IdFereastra::frmMain);
@@ -211,10 +212,10 @@ void TestTastatura::fisaNouaIncepeInNume()
 void TestTastatura::rezultateleIncadreazaInainte()
 {
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
-    PregatesteSectiuni();
-    Evaluare::Instanta().SeteazaPersoana({"Pop", "Ana", "7", "", "", "", "", ""});
+    PregatesteSectiuni(ModelTest::Evaluarea());
+    ModelTest::Evaluarea().SeteazaPersoana({"Pop", "Ana", "7", "", "", "", "", ""});
     Ferestre::Arata(IdFereastra::frmMain);
-    Evaluare::Instanta().DeschideSectiune(0);
+    ModelTest::Evaluarea().DeschideSectiune(0);
     Ferestre::Arata(IdFereastra::frmTest);
     QVERIFY(asteaptaActiva(IdFereastra::frmTest));
     auto* test = Ia<frmTest>(IdFereastra::frmTest);
@@ -226,7 +227,7 @@ void TestTastatura::rezultateleIncadreazaInainte()
     QCOMPARE(QApplication::focusWidget(), test->imgNext);
     tasta(Qt::Key_Space);
     QVERIFY(!Incarcata(IdFereastra::frmTest));
-    QVERIFY(Evaluare::Instanta().EstePunctata(0));
+    QVERIFY(ModelTest::Evaluarea().EstePunctata(0));
 }
 
 void TestTastatura::escapeInchideDialogul_data()
@@ -243,13 +244,13 @@ void TestTastatura::escapeInchideDialogul()
     QFETCH(int, fereastra);
     const auto id = IdFereastra(fereastra);
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
-    PregatesteSectiuni();
-    Evaluare::Instanta().SeteazaPersoana({"Pop", "Ana", "7", "", "", "", "", ""});
+    PregatesteSectiuni(ModelTest::Evaluarea());
+    ModelTest::Evaluarea().SeteazaPersoana({"Pop", "Ana", "7", "", "", "", "", ""});
     Ferestre::Arata(IdFereastra::frmMain);
     if (id == IdFereastra::frmNF)
         Ferestre::Arata(IdFereastra::frmSalveaza);
     if (id == IdFereastra::frmTest)
-        Evaluare::Instanta().DeschideSectiune(0);
+        ModelTest::Evaluarea().DeschideSectiune(0);
     Ferestre::Arata(id);
     QVERIFY(asteaptaActiva(id));
     tasta(Qt::Key_Escape);
@@ -264,7 +265,7 @@ void TestTastatura::folderNouCuEnter()
     QVERIFY(folder.isValid());
     QVERIFY(ScrieUltimulFolder(folder.path()));
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     Ferestre::Arata(IdFereastra::frmMain);
     Ferestre::Arata(IdFereastra::frmSalveaza);
     QVERIFY(asteaptaActiva(IdFereastra::frmSalveaza));

@@ -5,6 +5,7 @@
 
 #include "AjutorEcrane.h"
 #include "ArhivaDeTest.h"
+#include "ModelTest.h"
 #include "X11.h"
 
 #include "app/ArhivareEvaluare.h"
@@ -79,14 +80,14 @@ void TestTastaturaArhiva::initTestCase()
 {
     Pregateste();
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
 }
 
 void TestTastaturaArhiva::cleanup()
 {
     Curata();
     IncarcaModel({FaSectiune(QStringLiteral("A. Unu"), {{0, 1, 2}})});
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     m_arhiva.Inchide();
 }
 
@@ -254,7 +255,7 @@ void TestTastaturaArhiva::listaDeLaTastatura()
         sectiuni.append(
             FaSectiune(QStringLiteral("%1. Sectiunea %2").arg(QChar('A' + s)).arg(s), {{0, 1, 2}}));
     IncarcaModel(sectiuni);
-    PregatesteSectiuni();
+    PregatesteSectiuni(ModelTest::Evaluarea());
     m_arhiva.Pastreaza(QStringLiteral("Popescu"), QStringLiteral("Ana"), 3);
     m_arhiva.Pastreaza(QStringLiteral("Ionescu"), QStringLiteral("Ion"), 2);
     m_arhiva.Pastreaza(QStringLiteral("Pop"), QStringLiteral("Maria"), 1);
@@ -275,7 +276,7 @@ void TestTastaturaArhiva::listaDeLaTastatura()
 
     if (deschisa) {
         QTRY_VERIFY(!Incarcata(IdFereastra::frmArhiva));
-        QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Ionescu"));
+        QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Ionescu"));
         return;
     }
     QTRY_VERIFY(arhiva()->Aleasa());
@@ -310,7 +311,7 @@ void TestTastaturaArhiva::versiunileDeLaTastatura()
     // Opened to be read on the main window: the archive window has gone.
     QTRY_VERIFY(!Incarcata(IdFereastra::frmArhiva));
     QVERIFY(Vizibila(IdFereastra::frmMain));
-    QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::Nume), QStringLiteral("Popescu"));
+    QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Popescu"));
     QVERIFY(m_arhiva.Arhivare().DoarCitire());
 }
 

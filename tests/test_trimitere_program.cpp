@@ -9,6 +9,7 @@
 #include "AjutorEcrane.h"
 #include "CaiTest.h"
 #include "Evaluatorul.h"
+#include "ModelTest.h"
 #include "ServerPostgres.h"
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
@@ -301,7 +302,7 @@ private slots:
         QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
         Evaluatorul::Raspunde(1, kMaxIntrebari);
         const QString fisa = m_dir.filePath(QStringLiteral("fara-server.rtf"));
-        QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit);
+        QVERIFY(SalveazaFisaRTF(ModelTest::Evaluarea(), fisa).reusit);
 
         m_server->porneste();
         QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
@@ -408,10 +409,10 @@ private slots:
         const QUuid uid = m_arhivare->UidCurent();
 
         m_server->opreste(mod);
-        for (int i = 1; i < Evaluare::Instanta().NrSectiuni(); ++i)
+        for (int i = 1; i < ModelTest::Evaluarea().NrSectiuni(); ++i)
             Evaluatorul::Raspunde(i, kMaxIntrebari);
         const QString fisa = m_dir.filePath(QStringLiteral("fisa-%1.rtf").arg(m_rulari));
-        QVERIFY(SalveazaFisaRTF(Evaluare::Instanta(), fisa).reusit);
+        QVERIFY(SalveazaFisaRTF(ModelTest::Evaluarea(), fisa).reusit);
         ArhiveazaSalvarea(Programul(), fisa);
         QVERIFY(QFileInfo(fisa).size() > 0);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("netrimisa"), 30000);
@@ -433,7 +434,7 @@ private slots:
         m_server->porneste();
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
         const FisaArhivata server = peServer(uid).value();
-        for (int i = 0; i < Evaluare::Instanta().NrSectiuni(); ++i)
+        for (int i = 0; i < ModelTest::Evaluarea().NrSectiuni(); ++i)
             QVERIFY(server.sectiuni.value(i).punctata);
         QCOMPARE(server.evenimente.size(), 1);
         QCOMPARE(server.evenimente.first().cale, fisa);
@@ -583,7 +584,7 @@ private slots:
         QVERIFY(alege(arhiva, uid));
         Click(arhiva->imgDeschide);
         QTRY_COMPARE(m_arhivare->UidCurent(), uid);
-        QCOMPARE(Evaluare::Instanta().Persoana(CampPersoana::TipHandicap), kCorectat);
+        QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::TipHandicap), kCorectat);
         // The next step goes over the correction.
         Evaluatorul::Raspunde(1, kMaxIntrebari);
         QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
@@ -811,11 +812,11 @@ private slots:
     // is gone, as it stood at its last step.
     void programulSeIncheieInOrdineaInversa()
     {
-        CitesteChestionar(Evaluare::Instanta(), GasesteChestionar(CaiTest::Cale("VELMORA_BUILD_DIR", "/")));
+        CitesteChestionar(ModelTest::Evaluarea(), GasesteChestionar(CaiTest::Cale("VELMORA_BUILD_DIR", "/")));
         const QString cale = m_dir.filePath(QStringLiteral("r%1/arhiva.sqlite").arg(++m_rulari));
         QUuid uid;
         {
-            Program program;
+            Program program(ModelTest::Evaluarea());
             ArhivareEvaluare& arhivare = program.PornesteArhivarea();
             QCOMPARE(arhivare.Deschide(cale), QString());
             program.Legatura().Configureaza(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
@@ -825,10 +826,10 @@ private slots:
             QCOMPARE(*login, RezultatLogin::Reusit);
             // The login started the sending, as it does in the program.
             QVERIFY(program.Trimitere().Activa());
-            Evaluare::Instanta().SeteazaPersoana({QStringLiteral("Ultima"), QStringLiteral("Fisa"),
-                                                  QStringLiteral("7"), QStringLiteral("Cluj"), kTipHandicap,
-                                                  QStringLiteral("Ionescu Maria"), QStringLiteral("psiholog"),
-                                                  QStringLiteral("03.01.2027")});
+            ModelTest::Evaluarea().SeteazaPersoana(
+                {QStringLiteral("Ultima"), QStringLiteral("Fisa"), QStringLiteral("7"),
+                 QStringLiteral("Cluj"), kTipHandicap, QStringLiteral("Ionescu Maria"),
+                 QStringLiteral("psiholog"), QStringLiteral("03.01.2027")});
             uid = arhivare.UidCurent();
             QVERIFY(!uid.isNull());
         }

@@ -59,10 +59,10 @@ int codifica(const QString& intrare, const QString& iesire)
     return 0;
 }
 
-bool citesteFisier(const QString& cale)
+bool citesteFisier(Evaluare& evaluare, const QString& cale)
 {
     try {
-        CitesteChestionar(Evaluare::Instanta(), cale);
+        CitesteChestionar(evaluare, cale);
         return true;
     } catch (const EroareChestionar& e) {
         esec(e.mesaj());
@@ -72,11 +72,11 @@ bool citesteFisier(const QString& cale)
 
 int decodifica(const QString& cale)
 {
-    if (!citesteFisier(cale))
+    Evaluare evaluare;
+    if (!citesteFisier(evaluare, cale))
         return 1;
     QFile out;
-    const QByteArray json =
-        ScrieJson(ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()));
+    const QByteArray json = ScrieJson(ChestionarDinSectiuni(evaluare.Sectiuni(), evaluare.NrSectiuni()));
     if (!out.open(stdout, QIODevice::WriteOnly) || out.write(json) != json.size() || !out.flush())
         return esec(QStringLiteral("nu pot scrie la iesirea standard"));
     return 0;
@@ -84,12 +84,13 @@ int decodifica(const QString& cale)
 
 int verifica(const QString& cale)
 {
-    if (!citesteFisier(cale))
+    Evaluare evaluare;
+    if (!citesteFisier(evaluare, cale))
         return 1;
-    const QStringList probleme = VerificaLimite(
-        ChestionarDinSectiuni(Evaluare::Instanta().Sectiuni(), Evaluare::Instanta().NrSectiuni()));
+    const QStringList probleme =
+        VerificaLimite(ChestionarDinSectiuni(evaluare.Sectiuni(), evaluare.NrSectiuni()));
     if (probleme.isEmpty()) {
-        QTextStream(stdout) << cale << ": " << Evaluare::Instanta().NrSectiuni()
+        QTextStream(stdout) << cale << ": " << evaluare.NrSectiuni()
                             << " sectiuni, chestionarul poate fi folosit.\n";
         return 0;
     }

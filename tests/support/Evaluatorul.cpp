@@ -1,4 +1,5 @@
 #include "Evaluatorul.h"
+#include "ModelTest.h"
 
 #include "Gesturi.h"
 #include "evaluare/Evaluare.h"
@@ -57,7 +58,7 @@ void CompleteazaDatele(const QString& nume, const QStringList& adresa)
 
 int Varianta(int i, int j)
 {
-    return (i + 2 * j) % Evaluare::Instanta().Sectiuni()[i].intrebari[j].nrVariante;
+    return (i + 2 * j) % ModelTest::Evaluarea().Sectiuni()[i].intrebari[j].nrVariante;
 }
 
 void Raspunde(int i, int pana)
@@ -68,8 +69,8 @@ void Raspunde(int i, int pana)
     Asteapta([] { return Vizibila(IdFereastra::frmTest); }, "sectiunea nu se deschide");
     auto* test = Ferestre::Ia<frmTest>(IdFereastra::frmTest);
     Gesturi::Activeaza(test);
-    const int n = Evaluare::Instanta().Sectiuni()[i].nrIntrebari;
-    for (int j = Evaluare::Instanta().IntrebareCurenta(); j < std::min(pana, n); ++j) {
+    const int n = ModelTest::Evaluarea().Sectiuni()[i].nrIntrebari;
+    for (int j = ModelTest::Evaluarea().IntrebareCurenta(); j < std::min(pana, n); ++j) {
         QTest::mouseClick(test->optVariante[Varianta(i, j)], Qt::LeftButton);
         QTest::mouseClick(test->imgNext, Qt::LeftButton);
     }

@@ -7,6 +7,12 @@
 namespace ModelTest
 {
 
+Evaluare& Evaluarea()
+{
+    static Evaluare evaluare;
+    return evaluare;
+}
+
 Sectiune FaSectiune(const QString& nume, const QList<QList<int>>& puncte)
 {
     QList<DateIntrebare> intrebari;
@@ -55,23 +61,23 @@ void IncarcaModel(const QList<Sectiune>& sectiuni)
     std::array<Sectiune, kMaxSectiuni> model{};
     for (int i = 0; i < sectiuni.size() && i < kMaxSectiuni; ++i)
         model[i] = sectiuni[i];
-    Evaluare::Instanta().IncarcaChestionar(model, static_cast<qint16>(sectiuni.size()));
+    Evaluarea().IncarcaChestionar(model, static_cast<qint16>(sectiuni.size()));
 }
 
 void RaspundeSiPuncteaza(const QList<QList<int>>& alese)
 {
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = Evaluarea();
     for (int i = 0; i < alese.size(); ++i) {
         for (int j = 0; j < alese[i].size(); ++j)
             evaluare.AlegeVarianta(i, j, alese[i][j]);
-        if (alese[i].size() == Evaluare::Instanta().Sectiuni()[i].nrIntrebari)
+        if (alese[i].size() == Evaluarea().Sectiuni()[i].nrIntrebari)
             evaluare.PuncteazaSectiune(i);
     }
 }
 
 void SeteazaCamp(CampPersoana camp, const QString& text)
 {
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = Evaluarea();
     DatePersoana date = evaluare.Persoana();
     date[static_cast<size_t>(camp)] = text;
     evaluare.SeteazaPersoana(date);
@@ -79,15 +85,15 @@ void SeteazaCamp(CampPersoana camp, const QString& text)
 
 void SchimbaModelul(const SchimbareModel& schimbare)
 {
-    auto sectiuni = std::make_unique<std::array<Sectiune, kMaxSectiuni>>(Evaluare::Instanta().Sectiuni());
-    qint16 nrSectiuni = Evaluare::Instanta().NrSectiuni();
+    auto sectiuni = std::make_unique<std::array<Sectiune, kMaxSectiuni>>(Evaluarea().Sectiuni());
+    qint16 nrSectiuni = Evaluarea().NrSectiuni();
     schimbare(*sectiuni, nrSectiuni);
-    Evaluare::Instanta().IncarcaChestionar(*sectiuni, nrSectiuni);
+    Evaluarea().IncarcaChestionar(*sectiuni, nrSectiuni);
 }
 
 void SchimbaChestionarul(const SchimbareModel& schimbare)
 {
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = Evaluarea();
     const auto stare = std::make_unique<StareEvaluare>(evaluare.Stare());
     SchimbaModelul(schimbare);
     evaluare.IncarcaStare(*stare);
@@ -95,7 +101,7 @@ void SchimbaChestionarul(const SchimbareModel& schimbare)
 
 void StergeModel()
 {
-    Evaluare& evaluare = Evaluare::Instanta();
+    Evaluare& evaluare = Evaluarea();
     evaluare.IncarcaChestionar({}, 0);
     evaluare.SeteazaPersoana({});
 }

@@ -14,6 +14,10 @@
 namespace ModelTest
 {
 
+// The tests' evaluation: the one every test fills in, and the one the tests' programs (Program)
+// are built on.
+Evaluare& Evaluarea();
+
 // A section whose question j has the variants with the points puncte[j], named after their place
 // ("<nume>: intrebarea 2", "Varianta 2.1").
 Sectiune FaSectiune(const QString& nume, const QList<QList<int>>& puncte);
