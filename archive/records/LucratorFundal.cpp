@@ -86,6 +86,7 @@ bool LucratorFundal::urmatoarea(Lucrare& lucrare)
             if (!it->programata || it->cand <= acum) {
                 lucrare = std::move(*it);
                 m_coada.erase(it);
+                m_inLucru = lucrare.nr;
                 return true;
             }
             primaProgramata = primaProgramata ? std::min(*primaProgramata, it->cand) : it->cand;
@@ -110,6 +111,7 @@ void LucratorFundal::bucla()
             const std::lock_guard lacat(m_mutex);
             if (!lucrare.programata)
                 ++m_terminate;
+            m_inLucru = 0;
         }
         m_semnal.notify_all();
     }
@@ -138,7 +140,7 @@ void LucratorFundal::executa(const Lucru& lucru)
 {
     std::exception_ptr eroare;
     bool gata = false;
-    adauga([&] {
+    const quint64 nr = adauga([&] {
         try {
             lucru();
         } catch (...) {
@@ -149,7 +151,8 @@ void LucratorFundal::executa(const Lucru& lucru)
     });
     {
         std::unique_lock lacat(m_mutex);
-        m_semnal.wait(lacat, [&] { return gata || m_oprit; });
+        // Dropped by opreste(): it never runs. Running: waited for, it uses what is here.
+        m_semnal.wait(lacat, [&] { return gata || (m_oprit && m_inLucru != nr); });
     }
     if (eroare)
         std::rethrow_exception(eroare);

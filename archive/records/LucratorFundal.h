@@ -43,6 +43,7 @@ public:
     // Waits until every job queued so far for now has run.
     void goleste();
     // Runs lucru on the thread after what is queued and waits; what it throws is thrown here.
+    // Returns without running it when opreste() drops it first.
     void executa(const Lucru& lucru);
 
     // Asks the thread to end: the jobs not started are dropped, and oprit() tells the one running
@@ -80,6 +81,7 @@ private:
     quint64 m_ultimul = 0;   // the number of the last job given
     quint64 m_terminate = 0; // jobs run (or dropped), to wait on
     quint64 m_date = 0;      // jobs given
+    quint64 m_inLucru = 0;   // the number of the job running, 0 when none is
     bool m_opreste = false;  // the destructor: what is due runs, then the thread ends
     bool m_oprit = false;    // opreste(): nothing more runs
     bool m_terminat = false;
