@@ -9,6 +9,7 @@
 #include "archive/local/SchemaArhiva.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/EvidentaTrimiteri.h"
+#include "archive/records/FiseIntregi.h"
 #include "archive/records/JsonArhiva.h"
 #include "archive/records/LocatieArhiva.h"
 #include "archive/records/RandArhiva.h"
@@ -28,7 +29,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 
@@ -125,6 +128,7 @@ private slots:
 
     void inFundalScrieInOrdineSiGoleste();
     void inFundalDiscPlinApoiRefacut();
+    void inFundalScriereDinAltFir();
 
     void folderNeinfiintabil_data();
     void folderNeinfiintabil();
@@ -326,6 +330,39 @@ void TestArhiva::inFundalScrieInOrdineSiGoleste()
     const bool aPrima = fise[0].uid == a.uid;
     QCOMPARE(FaraId(fise[aPrima ? 0 : 1]), FaraId(a));
     QCOMPARE(FaraId(fise[aPrima ? 1 : 0]), FaraId(b));
+}
+
+// Another thread's write runs in the writing thread, after the states queued before it; once the
+// writer is gone it runs nothing and says so.
+void TestArhiva::inFundalScriereDinAltFir()
+{
+    const QString c = cale(QStringLiteral("arhiva.sqlite"));
+    const FisaArhivata a = Completa(QStringLiteral("A"));
+    ScriereLocala scriere;
+    {
+        ArhivaInFundal fundal;
+        fundal.deschide(c, OptiuniArhiva::Program());
+        fundal.scrie(a);
+        scriere = fundal.scriereDinAltFir();
+        bool raspuns = false;
+        bool peFirulScrierii = false;
+        std::optional<qint64> gasita;
+        const std::thread::id test = std::this_thread::get_id();
+        std::thread alt([&] {
+            const std::thread::id eu = std::this_thread::get_id();
+            raspuns = scriere([&](ConexiuneArhiva& conexiune) {
+                peFirulScrierii = std::this_thread::get_id() != eu && std::this_thread::get_id() != test;
+                gasita = FiseIntregi(conexiune).idDupaUid(a.uid);
+            });
+        });
+        alt.join();
+        QVERIFY(raspuns);
+        QVERIFY(peFirulScrierii);
+        QVERIFY(gasita.has_value());
+    }
+    bool aRulat = false;
+    QVERIFY(!scriere([&](ConexiuneArhiva&) { aRulat = true; }));
+    QVERIFY(!aRulat);
 }
 
 void TestArhiva::inFundalDiscPlinApoiRefacut()
