@@ -47,7 +47,8 @@ struct DescriereFereastra {
     bool tineImaginile = false;
 };
 
-// Registers a window (a window registered again is replaced, state and all, at its next load).
+// Registers a window; an id registered again takes the new description (a window of it that is
+// loaded stays until it is closed).
 void Inregistreaza(DescriereFereastra descriere);
 // Another factory for a registered window, its rules kept (tests put stand-ins in its place).
 void Inregistreaza(IdFereastra id, Fabrica fabrica);
