@@ -24,7 +24,7 @@ const Ferestre::Inregistrare kInregistrare{{
 
 } // namespace
 
-frmIB::frmIB() : Cutie(IdFereastra::frmIB)
+frmIB::frmIB() : CutieDialog(IdFereastra::frmIB)
 {
     setObjectName(QStringLiteral("frmIB"));
 
@@ -63,7 +63,7 @@ void frmIB::keyPressEvent(QKeyEvent* e)
             imgNu_Click();
         return;
     }
-    Cutie::keyPressEvent(e);
+    CutieDialog::keyPressEvent(e);
 }
 
 void frmIB::imgDa_Click()

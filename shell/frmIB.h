@@ -1,14 +1,14 @@
 #pragma once
 
 #include "shell/ButonImagine.h"
-#include "shell/Cutie.h"
+#include "shell/CutieDialog.h"
 
 #include <functional>
 
 // The question box: a caption, a question and the pictures yes and no. What yes and
 // no do is decided by the pending action of the program, through the two hooks. Enter
 // answers the button that has the focus (yes when the box opens, unless no is framed), Escape answers no.
-class frmIB : public Cutie
+class frmIB : public CutieDialog
 {
     Q_OBJECT
 public:

@@ -22,7 +22,7 @@ const Ferestre::Inregistrare kInregistrare{{
 
 } // namespace
 
-frmMB::frmMB() : Cutie(IdFereastra::frmMB)
+frmMB::frmMB() : CutieDialog(IdFereastra::frmMB)
 {
     setObjectName(QStringLiteral("frmMB"));
 
@@ -55,7 +55,7 @@ void frmMB::keyPressEvent(QKeyEvent* e)
             imgX_Click();
         break;
     default:
-        Cutie::keyPressEvent(e);
+        CutieDialog::keyPressEvent(e);
     }
 }
 

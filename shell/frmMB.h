@@ -1,10 +1,10 @@
 #pragma once
 
 #include "shell/ButonImagine.h"
-#include "shell/Cutie.h"
+#include "shell/CutieDialog.h"
 
 // The message box: a caption, a message and a close picture. Enter and Escape close it.
-class frmMB : public Cutie
+class frmMB : public CutieDialog
 {
     Q_OBJECT
 public:

@@ -21,7 +21,7 @@
 #include "screens/frmAutentificare.h"
 #include "screens/frmServer.h"
 #include "screens/frmSplash.h"
-#include "shell/Cutie.h"
+#include "shell/CutieDialog.h"
 #include "shell/frmIB.h"
 #include "shell/frmMB.h"
 

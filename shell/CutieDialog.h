@@ -10,11 +10,11 @@
 // grow downwards, around the same middle, so that it is read whole; a message too long
 // even for a box as tall as the screen scrolls. The caption is the box's window title,
 // the message its description, for a screen reader.
-class Cutie : public Fereastra
+class CutieDialog : public Fereastra
 {
     Q_OBJECT
 public:
-    explicit Cutie(IdFereastra id);
+    explicit CutieDialog(IdFereastra id);
 
     QLabel* lblCaption;
     Eticheta* lblMessage;

@@ -1,4 +1,4 @@
-#include "shell/Cutie.h"
+#include "shell/CutieDialog.h"
 
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
@@ -19,7 +19,7 @@ constexpr int kMargineEcran = 8;
 
 } // namespace
 
-Cutie::Cutie(IdFereastra id) : Fereastra(id, Geometrie::kFrmMB, PozitieStart::CentruEcran)
+CutieDialog::CutieDialog(IdFereastra id) : Fereastra(id, Geometrie::kFrmMB, PozitieStart::CentruEcran)
 {
     lblCaption = new Eticheta(QStringLiteral("Eroare"), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
@@ -45,7 +45,7 @@ Cutie::Cutie(IdFereastra id) : Fereastra(id, Geometrie::kFrmMB, PozitieStart::Ce
     AplicaAspectLaAfisare(this, ListaImagini::ilsData1, QStringLiteral("frmmb"));
 }
 
-void Cutie::PotrivesteMesajul()
+void CutieDialog::PotrivesteMesajul()
 {
     const QRect proiectat = RectTwips(kMesajStanga, kMesajSus, kMesajLatime, kMesajInaltime);
     const QSize marimeProiectata(Px(kLatimeTwips), Px(kInaltimeTwips));
@@ -75,7 +75,7 @@ void Cutie::PotrivesteMesajul()
     setAccessibleDescription(lblMessage->text());
 }
 
-bool Cutie::event(QEvent* e)
+bool CutieDialog::event(QEvent* e)
 {
     // A label whose text changed asks its window for a new layout.
     if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest)
