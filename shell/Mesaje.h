@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Blocare.h"
+#include "shell/BlocareSubCutie.h"
 #include "shell/Ferestre.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "shell/frmIB.h"
 
-#include "shell/Blocare.h"
+#include "shell/BlocareSubCutie.h"
 #include "shell/FunctiiAPI.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "shell/frmMB.h"
 
-#include "shell/Blocare.h"
+#include "shell/BlocareSubCutie.h"
 #include "shell/FunctiiAPI.h"
 #include "shell/Geometrie.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Blocare.h"
+#include "shell/BlocareSubCutie.h"
 
 namespace
 {
