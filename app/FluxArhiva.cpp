@@ -2,9 +2,9 @@
 
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
+#include "app/DenumireFisa.h"
 #include "app/Program.h"
 #include "app/RanduriArhivei.h"
-#include "app/TextFisa.h"
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/LocatieArhiva.h"

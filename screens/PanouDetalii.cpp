@@ -1,8 +1,8 @@
 #include "screens/PanouDetalii.h"
 
 #include "app/ArhivaProgramului.h"
+#include "app/DenumireFisa.h"
 #include "app/Program.h"
-#include "app/TextFisa.h"
 #include "archive/Arhiva.h"
 #include "archive/records/SeriiProgres.h"
 #include "scoring/Punctaj.h"

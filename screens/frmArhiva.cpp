@@ -2,9 +2,9 @@
 
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
+#include "app/DenumireFisa.h"
 #include "app/FluxArhiva.h"
 #include "app/Program.h"
-#include "app/TextFisa.h"
 #include "archive/Arhiva.h"
 #include "archive/ListaInFundal.h"
 #include "archive/formats/ExportCsv.h"

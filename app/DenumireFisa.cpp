@@ -1,4 +1,4 @@
-#include "app/TextFisa.h"
+#include "app/DenumireFisa.h"
 
 QString NumeFisa(const QString& nume, const QString& prenume)
 {
