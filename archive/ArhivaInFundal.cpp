@@ -60,7 +60,7 @@ void ArhivaInFundal::deschide(const QString& cale, const OptiuniArhiva& optiuni)
         m_arhiva = std::make_unique<Arhiva>(cale, m_optiuni);
         m_mesajMutare = m_arhiva->mesajMutare();
         m_caleMutata = m_arhiva->caleMutata();
-        m_copii = optiuni.folderulProgramului;
+        m_copiiSiguranta = optiuni.folderulProgramului;
     });
     m_deschisa = true;
 }
@@ -165,7 +165,7 @@ void ArhivaInFundal::scrieInFir(FisaArhivata fisa, bool versiune)
 void ArhivaInFundal::copiaZilei()
 {
     const QDateTime acum = QDateTime::currentDateTime();
-    if (!m_copii || m_ziuaCopiei == acum.date())
+    if (!m_copiiSiguranta || m_ziuaCopiei == acum.date())
         return;
     m_ziuaCopiei = acum.date();
     const RaportCopie raport = CopieZilnica(m_arhiva->cale(), acum);

@@ -100,7 +100,7 @@ private:
     QHash<QUuid, QList<FisaArhivata>> m_versiuniAmanate; // saves whose write failed
     bool m_esuata = false;
     // The program's archive is copied at its first write of each day (CopieArhiva).
-    bool m_copii = false;
+    bool m_copiiSiguranta = false;
     QDate m_ziuaCopiei;
 
     bool m_deschisa = false;

@@ -19,7 +19,7 @@
 #include "screens/GraficProgres.h"
 #include "screens/ModelArhiva.h"
 #include "screens/PanouDetalii.h"
-#include "screens/RandCopii.h"
+#include "screens/RandCopiiSiguranta.h"
 #include "screens/TabelFise.h"
 #include "screens/frmConflict.h"
 #include "screens/frmDate.h"
@@ -180,7 +180,7 @@ frmArhiva::frmArhiva(Program& program)
         ButonNou(this, QStringLiteral("imgServer"), QStringLiteral("btnserver"), 8580, 8580, 1455, 390);
     imgServer->setAccessibleName(QStringLiteral("Setarile arhivei comune"));
     // Beside the buttons, where the row has room.
-    rndCopii = new RandCopii(this, RectTwips(8370, 9150, 3150, 600));
+    rndCopiiSiguranta = new RandCopiiSiguranta(this, RectTwips(8370, 9150, 3150, 600));
     // Under the versions, left of the chosen one's link: a whole folder, not the chosen one.
     imgFiseVechi =
         ButonNou(this, QStringLiteral("imgFiseVechi"), QStringLiteral("btnfisevechi"), 2880, 8580, 1455, 390);
@@ -190,7 +190,8 @@ frmArhiva::frmArhiva(Program& program)
     for (QWidget* urmator : std::initializer_list<QWidget*>{
              tblFise, panDetalii->imgConflict, panDetalii->lstVersiuni, panDetalii->imgLeaga,
              panDetalii->imgGraficPng, panDetalii->imgGraficPdf, imgDeschide, imgReevaluare, imgExportCsv,
-             imgSterge, imgStergeTot, imgFiseVechi, rndCopii->lblAlDoileaFolder, imgServer, imgInchide}) {
+             imgSterge, imgStergeTot, imgFiseVechi, rndCopiiSiguranta->lblAlDoileaFolder, imgServer,
+             imgInchide}) {
         setTabOrder(anterior, urmator);
         anterior = urmator;
     }

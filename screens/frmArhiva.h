@@ -22,7 +22,7 @@ class DelegatProcent;
 class ListaInFundal;
 class FluxArhiva;
 class ModelArhiva;
-class RandCopii;
+class RandCopiiSiguranta;
 class PanouDetalii;
 class Program;
 
@@ -59,7 +59,7 @@ public:
     // A folder of sheets (RTF) of past years brought into the archive.
     ButonImagine* imgFiseVechi;
     // The archive's copies: the last one and the second folder.
-    RandCopii* rndCopii;
+    RandCopiiSiguranta* rndCopiiSiguranta;
 
     ModelArhiva* Model() const { return m_model; }
 

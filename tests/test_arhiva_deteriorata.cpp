@@ -311,9 +311,9 @@ void TestArhivaDeteriorata::deteriorataLaDeschidereMutataCuCopiaOferita()
         }
     }
     const QDateTime ieri = QDateTime::currentDateTime().addDays(-1);
-    const QString copie = FaCopie(arhiva, FolderCopii(), ieri);
+    const QString copie = FaCopie(arhiva, FolderCopiiSiguranta(), ieri);
     // A worse copy, older: never offered before the newest good one.
-    FaCopie(arhiva, FolderCopii(), ieri.addDays(-1));
+    FaCopie(arhiva, FolderCopiiSiguranta(), ieri.addDays(-1));
     if (pagini < 0)
         QVERIFY(QFile::resize(arhiva, 0));
     else
@@ -382,7 +382,7 @@ void TestArhivaDeteriorata::fisaStricataNumitaSiSarita()
             }
         }
     }
-    const QString copie = FaCopie(arhiva, FolderCopii(), QDateTime::currentDateTime().addDays(-1));
+    const QString copie = FaCopie(arhiva, FolderCopiiSiguranta(), QDateTime::currentDateTime().addDays(-1));
     QVERIFY(Inverseaza16Octeti(arhiva, marcaj));
     const QString id = QString::number(stricata);
 
@@ -619,10 +619,10 @@ void TestArhivaDeteriorata::copiaZileiGasesteDeteriorarea()
     QVERIFY(StricaTabela(arhiva, "raspunsuri"));
     const RaportCopie raport = CopieZilnica(arhiva, QDateTime::currentDateTime());
     QVERIFY(raport.arhivaDeteriorata);
-    QVERIFY(raport.copii.isEmpty());
+    QVERIFY(raport.copiiSiguranta.isEmpty());
     QVERIFY2(raport.probleme.value(0).contains(QStringLiteral("este deteriorata")),
              qPrintable(raport.probleme.join('|')));
-    QCOMPARE(QDir(FolderCopii()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(FolderCopiiSiguranta()).entryList(QDir::Files | QDir::Hidden), QStringList());
     {
         Arhiva citire(arhiva, OptiuniArhiva::Citire());
         QVERIFY(!citire.marcheazaDeteriorata());

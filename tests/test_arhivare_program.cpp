@@ -608,7 +608,7 @@ void TestArhivareProgram::deteriorataCuCopiaOferita()
         }
     }
     const QDateTime ieri = QDateTime::currentDateTime().addDays(-1);
-    FaCopie(arhiva, FolderCopii(), ieri);
+    FaCopie(arhiva, FolderCopiiSiguranta(), ieri);
     qunsetenv("XDG_DATA_HOME");
     QFile f(arhiva);
     QVERIFY(f.open(QIODevice::ReadWrite));

@@ -21,7 +21,7 @@
 #include "screens/ListaFoldere.h"
 #include "screens/ModelArhiva.h"
 #include "screens/PanouDetalii.h"
-#include "screens/RandCopii.h"
+#include "screens/RandCopiiSiguranta.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmDate.h"
 #include "screens/frmExport.h"
@@ -1328,7 +1328,7 @@ void TestFrmArhiva::tabulatorulTreceDeLista()
                                     arhiva()->imgSterge,
                                     arhiva()->imgStergeTot,
                                     arhiva()->imgFiseVechi,
-                                    arhiva()->rndCopii->lblAlDoileaFolder,
+                                    arhiva()->rndCopiiSiguranta->lblAlDoileaFolder,
                                     arhiva()->imgServer,
                                     arhiva()->imgInchide,
                                     arhiva()->txtCauta};

@@ -386,7 +386,7 @@ void TestSigurantaArhiva::legaturaSimbolicaRefuzata()
     else if (lucru == "citire")
         mesaj = Mesaj([&] { Arhiva a(arhiva, OptiuniArhiva::Citire()); });
     else
-        mesaj = Mesaj([&] { FaCopie(arhiva, FolderCopii(), QDateTime::currentDateTime()); });
+        mesaj = Mesaj([&] { FaCopie(arhiva, FolderCopiiSiguranta(), QDateTime::currentDateTime()); });
     QVERIFY2(mesaj.contains(QStringLiteral("'%1' este o legatura simbolica").arg(loc)), qPrintable(mesaj));
     if (tintaExista) {
         QCOMPARE(Continut(tinta), QByteArray("al altcuiva"));
@@ -802,7 +802,7 @@ void TestSigurantaArhiva::copieConsistentaCatTimpAltProgramScrie()
     scriitor.start(CaiTest::Cale("VELMORA_SCRIITOR_EXE"),
                    {c, QStringLiteral("Scrisa"), QString::number(kPasi)});
     QVERIFY(scriitor.waitForStarted());
-    const QString folder = FolderCopii();
+    const QString folder = FolderCopiiSiguranta();
     QDateTime moment(QDate(2026, 3, 1), QTime(8, 0));
     int copii = 0, inTimpulScrierii = 0;
     while (scriitor.state() != QProcess::NotRunning || copii < 3) {
@@ -963,7 +963,7 @@ void TestSigurantaArhiva::copiiPastrate()
                               QStringLiteral("citeste.txt")};
     for (const QString& n : straine)
         QVERIFY(Scrie(QDir(folder).filePath(n), "al utilizatorului"));
-    const QStringList sterse = PastreazaCopiile(cale(QStringLiteral("a/arhiva.sqlite")), folder);
+    const QStringList sterse = PastreazaCopiileSiguranta(cale(QStringLiteral("a/arhiva.sqlite")), folder);
     QStringList asteptate;
     for (const QString& m : pastrate)
         asteptate.append(QFileInfo(CaleCopie(folder, m)).fileName());
@@ -991,7 +991,7 @@ void TestSigurantaArhiva::copiaZileiLaPrimaScriere()
         ArhivaInFundal fundal;
         QSignalSpy probleme(&fundal, &ArhivaInFundal::copieEsuata);
         fundal.deschide(c, OptiuniArhiva::Program());
-        QVERIFY(CopiileDin(c, FolderCopii()).isEmpty());
+        QVERIFY(CopiileSigurantaDin(c, FolderCopiiSiguranta()).isEmpty());
         for (int pas = 0; pas < 5; ++pas) {
             FiseArhiva::Pas(azi, pas);
             fundal.scrie(azi);
@@ -1004,15 +1004,15 @@ void TestSigurantaArhiva::copiaZileiLaPrimaScriere()
         alDoilea.deschide(c, OptiuniArhiva::Program());
         alDoilea.scrie(Completa(QStringLiteral("Alt program")));
     }
-    const QList<CopieGasita> copii = CopiileDin(c, FolderCopii());
+    const QList<CopieGasita> copii = CopiileSigurantaDin(c, FolderCopiiSiguranta());
     QCOMPARE(copii.size(), 1);
     QCOMPARE(copii[0].moment.date(), QDate::currentDate());
     const QList<FisaArhivata> inCopie = Toate(copii[0].cale);
     QCOMPARE(inCopie.size(), 1);
     QCOMPARE(inCopie[0].nume, QStringLiteral("Ieri"));
-    QCOMPARE(Drepturi(FolderCopii()), 0700);
+    QCOMPARE(Drepturi(FolderCopiiSiguranta()), 0700);
     QCOMPARE(Drepturi(copii[0].cale), 0600);
-    QCOMPARE(StareaCopiilor(c).ultima.cale, copii[0].cale);
+    QCOMPARE(StareaCopiilorSiguranta(c).ultima.cale, copii[0].cale);
 }
 
 void TestSigurantaArhiva::copiiDinViitor_data()
@@ -1041,7 +1041,7 @@ void TestSigurantaArhiva::copiiDinViitor()
     QFETCH(int, noi);
     const QString c = CaleImplicitaArhiva();
     arhivaCu({Completa()}, QStringLiteral("date/velmora/arhiva.sqlite"));
-    const QString folder = FolderCopii();
+    const QString folder = FolderCopiiSiguranta();
     const QDateTime acum = QDateTime::currentDateTime();
     QStringList recente, dinViitor;
     for (int zile : reale)
@@ -1060,17 +1060,17 @@ void TestSigurantaArhiva::copiiDinViitor()
     const RaportCopie prima = CopieZilnica(c, acum);
     const RaportCopie aDoua = CopieZilnica(c, acum.addSecs(1));
     QCOMPARE(prima.probleme, QStringList());
-    QCOMPARE(prima.copii.size(), noi);
-    QCOMPARE(aDoua.copii, QStringList());
+    QCOMPARE(prima.copiiSiguranta.size(), noi);
+    QCOMPARE(aDoua.copiiSiguranta, QStringList());
     for (const QString& copie : recente + dinViitor)
         QVERIFY2(QFileInfo::exists(copie), qPrintable(copie));
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), inainte.size() + noi);
 
-    const QList<CopieGasita> gasite = CopiileDin(c, folder, acum.addSecs(1));
+    const QList<CopieGasita> gasite = CopiileSigurantaDin(c, folder, acum.addSecs(1));
     QCOMPARE(gasite.size(), inainte.size() + noi);
     QVERIFY(!gasite.first().dinViitor);
-    QCOMPARE(gasite.first().cale, noi == 1 ? prima.copii[0] : recente.first());
-    QCOMPARE(StareaCopiilor(c).ultima.cale, gasite.first().cale);
+    QCOMPARE(gasite.first().cale, noi == 1 ? prima.copiiSiguranta[0] : recente.first());
+    QCOMPARE(StareaCopiilorSiguranta(c).ultima.cale, gasite.first().cale);
     for (const CopieGasita& g : gasite)
         QCOMPARE(g.dinViitor, dinViitor.contains(g.cale));
 }
@@ -1087,35 +1087,35 @@ void TestSigurantaArhiva::alDoileaFolderLipsaSauPlin()
     arhivaCu(multe, QStringLiteral("date/velmora/arhiva.sqlite"));
 
     const QString lipsa = cale(QStringLiteral("stick"));
-    QCOMPARE(AlegeAlDoileaFolderCopii(lipsa), QString());
-    QCOMPARE(AlDoileaFolderCopii(), lipsa);
+    QCOMPARE(AlegeAlDoileaFolderCopiiSiguranta(lipsa), QString());
+    QCOMPARE(AlDoileaFolderCopiiSiguranta(), lipsa);
     RaportCopie r = CopieZilnica(c, QDateTime(QDate(2026, 5, 4), QTime(8, 0)));
-    QCOMPARE(r.copii.size(), 1);
-    QVERIFY(r.copii[0].startsWith(FolderCopii()));
+    QCOMPARE(r.copiiSiguranta.size(), 1);
+    QVERIFY(r.copiiSiguranta[0].startsWith(FolderCopiiSiguranta()));
     QCOMPARE(r.probleme.size(), 1);
     QVERIFY2(r.probleme[0].contains(QStringLiteral("'%1' nu este disponibil").arg(lipsa)),
              qPrintable(r.probleme[0]));
     QVERIFY(!QFileInfo::exists(lipsa));
-    QVERIFY2(StareaCopiilor(c).problemaAlDoilea.contains(lipsa),
-             qPrintable(StareaCopiilor(c).problemaAlDoilea));
+    QVERIFY2(StareaCopiilorSiguranta(c).problemaAlDoilea.contains(lipsa),
+             qPrintable(StareaCopiilorSiguranta(c).problemaAlDoilea));
 
     DiscMic disc(QStringLiteral("size=2m"));
     CERE_DISC(disc);
-    QCOMPARE(AlegeAlDoileaFolderCopii(disc.cale(QString())), QString());
+    QCOMPARE(AlegeAlDoileaFolderCopiiSiguranta(disc.cale(QString())), QString());
     QVERIFY(disc.umple());
     r = CopieZilnica(c, QDateTime(QDate(2026, 5, 5), QTime(8, 0)));
-    QCOMPARE(r.copii.size(), 1);
+    QCOMPARE(r.copiiSiguranta.size(), 1);
     QCOMPARE(r.probleme.size(), 1);
     QVERIFY2(r.probleme[0].contains(QStringLiteral("discul este plin")), qPrintable(r.probleme[0]));
     QCOMPARE(QDir(disc.cale(QString())).entryList(QDir::Files), QStringList{QStringLiteral("umplutura")});
-    QVERIFY2(StareaCopiilor(c).problemaAlDoilea.contains(QStringLiteral("plin")),
-             qPrintable(StareaCopiilor(c).problemaAlDoilea));
+    QVERIFY2(StareaCopiilorSiguranta(c).problemaAlDoilea.contains(QStringLiteral("plin")),
+             qPrintable(StareaCopiilorSiguranta(c).problemaAlDoilea));
     // Room again: the next day's copy goes to both.
     disc.elibereaza();
     r = CopieZilnica(c, QDateTime(QDate(2026, 5, 6), QTime(8, 0)));
     QCOMPARE(r.probleme, QStringList());
-    QCOMPARE(r.copii.size(), 2);
-    QCOMPARE(Toate(r.copii[1]), Toate(c));
+    QCOMPARE(r.copiiSiguranta.size(), 2);
+    QCOMPARE(Toate(r.copiiSiguranta[1]), Toate(c));
 }
 
 void TestSigurantaArhiva::alDoileaFolderDemontat_data()
@@ -1146,11 +1146,11 @@ void TestSigurantaArhiva::alDoileaFolderDemontat()
     if (alesDeVersiuneVeche)
         QVERIFY(Scrie(cale(QStringLiteral("config/velmora-copii.txt")), folder.toUtf8() + '\n'));
     else
-        QCOMPARE(AlegeAlDoileaFolderCopii(folder), QString());
+        QCOMPARE(AlegeAlDoileaFolderCopiiSiguranta(folder), QString());
     RaportCopie r = CopieZilnica(c, QDateTime(QDate(2026, 5, 4), QTime(8, 0)));
     QCOMPARE(r.probleme, QStringList());
-    QCOMPARE(r.copii.size(), 2);
-    QVERIFY(r.copii[1].startsWith(folder));
+    QCOMPARE(r.copiiSiguranta.size(), 2);
+    QVERIFY(r.copiiSiguranta[1].startsWith(folder));
 
     if (schimbare == QLatin1String("alt"))
         QVERIFY(stick.monteaza(QStringLiteral("alt-stick")));
@@ -1163,16 +1163,16 @@ void TestSigurantaArhiva::alDoileaFolderDemontat()
     };
     QCOMPARE(continut(), QStringList());
     r = CopieZilnica(c, QDateTime(QDate(2026, 5, 5), QTime(8, 0)));
-    QVERIFY(r.copii[0].startsWith(FolderCopii()));
-    const StareCopii stare = StareaCopiilor(c);
+    QVERIFY(r.copiiSiguranta[0].startsWith(FolderCopiiSiguranta()));
+    const StareCopiiSiguranta stare = StareaCopiilorSiguranta(c);
     if (primesteCopia) {
         QCOMPARE(r.probleme, QStringList());
-        QCOMPARE(r.copii.size(), 2);
-        QCOMPARE(continut(), QStringList{QFileInfo(r.copii[1]).fileName()});
+        QCOMPARE(r.copiiSiguranta.size(), 2);
+        QCOMPARE(continut(), QStringList{QFileInfo(r.copiiSiguranta[1]).fileName()});
         QVERIFY(!stare.alDoileaIndisponibil);
         return;
     }
-    QCOMPARE(r.copii.size(), 1);
+    QCOMPARE(r.copiiSiguranta.size(), 1);
     QCOMPARE(r.probleme.size(), 1);
     QVERIFY2(r.probleme[0].contains(QStringLiteral("'%1' nu este disponibil").arg(folder)),
              qPrintable(r.probleme[0]));
@@ -1180,7 +1180,7 @@ void TestSigurantaArhiva::alDoileaFolderDemontat()
     QVERIFY(stare.alDoileaIndisponibil);
     QVERIFY2(stare.problemaAlDoilea.contains(QStringLiteral("nu este disponibil")),
              qPrintable(stare.problemaAlDoilea));
-    QCOMPARE(stare.ultima.cale, r.copii[0]);
+    QCOMPARE(stare.ultima.cale, r.copiiSiguranta[0]);
 }
 
 void TestSigurantaArhiva::unealtaBackup()
@@ -1189,7 +1189,7 @@ void TestSigurantaArhiva::unealtaBackup()
     Rezultat r = Unealta(c, {QStringLiteral("backup")});
     QVERIFY2(r.cod == 0, r.erori.constData());
     const QString copie = QString::fromUtf8(r.iesire).trimmed();
-    QVERIFY2(copie.startsWith(FolderCopii() + QStringLiteral("/arhiva-copie-")), qPrintable(copie));
+    QVERIFY2(copie.startsWith(FolderCopiiSiguranta() + QStringLiteral("/arhiva-copie-")), qPrintable(copie));
     QCOMPARE(Toate(copie), Toate(c));
     QCOMPARE(Drepturi(copie), 0600);
     const QString usb = cale(QStringLiteral("usb"));

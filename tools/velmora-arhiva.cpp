@@ -538,10 +538,10 @@ int sterge(const Tinta& t, const QStringList& texte)
 
 int copiaza(const QString& cale, const QStringList& argumente)
 {
-    const QString folder = argumente.isEmpty() ? FolderCopii() : argumente.first();
+    const QString folder = argumente.isEmpty() ? FolderCopiiSiguranta() : argumente.first();
     const QString copie = FaCopie(cale, folder, QDateTime::currentDateTime());
     if (argumente.isEmpty())
-        PastreazaCopiile(cale, folder);
+        PastreazaCopiileSiguranta(cale, folder);
     scrieIesirea((TextPentruTerminal(copie) + QLatin1Char('\n')).toUtf8());
     return 0;
 }

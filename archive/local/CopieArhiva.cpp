@@ -89,7 +89,7 @@ void pregatesteFolderul(const QString& folder)
     const QByteArray local = QFile::encodeName(folder);
     struct stat st {
     };
-    if (absolut(folder) == absolut(FolderCopii())) {
+    if (absolut(folder) == absolut(FolderCopiiSiguranta())) {
         PregatesteFolderArhiva(QFileInfo(folder).absolutePath(), true);
         if (::mkdir(local.constData(), kDrepturiFolder) != 0 && errno != EEXIST)
             throw EroareArhiva(QStringLiteral("Folderul copiilor '%1' nu poate fi creat: %2.")
@@ -430,17 +430,17 @@ QDateTime momentulDinCopie(const QString& cale)
 
 } // namespace
 
-QString FolderCopii()
+QString FolderCopiiSiguranta()
 {
     return FolderDateVelmora() + QStringLiteral("/copii");
 }
 
-QString AlDoileaFolderCopii()
+QString AlDoileaFolderCopiiSiguranta()
 {
     return alegerea().folder;
 }
 
-QString AlegeAlDoileaFolderCopii(const QString& folder)
+QString AlegeAlDoileaFolderCopiiSiguranta(const QString& folder)
 {
     QString motiv;
     return scrieAlegerea({folder, MontareaFolderului(folder)}, &motiv) ? QString() : motiv;
@@ -493,7 +493,8 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
     return cale;
 }
 
-QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder, const QDateTime& acum)
+QList<CopieGasita> CopiileSigurantaDin(const QString& caleArhiva, const QString& folder,
+                                       const QDateTime& acum)
 {
     const QString prefix = prefixCopie(caleArhiva);
     const QString sufix = sufixCopie(caleArhiva);
@@ -523,12 +524,12 @@ QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder, 
     return copii;
 }
 
-QStringList PastreazaCopiile(const QString& caleArhiva, const QString& folder, const QDateTime& acum)
+QStringList PastreazaCopiileSiguranta(const QString& caleArhiva, const QString& folder, const QDateTime& acum)
 {
     std::set<QDate> zile;
     std::set<std::pair<int, int>> saptamani;
     QStringList sterse;
-    for (const CopieGasita& c : CopiileDin(caleArhiva, folder, acum)) {
+    for (const CopieGasita& c : CopiileSigurantaDin(caleArhiva, folder, acum)) {
         // Kept aside until the clock reaches it: it neither takes a place nor loses one.
         if (c.dinViitor)
             continue;
@@ -536,9 +537,9 @@ QStringList PastreazaCopiile(const QString& caleArhiva, const QString& folder, c
         int an = 0;
         const int saptamana = zi.weekNumber(&an);
         bool pastrata = false;
-        if (zile.size() < size_t(kCopiiZilnice) && zile.insert(zi).second)
+        if (zile.size() < size_t(kCopiiSigurantaZilnice) && zile.insert(zi).second)
             pastrata = true;
-        if (saptamani.size() < size_t(kCopiiSaptamanale) && saptamani.insert({an, saptamana}).second)
+        if (saptamani.size() < size_t(kCopiiSigurantaSaptamanale) && saptamani.insert({an, saptamana}).second)
             pastrata = true;
         // The newest of a day or a week already kept makes this one a spare.
         if (!pastrata && ::unlink(QFile::encodeName(c.cale).constData()) == 0)
@@ -552,7 +553,7 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum)
     RaportCopie raport;
     QStringList foldere;
     try {
-        foldere.append(FolderCopii());
+        foldere.append(FolderCopiiSiguranta());
     } catch (const EroareArhiva& e) {
         raport.probleme.append(e.mesaj());
     }
@@ -571,8 +572,8 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum)
         foldere.append(alDoilea.folder);
     for (const QString& folder : foldere) {
         try {
-            raport.copii.append(FaCopie(caleArhiva, folder, acum));
-            PastreazaCopiile(caleArhiva, folder, acum);
+            raport.copiiSiguranta.append(FaCopie(caleArhiva, folder, acum));
+            PastreazaCopiileSiguranta(caleArhiva, folder, acum);
         } catch (const EroareArhivaDeteriorata& e) {
             // No folder would get a sound copy of it.
             raport.probleme.append(e.mesaj());
@@ -588,7 +589,7 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum)
 bool AreCopiaZilei(const QString& caleArhiva, const QDateTime& acum)
 {
     try {
-        const QList<CopieGasita> facute = CopiileDin(caleArhiva, FolderCopii(), acum);
+        const QList<CopieGasita> facute = CopiileSigurantaDin(caleArhiva, FolderCopiiSiguranta(), acum);
         return !facute.isEmpty() && !facute.first().dinViitor && facute.first().moment.date() == acum.date();
     } catch (const EroareArhiva&) {
         return false;
@@ -599,13 +600,13 @@ CopieGasita UltimaCopieBuna(const QString& caleArhiva)
 {
     QList<CopieGasita> copii;
     try {
-        copii = CopiileDin(caleArhiva, FolderCopii());
+        copii = CopiileSigurantaDin(caleArhiva, FolderCopiiSiguranta());
     } catch (const EroareArhiva&) {
     }
     // Not from another disk mounted where the second folder's was.
     if (const Alegere ales = alegerea();
         !ales.folder.isEmpty() && altDiscDecatCelAles(ales, QString()).isEmpty())
-        copii += CopiileDin(caleArhiva, ales.folder);
+        copii += CopiileSigurantaDin(caleArhiva, ales.folder);
     // Those of a clock that was ahead are offered only when no copy of a true age is good.
     std::stable_sort(copii.begin(), copii.end(), [](const CopieGasita& a, const CopieGasita& b) {
         return a.dinViitor != b.dinViitor ? b.dinViitor : a.moment > b.moment;
@@ -616,12 +617,12 @@ CopieGasita UltimaCopieBuna(const QString& caleArhiva)
     return {};
 }
 
-StareCopii StareaCopiilor(const QString& caleArhiva)
+StareCopiiSiguranta StareaCopiilorSiguranta(const QString& caleArhiva)
 {
-    StareCopii stare;
+    StareCopiiSiguranta stare;
     QStringList foldere;
     try {
-        foldere.append(FolderCopii());
+        foldere.append(FolderCopiiSiguranta());
     } catch (const EroareArhiva&) {
     }
     const Alegere ales = alegerea();
@@ -631,7 +632,7 @@ StareCopii StareaCopiilor(const QString& caleArhiva)
     if (!alDoilea.isEmpty() && altDisc.isEmpty())
         foldere.append(alDoilea);
     for (const QString& folder : foldere) {
-        const QList<CopieGasita> copii = CopiileDin(caleArhiva, folder);
+        const QList<CopieGasita> copii = CopiileSigurantaDin(caleArhiva, folder);
         if (!copii.isEmpty() && !copii.first().dinViitor &&
             (stare.ultima.cale.isEmpty() || copii.first().moment > stare.ultima.moment))
             stare.ultima = copii.first();

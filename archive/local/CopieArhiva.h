@@ -14,21 +14,21 @@
 // folder (a USB stick, a network share) that may be missing or full at any moment.
 
 // Kept of the automatic copies in a folder: the newest copy of each of the last
-// kCopiiZilnice days that have one and of each of the last kCopiiSaptamanale weeks that
+// kCopiiSigurantaZilnice days that have one and of each of the last kCopiiSigurantaSaptamanale weeks that
 // have one (a copy may count as both).
-constexpr int kCopiiZilnice = 7;
-constexpr int kCopiiSaptamanale = 4;
+constexpr int kCopiiSigurantaZilnice = 7;
+constexpr int kCopiiSigurantaSaptamanale = 4;
 
 // $XDG_DATA_HOME/velmora/copii. Throws EroareArhiva when the system names no data folder.
-QString FolderCopii();
+QString FolderCopiiSiguranta();
 
 // The second folder chosen for copies, empty when none is; kept in the configuration
 // folder with what it was mounted from when chosen (files/MontareFolder.h), so that once
 // that is gone (a stick unplugged leaves its empty mount point on the local disk, another
 // disk mounted there) it takes no copy and is shown as not available. Alege... returns an
 // empty text when it was kept, else why not.
-QString AlDoileaFolderCopii();
-QString AlegeAlDoileaFolderCopii(const QString& folder);
+QString AlDoileaFolderCopiiSiguranta();
+QString AlegeAlDoileaFolderCopiiSiguranta(const QString& folder);
 
 // Takes a copy of the archive at caleArhiva into folder now (named after moment) and
 // returns its path once its integrity is checked and it is on the disk. The copies
@@ -40,8 +40,8 @@ QString FaCopie(const QString& caleArhiva, const QString& folder, const QDateTim
 // Deletes the copies of the archive at caleArhiva in folder beyond those kept (see
 // above) and returns their paths. Files not named as copies are never touched, nor
 // copies dated after acum (kept aside, see below).
-QStringList PastreazaCopiile(const QString& caleArhiva, const QString& folder,
-                             const QDateTime& acum = QDateTime::currentDateTime());
+QStringList PastreazaCopiileSiguranta(const QString& caleArhiva, const QString& folder,
+                                      const QDateTime& acum = QDateTime::currentDateTime());
 
 // The copies of the archive at caleArhiva in folder with their moments: the moment each
 // keeps inside it (the name's for a copy of an earlier version, which keeps none), local
@@ -53,11 +53,11 @@ struct CopieGasita {
     QDateTime moment;
     bool dinViitor = false;
 };
-QList<CopieGasita> CopiileDin(const QString& caleArhiva, const QString& folder,
-                              const QDateTime& acum = QDateTime::currentDateTime());
+QList<CopieGasita> CopiileSigurantaDin(const QString& caleArhiva, const QString& folder,
+                                       const QDateTime& acum = QDateTime::currentDateTime());
 
 // Whether the copies folder holds a copy of the archive taken on acum's day: the day's copy
-// is done. Those dated after acum (see CopiileDin) do not count.
+// is done. Those dated after acum (see CopiileSigurantaDin) do not count.
 bool AreCopiaZilei(const QString& caleArhiva, const QDateTime& acum);
 
 // The newest copy of the archive at caleArhiva, in the copies folder or the second folder,
@@ -69,7 +69,7 @@ CopieGasita UltimaCopieBuna(const QString& caleArhiva);
 // What the day's copy did: the copies made (none when one of the day was there already)
 // and one sentence for each folder it could not be made in.
 struct RaportCopie {
-    QStringList copii;
+    QStringList copiiSiguranta;
     QStringList probleme;
     // The archive itself was found damaged as it was read through for the copy.
     bool arhivaDeteriorata = false;
@@ -84,12 +84,12 @@ RaportCopie CopieZilnica(const QString& caleArhiva, const QDateTime& acum);
 // The newest copy of the archive in the copies folder and the second folder, of a true age
 // (empty path when there is none), and a sentence when the second folder can't take one now:
 // alDoileaIndisponibil when it is not there or not on the disk it was chosen on.
-struct StareCopii {
+struct StareCopiiSiguranta {
     CopieGasita ultima;
     QString problemaAlDoilea;
     bool alDoileaIndisponibil = false;
 };
-StareCopii StareaCopiilor(const QString& caleArhiva);
+StareCopiiSiguranta StareaCopiilorSiguranta(const QString& caleArhiva);
 
 // Puts the copy at caleCopie in the place of the archive at caleArhiva: the copy is
 // checked first (a sound archive of this program, not of a newer version), the archive

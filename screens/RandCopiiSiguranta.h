@@ -8,13 +8,13 @@ class QLabel;
 // where, what keeps the second folder from taking one now, and the choice of that
 // folder (a USB stick, a network share). Reads the folders each time it is shown; the
 // copies themselves are made by the program's writer at the first write of a day.
-class RandCopii : public QWidget
+class RandCopiiSiguranta : public QWidget
 {
     Q_OBJECT
 
 public:
     // At loc (pixels) in parinte, for the program's archive (CaleImplicitaArhiva).
-    RandCopii(QWidget* parinte, const QRect& loc);
+    RandCopiiSiguranta(QWidget* parinte, const QRect& loc);
 
     // Reads the copies folders again and redraws both lines.
     void Reimprospateaza();

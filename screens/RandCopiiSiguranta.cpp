@@ -1,4 +1,4 @@
-#include "screens/RandCopii.h"
+#include "screens/RandCopiiSiguranta.h"
 
 #include "archive/local/CopieArhiva.h"
 #include "archive/records/EroareArhiva.h"
@@ -32,7 +32,7 @@ QLabel* eticheta(QWidget* parinte, const QString& nume)
 }
 
 // The folder by its name on the line, whole in the tooltip: the line is narrow.
-QString textUltimaCopie(const StareCopii& stare)
+QString textUltimaCopie(const StareCopiiSiguranta& stare)
 {
     if (stare.ultima.cale.isEmpty())
         return QStringLiteral("Nicio copie a arhivei inca.");
@@ -52,7 +52,8 @@ QString caleArhivei()
 
 } // namespace
 
-RandCopii::RandCopii(QWidget* parinte, const QRect& loc) : QWidget(parinte), m_caleArhiva(caleArhivei())
+RandCopiiSiguranta::RandCopiiSiguranta(QWidget* parinte, const QRect& loc)
+    : QWidget(parinte), m_caleArhiva(caleArhivei())
 {
     setObjectName(QStringLiteral("RandCopii"));
     setGeometry(loc);
@@ -70,17 +71,18 @@ RandCopii::RandCopii(QWidget* parinte, const QRect& loc) : QWidget(parinte), m_c
     SemnFocus::Pune(lblAlDoileaFolder);
     asezare->addWidget(lblCopii);
     asezare->addWidget(lblAlDoileaFolder);
-    connect(lblAlDoileaFolder, &QLabel::linkActivated, this, &RandCopii::lblAlDoileaFolder_LinkActivated);
+    connect(lblAlDoileaFolder, &QLabel::linkActivated, this,
+            &RandCopiiSiguranta::lblAlDoileaFolder_LinkActivated);
     Reimprospateaza();
 }
 
-void RandCopii::Reimprospateaza()
+void RandCopiiSiguranta::Reimprospateaza()
 {
-    const StareCopii stare = StareaCopiilor(m_caleArhiva);
+    const StareCopiiSiguranta stare = StareaCopiilorSiguranta(m_caleArhiva);
     lblCopii->setText(textUltimaCopie(stare));
     lblCopii->setToolTip(stare.ultima.cale.isEmpty() ? QString()
                                                      : QDir::toNativeSeparators(stare.ultima.cale));
-    const QString alDoilea = AlDoileaFolderCopii();
+    const QString alDoilea = AlDoileaFolderCopiiSiguranta();
     QString starea;
     if (alDoilea.isEmpty())
         starea = QStringLiteral(": niciunul");
@@ -96,7 +98,7 @@ void RandCopii::Reimprospateaza()
                                                                    : stare.problemaAlDoilea);
 }
 
-bool RandCopii::eventFilter(QObject* obiect, QEvent* eveniment)
+bool RandCopiiSiguranta::eventFilter(QObject* obiect, QEvent* eveniment)
 {
     if (obiect == lblAlDoileaFolder && eveniment->type() == QEvent::KeyPress) {
         const int tasta = static_cast<QKeyEvent*>(eveniment)->key();
@@ -108,17 +110,17 @@ bool RandCopii::eventFilter(QObject* obiect, QEvent* eveniment)
     return QWidget::eventFilter(obiect, eveniment);
 }
 
-void RandCopii::lblAlDoileaFolder_LinkActivated(const QString& /*legatura*/)
+void RandCopiiSiguranta::lblAlDoileaFolder_LinkActivated(const QString& /*legatura*/)
 {
-    const QString inceput = AlDoileaFolderCopii();
+    const QString inceput = AlDoileaFolderCopiiSiguranta();
     CereFolder(this, QStringLiteral("Al doilea folder pentru copii"),
                QFileInfo(inceput).isDir() ? inceput : QDir::homePath(),
                [this](const QString& folder) { alegeFolderul(folder); });
 }
 
-void RandCopii::alegeFolderul(const QString& folder)
+void RandCopiiSiguranta::alegeFolderul(const QString& folder)
 {
-    const QString motiv = AlegeAlDoileaFolderCopii(folder);
+    const QString motiv = AlegeAlDoileaFolderCopiiSiguranta(folder);
     if (!motiv.isEmpty())
         AfiseazaMesaj(kCaptiune, QStringLiteral("Folderul pentru copii nu a fost pastrat.\r%1").arg(motiv));
     Reimprospateaza();

@@ -8,7 +8,7 @@
 #include "archive/local/CopieArhiva.h"
 #include "archive/records/LocatieArhiva.h"
 #include "screens/ListaFoldere.h"
-#include "screens/RandCopii.h"
+#include "screens/RandCopiiSiguranta.h"
 #include "screens/frmArhiva.h"
 #include "screens/frmFolder.h"
 
@@ -18,7 +18,7 @@
 #include <QTest>
 #include <memory>
 
-class TestRandCopii : public QObject
+class TestRandCopiiSiguranta : public QObject
 {
     Q_OBJECT
 
@@ -44,15 +44,15 @@ private slots:
     {
         QWidget fereastra;
         fereastra.resize(400, 100);
-        auto* rand = new RandCopii(&fereastra, QRect(0, 0, 300, 60));
+        auto* rand = new RandCopiiSiguranta(&fereastra, QRect(0, 0, 300, 60));
         fereastra.show();
         QCOMPARE(rand->lblCopii->text(), QStringLiteral("Nicio copie a arhivei inca."));
         QCOMPARE(rand->lblAlDoileaFolder->text(),
                  QStringLiteral("<a href=\"alege\">Al doilea folder</a>: niciunul"));
 
-        const QString copie =
-            FaCopie(CaleImplicitaArhiva(), FolderCopii(), QDateTime(QDate(2026, 12, 14), QTime(9, 5)));
-        QCOMPARE(AlegeAlDoileaFolderCopii(cale(QStringLiteral("stick"))), QString());
+        const QString copie = FaCopie(CaleImplicitaArhiva(), FolderCopiiSiguranta(),
+                                      QDateTime(QDate(2026, 12, 14), QTime(9, 5)));
+        QCOMPARE(AlegeAlDoileaFolderCopiiSiguranta(cale(QStringLiteral("stick"))), QString());
         rand->Reimprospateaza();
         QCOMPARE(rand->lblCopii->text(), QStringLiteral("Ultima copie: 14.12.2026 09:05, in 'copii'."));
         QCOMPARE(rand->lblCopii->toolTip(), QDir::toNativeSeparators(copie));
@@ -72,7 +72,7 @@ private slots:
         }));
         QVERIFY(dialog->lstDir->SeteazaCale(usb));
         Gesturi::Click(dialog->imgOK);
-        QCOMPARE(AlDoileaFolderCopii(), usb);
+        QCOMPARE(AlDoileaFolderCopiiSiguranta(), usb);
         QCOMPARE(rand->lblAlDoileaFolder->text(),
                  QStringLiteral("<a href=\"alege\">Al doilea folder</a>: usb"));
         QCOMPARE(rand->lblAlDoileaFolder->toolTip(), QDir::toNativeSeparators(usb));
@@ -86,9 +86,9 @@ private slots:
         DiscMic stick(QStringLiteral("size=4m"), QStringLiteral("velmora-stick"));
         CERE_DISC(stick);
         const QString folder = stick.cale(QString());
-        QCOMPARE(AlegeAlDoileaFolderCopii(folder), QString());
+        QCOMPARE(AlegeAlDoileaFolderCopiiSiguranta(folder), QString());
         QWidget fereastra;
-        auto* rand = new RandCopii(&fereastra, QRect(0, 0, 300, 60));
+        auto* rand = new RandCopiiSiguranta(&fereastra, QRect(0, 0, 300, 60));
         fereastra.show();
         QCOMPARE(
             rand->lblAlDoileaFolder->text(),
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(QFileInfo(folder).isDir());
         const RaportCopie raport =
             CopieZilnica(CaleImplicitaArhiva(), QDateTime(QDate(2026, 12, 15), QTime(8, 0)));
-        QCOMPARE(raport.copii.size(), 1);
+        QCOMPARE(raport.copiiSiguranta.size(), 1);
         rand->Reimprospateaza();
         QCOMPARE(rand->lblAlDoileaFolder->text(),
                  QStringLiteral("<a href=\"alege\">Al doilea folder</a> nu este disponibil"));
@@ -117,17 +117,17 @@ private slots:
     {
         Program program;
         frmArhiva fereastra(program);
-        QVERIFY(fereastra.rndCopii);
-        const QRect loc = fereastra.rndCopii->geometry();
+        QVERIFY(fereastra.rndCopiiSiguranta);
+        const QRect loc = fereastra.rndCopiiSiguranta->geometry();
         QVERIFY(fereastra.rect().contains(loc));
         for (QWidget* alt : fereastra.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (alt == fereastra.rndCopii || !alt->isVisibleTo(&fereastra) || alt->objectName().isEmpty() ||
-                alt->objectName() == QLatin1String("lblCaption"))
+            if (alt == fereastra.rndCopiiSiguranta || !alt->isVisibleTo(&fereastra) ||
+                alt->objectName().isEmpty() || alt->objectName() == QLatin1String("lblCaption"))
                 continue;
             QVERIFY2(!alt->geometry().intersects(loc), qPrintable(alt->objectName()));
         }
     }
 };
 
-QTEST_MAIN(TestRandCopii)
-#include "test_rand_copii.moc"
+QTEST_MAIN(TestRandCopiiSiguranta)
+#include "test_rand_copii_siguranta.moc"
