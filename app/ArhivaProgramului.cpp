@@ -83,7 +83,7 @@ void PornesteArhiva(Program& program)
     QString mesaj;
     try {
         // The edition the program read, wherever it was found.
-        mesaj = EditiaCurenta()
+        mesaj = program.Evaluarea().EditiaCurenta()
                     ? arhivare->Deschide(CaleImplicitaArhiva())
                     : arhivare->Deschide(CaleImplicitaArhiva(),
                                          program.StarePornirii().caleAplicatie + QStringLiteral("resc.dat"));

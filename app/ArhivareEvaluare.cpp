@@ -28,10 +28,10 @@ QString sha256Fisier(const QString& cale)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-// The current edition, when it is the one the archive follows.
-std::shared_ptr<const EditieChestionar> editiaCurenta(const QString& sha256)
+// The evaluation's current edition, when it is the one the archive follows.
+std::shared_ptr<const EditieChestionar> editiaCurenta(const Evaluare& evaluare, const QString& sha256)
 {
-    const std::shared_ptr<const EditieChestionar> editie = EditiaCurenta();
+    const std::shared_ptr<const EditieChestionar>& editie = evaluare.EditiaCurenta();
     return editie && editie->sha256 == sha256 ? editie : nullptr;
 }
 
@@ -73,7 +73,7 @@ QString ArhivareEvaluare::Deschide(const QString& cale, const QString& caleChest
 
 QString ArhivareEvaluare::Deschide(const QString& cale)
 {
-    const std::shared_ptr<const EditieChestionar> editie = EditiaCurenta();
+    const std::shared_ptr<const EditieChestionar>& editie = m_evaluare.EditiaCurenta();
     m_sha256 = editie ? editie->sha256 : QString();
     return deschide(cale);
 }
@@ -102,7 +102,7 @@ void ArhivareEvaluare::FolosesteCopia(const QString& caleCopie)
 
 void ArhivareEvaluare::pastreazaEditia()
 {
-    if (const std::shared_ptr<const EditieChestionar> editie = editiaCurenta(m_sha256)) {
+    if (const std::shared_ptr<const EditieChestionar> editie = editiaCurenta(m_evaluare, m_sha256)) {
         const ChestionarArhivat chestionar{editie->sha256, editie->octeti, QDateTime::currentDateTimeUtc()};
         try {
             m_fundal.executa([&](Arhiva& arhiva) { arhiva.cunoasteEditia(chestionar); });
@@ -273,7 +273,7 @@ std::optional<FisaArhivata> ArhivareEvaluare::Neterminata(QStringList* deteriora
 std::shared_ptr<const EditieChestionar> ArhivareEvaluare::editiaFisei(const FisaArhivata& fisa)
 {
     if (fisa.sha256Chestionar == m_sha256)
-        return editiaCurenta(m_sha256);
+        return editiaCurenta(m_evaluare, m_sha256);
     if (const auto gasita = m_editii.find(fisa.sha256Chestionar); gasita != m_editii.end())
         return gasita->second;
     std::optional<ChestionarArhivat> chestionar;

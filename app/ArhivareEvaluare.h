@@ -33,7 +33,7 @@ public:
     // what the user must be told, empty when all went well; when the archive can't be
     // used the program goes on without it.
     QString Deschide(const QString& cale, const QString& caleChestionar);
-    // The same for the edition the program read (EditiaCurenta()): it is kept in the archive
+    // The same for the evaluation's current edition (Evaluare::EditiaCurenta()): it is kept in the archive
     // with the evaluations made with it, and now if evaluations already name it.
     QString Deschide(const QString& cale);
     bool Deschisa() const { return m_fundal.deschisa(); }

@@ -118,6 +118,12 @@ void Evaluare::IncarcaEditia(std::shared_ptr<const EditieChestionar> editie)
     instaleaza(editie->chestionar->sectiuni, editie->chestionar->nrSectiuni, editie);
 }
 
+void Evaluare::IncarcaEditiaCurenta(std::shared_ptr<const EditieChestionar> editie)
+{
+    m_editiaCurenta = editie;
+    IncarcaEditia(std::move(editie));
+}
+
 void Evaluare::instaleaza(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni,
                           std::shared_ptr<const EditieChestionar> editie)
 {

@@ -85,6 +85,10 @@ public:
     // it or IncarcaStare loaded the evaluation with it; null for a questionnaire installed from
     // its sections alone.
     const std::shared_ptr<const EditieChestionar>& Editie() const { return m_editie; }
+    // The edition new sheets on this evaluation are made with: the questionnaire read last into
+    // it with IncarcaEditiaCurenta (null before). Loading an evaluation made with another edition
+    // leaves it as it is.
+    const std::shared_ptr<const EditieChestionar>& EditiaCurenta() const { return m_editiaCurenta; }
 
     // ---- Writing
     // Installs a questionnaire just read (texts, counts, points) with a clean evaluation:
@@ -93,6 +97,9 @@ public:
     void IncarcaChestionar(const std::array<Sectiune, kMaxSectiuni>& sectiuni, qint16 nrSectiuni);
     // The same with the questionnaire of an edition, which Editie() names before the signals.
     void IncarcaEditia(std::shared_ptr<const EditieChestionar> editie);
+    // The same, the edition becoming the current one, the one new sheets are made with; it is
+    // the current one already while the signals are sent.
+    void IncarcaEditiaCurenta(std::shared_ptr<const EditieChestionar> editie);
 
     // All eight texts at once, as the person data form confirms them.
     void SeteazaPersoana(const DatePersoana& date);
@@ -173,4 +180,5 @@ private:
     std::array<qint16, kMaxSectiuni> m_intrebari{};
     bool m_rezultateDate = false;
     std::shared_ptr<const EditieChestionar> m_editie;
+    std::shared_ptr<const EditieChestionar> m_editiaCurenta;
 };

@@ -2,37 +2,20 @@
 
 #include "evaluare/Evaluare.h"
 
-namespace
-{
-
-std::shared_ptr<const EditieChestionar> gEditiaCurenta;
-
-void Instaleaza(Evaluare& evaluare, std::shared_ptr<const EditieChestionar> editie)
-{
-    gEditiaCurenta = editie;
-    evaluare.IncarcaEditia(std::move(editie));
-}
-
-} // namespace
-
 void CitesteChestionar(Evaluare& evaluare, const QString& cale)
 {
-    Instaleaza(evaluare, EditieDinOcteti(CitesteOctetiChestionar(cale), cale));
+    evaluare.IncarcaEditiaCurenta(EditieDinOcteti(CitesteOctetiChestionar(cale), cale));
 }
 
 void CitesteChestionarDinOcteti(Evaluare& evaluare, const QByteArray& date, const QString& cale)
 {
-    Instaleaza(evaluare, EditieDinOcteti(date, cale));
-}
-
-std::shared_ptr<const EditieChestionar> EditiaCurenta()
-{
-    return gEditiaCurenta;
+    evaluare.IncarcaEditiaCurenta(EditieDinOcteti(date, cale));
 }
 
 bool AltaEditie(const Evaluare& evaluare)
 {
-    return evaluare.Editie() && gEditiaCurenta && evaluare.Editie()->sha256 != gEditiaCurenta->sha256;
+    const std::shared_ptr<const EditieChestionar>& curenta = evaluare.EditiaCurenta();
+    return evaluare.Editie() && curenta && evaluare.Editie()->sha256 != curenta->sha256;
 }
 
 void IncarcaEvaluarea(Evaluare& evaluare, const StareEvaluare& stare,
@@ -47,7 +30,7 @@ void ReseteazaFisa(Evaluare& evaluare, const std::function<void(qint16)>& ascund
     // changes.
     evaluare.ReseteazaFisa();
     if (AltaEditie(evaluare))
-        evaluare.IncarcaEditia(gEditiaCurenta);
+        evaluare.IncarcaEditia(evaluare.EditiaCurenta());
     for (qint16 i = 0; ascundeRand && i < evaluare.NrSectiuni() && i < kMaxSectiuni; ++i)
         ascundeRand(i);
 }

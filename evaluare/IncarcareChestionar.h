@@ -13,8 +13,8 @@
 // the reset for a new sheet.
 
 // Reads the whole file (CitesteSectiuni) and installs it in evaluare with
-// Evaluare::IncarcaEditia: a clean evaluation on the new questionnaire. It becomes the current
-// edition, the one new sheets are made with. Throws EroareChestionar; on failure the
+// Evaluare::IncarcaEditiaCurenta: a clean evaluation on the new questionnaire. It becomes the
+// evaluation's current edition, the one its new sheets are made with. Throws EroareChestionar; on failure the
 // evaluation's questionnaire (Sectiuni(), NrSectiuni()) and the current edition are left as
 // they were.
 void CitesteChestionar(Evaluare& evaluare, const QString& cale);
@@ -22,9 +22,8 @@ void CitesteChestionar(Evaluare& evaluare, const QString& cale);
 // The same, from the file's bytes already in memory; cale only names the file in messages.
 void CitesteChestionarDinOcteti(Evaluare& evaluare, const QByteArray& date, const QString& cale);
 
-// The edition read last by CitesteChestionar (null before).
-std::shared_ptr<const EditieChestionar> EditiaCurenta();
-// Whether evaluare was made with another edition than the current one (its Editie()).
+// Whether evaluare was made with another edition (its Editie()) than its current one
+// (Evaluare::EditiaCurenta(), the one read last by CitesteChestionar).
 bool AltaEditie(const Evaluare& evaluare);
 
 // Puts in evaluare an evaluation made with editie: its questionnaire and its state in one step

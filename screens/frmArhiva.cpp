@@ -451,7 +451,7 @@ void frmArhiva::aduFiseleVechi(const QString& folder)
         return;
     }
     std::optional<ChestionarArhivat> curent;
-    if (const std::shared_ptr<const EditieChestionar> editie = EditiaCurenta())
+    if (const std::shared_ptr<const EditieChestionar>& editie = m_program.Evaluarea().EditiaCurenta())
         curent = ChestionarArhivat{editie->sha256, editie->octeti, QDateTime::currentDateTimeUtc()};
     auto* fereastra = new frmFiseVechi(this, folder, arhivare->Cale(), std::move(curent));
     connect(fereastra, &frmFiseVechi::terminat, this, [this] { IncarcaLista(); });

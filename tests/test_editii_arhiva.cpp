@@ -152,8 +152,8 @@ void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
 
     StareEvaluare gresita;
     gresita.sectiuni[0].raspunsuri[0] = 99;
-    QVERIFY_THROWS_EXCEPTION(EroareEvaluare,
-                             IncarcaEvaluarea(ModelTest::Evaluarea(), gresita, EditiaCurenta()));
+    QVERIFY_THROWS_EXCEPTION(EroareEvaluare, IncarcaEvaluarea(ModelTest::Evaluarea(), gresita,
+                                                              ModelTest::Evaluarea().EditiaCurenta()));
     QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 7);
     QCOMPARE(ModelTest::Evaluarea().Editie(), veche);
     QCOMPARE(ModelTest::Evaluarea().Persoana(CampPersoana::Nume), QStringLiteral("Pop"));
