@@ -1,5 +1,7 @@
 #include "app/LegaturaServer.h"
 
+#include "archive/sync/FiseServiciu.h"
+
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <algorithm>
@@ -180,6 +182,12 @@ LegaturaServer::Conectare LegaturaServer::ConectareDeAcum(ConexiunePostgres::Sco
             throw EroareArhiva(QStringLiteral("Nu este aleasa nicio arhiva comuna."));
         return std::make_unique<ConexiunePostgres>(conexiune, scop, parola);
     };
+}
+
+ListaInFundal::Citire LegaturaServer::CitireServiciu() const
+{
+    return [conectare = ConectareDeAcum(ConexiunePostgres::Scop::Citire)](
+               const std::function<bool()>& oprit) { return ListaServiciului(conectare(), oprit); };
 }
 
 void LegaturaServer::seteaza(Stare stare, const QString& rol, bool coordonator)

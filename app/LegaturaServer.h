@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ListaInFundal.h"
 #include "archive/server/ConexiunePostgres.h"
 #include "archive/server/SetariServer.h"
 
@@ -63,6 +64,10 @@ public:
     // The same with the settings and the password of now, for work on another thread that may
     // outlive this session (the program's end leaves a thread waiting for a frozen server).
     Conectare ConectareDeAcum(ConexiunePostgres::Scop scop) const;
+    // The reading of the service's shared archive's list (ListaServiciului) for a window's
+    // ListaInFundal: over a connection that only reads, made with the settings and the password
+    // of now.
+    ListaInFundal::Citire CitireServiciu() const;
 
     // A server that was not reached is tried again, with parola, after a pause that starts at
     // prima and doubles up to maxima each time the try asked for (reincearca) does not reach

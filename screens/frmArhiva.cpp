@@ -10,7 +10,6 @@
 #include "archive/formats/ExportCsv.h"
 #include "archive/records/ChestionareArhiva.h"
 #include "archive/records/EroareArhiva.h"
-#include "archive/sync/FiseServiciu.h"
 #include "evaluare/IncarcareChestionar.h"
 #include "files/PreferinteArhiva.h"
 #include "files/ScriereAtomica.h"
@@ -338,8 +337,7 @@ void frmArhiva::citesteServiciul()
         return;
     }
     m_citireServiciu = std::make_unique<ListaInFundal>(
-        [conectare = m_program.Legatura().ConectareDeAcum(ConexiunePostgres::Scop::Citire)](
-            const std::function<bool()>& oprit) { return ListaServiciului(conectare(), oprit); },
+        m_program.Legatura().CitireServiciu(),
         [this] { QMetaObject::invokeMethod(this, &frmArhiva::preiaServiciul, Qt::QueuedConnection); },
         m_program.Lucrari());
 }
