@@ -114,9 +114,11 @@ void TestTastaturaArhiva::apasa(Tasta tasta, Qt::KeyboardModifiers modificatori)
     if (X11::Disponibil() && modificatori == Qt::NoModifier) {
         X11::Tasta(tasta.keysym);
         X11::Sincronizeaza();
-        // The key has arrived once the X server and Qt have nothing more to say.
+        // The key has arrived once the X server and Qt have nothing more to say. Under the
+        // sanitizers on a loaded machine the repaints after a dialog closes can keep Qt busy for
+        // seconds, so the wait is long; a key that never arrives still fails the checks after it.
         QVERIFY(QTest::qWaitFor(
-            [] { return !QCoreApplication::instance()->eventDispatcher()->processEvents({}); }, 2000));
+            [] { return !QCoreApplication::instance()->eventDispatcher()->processEvents({}); }, 15000));
     } else {
         QWindow* fereastra = QGuiApplication::focusWindow();
         QVERIFY(fereastra);
