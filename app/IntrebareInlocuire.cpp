@@ -16,14 +16,18 @@ namespace
 // a file they are put aside, so that an action left pending elsewhere is neither run nor
 // lost by the answer.
 
-// Puts the hooks back and hands out the waiting answer, once.
+// Puts the hooks back in the box, while it is there, and hands out the waiting answer, once.
 std::function<void(bool)> Incheie(IntrebareDeschisa& i)
 {
     if (!i.deschisa)
         return {};
     i.deschisa = false;
-    frmIB::DecizieDa = std::exchange(i.da, nullptr);
-    frmIB::DecizieNu = std::exchange(i.nu, nullptr);
+    if (frmIB* cutie = std::exchange(i.cutie, nullptr)) {
+        cutie->DecizieDa = std::exchange(i.da, nullptr);
+        cutie->DecizieNu = std::exchange(i.nu, nullptr);
+    }
+    i.da = nullptr;
+    i.nu = nullptr;
     return std::exchange(i.raspuns, nullptr);
 }
 
@@ -57,8 +61,9 @@ void IntreabaDaNu(Program& program, QObject* intrebator, const QString& intrebar
         return;
     IntrebareDeschisa& i = program.IntrebareaDaNu();
     Incheie(i); // a question left open cannot be answered any more
-    i.da = std::exchange(frmIB::DecizieDa, nullptr);
-    i.nu = std::exchange(frmIB::DecizieNu, nullptr);
+    i.cutie = cutie;
+    i.da = std::exchange(cutie->DecizieDa, nullptr);
+    i.nu = std::exchange(cutie->DecizieNu, nullptr);
     i.raspuns = std::move(raspuns);
     i.deschisa = true;
 

@@ -21,7 +21,11 @@ void InregistreazaFerestre(Program& program)
     Ferestre::Inregistreaza(IdFereastra::frmSalveaza, [&program] { return new frmSalveaza(program); });
     Ferestre::Inregistreaza(IdFereastra::frmPrevizualizare,
                             [&program] { return new frmPrevizualizare(program); });
-
-    frmIB::DecizieDa = [&program] { DecizieDa(program); };
-    frmIB::DecizieNu = [&program] { DecizieNu(program); };
+    // The question box's yes and no act on the program's pending action.
+    Ferestre::Inregistreaza(IdFereastra::frmIB, [&program] {
+        auto* cutie = new frmIB;
+        cutie->DecizieDa = [&program] { DecizieDa(program); };
+        cutie->DecizieNu = [&program] { DecizieNu(program); };
+        return cutie;
+    });
 }

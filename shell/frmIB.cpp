@@ -5,9 +5,6 @@
 
 #include <QKeyEvent>
 
-std::function<void()> frmIB::DecizieDa;
-std::function<void()> frmIB::DecizieNu;
-
 namespace
 {
 

@@ -6,7 +6,8 @@
 #include <functional>
 
 // The question box: a caption, a question and the pictures yes and no. What yes and
-// no do is decided by the pending action of the program, through the two hooks. Enter
+// no do is decided by the pending action of the program, through the two hooks the
+// program's registration gives each box it makes. Enter
 // answers the button that has the focus (yes when the box opens, unless no is framed), Escape answers no.
 class frmIB : public CutieDialog
 {
@@ -23,8 +24,8 @@ public:
 
     // Run after the other windows are enabled again. Yes closes the box only where the
     // decision does; no is always followed by closing the box.
-    static std::function<void()> DecizieDa;
-    static std::function<void()> DecizieNu;
+    std::function<void()> DecizieDa;
+    std::function<void()> DecizieNu;
 
 protected:
     void Activare() override;

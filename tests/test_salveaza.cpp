@@ -479,7 +479,11 @@ void TestSalveaza::inlocuireaFisierului()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Ferestre::EsteIncarcata(IdFereastra::frmIB));
     QCOMPARE(m_program.Actiunea().Valoare(), Actiune::SigurNouaFisa);
-    QVERIFY(frmIB::DecizieDa && frmIB::DecizieNu);
+    // The question box the program makes next acts on the pending action again.
+    const frmIB* nouaCutie = Ferestre::Ia<frmIB>(IdFereastra::frmIB);
+    QVERIFY(nouaCutie->DecizieDa && nouaCutie->DecizieNu);
+    Ferestre::Inchide(IdFereastra::frmIB);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (da) {
         QVERIFY(Continut(cale).startsWith(tip == 1 ? QByteArray("%PDF") : QByteArray("{\\rtf1")));

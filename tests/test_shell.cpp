@@ -185,8 +185,6 @@ private slots:
 
     void cleanup()
     {
-        frmIB::DecizieDa = nullptr;
-        frmIB::DecizieNu = nullptr;
         Ferestre::InchideToate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (Id id : kToate)
@@ -600,13 +598,15 @@ private slots:
         QFETCH(QList<int>, taste);
         QFETCH(QString, raspuns);
         QString dat;
-        frmIB::DecizieDa = [&] { dat = QStringLiteral("da"); };
-        frmIB::DecizieNu = [&] { dat = QStringLiteral("nu"); };
         auto* main = Arata(Id::frmMain);
-        if (cutie == Id::frmMB)
+        if (cutie == Id::frmMB) {
             AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Fisierul a fost salvat."));
-        else
+        } else {
+            auto* ib = Ferestre::Ia<frmIB>(Id::frmIB);
+            ib->DecizieDa = [&] { dat = QStringLiteral("da"); };
+            ib->DecizieNu = [&] { dat = QStringLiteral("nu"); };
             Ferestre::Arata(Id::frmIB);
+        }
         QWidget* c = Ferestre::DacaExista(cutie);
         QTRY_COMPARE(QApplication::activeWindow(), c);
         for (int tasta : taste)
@@ -880,11 +880,11 @@ private slots:
     {
         auto* main = Arata(Id::frmMain);
         QStringList ordine;
-        frmIB::DecizieDa = [&] {
+        auto* ib = Arata<frmIB>(Id::frmIB);
+        ib->DecizieDa = [&] {
             ordine << QStringLiteral("da");
             QVERIFY(main->isEnabled()); // the others are enabled before the decision
         };
-        auto* ib = Arata<frmIB>(Id::frmIB);
         QVERIFY(!main->isEnabled());
         Clic(ib->imgDa);
         QCOMPARE(ordine, QStringList({"da"}));
@@ -892,7 +892,7 @@ private slots:
         QVERIFY(Ferestre::EsteIncarcata(Id::frmIB));
         QVERIFY(main->isEnabled());
 
-        frmIB::DecizieDa = [] { Ferestre::Inchide(Id::frmIB); };
+        ib->DecizieDa = [] { Ferestre::Inchide(Id::frmIB); };
         Clic(ib->imgDa);
         QVERIFY(!Ferestre::EsteIncarcata(Id::frmIB));
     }
@@ -901,12 +901,12 @@ private slots:
     {
         auto* main = Arata(Id::frmMain);
         bool rulat = false;
-        frmIB::DecizieNu = [&] {
+        auto* ib = Arata<frmIB>(Id::frmIB);
+        ib->DecizieNu = [&] {
             rulat = true;
             QVERIFY(main->isEnabled());
             QVERIFY(Ferestre::EsteIncarcata(Id::frmIB));
         };
-        auto* ib = Arata<frmIB>(Id::frmIB);
         Clic(ib->imgNu);
         QVERIFY(rulat);
         QVERIFY(!Ferestre::EsteIncarcata(Id::frmIB));
@@ -918,10 +918,10 @@ private slots:
         // Yes to the save offer while a section is not scored: the message box over the
         // question box.
         auto* main = Arata(Id::frmMain);
-        frmIB::DecizieDa = [] {
+        auto* ib = Arata<frmIB>(Id::frmIB);
+        ib->DecizieDa = [] {
             AfiseazaMesaj(QStringLiteral("Salvare"), QStringLiteral("Componentele nu sunt toate completate"));
         };
-        auto* ib = Arata<frmIB>(Id::frmIB);
         ib->lblCaption->setText(QStringLiteral("ATENTIE"));
         ib->lblMessage->setText(QStringLiteral("Doriti sa salvati fisa curenta?"));
         Clic(ib->imgDa);
