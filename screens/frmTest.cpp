@@ -31,15 +31,13 @@ namespace
 // What an index outside the fixed bounds reads: a slot holding an empty text and zeros.
 const Sectiune& sectiuneGoala()
 {
-    static Sectiune goala;
-    goala = Sectiune{};
+    static const Sectiune goala{};
     return goala;
 }
 
 const Intrebare& intrebareGoala()
 {
-    static Intrebare goala;
-    goala = Intrebare{};
+    static const Intrebare goala{};
     return goala;
 }
 

@@ -19,10 +19,10 @@
 namespace
 {
 
-QTextStream& err()
+// A stream on standard error for one message, written out at the end of the statement.
+QTextStream err()
 {
-    static QTextStream s(stderr);
-    return s;
+    return QTextStream(stderr);
 }
 
 int utilizare()
@@ -32,14 +32,12 @@ int utilizare()
              "  velmora-resc decode resc.dat\n"
              "  velmora-resc check resc.dat\n"
              "  velmora-resc check ARHIVA\n";
-    err().flush();
     return 2;
 }
 
 int esec(const QString& mesaj)
 {
     err() << "velmora-resc: " << mesaj << '\n';
-    err().flush();
     return 1;
 }
 
