@@ -112,6 +112,7 @@ private:
 
 private slots:
     void editiaPeEcranSiFisaNoua();
+    void editiaCurentaAEvaluarii();
     void editiaPastrataCuPrimaFisa();
     void arhivaDinVersiunea2PrimesteEditiaCurenta();
     void arhivaDinVersiunea8PrimesteMarcaEditiilorDinFise();
@@ -164,6 +165,31 @@ void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
     QVERIFY(!AltaEditie(ModelTest::Evaluarea()));
     QVERIFY(ModelTest::Evaluarea().Persoana(CampPersoana::Nume).isEmpty());
     QCOMPARE(schimbat.count(), 2);
+}
+
+// The current edition is the one of the evaluation it was read into: a questionnaire read into
+// another evaluation leaves it, and the next new sheet, as they were.
+void TestEditiiArhiva::editiaCurentaAEvaluarii()
+{
+    CitesteChestionarDinOcteti(ModelTest::Evaluarea(), Editii::Noua(), QStringLiteral("resc.dat"));
+    const std::shared_ptr<const EditieChestionar> noua = ModelTest::Evaluarea().EditiaCurenta();
+    QVERIFY(noua);
+    Evaluare alta;
+    CitesteChestionarDinOcteti(alta, Editii::Veche(), QStringLiteral("resc.dat"));
+    QCOMPARE(alta.NrSectiuni(), 7);
+    QVERIFY(alta.EditiaCurenta() && alta.EditiaCurenta() != noua);
+    QCOMPARE(ModelTest::Evaluarea().EditiaCurenta(), noua);
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 8);
+    QVERIFY(!AltaEditie(alta));
+    QVERIFY(!AltaEditie(ModelTest::Evaluarea()));
+
+    // The other's edition loaded here is another than the current one, there it is its own.
+    IncarcaEvaluarea(ModelTest::Evaluarea(), StareEvaluare{}, alta.EditiaCurenta());
+    QVERIFY(AltaEditie(ModelTest::Evaluarea()));
+    ReseteazaFisa(ModelTest::Evaluarea());
+    QCOMPARE(ModelTest::Evaluarea().Editie(), noua);
+    QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 8);
+    QCOMPARE(alta.NrSectiuni(), 7);
 }
 
 // Known to the program, the edition waits for the first evaluation naming it and is written
