@@ -161,6 +161,17 @@ bool LegaturaServer::Conectata(const SetariServer& setari, const QString& parola
     return true;
 }
 
+LegaturaServer::Proba LegaturaServer::Testeaza(const SetariServer& setari)
+{
+    try {
+        return {Proba::Rezultat::Primit, Incearca(CuTimpLimita(ScrieConexiune(setari)), QString()).rol, {}};
+    } catch (const EroareAutentificare&) {
+        return {Proba::Rezultat::CereParola, {}, {}};
+    } catch (const EroareArhiva& e) {
+        return {Proba::Rezultat::Esuata, {}, e.mesaj()};
+    }
+}
+
 std::unique_ptr<ConexiunePostgres> LegaturaServer::Conecteaza(ConexiunePostgres::Scop scop) const
 {
     return ConectareDeAcum(scop)();

@@ -57,6 +57,16 @@ public:
     // The login Incearca found for setari: kept with its password for this run, the state
     // Conectata. False, nothing changed, when the settings are no longer those.
     bool Conectata(const SetariServer& setari, const QString& parola, const Login& login);
+    // What the settings' test found: the login's role, a password wanted (the server answered
+    // and, TLS coming before the login, its certificate is the one expected), or why it failed.
+    struct Proba {
+        enum class Rezultat { Primit, CereParola, Esuata };
+        Rezultat rezultat = Rezultat::Esuata;
+        QString rol;   // Primit
+        QString motiv; // Esuata
+    };
+    // Tries setari with libpq's own password only (Incearca), in any thread.
+    static Proba Testeaza(const SetariServer& setari);
 
     // A new connection with the password of the login (the connection factory).
     std::unique_ptr<ConexiunePostgres> Conecteaza(ConexiunePostgres::Scop scop) const;

@@ -8,7 +8,6 @@
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/records/LocatieArhiva.h"
-#include "archive/server/ConexiunePostgres.h"
 #include "archive/server/LucrariServer.h"
 #include "screens/SemnFocus.h"
 #include "screens/frmAutentificare.h"
@@ -46,6 +45,23 @@ QString TextModTls(const QString& mod)
         {QStringLiteral("disable"), QStringLiteral("Necriptat")}};
     const auto text = kTexte.constFind(mod);
     return text == kTexte.constEnd() ? mod : QStringLiteral("%1 (%2)").arg(*text, mod);
+}
+
+// What the settings' test tells the user.
+QString TextProba(const LegaturaServer::Proba& proba, const SetariServer& setari)
+{
+    using Rezultat = LegaturaServer::Proba::Rezultat;
+    switch (proba.rezultat) {
+    case Rezultat::Primit:
+        return QStringLiteral("Legatura cu serverul reuseste: utilizatorul '%1' este primit.").arg(proba.rol);
+    case Rezultat::CereParola:
+        return QStringLiteral("Serverul raspunde si certificatul lui este cel asteptat. Serverul cere "
+                              "parola utilizatorului '%1'; programul o cere la pornire.")
+            .arg(setari.user);
+    case Rezultat::Esuata:
+        break;
+    }
+    return QStringLiteral("Legatura cu serverul nu reuseste.\r%1").arg(proba.motiv);
 }
 
 } // namespace
@@ -268,19 +284,8 @@ void frmServer::imgTesteaza_Click()
     imgTesteaza->setEnabled(false);
     m_ocupat = std::make_unique<CursorOcupat>();
     m_program.Lucrari().Porneste(this, [this, setari]() -> LucrariServer::Continuare {
-        QString mesaj;
-        try {
-            // With libpq's own password only: this window never asks for one.
-            mesaj = QStringLiteral("Legatura cu serverul reuseste: utilizatorul '%1' este primit.")
-                        .arg(LegaturaServer::Incearca(CuTimpLimita(ScrieConexiune(setari)), QString()).rol);
-        } catch (const EroareAutentificare&) {
-            // TLS comes before the login: the certificate has been checked by then.
-            mesaj = QStringLiteral("Serverul raspunde si certificatul lui este cel asteptat. Serverul cere "
-                                   "parola utilizatorului '%1'; programul o cere la pornire.")
-                        .arg(setari.user);
-        } catch (const EroareArhiva& e) {
-            mesaj = QStringLiteral("Legatura cu serverul nu reuseste.\r%1").arg(e.mesaj());
-        }
+        // With libpq's own password only: this window never asks for one.
+        const QString mesaj = TextProba(LegaturaServer::Testeaza(setari), setari);
         return [this, mesaj] {
             m_ocupat.reset();
             imgTesteaza->setEnabled(true);
