@@ -110,10 +110,10 @@ bool SeRefuzaStergerea(Program& program, const QList<RandArhiva>& fise)
 
 // A colleague's evaluation, for an evaluator: the server refuses its changes to this login,
 // so it is only shown, never changed here in vain.
-bool DoarDeCitit(const LegaturaServer& legatura, const RandArhiva& r)
+bool DoarDeCitit(const SesiuneServer& sesiune, const RandArhiva& r)
 {
-    return legatura.StareCurenta() == LegaturaServer::Stare::Conectata && !r.inceputaDe.isEmpty() &&
-           r.inceputaDe != legatura.Rol() && !legatura.Coordonator();
+    return sesiune.StareCurenta() == SesiuneServer::Stare::Conectata && !r.inceputaDe.isEmpty() &&
+           r.inceputaDe != sesiune.Rol() && !sesiune.Coordonator();
 }
 
 // An evaluation of the service's shared archive that the local archive does not hold,
@@ -123,7 +123,7 @@ struct Adusa {
     std::optional<qint64> id;
     QString motiv;
 };
-Adusa AduceDinServiciu(const LegaturaServer::Conectare& conectare, qint64 idServer, const QString& caleArhiva,
+Adusa AduceDinServiciu(const SesiuneServer::Conectare& conectare, qint64 idServer, const QString& caleArhiva,
                        const ScriereLocala& scriere)
 {
     try {
@@ -187,7 +187,7 @@ void FluxArhiva::actualizeazaSiDeschide(const RandArhiva& aleasa, const QString&
     m_program.Lucrari().Porneste(this,
                                  [deschideO, uid = aleasa.uid, caleArhiva,
                                   scriere = m_program.Arhivare()->ScriereDinAltFir(),
-                                  conectare = m_program.Legatura().ConectareDeAcum(
+                                  conectare = m_program.Sesiune().ConectareDeAcum(
                                       ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
                                      try {
                                          const std::unique_ptr<ConexiunePostgres> server = conectare();
@@ -211,7 +211,7 @@ void FluxArhiva::aduceSiDeschide(const RandArhiva& aleasa, const QString& caleAr
     m_program.Lucrari().Porneste(
         this,
         [this, aleasa, caleArhiva, scriere = m_program.Arhivare()->ScriereDinAltFir(),
-         conectare = m_program.Legatura().ConectareDeAcum(
+         conectare = m_program.Sesiune().ConectareDeAcum(
              ConexiunePostgres::Scop::Citire)]() -> LucrariServer::Continuare {
             const Adusa adusa = AduceDinServiciu(conectare, *aleasa.idServer, caleArhiva, scriere);
             return [this, aleasa, adusa] {
@@ -243,7 +243,7 @@ void FluxArhiva::deschide(const RandArhiva& aleasa, qint64 id)
         emit arhivaSchimbata();
         return;
     }
-    puneFisaPeEcran(aleasa, *fisa, DoarDeCitit(m_program.Legatura(), aleasa));
+    puneFisaPeEcran(aleasa, *fisa, DoarDeCitit(m_program.Sesiune(), aleasa));
 }
 
 void FluxArhiva::DeschideVersiunea(const RandArhiva& aleasa, const VersiuneFisa& versiune)

@@ -1,26 +1,26 @@
 #include "app/LoginInFundal.h"
 
-#include "app/LegaturaServer.h"
 #include "app/Program.h"
+#include "app/SesiuneServer.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/server/LucrariServer.h"
 
 void LogheazaInFundal(Program& program, QObject* context, const QString& parola,
                       const std::function<void(RezultatLogin, const QString&)>& gata)
 {
-    LegaturaServer& legatura = program.Legatura();
-    const std::optional<SetariServer> setari = legatura.Setari();
+    SesiuneServer& sesiune = program.Sesiune();
+    const std::optional<SetariServer> setari = sesiune.Setari();
     if (!setari) {
         gata(RezultatLogin::Refuzat, QStringLiteral("Nu este aleasa nicio arhiva comuna."));
         return;
     }
-    const QString conexiune = legatura.Conexiune();
+    const QString conexiune = sesiune.Conexiune();
     program.Lucrari().Porneste(context, [=, &program]() -> LucrariServer::Continuare {
         RezultatLogin rezultat = RezultatLogin::Refuzat;
         QString motiv;
-        LegaturaServer::Login login;
+        SesiuneServer::Login login;
         try {
-            login = LegaturaServer::Incearca(conexiune, parola);
+            login = SesiuneServer::Incearca(conexiune, parola);
             rezultat = RezultatLogin::Reusit;
         } catch (const EroareAutentificare& e) {
             rezultat = RezultatLogin::CereParola;
@@ -33,7 +33,7 @@ void LogheazaInFundal(Program& program, QObject* context, const QString& parola,
         }
         // Run by the windows' event loop, which ends before the program does.
         return [=, &program] {
-            LegaturaServer& aceeasi = program.Legatura();
+            SesiuneServer& aceeasi = program.Sesiune();
             if (aceeasi.Setari() != setari)
                 return;
             if (rezultat == RezultatLogin::Reusit && !aceeasi.Conectata(*setari, parola, login))

@@ -11,7 +11,7 @@ Program::Program(LucrariServer* lucrari, Evaluare* evaluare)
       m_evaluare(evaluare ? *evaluare : *m_evaluareProprie),
       m_lucrariProprii(lucrari ? nullptr : std::make_unique<LucrariServer>()),
       m_lucrari(lucrari ? *lucrari : *m_lucrariProprii),
-      m_trimitere(m_lucrari, m_legatura, [this] { return Arhivare(); })
+      m_trimitere(m_lucrari, m_sesiune, [this] { return Arhivare(); })
 {
 }
 

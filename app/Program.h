@@ -4,7 +4,7 @@
 #include "app/ArhivareEvaluare.h"
 #include "app/IntrebareDeschisa.h"
 #include "app/IntrebariPornire.h"
-#include "app/LegaturaServer.h"
+#include "app/SesiuneServer.h"
 #include "app/StarePornire.h"
 #include "app/TrimitereProgramului.h"
 #include "archive/server/LucrariServer.h"
@@ -44,8 +44,8 @@ public:
     Evaluare& Evaluarea() { return m_evaluare; }
     const Evaluare& Evaluarea() const { return m_evaluare; }
     LucrariServer& Lucrari() { return m_lucrari; }
-    LegaturaServer& Legatura() { return m_legatura; }
-    const LegaturaServer& Legatura() const { return m_legatura; }
+    SesiuneServer& Sesiune() { return m_sesiune; }
+    const SesiuneServer& Sesiune() const { return m_sesiune; }
     // nullptr while the program runs without an archive writer.
     ArhivareEvaluare* Arhivare() { return m_arhivare.get(); }
     const ArhivareEvaluare* Arhivare() const { return m_arhivare.get(); }
@@ -76,7 +76,7 @@ private:
     Evaluare& m_evaluare;
     std::unique_ptr<LucrariServer> m_lucrariProprii;
     LucrariServer& m_lucrari;
-    LegaturaServer m_legatura;
+    SesiuneServer m_sesiune;
     std::unique_ptr<ArhivareEvaluare> m_arhivare;
     TrimitereProgramului m_trimitere;
     IntrebariPornire m_intrebari;

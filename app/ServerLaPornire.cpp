@@ -82,7 +82,7 @@ void ceParola(Program& program, const CerereParola& cerere)
         if (peste == nullptr || !peste->isVisible())
             peste = Ferestre::DacaExista(IdFereastra::frmMain);
         if (peste == nullptr || !programulRuleaza() ||
-            program.Legatura().StareCurenta() != LegaturaServer::Stare::Configurata || cerere.PeEcran(*peste))
+            program.Sesiune().StareCurenta() != SesiuneServer::Stare::Configurata || cerere.PeEcran(*peste))
             return;
         arataCutia(program, cerere, peste, [] {});
     });
@@ -93,31 +93,31 @@ void ceParola(Program& program, const CerereParola& cerere)
 void PornesteServerul(Program& program, const CerereParola& cerere, QWidget* peste,
                       const std::function<void()>& apoi)
 {
-    LegaturaServer& legatura = program.Legatura();
+    SesiuneServer& sesiune = program.Sesiune();
     // Each try again of a server not reached is a login in the background; once it answers
     // wanting a password libpq does not have, the box asks for it, as at start. This start is
     // the only one that listens.
-    QObject::disconnect(&legatura, &LegaturaServer::reincearca, nullptr, nullptr);
-    QObject::connect(&legatura, &LegaturaServer::reincearca, QCoreApplication::instance(),
+    QObject::disconnect(&sesiune, &SesiuneServer::reincearca, nullptr, nullptr);
+    QObject::connect(&sesiune, &SesiuneServer::reincearca, QCoreApplication::instance(),
                      [&program, &cerere](const QString& parola) {
                          LogheazaInFundal(program, QCoreApplication::instance(), parola,
                                           [&program, &cerere](RezultatLogin rezultat, const QString&) {
                                               if (rezultat == RezultatLogin::Neaccesibil)
                                                   return;
-                                              program.Legatura().OpresteReincercarea();
+                                              program.Sesiune().OpresteReincercarea();
                                               if (rezultat == RezultatLogin::CereParola)
                                                   ceParola(program, cerere);
                                           });
                      });
     try {
-        legatura.Incarca();
+        sesiune.Incarca();
     } catch (const EroareArhiva& e) {
         spuneSiContinua(e.mesaj(), apoi);
         return;
     }
     // The local archive never waits for the server.
     apoi();
-    if (legatura.StareCurenta() == LegaturaServer::Stare::Locala)
+    if (sesiune.StareCurenta() == SesiuneServer::Stare::Locala)
         return;
     QPointer<QWidget> fereastra(peste);
     LogheazaInFundal(program, QCoreApplication::instance(), QString(),
@@ -139,7 +139,7 @@ void PornesteServerul(Program& program, const CerereParola& cerere, QWidget* pes
 void ConecteazaServerul(Program& program, const CerereParola& cerere, QWidget* peste,
                         const std::function<void()>& apoi)
 {
-    if (program.Legatura().StareCurenta() == LegaturaServer::Stare::Locala) {
+    if (program.Sesiune().StareCurenta() == SesiuneServer::Stare::Locala) {
         apoi();
         return;
     }

@@ -17,7 +17,7 @@ class Program;
 void PornesteServerul(Program& program, const CerereParola& cerere, QWidget* peste,
                       const std::function<void()>& apoi);
 
-// The same login to the server the settings name now (LegaturaServer::Configureaza), while
+// The same login to the server the settings name now (SesiuneServer::Configureaza), while
 // the program runs: just after the settings window saved them. apoi runs once it is over,
 // after the box or the message it may have shown has been closed.
 void ConecteazaServerul(Program& program, const CerereParola& cerere, QWidget* peste,

@@ -1,18 +1,18 @@
 #include "app/TrimitereProgramului.h"
 
 #include "app/ArhivareEvaluare.h"
-#include "app/LegaturaServer.h"
+#include "app/SesiuneServer.h"
 #include "archive/Arhiva.h"
 #include "archive/records/EroareArhiva.h"
 
-TrimitereProgramului::TrimitereProgramului(LucrariServer& lucrari, LegaturaServer& legatura,
+TrimitereProgramului::TrimitereProgramului(LucrariServer& lucrari, SesiuneServer& sesiune,
                                            std::function<ArhivareEvaluare*()> arhivarea)
-    : m_lucrari(lucrari), m_legatura(legatura), m_arhivarea(std::move(arhivarea))
+    : m_lucrari(lucrari), m_sesiune(sesiune), m_arhivarea(std::move(arhivarea))
 {
     // A login from the settings window starts the sending too; another server's
     // settings or a forgotten login stop it.
-    connect(&m_legatura, &LegaturaServer::stareSchimbata, this, [this] {
-        if (m_legatura.StareCurenta() != LegaturaServer::Stare::Conectata)
+    connect(&m_sesiune, &SesiuneServer::stareSchimbata, this, [this] {
+        if (m_sesiune.StareCurenta() != SesiuneServer::Stare::Conectata)
             Opreste();
         Porneste();
     });
@@ -37,7 +37,7 @@ void TrimitereProgramului::Porneste()
 {
     ArhivareEvaluare* arhivare = m_arhivarea();
     if (Activa() || arhivare == nullptr || !arhivare->Deschisa() ||
-        m_legatura.StareCurenta() != LegaturaServer::Stare::Conectata)
+        m_sesiune.StareCurenta() != SesiuneServer::Stare::Conectata)
         return;
     std::map<QUuid, StareTrimitere> stari;
     try {
@@ -48,7 +48,7 @@ void TrimitereProgramului::Porneste()
     m_stari = std::move(stari);
     m_refuzuri.clear();
     // Each connection with the login of its moment; the sender stops before the session goes.
-    auto fabrica = [&legatura = m_legatura] { return legatura.Conecteaza(ConexiunePostgres::Scop::Scriere); };
+    auto fabrica = [&sesiune = m_sesiune] { return sesiune.Conecteaza(ConexiunePostgres::Scop::Scriere); };
     // Stopped by Opreste before the keeper goes: the sender stops before the archive closes.
     auto* trimitere = new TrimitereServer(m_lucrari, arhivare->Cale(), fabrica, m_pauze,
                                           arhivare->ScriereDinAltFir(), this);

@@ -4,7 +4,7 @@
 #include "archive/sync/TrimitereServer.h"
 
 class ArhivareEvaluare;
-class LegaturaServer;
+class SesiuneServer;
 class LucrariServer;
 
 #include <QObject>
@@ -26,12 +26,12 @@ class TrimitereProgramului : public QObject
 public:
     // The sending from the archive arhivarea gives (nullptr: none) with the session's login; its
     // sender counted by lucrari for the program's end.
-    TrimitereProgramului(LucrariServer& lucrari, LegaturaServer& legatura,
+    TrimitereProgramului(LucrariServer& lucrari, SesiuneServer& sesiune,
                          std::function<ArhivareEvaluare*()> arhivarea);
     // The sender stops first (see Opreste).
     ~TrimitereProgramului() override;
 
-    // Starts the sender when logged in (LegaturaServer) and the archive is open, and reads
+    // Starts the sender when logged in (SesiuneServer) and the archive is open, and reads
     // every evaluation's state; nothing when it already runs or either is missing. Runs
     // again at each change of the login.
     void Porneste();
@@ -67,7 +67,7 @@ private:
     void laRefuz(const QUuid& uid, const QString& mesaj);
 
     LucrariServer& m_lucrari;
-    LegaturaServer& m_legatura;
+    SesiuneServer& m_sesiune;
     std::function<ArhivareEvaluare*()> m_arhivarea;
     TrimitereServer::Pauze m_pauze;
     QPointer<TrimitereServer> m_trimitere;

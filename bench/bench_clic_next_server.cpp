@@ -1,9 +1,9 @@
 #include "ModelTest.h"
 #include "ServerPostgres.h"
 #include "app/ArhivareEvaluare.h"
-#include "app/LegaturaServer.h"
 #include "app/Pornire.h"
 #include "app/Program.h"
+#include "app/SesiuneServer.h"
 #include "app/TrimitereProgramului.h"
 #include "archive/server/ConexiunePostgres.h"
 #include "archive/server/SetariServer.h"
@@ -49,11 +49,11 @@ void ClicNextCuServer(benchmark::State& state)
     proprietar.initializeaza();
     proprietar.adaugaInServiciu(QStringLiteral("ana"), QStringLiteral("sec-brasov"), false);
     Program program(ModelTest::Evaluarea());
-    LegaturaServer& legatura = program.Legatura();
+    SesiuneServer& legatura = program.Sesiune();
     // The settings in memory only: nothing is written to the user's server.conf.
     legatura.Configureaza(CitesteConexiune(server.conexiune(QStringLiteral("ana"))));
     legatura.Conectata(*legatura.Setari(), QString(),
-                       LegaturaServer::Incearca(legatura.Conexiune(), QString()));
+                       SesiuneServer::Incearca(legatura.Conexiune(), QString()));
 
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-arhiva-XXXXXX"));
     InregistreazaFerestre(program);

@@ -194,10 +194,10 @@ void PanouDetalii::ArataTrimiterea(std::optional<StareTrimitere> stare, const QS
     QString text = QStringLiteral("Arhiva comuna: %1").arg(TextStareTrimitere(*stare));
     if (*stare == StareTrimitere::Netrimisa && !refuz.isEmpty())
         text += QStringLiteral(" (refuzata de server: %1)").arg(refuz);
-    const LegaturaServer& legatura = m_program.Legatura();
-    if (!inceputaDe.isEmpty() && inceputaDe != legatura.Rol()) {
+    const SesiuneServer& sesiune = m_program.Sesiune();
+    if (!inceputaDe.isEmpty() && inceputaDe != sesiune.Rol()) {
         text += QStringLiteral(", inceputa de '%1'").arg(inceputaDe);
-        if (!legatura.Coordonator())
+        if (!sesiune.Coordonator())
             text += QStringLiteral("; se poate doar citi, o corecteaza coordonatorul");
     }
     ArataLinia(lblTrimitere, text);

@@ -213,7 +213,7 @@ frmArhiva::frmArhiva(Program& program)
     connect(imgServer, &ButonImagine::clicked, this, &frmArhiva::imgServer_Click);
     connect(imgFiseVechi, &ButonImagine::clicked, this, &frmArhiva::imgFiseVechi_Click);
     connect(panDetalii->imgConflict, &ButonImagine::clicked, this, &frmArhiva::imgConflict_Click);
-    connect(&m_program.Legatura(), &LegaturaServer::stareSchimbata, this, [this] {
+    connect(&m_program.Sesiune(), &SesiuneServer::stareSchimbata, this, [this] {
         m_serviciu.clear();
         m_eroareServiciu.clear();
         arataServerul();
@@ -330,14 +330,14 @@ QString frmArhiva::IncarcaLista()
 
 void frmArhiva::citesteServiciul()
 {
-    if (m_program.Legatura().StareCurenta() != LegaturaServer::Stare::Conectata)
+    if (m_program.Sesiune().StareCurenta() != SesiuneServer::Stare::Conectata)
         return;
     if (m_citireServiciu) {
         m_serviciulDinNou = true;
         return;
     }
     m_citireServiciu = std::make_unique<ListaInFundal>(
-        m_program.Legatura().CitireServiciu(),
+        m_program.Sesiune().CitireServiciu(),
         [this] { QMetaObject::invokeMethod(this, &frmArhiva::preiaServiciul, Qt::QueuedConnection); },
         m_program.Lucrari());
 }
@@ -389,23 +389,23 @@ void frmArhiva::latimiSectiuni()
 
 void frmArhiva::arataServerul()
 {
-    const LegaturaServer& legatura = m_program.Legatura();
-    const std::optional<SetariServer> setari = legatura.Setari();
+    const SesiuneServer& sesiune = m_program.Sesiune();
+    const std::optional<SetariServer> setari = sesiune.Setari();
     const QString server = setari ? (setari->host.isEmpty() ? setari->serviciu : setari->host) : QString();
     // Short on the line, whole in the tooltip.
-    switch (legatura.StareCurenta()) {
-    case LegaturaServer::Stare::Locala:
+    switch (sesiune.StareCurenta()) {
+    case SesiuneServer::Stare::Locala:
         lblServer->setText(QStringLiteral("Arhiva folosita: cea locala."));
         lblServer->setToolTip(QStringLiteral("Fisele se pastreaza numai in arhiva de pe acest calculator."));
         break;
-    case LegaturaServer::Stare::Configurata:
+    case SesiuneServer::Stare::Configurata:
         lblServer->setText(QStringLiteral("Arhiva comuna neconectata; se lucreaza local."));
         lblServer->setToolTip(
             QStringLiteral("Arhiva comuna de pe serverul '%1' este aleasa, dar programul nu "
                            "este conectat la ea; se lucreaza cu arhiva locala.")
                 .arg(server));
         break;
-    case LegaturaServer::Stare::Conectata:
+    case SesiuneServer::Stare::Conectata:
         if (!m_eroareServiciu.isEmpty()) {
             lblServer->setText(QStringLiteral("Arhiva comuna nu raspunde; se arata ce s-a citit."));
             lblServer->setToolTip(
@@ -414,17 +414,17 @@ void frmArhiva::arataServerul()
                     .arg(server, m_eroareServiciu));
             break;
         }
-        lblServer->setText(QStringLiteral("Arhiva comuna, conectat ca '%1'.").arg(legatura.Rol()));
+        lblServer->setText(QStringLiteral("Arhiva comuna, conectat ca '%1'.").arg(sesiune.Rol()));
         lblServer->setToolTip(QStringLiteral("Arhiva comuna de pe serverul '%1', conectat ca '%2'; fisele se "
                                              "pastreaza si in arhiva locala.")
-                                  .arg(server, legatura.Rol()));
+                                  .arg(server, sesiune.Rol()));
         break;
     }
     // Who began each evaluation is the shared archive's; where each stands with it matters
     // once one is chosen, logged in or not.
     tblFise->setColumnHidden(ModelArhiva::InceputaDe,
-                             legatura.StareCurenta() != LegaturaServer::Stare::Conectata);
-    tblFise->setColumnHidden(ModelArhiva::Server, legatura.StareCurenta() == LegaturaServer::Stare::Locala);
+                             sesiune.StareCurenta() != SesiuneServer::Stare::Conectata);
+    tblFise->setColumnHidden(ModelArhiva::Server, sesiune.StareCurenta() == SesiuneServer::Stare::Locala);
     lblServer->setAccessibleDescription(lblServer->toolTip());
 }
 

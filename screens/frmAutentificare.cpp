@@ -18,9 +18,9 @@ namespace
 
 const QString kCaptiune = QStringLiteral("Arhiva comuna");
 
-QString textCerere(const LegaturaServer& legatura)
+QString textCerere(const SesiuneServer& sesiune)
 {
-    const std::optional<SetariServer> setari = legatura.Setari();
+    const std::optional<SetariServer> setari = sesiune.Setari();
     const QString utilizator = setari ? setari->user : QString();
     const QString server = setari ? (setari->host.isEmpty() ? setari->serviciu : setari->host) : QString();
     return QStringLiteral("Parola utilizatorului '%1' pentru arhiva comuna de pe serverul '%2':")
@@ -68,9 +68,8 @@ frmAutentificare::frmAutentificare(Program& program, QWidget* parinte)
     lblCaption = EtichetaTitlu(this, kCaptiune, 840, 2655, Geometrie::kInaltimeTitlu, 11.25);
     SeteazaEtichetaDeplasare(lblCaption);
 
-    lblMesaj =
-        EtichetaNoua(this, QStringLiteral("lblMesaj"), textCerere(m_program.Legatura()), 480, 660, 2895, 960,
-                     FontVB(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter | Qt::AlignTop);
+    lblMesaj = EtichetaNoua(this, QStringLiteral("lblMesaj"), textCerere(m_program.Sesiune()), 480, 660, 2895,
+                            960, FontVB(QStringLiteral("Arial"), 9, true), Qt::AlignHCenter | Qt::AlignTop);
     SeteazaCuloareText(lblMesaj, CuloareBGR(0x00000080));
 
     txtParola = new QLineEdit(this);
@@ -140,7 +139,7 @@ void frmAutentificare::laLogin(RezultatLogin rezultat, const QString& motiv)
 {
     m_seConecteaza = false;
     imgOK->setEnabled(true);
-    lblMesaj->setText(textCerere(m_program.Legatura()));
+    lblMesaj->setText(textCerere(m_program.Sesiune()));
     if (rezultat == RezultatLogin::Reusit) {
         inchide();
         return;

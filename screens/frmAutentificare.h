@@ -13,7 +13,7 @@
 // meanwhile; a password refused is told and asked again; a server that does not answer or a
 // certificate that is not the expected one is told in the message box, and the program goes
 // on with the local archive, as after "Renunta" (the close button or Escape). The password
-// stays in memory (LegaturaServer) for this run only.
+// stays in memory (SesiuneServer) for this run only.
 class Program;
 
 class frmAutentificare : public Fereastra

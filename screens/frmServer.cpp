@@ -48,9 +48,9 @@ QString TextModTls(const QString& mod)
 }
 
 // What the settings' test tells the user.
-QString TextProba(const LegaturaServer::Proba& proba, const SetariServer& setari)
+QString TextProba(const SesiuneServer::Proba& proba, const SetariServer& setari)
 {
-    using Rezultat = LegaturaServer::Proba::Rezultat;
+    using Rezultat = SesiuneServer::Proba::Rezultat;
     switch (proba.rezultat) {
     case Rezultat::Primit:
         return QStringLiteral("Legatura cu serverul reuseste: utilizatorul '%1' este primit.").arg(proba.rol);
@@ -254,19 +254,19 @@ void frmServer::imgSalveaza_Click()
         return;
     }
     m_setari = setari;
-    LegaturaServer& legatura = m_program.Legatura();
-    legatura.Configureaza(setari);
-    if (legatura.StareCurenta() == LegaturaServer::Stare::Conectata) {
+    SesiuneServer& sesiune = m_program.Sesiune();
+    sesiune.Configureaza(setari);
+    if (sesiune.StareCurenta() == SesiuneServer::Stare::Conectata) {
         AfiseazaMesaj(kCaptiune, QStringLiteral("Setarile arhivei comune au fost salvate."));
         return;
     }
     // Logged in now, as at start: the program need not be started again.
     // The window may be gone by the time the login is over; the program is not.
     ConecteazaServerul(m_program, frmAutentificare::Cerere(), this, [&program = m_program] {
-        const LegaturaServer& dupa = program.Legatura();
+        const SesiuneServer& dupa = program.Sesiune();
         AfiseazaMesaj(
             kCaptiune,
-            dupa.StareCurenta() == LegaturaServer::Stare::Conectata
+            dupa.StareCurenta() == SesiuneServer::Stare::Conectata
                 ? QStringLiteral("Setarile arhivei comune au fost salvate.\rProgramul este conectat "
                                  "la arhiva comuna ca '%1'.")
                       .arg(dupa.Rol())
@@ -285,7 +285,7 @@ void frmServer::imgTesteaza_Click()
     m_ocupat = std::make_unique<CursorOcupat>();
     m_program.Lucrari().Porneste(this, [this, setari]() -> LucrariServer::Continuare {
         // With libpq's own password only: this window never asks for one.
-        const QString mesaj = TextProba(LegaturaServer::Testeaza(setari), setari);
+        const QString mesaj = TextProba(SesiuneServer::Testeaza(setari), setari);
         return [this, mesaj] {
             m_ocupat.reset();
             imgTesteaza->setEnabled(true);
@@ -309,7 +309,7 @@ void frmServer::imgDoarLocal_Click()
                 AfiseazaMesaj(kCaptiune, e.mesaj());
                 return;
             }
-            m_program.Legatura().Configureaza(std::nullopt);
+            m_program.Sesiune().Configureaza(std::nullopt);
             SetariServer goale;
             goale.sslmode = ModuriTls().first();
             arata(goale);

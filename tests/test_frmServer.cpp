@@ -9,8 +9,8 @@
 #include "ServerPostgres.h"
 #include "X11.h"
 #include "app/ArhivareEvaluare.h"
-#include "app/LegaturaServer.h"
 #include "app/ServerLaPornire.h"
+#include "app/SesiuneServer.h"
 #include "app/TrimitereProgramului.h"
 #include "archive/server/LucrariServer.h"
 #include "archive/server/SetariServer.h"
@@ -224,7 +224,7 @@ private slots:
         Programul().OpresteArhivarea();
         m_arhivare = nullptr;
         StergeSetariServer();
-        Programul().Legatura().Configureaza(std::nullopt);
+        Programul().Sesiune().Configureaza(std::nullopt);
     }
 
     // Typed in, saved as a libpq connection string 0600 in a 0700 folder, read back when
@@ -308,7 +308,7 @@ private slots:
         QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("conectat la arhiva comuna ca 'ana'")),
                      qPrintable(MesajAfisat()));
         QVERIFY(!setari->findChild<frmAutentificare*>());
-        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Conectata);
         auto* arhiva = DacaExista<frmArhiva>(IdFereastra::frmArhiva);
         QVERIFY2(arhiva->lblServer->text().contains(QLatin1String("conectat ca 'ana'")),
                  qPrintable(arhiva->lblServer->text()));
@@ -318,7 +318,7 @@ private slots:
         InchideMesajul();
         Click(setari->imgSalveaza);
         QCOMPARE(MesajAfisat(), QStringLiteral("Setarile arhivei comune au fost salvate."));
-        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Conectata);
     }
 
     // Saved for a user whose password libpq does not have: the login box comes over the
@@ -341,7 +341,7 @@ private slots:
         Apasa(Qt::Key_Return);
         QTRY_VERIFY2(MesajAfisat().contains(QLatin1String("conectat la arhiva comuna ca 'eva'")),
                      qPrintable(MesajAfisat()));
-        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Conectata);
     }
 
     // Settings that can't be right are told, and nothing is written.
@@ -487,7 +487,7 @@ private slots:
     void doarLocal()
     {
         scrieSetari(setariEva());
-        Programul().Legatura().Incarca();
+        Programul().Sesiune().Incarca();
         frmServer* setari = deschideSetarile();
         QVERIFY(setari);
         QCOMPARE(setari->txtUtilizator->text(), QStringLiteral("eva"));
@@ -496,7 +496,7 @@ private slots:
         QVERIFY(intrebare && intrebare->isVisible());
         Click(intrebare->imgDa);
         QVERIFY(!QFile::exists(CaleSetariServer()));
-        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Locala);
+        QCOMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Locala);
         QVERIFY(MesajAfisat().contains(QLatin1String("numai arhiva locala")));
         QVERIFY(DacaExista<frmArhiva>(IdFereastra::frmArhiva)
                     ->lblServer->text()
@@ -568,9 +568,9 @@ private slots:
         const QPointer<frmAutentificare> ramasa(cutie);
         QTRY_VERIFY(!ramasa || ramasa->isHidden());
         QVERIFY2(MesajAfisat().isEmpty(), qPrintable(MesajAfisat()));
-        const LegaturaServer& legatura = Programul().Legatura();
+        const SesiuneServer& legatura = Programul().Sesiune();
         QCOMPARE(legatura.StareCurenta(),
-                 conectat ? LegaturaServer::Stare::Conectata : LegaturaServer::Stare::Configurata);
+                 conectat ? SesiuneServer::Stare::Conectata : SesiuneServer::Stare::Configurata);
         QCOMPARE(continuari, 1);
         if (conectat) {
             QCOMPARE(legatura.Rol(), QStringLiteral("eva"));
@@ -598,7 +598,7 @@ private slots:
         Apasa(Qt::Key_Escape);
         QVERIFY(cutie->isHidden());
         QVERIFY(MesajAfisat().isEmpty());
-        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
+        QCOMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Configurata);
         QVERIFY(Vizibila(IdFereastra::frmDate));
     }
 
@@ -636,7 +636,7 @@ private slots:
         QTRY_VERIFY2(mesaj.isEmpty() ? MesajAfisat().isEmpty() : MesajAfisat().contains(mesaj),
                      qPrintable(MesajAfisat()));
         InchideMesajul();
-        QCOMPARE(Programul().Legatura().StareCurenta() == LegaturaServer::Stare::Conectata, conectat);
+        QCOMPARE(Programul().Sesiune().StareCurenta() == SesiuneServer::Stare::Conectata, conectat);
     }
 
     // Started while the server is down: told once, tried again by itself; when the server is
@@ -659,8 +659,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), cutie->txtParola);
         Tasteaza(kParolaEva);
         Apasa(Qt::Key_Return);
-        QTRY_COMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
-        QCOMPARE(Programul().Legatura().Rol(), QStringLiteral("eva"));
+        QTRY_COMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Conectata);
+        QCOMPARE(Programul().Sesiune().Rol(), QStringLiteral("eva"));
     }
 
     // The login at start on a frozen server (its processes stopped): the program goes on at once,
@@ -687,9 +687,9 @@ private slots:
             QVERIFY(TastaAjungeIndata(litera));
         // All of it while the login still waits for the server.
         QVERIFY(!Programul().Lucrari().Asteapta());
-        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
+        QCOMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Configurata);
         m_server->dezgheata();
-        QTRY_COMPARE_WITH_TIMEOUT(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata,
+        QTRY_COMPARE_WITH_TIMEOUT(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Conectata,
                                   20000);
         QVERIFY(MesajAfisat().isEmpty());
     }

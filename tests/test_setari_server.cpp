@@ -2,7 +2,7 @@
 // with their quoting, a password refused wherever it is, the file's rights and what
 // happens when it is missing, garbled or unreadable.
 
-#include "app/LegaturaServer.h"
+#include "app/SesiuneServer.h"
 #include "archive/records/EroareArhiva.h"
 #include "archive/server/ConexiunePostgres.h"
 #include "archive/server/SetariServer.h"
@@ -155,9 +155,9 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(CaleSetariServer()).absolutePath()));
         Scrie(CaleSetariServer(), text.toUtf8());
         QVERIFY_THROWS_EXCEPTION(EroareArhiva, IncarcaSetariServer());
-        LegaturaServer legatura;
+        SesiuneServer legatura;
         QVERIFY_THROWS_EXCEPTION(EroareArhiva, legatura.Incarca());
-        QCOMPARE(legatura.StareCurenta(), LegaturaServer::Stare::Locala);
+        QCOMPARE(legatura.StareCurenta(), SesiuneServer::Stare::Locala);
     }
 
     void parolaInOriceForma_data()

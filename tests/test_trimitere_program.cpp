@@ -13,9 +13,9 @@
 #include "ServerPostgres.h"
 #include "app/ArhivaProgramului.h"
 #include "app/ArhivareEvaluare.h"
-#include "app/LegaturaServer.h"
 #include "app/LoginInFundal.h"
 #include "app/Program.h"
+#include "app/SesiuneServer.h"
 #include "app/TrimitereProgramului.h"
 #include "archive/Arhiva.h"
 #include "archive/server/ConexiunePostgres.h"
@@ -100,7 +100,7 @@ private:
         // The login goes on in the background.
         return QTest::qWaitFor(
                    [] {
-                       return Programul().Legatura().StareCurenta() == LegaturaServer::Stare::Conectata &&
+                       return Programul().Sesiune().StareCurenta() == SesiuneServer::Stare::Conectata &&
                               Programul().Trimitere().Activa();
                    },
                    30000) &&
@@ -136,7 +136,7 @@ private:
         Programul().OpresteArhivarea();
         m_arhivare = nullptr;
         Curata();
-        Programul().Legatura().Configureaza(std::nullopt);
+        Programul().Sesiune().Configureaza(std::nullopt);
     }
 
     // An evaluation begun by carmen, a colleague of ana's, in her own program: on the server.
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(Linia(), QString());
         const QUuid uid = m_arhivare->UidCurent();
 
-        LegaturaServer& legatura = Programul().Legatura();
+        SesiuneServer& legatura = Programul().Sesiune();
         legatura.Configureaza(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
         std::optional<RezultatLogin> login;
         LogheazaInFundal(Programul(), this, QString(), [&](RezultatLogin r, const QString&) { login = r; });
@@ -299,7 +299,7 @@ private slots:
         QVERIFY2(mesaj->lblMessage->text().contains(QLatin1String("se trimit singure")),
                  qPrintable(mesaj->lblMessage->text()));
         Click(mesaj->imgX);
-        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
+        QCOMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Configurata);
         Evaluatorul::Raspunde(1, kMaxIntrebari);
         const QString fisa = m_dir.filePath(QStringLiteral("fara-server.rtf"));
         QVERIFY(SalveazaFisaRTF(ModelTest::Evaluarea(), fisa).reusit);
@@ -307,7 +307,7 @@ private slots:
         m_server->porneste();
         QTRY_VERIFY_WITH_TIMEOUT(peServer(uid).value().sectiuni.value(1).punctata, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(Linia(), QStringLiteral("pe server"), 30000);
-        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Conectata);
+        QCOMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Conectata);
         QVERIFY(!MesajPeEcran());
     }
 
@@ -324,10 +324,10 @@ private slots:
         QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
         for (const QString& litera : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
             QVERIFY(tastaAjungeIndata(litera));
-        QCOMPARE(Programul().Legatura().StareCurenta(), LegaturaServer::Stare::Configurata);
+        QCOMPARE(Programul().Sesiune().StareCurenta(), SesiuneServer::Stare::Configurata);
         m_server->dezgheata();
         QTRY_VERIFY_WITH_TIMEOUT(Programul().Trimitere().Activa(), 30000);
-        QCOMPARE(Programul().Legatura().Rol(), QStringLiteral("ana"));
+        QCOMPARE(Programul().Sesiune().Rol(), QStringLiteral("ana"));
         QVERIFY(!MesajPeEcran());
         QVERIFY(primaSectiunePeServer());
     }
@@ -692,7 +692,7 @@ private slots:
         QVERIFY(!colegei.isNull());
         m_rol = QStringLiteral("bogdan");
         QVERIFY(porneste());
-        QVERIFY(Programul().Legatura().Coordonator());
+        QVERIFY(Programul().Sesiune().Coordonator());
         Evaluatorul::CompleteazaDatele(QStringLiteral("AlCoordonatorului"), {QStringLiteral("Str. Noua 4")});
         frmArhiva* arhiva = arhivaCu(2);
         QVERIFY(arhiva);
@@ -819,7 +819,7 @@ private slots:
             Program program(ModelTest::Evaluarea());
             ArhivareEvaluare& arhivare = program.PornesteArhivarea();
             QCOMPARE(arhivare.Deschide(cale), QString());
-            program.Legatura().Configureaza(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
+            program.Sesiune().Configureaza(CitesteConexiune(m_server->conexiune(QStringLiteral("ana"))));
             std::optional<RezultatLogin> login;
             LogheazaInFundal(program, this, QString(), [&](RezultatLogin r, const QString&) { login = r; });
             QTRY_VERIFY_WITH_TIMEOUT(login.has_value(), 30000);

@@ -190,7 +190,7 @@ private slots:
         locala.scrie(fisa);
         auto t = trimitere(cale, QStringLiteral("ana"));
         QSignalSpy stari(t.get(), &TrimitereServer::stareSchimbata);
-        QSignalSpy legatura(t.get(), &TrimitereServer::legaturaServer);
+        QSignalSpy acces(t.get(), &TrimitereServer::accesLaServer);
         QVERIFY(asteapta(stari, fisa.uid, StareTrimitere::PeServer));
 
         m_server->opreste(mod);
@@ -202,12 +202,12 @@ private slots:
         }
         QCOMPARE(locala.stareTrimitere(fisa.uid), StareTrimitere::Netrimisa);
         QVERIFY(asteapta(stari, fisa.uid, StareTrimitere::Netrimisa));
-        QTRY_VERIFY_WITH_TIMEOUT(!legatura.isEmpty() && !legatura.last()[0].toBool(), 30000);
-        QVERIFY(!legatura.last()[1].toString().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!acces.isEmpty() && !acces.last()[0].toBool(), 30000);
+        QVERIFY(!acces.last()[1].toString().isEmpty());
 
         m_server->porneste();
         QVERIFY(asteapta(stari, fisa.uid, StareTrimitere::PeServer));
-        QVERIFY(legatura.last()[0].toBool());
+        QVERIFY(acces.last()[0].toBool());
         QCOMPARE(FaraId(peServer(fisa.uid).value()), FaraId(fisa));
         QCOMPARE(locala.stareTrimitere(fisa.uid), StareTrimitere::PeServer);
     }

@@ -430,7 +430,7 @@ private:
         if (m_accesibil == accesibil)
             return;
         m_accesibil = accesibil;
-        spune([accesibil, motiv](TrimitereServer& sus) { emit sus.legaturaServer(accesibil, motiv); });
+        spune([accesibil, motiv](TrimitereServer& sus) { emit sus.accesLaServer(accesibil, motiv); });
     }
 
     TrimitereServer* m_sus;

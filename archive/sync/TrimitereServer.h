@@ -83,7 +83,7 @@ public slots:
 signals:
     void stareSchimbata(const QUuid& uid, StareTrimitere stare);
     // Whether the server was reached at the last try; motiv says why not.
-    void legaturaServer(bool accesibil, const QString& motiv);
+    void accesLaServer(bool accesibil, const QString& motiv);
     // The server refused the evaluation to this role: mesaj for the user.
     void refuzata(const QUuid& uid, const QString& mesaj);
     // A round of sending ended; ramase evaluations are still not on the server as they are

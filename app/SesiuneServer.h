@@ -18,7 +18,7 @@
 // the login. Connections to the server are made here, on the thread that asks for them
 // (the sender's thread too); windows listen to stareSchimbata and redraw. The program (Program)
 // owns the one of this run.
-class LegaturaServer : public QObject
+class SesiuneServer : public QObject
 {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
         Conectata,   // logged in as Rol()
     };
 
-    LegaturaServer();
+    SesiuneServer();
 
     Stare StareCurenta() const;
     // The role the server knows us by, once connected.

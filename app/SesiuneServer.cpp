@@ -1,4 +1,4 @@
-#include "app/LegaturaServer.h"
+#include "app/SesiuneServer.h"
 
 #include "archive/sync/FiseServiciu.h"
 
@@ -37,19 +37,19 @@ QString CuTimpLimita(const QString& conexiune)
     return cuLimite;
 }
 
-LegaturaServer::LegaturaServer()
+SesiuneServer::SesiuneServer()
 {
     m_reincercare.setSingleShot(true);
-    connect(&m_reincercare, &QTimer::timeout, this, &LegaturaServer::laReincercare);
+    connect(&m_reincercare, &QTimer::timeout, this, &SesiuneServer::laReincercare);
     // Another state or other settings (from any thread: queued then) end the tries.
-    connect(this, &LegaturaServer::stareSchimbata, this, [this] {
+    connect(this, &SesiuneServer::stareSchimbata, this, [this] {
         if (StareCurenta() != Stare::Configurata || Setari() != m_setariReincercarii)
             OpresteReincercarea();
     });
 }
 
-void LegaturaServer::ReincearcaMaiTarziu(const QString& parola, std::chrono::milliseconds prima,
-                                         std::chrono::milliseconds maxima)
+void SesiuneServer::ReincearcaMaiTarziu(const QString& parola, std::chrono::milliseconds prima,
+                                        std::chrono::milliseconds maxima)
 {
     m_parolaReincercarii = parola;
     m_setariReincercarii = Setari();
@@ -65,14 +65,14 @@ void LegaturaServer::ReincearcaMaiTarziu(const QString& parola, std::chrono::mil
     }
 }
 
-void LegaturaServer::OpresteReincercarea()
+void SesiuneServer::OpresteReincercarea()
 {
     m_reincercare.stop();
     m_reincercareInCurs = false;
     m_pauza = std::chrono::milliseconds(0);
 }
 
-void LegaturaServer::laReincercare()
+void SesiuneServer::laReincercare()
 {
     if (StareCurenta() != Stare::Configurata || Setari() != m_setariReincercarii)
         return;
@@ -80,37 +80,37 @@ void LegaturaServer::laReincercare()
     emit reincearca(m_parolaReincercarii);
 }
 
-LegaturaServer::Stare LegaturaServer::StareCurenta() const
+SesiuneServer::Stare SesiuneServer::StareCurenta() const
 {
     QMutexLocker blocare(&m_mutex);
     return m_stare;
 }
 
-QString LegaturaServer::Rol() const
+QString SesiuneServer::Rol() const
 {
     QMutexLocker blocare(&m_mutex);
     return m_rol;
 }
 
-bool LegaturaServer::Coordonator() const
+bool SesiuneServer::Coordonator() const
 {
     QMutexLocker blocare(&m_mutex);
     return m_coordonator;
 }
 
-std::optional<SetariServer> LegaturaServer::Setari() const
+std::optional<SetariServer> SesiuneServer::Setari() const
 {
     QMutexLocker blocare(&m_mutex);
     return m_setari;
 }
 
-QString LegaturaServer::Conexiune() const
+QString SesiuneServer::Conexiune() const
 {
     QMutexLocker blocare(&m_mutex);
     return m_setari ? CuTimpLimita(ScrieConexiune(*m_setari)) : QString();
 }
 
-void LegaturaServer::Incarca()
+void SesiuneServer::Incarca()
 {
     std::optional<SetariServer> setari;
     try {
@@ -122,7 +122,7 @@ void LegaturaServer::Incarca()
     Configureaza(setari);
 }
 
-void LegaturaServer::Configureaza(const std::optional<SetariServer>& setari)
+void SesiuneServer::Configureaza(const std::optional<SetariServer>& setari)
 {
     {
         QMutexLocker blocare(&m_mutex);
@@ -135,7 +135,7 @@ void LegaturaServer::Configureaza(const std::optional<SetariServer>& setari)
     seteaza(setari ? Stare::Configurata : Stare::Locala, QString());
 }
 
-LegaturaServer::Login LegaturaServer::Incearca(const QString& conexiune, const QString& parola)
+SesiuneServer::Login SesiuneServer::Incearca(const QString& conexiune, const QString& parola)
 {
     if (conexiune.isEmpty())
         throw EroareArhiva(QStringLiteral("Nu este aleasa nicio arhiva comuna."));
@@ -149,7 +149,7 @@ LegaturaServer::Login LegaturaServer::Incearca(const QString& conexiune, const Q
     return login;
 }
 
-bool LegaturaServer::Conectata(const SetariServer& setari, const QString& parola, const Login& login)
+bool SesiuneServer::Conectata(const SetariServer& setari, const QString& parola, const Login& login)
 {
     {
         QMutexLocker blocare(&m_mutex);
@@ -161,7 +161,7 @@ bool LegaturaServer::Conectata(const SetariServer& setari, const QString& parola
     return true;
 }
 
-LegaturaServer::Proba LegaturaServer::Testeaza(const SetariServer& setari)
+SesiuneServer::Proba SesiuneServer::Testeaza(const SetariServer& setari)
 {
     try {
         return {Proba::Rezultat::Primit, Incearca(CuTimpLimita(ScrieConexiune(setari)), QString()).rol, {}};
@@ -172,12 +172,12 @@ LegaturaServer::Proba LegaturaServer::Testeaza(const SetariServer& setari)
     }
 }
 
-std::unique_ptr<ConexiunePostgres> LegaturaServer::Conecteaza(ConexiunePostgres::Scop scop) const
+std::unique_ptr<ConexiunePostgres> SesiuneServer::Conecteaza(ConexiunePostgres::Scop scop) const
 {
     return ConectareDeAcum(scop)();
 }
 
-LegaturaServer::Conectare LegaturaServer::ConectareDeAcum(ConexiunePostgres::Scop scop) const
+SesiuneServer::Conectare SesiuneServer::ConectareDeAcum(ConexiunePostgres::Scop scop) const
 {
     QString conexiune;
     QString parola;
@@ -195,13 +195,13 @@ LegaturaServer::Conectare LegaturaServer::ConectareDeAcum(ConexiunePostgres::Sco
     };
 }
 
-ListaInFundal::Citire LegaturaServer::CitireServiciu() const
+ListaInFundal::Citire SesiuneServer::CitireServiciu() const
 {
     return [conectare = ConectareDeAcum(ConexiunePostgres::Scop::Citire)](
                const std::function<bool()>& oprit) { return ListaServiciului(conectare(), oprit); };
 }
 
-void LegaturaServer::seteaza(Stare stare, const QString& rol, bool coordonator)
+void SesiuneServer::seteaza(Stare stare, const QString& rol, bool coordonator)
 {
     {
         QMutexLocker blocare(&m_mutex);
