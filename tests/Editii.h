@@ -6,6 +6,7 @@
 
 #include "CaiTest.h"
 #include "FiseArhiva.h"
+#include "archive/records/ChestionareArhiva.h"
 #include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
 
@@ -15,6 +16,12 @@
 
 namespace Editii
 {
+
+// The bytes of a questionnaire file as an edition the archive keeps, added at a fixed moment.
+inline ChestionarArhivat Arhivata(const QByteArray& octeti)
+{
+    return {FiseArhiva::Sha256(octeti), octeti, QDateTime(QDate(2026, 3, 12), QTime(10, 0), Qt::UTC)};
+}
 
 inline QByteArray Noua()
 {

@@ -64,11 +64,6 @@ enum class AltServiciu {
     NuVede,
 };
 
-ChestionarArhivat Editie(const QByteArray& octeti)
-{
-    return {FiseArhiva::Sha256(octeti), octeti, QDateTime(QDate(2026, 3, 12), QTime(10, 0), Qt::UTC)};
-}
-
 FisaArhivata FisaCu(const QString& nume, const QDateTime& modificata)
 {
     FisaArhivata f = FiseArhiva::Completa(nume);
@@ -343,7 +338,7 @@ private slots:
     void editiileChestionarului()
     {
         const std::unique_ptr<Arhiva> arhiva = arhivaNoua();
-        const ChestionarArhivat veche = Editie(Editii::Veche());
+        const ChestionarArhivat veche = Editii::Arhivata(Editii::Veche());
         QVERIFY(!veche.octeti.isEmpty());
         arhiva->cunoasteEditia(veche);
         QCOMPARE(arhiva->chestionare(), QList<ChestionarArhivat>());
@@ -374,7 +369,7 @@ private slots:
         QList<FisaCuVersiuni> trimise;
         {
             Arhiva locala(sursa.filePath(QStringLiteral("arhiva.sqlite")), OptiuniArhiva::Program());
-            const ChestionarArhivat veche = Editie(Editii::Veche());
+            const ChestionarArhivat veche = Editii::Arhivata(Editii::Veche());
             locala.cunoasteEditia(veche);
             const QList<qint64> iduri = lant(locala);
             FisaArhivata f = *locala.citeste(iduri[0]);
@@ -396,7 +391,7 @@ private slots:
             QCOMPARE(aduse[i].versiuni.size(), trimise[i].versiuni.size());
         }
         QCOMPARE(arhiva->evaluariCopil(raport.adaugate[0]), raport.adaugate);
-        QCOMPARE(arhiva->chestionare(), QList<ChestionarArhivat>{Editie(Editii::Veche())});
+        QCOMPARE(arhiva->chestionare(), QList<ChestionarArhivat>{Editii::Arhivata(Editii::Veche())});
         // The archive's own export carries the same again.
         const QList<FisaCuVersiuni> inapoi = CitesteJsonArhivaCuVersiuni(Exporta(*arhiva));
         QCOMPARE(inapoi.size(), 3);
@@ -450,7 +445,7 @@ private slots:
              [](Arhiva& a) {
                  FisaArhivata f = FiseArhiva::Completa();
                  f.id = 1;
-                 ChestionarArhivat falsa = Editie(Editii::Veche());
+                 ChestionarArhivat falsa = Editii::Arhivata(Editii::Veche());
                  falsa.sha256 = FiseArhiva::Sha256("alta editie");
                  f.sha256Chestionar = falsa.sha256;
                  return Mesaj([&] { Importa(a, ScrieJsonArhiva({f}, {falsa})); });
@@ -461,7 +456,7 @@ private slots:
                  FisaArhivata f = FiseArhiva::Completa();
                  f.id = 1;
                  const QByteArray stricata = "\"S\"\r\nabc\r\n";
-                 const ChestionarArhivat editie = Editie(stricata);
+                 const ChestionarArhivat editie = Editii::Arhivata(stricata);
                  f.sha256Chestionar = editie.sha256;
                  return Mesaj([&] { Importa(a, ScrieJsonArhiva({f}, {editie})); });
              },

@@ -50,11 +50,6 @@ QVariant Sql(const QString& cale, const QString& sql)
     return rezultat;
 }
 
-ChestionarArhivat Editie(const QByteArray& octeti)
-{
-    return {FiseArhiva::Sha256(octeti), octeti, QDateTime(QDate(2026, 3, 12), QTime(10, 0), Qt::UTC)};
-}
-
 FisaArhivata FisaCu(const QByteArray& chestionar, const QString& nume)
 {
     FisaArhivata f = FiseArhiva::Completa(nume);
@@ -135,8 +130,8 @@ void TestEditiiArhiva::editiaPeEcranSiFisaNoua()
     CitesteChestionarDinOcteti(ModelTest::Evaluarea(), Editii::Noua(), QStringLiteral("resc.dat"));
     QCOMPARE(ModelTest::Evaluarea().NrSectiuni(), 8);
     QVERIFY(!AltaEditie(ModelTest::Evaluarea()));
-    const std::shared_ptr<const EditieChestionar> veche =
-        EditieDinOcteti(Editii::Veche(), QStringLiteral("resc.dat"), Editie(Editii::Veche()).adaugat, 1);
+    const std::shared_ptr<const EditieChestionar> veche = EditieDinOcteti(
+        Editii::Veche(), QStringLiteral("resc.dat"), Editii::Arhivata(Editii::Veche()).adaugat, 1);
     StareEvaluare stare;
     stare.persoana[size_t(CampPersoana::Nume)] = QStringLiteral("Pop");
     stare.sectiuni[0].raspunsuri[0] = 1;
@@ -197,7 +192,7 @@ void TestEditiiArhiva::editiaCurentaAEvaluarii()
 void TestEditiiArhiva::editiaPastrataCuPrimaFisa()
 {
     const QString c = cale(QStringLiteral("prima/arhiva.sqlite"));
-    const ChestionarArhivat veche = Editie(Editii::Veche());
+    const ChestionarArhivat veche = Editii::Arhivata(Editii::Veche());
     Arhiva arhiva(c, OptiuniArhiva::Program());
     arhiva.cunoasteEditia(veche);
     QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>());
@@ -248,10 +243,10 @@ void TestEditiiArhiva::arhivaDinVersiunea2PrimesteEditiaCurenta()
     }
     Arhiva arhiva(c, OptiuniArhiva::Program());
     QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), kVersiuneSchema);
-    arhiva.cunoasteEditia(Editie(Editii::Veche())); // no evaluation names it
+    arhiva.cunoasteEditia(Editii::Arhivata(Editii::Veche())); // no evaluation names it
     QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>());
-    arhiva.cunoasteEditia(Editie(Editii::Noua()));
-    QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>{Editie(Editii::Noua())});
+    arhiva.cunoasteEditia(Editii::Arhivata(Editii::Noua()));
+    QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>{Editii::Arhivata(Editii::Noua())});
 }
 
 // velmora-arhiva export carries the editions its evaluations use, import brings them into the
@@ -264,14 +259,14 @@ void TestEditiiArhiva::arhivaDinVersiunea8PrimesteMarcaEditiilorDinFise()
     const QString c = cale(QStringLiteral("v8/arhiva.sqlite"));
     {
         Arhiva arhiva(c, OptiuniArhiva::Program());
-        arhiva.importa({FisaCu(Editii::Noua(), QStringLiteral("Pop"))}, {Editie(Editii::Noua())});
+        arhiva.importa({FisaCu(Editii::Noua(), QStringLiteral("Pop"))}, {Editii::Arhivata(Editii::Noua())});
     }
     Sql(c, QStringLiteral("ALTER TABLE chestionare DROP COLUMN din_fise"));
     Sql(c, QStringLiteral("PRAGMA user_version = 8"));
     QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), 8);
     {
         Arhiva citire(c, OptiuniArhiva::Citire());
-        QCOMPARE(citire.chestionare(), QList<ChestionarArhivat>{Editie(Editii::Noua())});
+        QCOMPARE(citire.chestionare(), QList<ChestionarArhivat>{Editii::Arhivata(Editii::Noua())});
         QCOMPARE(citire.editii().size(), 1);
         QVERIFY(!citire.editii()[0].dinFise);
     }
@@ -280,11 +275,11 @@ void TestEditiiArhiva::arhivaDinVersiunea8PrimesteMarcaEditiilorDinFise()
     Arhiva arhiva(c, OptiuniArhiva::Program());
     QCOMPARE(Sql(c, QStringLiteral("PRAGMA user_version")).toInt(), kVersiuneSchema);
     QCOMPARE(Sql(c, QStringLiteral("SELECT count(*) FROM chestionare WHERE din_fise = 0")).toInt(), 1);
-    QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>{Editie(Editii::Noua())});
+    QCOMPARE(arhiva.chestionare(), QList<ChestionarArhivat>{Editii::Arhivata(Editii::Noua())});
     const ChestionarArhivat dinFise = EditieDinFise();
     arhiva.importa({FisaCu(dinFise.octeti, QStringLiteral("Ion"))}, {dinFise});
     QCOMPARE(arhiva.chestionar(dinFise.sha256), dinFise);
-    QCOMPARE(arhiva.chestionare(), (QList<ChestionarArhivat>{Editie(Editii::Noua()), dinFise}));
+    QCOMPARE(arhiva.chestionare(), (QList<ChestionarArhivat>{Editii::Arhivata(Editii::Noua()), dinFise}));
     Sql(c, QStringLiteral("UPDATE chestionare SET din_fise = 2"));
     QCOMPARE(Sql(c, QStringLiteral("SELECT sum(din_fise) FROM chestionare")).toInt(), 1);
 }
@@ -296,8 +291,8 @@ void TestEditiiArhiva::exportSiImportDuceChestionarul()
     const QString json = cale(QStringLiteral("export.json"));
     {
         Arhiva arhiva(a, OptiuniArhiva::Program());
-        arhiva.cunoasteEditia(Editie(Editii::Veche()));
-        arhiva.cunoasteEditia(Editie(Editii::Noua()));
+        arhiva.cunoasteEditia(Editii::Arhivata(Editii::Veche()));
+        arhiva.cunoasteEditia(Editii::Arhivata(Editii::Noua()));
         FisaArhivata f = FisaCu(Editii::Veche(), QStringLiteral("Pop"));
         arhiva.scrie(f);
     }
@@ -318,7 +313,7 @@ void TestEditiiArhiva::exportSiImportDuceChestionarul()
         const std::optional<ChestionarArhivat> adus = arhiva.chestionar(FiseArhiva::Sha256(Editii::Veche()));
         QVERIFY(adus);
         QCOMPARE(adus->octeti, Editii::Veche());
-        QCOMPARE(adus->adaugat, Editie(Editii::Veche()).adaugat);
+        QCOMPARE(adus->adaugat, Editii::Arhivata(Editii::Veche()).adaugat);
     }
     r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("chestionare")});
     QCOMPARE(r.cod, 0);
@@ -336,7 +331,7 @@ void TestEditiiArhiva::importFaraEditieApoiEditiaAdusa()
     const QString vechi = cale(QStringLiteral("vechi.json"));
     const QString nou = cale(QStringLiteral("nou.json"));
     QVERIFY(Editii::Scrie(vechi, ScrieJsonArhiva({f})));
-    QVERIFY(Editii::Scrie(nou, ScrieJsonArhiva({f}, {Editie(Editii::Veche())})));
+    QVERIFY(Editii::Scrie(nou, ScrieJsonArhiva({f}, {Editii::Arhivata(Editii::Veche())})));
     ProgrameArhiva::Rezultat r = Arhiva_({QStringLiteral("--db"), b, QStringLiteral("import"), vechi});
     QVERIFY2(r.cod == 0, r.erori.constData());
     QVERIFY2(
@@ -359,7 +354,7 @@ void TestEditiiArhiva::importRefuzaChestionarGresit_data()
 {
     QTest::addColumn<QJsonValue>("chestionare");
     QTest::addColumn<QString>("mesaj");
-    const QJsonObject bun = ChestionareInJson({Editie(Editii::Veche())})[0].toObject();
+    const QJsonObject bun = ChestionareInJson({Editii::Arhivata(Editii::Veche())})[0].toObject();
     const auto cu = [&](const char* camp, const QJsonValue& valoare) {
         QJsonObject o = bun;
         o.insert(QLatin1String(camp), valoare);
@@ -419,8 +414,8 @@ void TestEditiiArhiva::fisaScrisaDeUnealta()
     FisaArhivata f = Editii::FisaPunctata(Editii::Veche(), QStringLiteral("Pop"));
     {
         Arhiva arhiva(c, OptiuniArhiva::Program());
-        arhiva.cunoasteEditia(Editie(Editii::Veche()));
-        arhiva.cunoasteEditia(Editie(Editii::Noua()));
+        arhiva.cunoasteEditia(Editii::Arhivata(Editii::Veche()));
+        arhiva.cunoasteEditia(Editii::Arhivata(Editii::Noua()));
         arhiva.scrie(f);
     }
     CitesteChestionarDinOcteti(ModelTest::Evaluarea(), Editii::Noua(), QStringLiteral("resc.dat"));
@@ -459,7 +454,7 @@ QString TestEditiiArhiva::arhivaRefuzuri()
         return m_arhivaRefuzuri;
     m_arhivaRefuzuri = cale(QStringLiteral("refuzuri/arhiva.sqlite"));
     Arhiva arhiva(m_arhivaRefuzuri, OptiuniArhiva::Program());
-    arhiva.cunoasteEditia(Editie(Editii::Veche()));
+    arhiva.cunoasteEditia(Editii::Arhivata(Editii::Veche()));
     FisaArhivata intreaga = Editii::FisaPunctata(Editii::Veche(), QStringLiteral("Pop"));
     arhiva.scrie(intreaga);
     FisaArhivata faraEditie = Editii::FisaPunctata(Editii::Veche(), QStringLiteral("Radu"));
@@ -549,7 +544,7 @@ void TestEditiiArhiva::verificareaArhiveiSpuneEditiile()
     const QString c = cale(QStringLiteral("resc/arhiva.sqlite"));
     {
         Arhiva arhiva(c, OptiuniArhiva::Program());
-        arhiva.cunoasteEditia(Editie(Editii::Veche()));
+        arhiva.cunoasteEditia(Editii::Arhivata(Editii::Veche()));
         for (const QString& nume : {QStringLiteral("Pop"), QStringLiteral("Radu")}) {
             FisaArhivata f = FisaCu(Editii::Veche(), nume);
             arhiva.scrie(f);

@@ -4,6 +4,7 @@
 #include "AjutorEcrane.h"
 #include "AltaCopie.h"
 #include "CaiTest.h"
+#include "FiseArhiva.h"
 #include "ModelTest.h"
 #include "evaluare/Evaluare.h"
 #include "evaluare/IncarcareChestionar.h"
@@ -44,6 +45,25 @@
 #include <memory>
 
 using namespace AjutorEcrane;
+
+namespace
+{
+
+// The questionnaire on screen as an edition the archive keeps, added now.
+ChestionarArhivat EditiaPeEcran()
+{
+    ChestionarArhivat editie;
+    QString eroare;
+    if (!CodificaChestionar(
+            ChestionarDinSectiuni(ModelTest::Evaluarea().Sectiuni(), ModelTest::Evaluarea().NrSectiuni()),
+            editie.octeti, eroare))
+        qFatal("%s", qPrintable(eroare));
+    editie.sha256 = FiseArhiva::Sha256(editie.octeti);
+    editie.adaugat = QDateTime::currentDateTimeUtc();
+    return editie;
+}
+
+} // namespace
 
 class TestFrmArhiva : public QObject
 {
@@ -191,14 +211,7 @@ void TestFrmArhiva::fiseVechi()
     QVERIFY(scrisoare.open(QIODevice::WriteOnly) && scrisoare.write("{\\rtf1 Draga parinte\\par}") > 0);
     scrisoare.close();
     // The questionnaire they were made with, as an edition the archive keeps.
-    ChestionarArhivat editie;
-    QString eroare;
-    QVERIFY(CodificaChestionar(
-        ChestionarDinSectiuni(ModelTest::Evaluarea().Sectiuni(), ModelTest::Evaluarea().NrSectiuni()),
-        editie.octeti, eroare));
-    editie.sha256 =
-        QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
-    editie.adaugat = QDateTime::currentDateTimeUtc();
+    const ChestionarArhivat editie = EditiaPeEcran();
     chestionar();
     ModelTest::Evaluarea().SeteazaPersoana({});
     deschideArhiva();
@@ -362,14 +375,7 @@ void TestFrmArhiva::fiseVechiOprite()
                             folder + QStringLiteral("/FISA Copil%1 Ion.rtf").arg(i, 3, 10, QLatin1Char('0')))
                 .reusit);
     }
-    ChestionarArhivat editie;
-    QString eroare;
-    QVERIFY(CodificaChestionar(
-        ChestionarDinSectiuni(ModelTest::Evaluarea().Sectiuni(), ModelTest::Evaluarea().NrSectiuni()),
-        editie.octeti, eroare));
-    editie.sha256 =
-        QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
-    editie.adaugat = QDateTime::currentDateTimeUtc();
+    const ChestionarArhivat editie = EditiaPeEcran();
     chestionar();
     ModelTest::Evaluarea().SeteazaPersoana({});
     deschideArhiva();

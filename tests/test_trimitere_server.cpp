@@ -17,7 +17,6 @@
 #include "archive/sync/TrimitereServer.h"
 #include "questionnaire/ChestionarJson.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScopeGuard>
@@ -503,8 +502,7 @@ private slots:
         const QString cale = arhivaNoua();
         FisaArhivata fisa = FiseArhiva::Completa(QStringLiteral("Editie falsa"));
         fisa.id = 0;
-        fisa.sha256Chestionar = QString::fromLatin1(
-            QCryptographicHash::hash("editia adevarata", QCryptographicHash::Sha256).toHex());
+        fisa.sha256Chestionar = FiseArhiva::Sha256("editia adevarata");
         {
             Arhiva locala(cale, OptiuniArhiva::Program());
             locala.scrie(fisa);
@@ -593,8 +591,7 @@ private slots:
             {{QStringLiteral("JOC"),
               {{QStringLiteral("Se joaca?"), {{QStringLiteral("Nu"), 0}, {QStringLiteral("Da"), 0}}}}}},
             editie.octeti, eroare));
-        editie.sha256 =
-            QString::fromLatin1(QCryptographicHash::hash(editie.octeti, QCryptographicHash::Sha256).toHex());
+        editie.sha256 = FiseArhiva::Sha256(editie.octeti);
         editie.adaugat = QDateTime::currentDateTimeUtc();
         editie.dinFise = true;
         FisaArhivata veche = FiseArhiva::Completa(QStringLiteral("Din fisa veche"));

@@ -2,6 +2,7 @@
 
 #include "archive/records/DataEvaluarii.h"
 #include "archive/records/EroareArhiva.h"
+#include "archive/records/EvaluareDinFisa.h"
 #include "questionnaire/ChestionarJson.h"
 #include "questionnaire/FunctiiBD.h"
 #include "scoring/Punctaj.h"
@@ -378,15 +379,7 @@ FisaArhivata ImportFise::fisaDin(const FisaCitita& citita, const Editie& editie,
     FisaArhivata f;
     f.stare = StareFisa::Salvata;
     f.inchisa = true;
-    const auto camp = [&](CampPersoana c) { return citita.persoana[size_t(c)]; };
-    f.nume = camp(CampPersoana::Nume);
-    f.prenume = camp(CampPersoana::Prenume);
-    f.varsta = camp(CampPersoana::Varsta);
-    f.adresa = camp(CampPersoana::Adresa);
-    f.tipHandicap = camp(CampPersoana::TipHandicap);
-    f.numeCompletator = camp(CampPersoana::NumeCompletator);
-    f.functiaLocMunca = camp(CampPersoana::FunctiaLocMunca);
-    f.dataCompletarii = camp(CampPersoana::DataCompletarii);
+    PunePersoanaInFisa(citita.persoana, f);
     f.sha256Chestionar = editie.chestionar.sha256;
     for (int i = 0; i < editie.citit->nrSectiuni; ++i) {
         const Sectiune& s = sectiuni[i];
